@@ -1,0 +1,324 @@
+// Times the support library's exports against the system tools that do the
+// same job on the same data, and prints tool time / our time (1.0 = as fast
+// as the tool, higher is faster). Every timing is the best of three runs
+// after a warm-up run; the tools run without a shell, output to /dev/null.
+//
+//   fshelp_bench [find|ango|unango|word|wordi|split|all] [--dir FOLDER]
+//                [--files N] [--mib N]
+#include "FshelpLibrary.h"
+
+#include "platform/core/DriveMap.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    std::string what = "all";
+    fs::path dir;
+    int files = 100000;
+    int64_t mib = 1024;
+};
+
+double seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Timing {
+    double ours = 1e300;
+    double tool = 1e300;
+};
+
+// A warm-up of each, then three rounds that alternate ours and the tool's
+// (so both meet the same cache and writeback state); the best of each.
+// `prepare` runs untimed before every run, followed by a sync.
+Timing compare(const std::function<void()>& prepare, const std::function<void()>& ours,
+               const std::function<void()>& tool)
+{
+    Timing t;
+    prepare();
+    ours();
+    prepare();
+    tool();
+    for (int i = 0; i < 3; ++i) {
+        prepare();
+        ::sync();
+        t.ours = std::min(t.ours, seconds(ours));
+        prepare();
+        ::sync();
+        t.tool = std::min(t.tool, seconds(tool));
+    }
+    return t;
+}
+
+// The tool's exit status.
+int runTool(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(2);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void report(const char* what, double ours, double tool, const char* toolName, double target)
+{
+    const double ratio = tool / ours;
+    std::printf("%-8s ours %8.3f s   %-28s %8.3f s   ratio %5.2f (target >= %.1f) %s\n", what, ours, toolName,
+                tool, ratio, target, ratio >= target ? "ok" : "MISSED");
+    std::fflush(stdout);
+}
+
+// Fills a file with pseudo-random bytes, or with lower-case words.
+void makeFile(const fs::path& path, int64_t bytes, bool text)
+{
+    if (fs::exists(path) && static_cast<int64_t>(fs::file_size(path)) == bytes)
+        return;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::vector<unsigned char> block(4 << 20);
+    uint64_t x = 0x9E3779B97F4A7C15ULL;
+    for (int64_t done = 0; done < bytes;) {
+        for (auto& b : block) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            b = static_cast<unsigned char>(x >> 24);
+            if (text) {
+                const unsigned r = b % 32;
+                b = r < 26 ? static_cast<unsigned char>('a' + r) : (r < 31 ? ' ' : '\n');
+            }
+        }
+        const int64_t n = std::min<int64_t>(block.size(), bytes - done);
+        std::fwrite(block.data(), 1, static_cast<size_t>(n), f);
+        done += n;
+    }
+    std::fclose(f);
+}
+
+std::string program(const std::string& rest)
+{
+    return "B:\\" + rest;
+}
+
+void benchFind(const Options& o)
+{
+    const fs::path folder = o.dir / "files";
+    fs::create_directories(folder);
+    for (int i = 0; i < o.files; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "file%06d.txt", i);
+        const fs::path p = folder / name;
+        if (!fs::exists(p)) {
+            std::FILE* f = std::fopen(p.c_str(), "wb");
+            std::fputs("x", f);
+            std::fclose(f);
+        }
+    }
+    auto& lib = FshelpLibrary::instance();
+    const std::string pattern = program("files\\*.*");
+    int listed = 0;
+    auto ours = [&](int32_t mask) {
+        return [&, mask] {
+            char name[512], date[20];
+            listed = 0;
+            int32_t r = lib.FileFind(pattern.c_str(), name, date, mask);
+            for (;;) {
+                if (r != -1)
+                    ++listed;
+                r = lib.FileFindN(name, date, mask);
+                if (r == -1)
+                    break;
+            }
+        };
+    };
+    auto tool = [&] {
+        runTool({"find", folder.string(), "-maxdepth", "1", "-printf", "%s %TY/%Tm/%Td %TH:%TM %f\n"});
+    };
+    const Timing usual = compare([] {}, ours(39), tool);
+    if (listed != o.files)
+        std::printf("find: listed %d of %d files\n", listed, o.files);
+    report("find", usual.ours, usual.tool, "find -printf (mask 39)", 1.0);
+    const Timing every = compare([] {}, ours(39 | 256), tool);
+    report("find", every.ours, every.tool, "find -printf (mask 295)", 1.0);
+}
+
+// Protected files stop short of 1,000,000,000 bytes: the largest allowed.
+void benchAngo(const Options& o, bool restore)
+{
+    const int64_t bytes = std::min<int64_t>(o.mib << 20, 999999999);
+    const fs::path plain = o.dir / "ango.bin";
+    makeFile(plain, bytes, false);
+    auto& lib = FshelpLibrary::instance();
+    const std::string plainPath = program("ango.bin"), protectedPath = program("ango.TPF");
+    const fs::path protectedNative = o.dir / "ango.TPF";
+    const std::string size = " " + std::to_string(bytes);
+    auto protect = [&] {
+        const int r = lib.AngoGo(plainPath.c_str(), protectedPath.c_str(), "bin", " 32", size.c_str(), "pass");
+        if (r != 0) {
+            std::printf("AngoGo: %d\n", r);
+            std::exit(1);
+        }
+    };
+    if (!restore) {
+        const fs::path copy = o.dir / "ango.copy";
+        const Timing t = compare([&] { fs::remove(protectedNative); fs::remove(copy); }, protect,
+                                 [&] { runTool({"cp", plain.string(), copy.string()}); });
+        fs::remove(copy);
+        report("ango", t.ours, t.tool, "cp", 0.5);
+        return;
+    }
+    if (!fs::exists(protectedNative))
+        protect();
+    // The restore writes ango.bin again: work in a folder of its own.
+    const fs::path restoreDir = o.dir / "restore";
+    fs::create_directories(restoreDir);
+    fs::rename(protectedNative, restoreDir / "ango.TPF");
+    const std::string source = program("restore\\ango.TPF");
+    const fs::path restored = restoreDir / "ango.bin";
+    const fs::path copy = restoreDir / "ango.copy";
+    const Timing t = compare([&] { fs::remove(restored); fs::remove(copy); },
+                             [&] {
+                                 const int r = lib.UnAngoGo(source.c_str(), "pass");
+                                 if (r != 0) {
+                                     std::printf("UnAngoGo: %d\n", r);
+                                     std::exit(1);
+                                 }
+                             },
+                             [&] { runTool({"cp", (restoreDir / "ango.TPF").string(), copy.string()}); });
+    if (lib.UnAngoGo(source.c_str(), "pass") != 0 || runTool({"cmp", "-s", restored.string(), plain.string()}) != 0)
+        std::printf("unango: the restored file differs from the plain file\n");
+    fs::remove(copy);
+    fs::remove(restored);
+    fs::rename(restoreDir / "ango.TPF", protectedNative);
+    report("unango", t.ours, t.tool, "cp", 0.5);
+}
+
+void benchWord(const Options& o, bool ignoreCase)
+{
+    const fs::path text = o.dir / "big.txt";
+    makeFile(text, o.mib << 20, true);
+    auto& lib = FshelpLibrary::instance();
+    const std::string path = program("big.txt");
+    int32_t result = 0;
+    const Timing t = compare(
+        [] {}, [&] { result = lib.IncludeWordCheck(path.c_str(), "QWERTYUIOP", ignoreCase ? 1 : 0); },
+        [&] {
+            if (ignoreCase)
+                runTool({"grep", "-c", "-i", "-F", "qwertyuiop", text.string()});
+            else
+                runTool({"grep", "-c", "-F", "QWERTYUIOP", text.string()});
+        });
+    if (result != 0)
+        std::printf("IncludeWordCheck: %d\n", result);
+    report(ignoreCase ? "wordi" : "word", t.ours, t.tool, ignoreCase ? "grep -c -i -F" : "grep -c -F", 0.8);
+}
+
+void benchSplit(const Options& o)
+{
+    const fs::path source = o.dir / "big.bin";
+    makeFile(source, o.mib << 20, false);
+    const fs::path pieces = o.dir / "pieces";
+    auto clear = [&] {
+        fs::remove_all(pieces);
+        fs::create_directories(pieces);
+    };
+    auto& lib = FshelpLibrary::instance();
+    lib.setDiskPrompt([](const QString&, const QString&) { return 1; });
+    const std::string sourcePath = program("big.bin"), prefix = program("pieces\\big.");
+    const int32_t pieceSize = 100 << 20;
+    int32_t count = 0;
+    const Timing t = compare(
+        clear, [&] { count = lib.FileSeparateGo(sourcePath.c_str(), prefix.c_str(), pieceSize); },
+        [&] { runTool({"split", "-b", std::to_string(pieceSize), source.string(), (pieces / "x.").string()}); });
+    if (count != static_cast<int32_t>((o.mib << 20) / pieceSize + 1))
+        std::printf("FileSeparateGo: %d\n", count);
+    fs::remove_all(pieces);
+    report("split", t.ours, t.tool, "split -b 100M", 0.8);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--dir" && i + 1 < argc)
+            o.dir = argv[++i];
+        else if (a == "--files" && i + 1 < argc)
+            o.files = std::atoi(argv[++i]);
+        else if (a == "--mib" && i + 1 < argc)
+            o.mib = std::atoll(argv[++i]);
+        else if (a[0] != '-')
+            o.what = a;
+        else {
+            std::fprintf(stderr, "usage: %s [find|ango|unango|word|wordi|split|all] [--dir D] [--files N] [--mib N]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    const bool ownDir = o.dir.empty();
+    if (ownDir) {
+        std::string templ = (fs::temp_directory_path() / "fshelp-bench-XXXXXX").string();
+        if (!::mkdtemp(templ.data())) {
+            std::perror("mkdtemp");
+            return 2;
+        }
+        o.dir = templ;
+    }
+    fs::create_directories(o.dir);
+    core::setDriveMap(core::DriveMap({core::Drive{QChar('B'), fs::absolute(o.dir).string(), core::DriveFixed, {}}}));
+
+    try {
+        const bool all = o.what == "all";
+        if (all || o.what == "find")
+            benchFind(o);
+        if (all || o.what == "ango")
+            benchAngo(o, false);
+        if (all || o.what == "unango")
+            benchAngo(o, true);
+        if (all || o.what == "word")
+            benchWord(o, false);
+        if (all || o.what == "wordi")
+            benchWord(o, true);
+        if (all || o.what == "split")
+            benchSplit(o);
+    } catch (const FshelpUnavailable& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (ownDir)
+        fs::remove_all(o.dir);
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Where hidden, system and archive live: the extended attribute
+// user.tavo.attrib (decimal text), or an in-process table keyed by device
+// and inode where the file system refuses extended attributes (and for
+// links, which cannot carry user attributes). Internal to the core.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+
+namespace core {
+
+class AttributeStore {
+public:
+    static AttributeStore& instance();
+
+    // What is stored for the entry (lst: its own lstat), if anything.
+    std::optional<uint32_t> load(const std::string& native, const struct stat& lst);
+    // Stores bits, or removes what is stored when bits is nullopt.
+    // false with *sysErrno when the system refused.
+    bool store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits, int* sysErrno);
+    // The entry is gone: drop its table row, so that a reused inode starts clean.
+    void forget(const struct stat& lst);
+    // Tests: behave as on a file system without extended attributes.
+    void simulateNoXattrs(bool on) { noXattrs_ = on; }
+
+private:
+    using Key = std::pair<dev_t, ino_t>;
+    std::mutex mutex_;
+    std::map<Key, uint32_t> table_;
+    std::atomic<bool> noXattrs_{false};
+};
+
+}  // namespace core

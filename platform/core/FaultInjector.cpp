@@ -1,0 +1,56 @@
+#include "FaultInjector.h"
+
+#include "ProgramPath.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+QString keyOf(const QString& path)
+{
+    if (path == u"*") return path;
+    return normalizePath(path).value_or(path);
+}
+}  // namespace
+
+void FaultInjector::failOn(FsOp op, const QString& path, FsError code, int times)
+{
+    if (times == 0) return;
+    std::lock_guard lock(mutex_);
+    rules_.push_back({op, keyOf(path), code, times});
+    armed_ = true;
+}
+
+void FaultInjector::clear()
+{
+    std::lock_guard lock(mutex_);
+    rules_.clear();
+    armed_ = false;
+}
+
+std::optional<FsError> FaultInjector::check(FsOp op, const QString& path)
+{
+    if (!armed_.load(std::memory_order_relaxed))
+        return std::nullopt;
+    std::lock_guard lock(mutex_);
+    const QString key = keyOf(path);
+    for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+        if (it->op != op || (it->path != u"*" && it->path != key)) continue;
+        const FsError code = it->code;
+        if (it->times > 0 && --it->times == 0) {
+            rules_.erase(it);
+            armed_ = !rules_.empty();
+        }
+        return code;
+    }
+    return std::nullopt;
+}
+
+FaultInjector& faults()
+{
+    static FaultInjector injector;
+    return injector;
+}
+
+}  // namespace core

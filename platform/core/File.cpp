@@ -1,0 +1,187 @@
+#include "FileService.h"
+
+#include "FileServiceDetail.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace core {
+
+using namespace detail;
+
+File::~File()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+File::File(File&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), error_(std::move(other.error_))
+{
+    other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        error_ = std::move(other.error_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+bool File::failed(FsError code, int sysErrno)
+{
+    error_ = Error{code, path_, sysErrno};
+    errno = sysErrno;
+    return false;
+}
+
+File File::open(const QString& path, Mode mode, Error* err)
+{
+    if (!passFault(mode == Read ? FsOp::OpenRead : FsOp::OpenWrite, path, err))
+        return File();
+    std::string native;
+    if (!resolve(path, native, err))
+        return File();
+    return openResolved(native, path, mode, err);
+}
+
+File File::openNative(const std::string& nativePath, Mode mode, Error* err)
+{
+    return openResolved(nativePath, QString::fromStdString(nativePath), mode, err);
+}
+
+File File::openResolved(const std::string& native, const QString& path, Mode mode, Error* err)
+{
+    // Never open (and so never block on) a FIFO or a device, nor truncate
+    // one; never create a file at the far end of a dangling link.
+    struct stat st;
+    if (mode != Read && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)
+        && ::stat(native.c_str(), &st) != 0) {
+        fail(err, FsError::AccessDenied, path);
+        return File();
+    }
+    if (::stat(native.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            fail(err, FsError::AccessDenied, path, S_ISDIR(st.st_mode) ? EISDIR : 0);
+            return File();
+        }
+        if (mode == CreateNew) {
+            fail(err, FsError::Exists, path, EEXIST);
+            return File();
+        }
+    }
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    switch (mode) {
+    case Read: flags |= O_RDONLY; break;
+    case CreateReplace: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+    case ReadWrite: flags |= O_RDWR | O_CREAT; break;
+    }
+    const int fd = ::open(native.c_str(), flags, 0666);
+    if (fd < 0) {
+        failErrno(err, path, errno);
+        return File();
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(err, FsError::AccessDenied, path);
+        return File();
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (err) *err = Error{};
+    return File(fd, path);
+}
+
+int64_t File::read(void* buf, int64_t n)
+{
+    if (const auto code = faults().check(FsOp::Read, path_)) {
+        failed(*code, EIO);
+        return -1;
+    }
+    auto* p = static_cast<char*>(buf);
+    int64_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::read(fd_, p + done, static_cast<size_t>(n - done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            failed(fromErrno(errno), errno);
+            return -1;
+        }
+        if (r == 0) break;
+        done += r;
+    }
+    return done;
+}
+
+int64_t File::write(const void* buf, int64_t n)
+{
+    if (const auto code = faults().check(FsOp::Write, path_)) {
+        failed(*code, EIO);
+        return -1;
+    }
+    const auto* p = static_cast<const char*>(buf);
+    int64_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(fd_, p + done, static_cast<size_t>(n - done));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            failed(fromErrno(errno), errno);
+            return -1;
+        }
+        done += w;
+    }
+    return done;
+}
+
+int64_t File::pread(void* buf, int64_t n, int64_t offset)
+{
+    if (const auto code = faults().check(FsOp::Read, path_)) {
+        failed(*code, EIO);
+        return -1;
+    }
+    auto* p = static_cast<char*>(buf);
+    int64_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(fd_, p + done, static_cast<size_t>(n - done), offset + done);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            failed(fromErrno(errno), errno);
+            return -1;
+        }
+        if (r == 0) break;
+        done += r;
+    }
+    return done;
+}
+
+bool File::seek(int64_t offset)
+{
+    if (::lseek(fd_, offset, SEEK_SET) < 0)
+        return failed(fromErrno(errno), errno);
+    return true;
+}
+
+int64_t File::size() const
+{
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return st.st_size;
+}
+
+bool File::close()
+{
+    if (fd_ < 0) return true;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    if (r != 0 && errno != EINTR)
+        return failed(fromErrno(errno), errno);
+    return true;
+}
+
+}  // namespace core

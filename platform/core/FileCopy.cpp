@@ -1,0 +1,268 @@
+// copyFile and moveEntry: the two operations that must never lose data.
+#include "FileService.h"
+
+#include "AttributeStore.h"
+#include "FileServiceDetail.h"
+#include "ProgramPath.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace core {
+
+using namespace detail;
+
+namespace {
+
+// Chunks of up to 8 MiB keep copy_file_range at disk speed; on a slow disk
+// they shrink so that progress and cancel still come about every 250 ms.
+constexpr int64_t MaxChunkBytes = 8 << 20;
+constexpr int64_t MinChunkBytes = 256 << 10;
+constexpr auto ChunkTarget = std::chrono::milliseconds(250);
+
+struct Failure {
+    FsError code = FsError::None;
+    int sysErrno = 0;
+    explicit operator bool() const { return code != FsError::None; }
+};
+
+Failure fromSys(int e) { return {fromErrno(e), e}; }
+
+bool fallsBack(int e)
+{
+    return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == EBADF || e == ETXTBSY;
+}
+
+// Copies up to n bytes at offset; the bytes copied, 0 at the source's end, -1 on error.
+int64_t copyRange(int in, int out, int64_t offset, int64_t n, bool& kernelCopy)
+{
+    if (kernelCopy) {
+        loff_t inOff = offset, outOff = offset;
+        const ssize_t r = ::copy_file_range(in, &inOff, out, &outOff, static_cast<size_t>(n), 0);
+        if (r >= 0) return r;
+        if (errno != EINTR && !fallsBack(errno)) return -1;
+        kernelCopy = false;
+    }
+    static thread_local std::vector<char> buffer(1 << 20);
+    const int64_t want = std::min<int64_t>(n, static_cast<int64_t>(buffer.size()));
+    ssize_t r;
+    do r = ::pread(in, buffer.data(), static_cast<size_t>(want), offset); while (r < 0 && errno == EINTR);
+    if (r <= 0) return r;
+    for (ssize_t done = 0; done < r;) {
+        const ssize_t w = ::pwrite(out, buffer.data() + done, static_cast<size_t>(r - done), offset + done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        done += w;
+    }
+    return r;
+}
+
+// Copies the data of a regular file, skipping holes so that sparse files
+// stay sparse; chunks between fault checks and progress calls.
+Failure copyData(int in, int out, int64_t size, const QString& target, const CopyOptions& options)
+{
+    bool kernelCopy = true;
+    bool holesKnown = true;
+    int64_t chunk = MaxChunkBytes;
+    int64_t position = 0;
+    while (position < size) {
+        int64_t dataStart = position, dataEnd = size;
+        if (holesKnown) {
+            dataStart = ::lseek(in, position, SEEK_DATA);
+            if (dataStart < 0) {
+                if (errno == ENXIO) break;   // only a hole remains
+                holesKnown = false;
+                dataStart = position;
+            } else {
+                dataEnd = ::lseek(in, dataStart, SEEK_HOLE);
+                if (dataEnd < 0 || dataEnd > size) dataEnd = size;
+            }
+        }
+        for (int64_t offset = dataStart; offset < dataEnd;) {
+            if (const auto code = faults().check(FsOp::Write, target))
+                return {*code, 0};
+            const auto started = std::chrono::steady_clock::now();
+            int64_t chunkEnd = std::min(dataEnd, offset + chunk);
+            while (offset < chunkEnd) {
+                const int64_t n = copyRange(in, out, offset, chunkEnd - offset, kernelCopy);
+                if (n < 0) return fromSys(errno);
+                if (n == 0) {   // the source shrank while we copied it
+                    size = offset;
+                    dataEnd = chunkEnd = offset;
+                    break;
+                }
+                offset += n;
+            }
+            const auto took = std::chrono::steady_clock::now() - started;
+            if (took > ChunkTarget) chunk = std::max(MinChunkBytes, chunk / 2);
+            else if (took < ChunkTarget / 4) chunk = std::min(MaxChunkBytes, chunk * 2);
+            if (options.progress && !options.progress(offset, size))
+                return {FsError::Cancelled, 0};
+        }
+        position = dataEnd;
+    }
+    // Trailing holes, and the final length.
+    if (::ftruncate(out, size) != 0)
+        return fromSys(errno);
+    return {};
+}
+
+bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+bool copyFile(const QString& from, const QString& to, const CopyOptions& options, Error* err)
+{
+    std::string source, target;
+    if (!passFault(FsOp::CopyFile, from, err) || !passFault(FsOp::CopyFile, to, err)
+        || !resolve(from, source, err) || !resolve(to, target, err))
+        return false;
+
+    struct stat srcLst, srcTarget;
+    bool srcTargetOk;
+    if (::lstat(source.c_str(), &srcLst) != 0)
+        return failErrno(err, from, errno);
+    const Kind srcKind = kindOf(source, srcLst, &srcTarget, &srcTargetOk);
+    if (srcKind != Kind::File)
+        return fail(err, FsError::AccessDenied, from, srcKind == Kind::Folder ? EISDIR : 0);
+    const bool srcIsLink = S_ISLNK(srcLst.st_mode);
+
+    // Everything that refuses the copy is decided before anything is written.
+    struct stat dstLst;
+    if (::lstat(target.c_str(), &dstLst) == 0) {
+        if (sameInode(srcLst, dstLst) || (srcIsLink && srcTargetOk && sameInode(srcTarget, dstLst)))
+            return fail(err, FsError::SameFile, to);
+        if (options.failIfExists)
+            return fail(err, FsError::Exists, to, EEXIST);
+        const Kind dstKind = kindOf(target, dstLst, nullptr, nullptr);
+        if (dstKind != Kind::File)
+            return fail(err, FsError::AccessDenied, to, dstKind == Kind::Folder ? EISDIR : 0);
+        if (!S_ISLNK(dstLst.st_mode) && !(dstLst.st_mode & S_IWUSR))
+            return fail(err, FsError::AccessDenied, to);
+    } else if (errno != ENOENT) {
+        return failErrno(err, to, errno);
+    }
+
+    const std::string temporary = temporarySibling(target, "copy");
+    Failure failure;
+    if (srcIsLink) {
+        std::vector<char> link(static_cast<size_t>(std::max<off_t>(srcLst.st_size, 255)) + 1);
+        const ssize_t n = ::readlink(source.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<size_t>(n) >= link.size())
+            return failErrno(err, from, n < 0 ? errno : ENAMETOOLONG);
+        link[static_cast<size_t>(n)] = 0;
+        if (::symlink(link.data(), temporary.c_str()) != 0)
+            return failErrno(err, to, errno);
+        const struct timespec times[2] = {srcLst.st_atim, srcLst.st_mtim};
+        ::utimensat(AT_FDCWD, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    } else {
+        const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (in < 0)
+            return failErrno(err, from, errno);
+        struct stat inSt;
+        if (::fstat(in, &inSt) != 0 || !sameInode(inSt, srcLst)) {
+            ::close(in);
+            return fail(err, FsError::InUse, from);   // replaced under our feet
+        }
+        const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (out < 0) {
+            const int e = errno;
+            ::close(in);
+            return failErrno(err, to, e);
+        }
+        failure = copyData(in, out, inSt.st_size, to, options);
+        if (!failure && ::fchmod(out, inSt.st_mode & 07777) != 0) failure = fromSys(errno);
+        if (!failure) {
+            const struct timespec times[2] = {inSt.st_atim, inSt.st_mtim};
+            if (::futimens(out, times) != 0) failure = fromSys(errno);
+        }
+        if (!failure) {
+            struct stat outSt;
+            int e = 0;
+            if (::fstat(out, &outSt) != 0) failure = fromSys(errno);
+            else if (const auto stored = AttributeStore::instance().load(source, srcLst);
+                     stored && !AttributeStore::instance().store(temporary, outSt, stored, &e))
+                failure = fromSys(e);
+        }
+        ::close(in);
+        if (::close(out) != 0 && !failure) failure = fromSys(errno);
+    }
+    if (!failure)
+        if (const int e = placeEntry(temporary, target, !options.failIfExists, false)) failure = fromSys(e);
+    if (failure) {
+        ::unlink(temporary.c_str());
+        return fail(err, failure.code, to,
+                    failure.sysErrno);
+    }
+    if (err) *err = Error{};
+    return true;
+}
+
+bool moveEntry(const QString& from, const QString& to, Error* err)
+{
+    if (!passFault(FsOp::Move, from, err) || !passFault(FsOp::Move, to, err))
+        return false;
+    const QChar fromDrive = driveLetterOf(from), toDrive = driveLetterOf(to);
+    if (!fromDrive.isNull() && !toDrive.isNull() && fromDrive != toDrive)
+        return fail(err, FsError::CrossDrive, to);
+    std::string source, target;
+    if (!resolve(from, source, err) || !resolve(to, target, err))
+        return false;
+    const QString fromNorm = *normalizePath(from), toNorm = *normalizePath(to);
+    if (fromNorm.size() == 2)
+        return fail(err, FsError::AccessDenied, from);
+
+    struct stat lst;
+    if (::lstat(source.c_str(), &lst) != 0)
+        return failErrno(err, from, errno);
+    const Kind kind = kindOf(source, lst, nullptr, nullptr);
+    if (kind == Kind::Special)
+        return fail(err, FsError::AccessDenied, from);
+    const bool realFolder = S_ISDIR(lst.st_mode);
+    if (fromNorm == toNorm)
+        return fail(err, FsError::Exists, to, EEXIST);
+    if (realFolder && toNorm.startsWith(fromNorm + u'\\'))
+        return fail(err, FsError::BadPath, to, EINVAL);
+
+    Failure failure;
+    if (const int e = placeEntry(source, target, false, realFolder)) failure = fromSys(e);
+    if (failure.sysErrno == EXDEV) {
+        // Same letter, another file system: a file is copied, checked and
+        // its source deleted; a folder is the caller's tree copy.
+        if (realFolder)
+            return fail(err, FsError::Io, from, EXDEV);
+        Error copyErr;
+        if (!copyFile(from, to, CopyOptions{}, &copyErr)) {
+            if (err) *err = copyErr;
+            return false;
+        }
+        struct stat copied;
+        const bool same = ::lstat(target.c_str(), &copied) == 0
+                          && (S_ISLNK(lst.st_mode) || (copied.st_size == lst.st_size
+                                                       && copied.st_mtim.tv_sec == lst.st_mtim.tv_sec));
+        if (!same || ::unlink(source.c_str()) != 0) {
+            const int e = same ? errno : EIO;
+            ::unlink(target.c_str());   // keep the source, leave no second copy
+            return failErrno(err, from, e);
+        }
+        if (lst.st_nlink <= 1) AttributeStore::instance().forget(lst);
+        failure = {};
+    }
+    if (failure) {
+        if (failure.sysErrno == EINVAL)
+            return fail(err, FsError::BadPath, to, EINVAL);
+        return failErrno(err, failure.code == FsError::Exists ? to : from, failure.sysErrno);
+    }
+    if (err) *err = Error{};
+    return true;
+}
+
+}  // namespace core

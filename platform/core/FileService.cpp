@@ -1,0 +1,391 @@
+#include "FileService.h"
+
+#include "AttributeStore.h"
+#include "DriveMap.h"
+#include "FileServiceDetail.h"
+#include "ProgramPath.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace detail {
+
+bool fail(Error* err, FsError code, const QString& path, int sysErrno)
+{
+    if (err) *err = Error{code, path, sysErrno};
+    return false;
+}
+
+bool failErrno(Error* err, const QString& path, int e)
+{
+    FsError code = fromErrno(e);
+    if (code == FsError::NotFound && !driveMap().isReady(driveLetterOf(path)))
+        code = FsError::NotReady;
+    return fail(err, code, path, e);
+}
+
+bool passFault(FsOp op, const QString& path, Error* err)
+{
+    if (const auto code = faults().check(op, path))
+        return fail(err, *code, path);
+    return true;
+}
+
+bool resolve(const QString& path, std::string& native, Error* err)
+{
+    auto n = toNative(path);
+    if (!n) return fail(err, FsError::BadPath, path);
+    native = std::move(*n);
+    return true;
+}
+
+Kind kindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode)) return Kind::File;
+    if (S_ISDIR(mode)) return Kind::Folder;
+    return Kind::Special;
+}
+
+Kind kindOf(const std::string& native, const struct stat& lst, struct stat* target, bool* targetOk)
+{
+    if (targetOk) *targetOk = false;
+    if (!S_ISLNK(lst.st_mode))
+        return kindOfMode(lst.st_mode);
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0)
+        return Kind::File;   // dangling: shown, deletable, never followed
+    if (target) *target = st;
+    if (targetOk) *targetOk = true;
+    return kindOfMode(st.st_mode);
+}
+
+uint32_t attributeWord(bool isFolder, mode_t mode, std::optional<uint32_t> stored)
+{
+    if (isFolder)
+        return AttrDirectory | stored.value_or(0);
+    uint32_t word = stored.value_or(AttrArchive);
+    if (!(mode & S_IWUSR)) word |= AttrReadOnly;
+    return word == 0 ? static_cast<uint32_t>(AttrNormal) : word;
+}
+
+std::string temporarySibling(const std::string& native, const char* tag)
+{
+    static std::atomic<unsigned> counter{0};
+    static const unsigned seed = std::random_device{}();
+    const size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
+    char name[96];
+    std::snprintf(name, sizeof name, ".tavo-%s-%d-%08x-%u.tmp", tag, static_cast<int>(::getpid()), seed,
+                  counter.fetch_add(1));
+    return folder + name;
+}
+
+int placeEntry(const std::string& from, const std::string& to, bool replace, bool isFolder)
+{
+    if (replace)
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno == ENOTEMPTY ? EEXIST : errno;
+    if (!isFolder) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return 0;
+        }
+        if (errno == EEXIST) return EEXIST;
+    }
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool writeNativeAtomically(const std::string& nativePath, const QString& path, const std::string& bytes,
+                           bool replace, int mode, Error* err)
+{
+    // A data file that is a link (a managed dot-file) stays a link: the
+    // file behind it is the one replaced.
+    std::string native = nativePath;
+    struct stat lst;
+    if (::lstat(native.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char* real = ::realpath(native.c_str(), nullptr);
+        if (!real)
+            return fail(err, FsError::AccessDenied, path);
+        native = real;
+        std::free(real);
+    }
+    struct stat old;
+    const bool replacing = ::stat(native.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        return fail(err, FsError::AccessDenied, path);
+    if (replacing && !replace)
+        return fail(err, FsError::Exists, path, EEXIST);
+
+    const std::string temporary = temporarySibling(native, "save");
+    File file = File::openResolved(temporary, path, File::CreateNew, err);
+    if (!file.isOpen())
+        return false;
+    bool ok = true;
+    if (file.write(bytes.data(), static_cast<int64_t>(bytes.size())) != static_cast<int64_t>(bytes.size()))
+        ok = fail(err, file.lastError().code, path, file.lastError().sysErrno);
+    const int wantedMode = mode >= 0 ? mode : replacing ? static_cast<int>(old.st_mode & 07777) : -1;
+    if (ok && wantedMode >= 0 && ::fchmod(file.fd(), static_cast<mode_t>(wantedMode)) != 0)
+        ok = failErrno(err, path, errno);
+    // The data must be on disk before the name points at it.
+    if (ok && ::fsync(file.fd()) != 0)
+        ok = failErrno(err, path, errno);
+    if (!file.close() && ok)
+        ok = failErrno(err, path, errno);
+    if (ok) {
+        if (const int e = placeEntry(temporary, native, replace, false)) ok = failErrno(err, path, e);
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (err) *err = Error{};
+    return true;
+}
+
+int64_t seconds(const struct timespec& ts) { return static_cast<int64_t>(ts.tv_sec); }
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+bool isDriveRoot(const QString& path)
+{
+    const auto n = normalizePath(path);
+    return n && n->size() == 2;
+}
+
+// lstat with the errors of the file service.
+bool lstatPath(const std::string& native, const QString& path, struct stat& st, Error* err)
+{
+    if (::lstat(native.c_str(), &st) != 0)
+        return failErrno(err, path, errno);
+    return true;
+}
+
+}  // namespace
+
+std::optional<FindData> fileInfo(const QString& path, Error* err)
+{
+    std::string native;
+    struct stat lst;
+    if (!passFault(FsOp::Stat, path, err) || !resolve(path, native, err) || !lstatPath(native, path, lst, err))
+        return std::nullopt;
+    struct stat target;
+    bool targetOk;
+    const Kind kind = kindOf(native, lst, &target, &targetOk);
+    if (kind == Kind::Special) {
+        fail(err, FsError::AccessDenied, path);
+        return std::nullopt;
+    }
+    const struct stat& shown = targetOk ? target : lst;
+    FindData d;
+    d.name = fileNameOf(*normalizePath(path)).toStdString();
+    d.isLink = S_ISLNK(lst.st_mode);
+    d.size = kind == Kind::File ? shown.st_size : 0;
+    d.lastWriteTime = seconds(shown.st_mtim);
+    d.attributes = attributeWord(kind == Kind::Folder, shown.st_mode, AttributeStore::instance().load(native, lst));
+    if (err) *err = Error{};
+    return d;
+}
+
+bool exists(const QString& path)
+{
+    std::string native;
+    struct stat st;
+    return passFault(FsOp::Stat, path, nullptr) && resolve(path, native, nullptr) && ::lstat(native.c_str(), &st) == 0;
+}
+
+bool isFolder(const QString& path)
+{
+    const auto info = fileInfo(path);
+    return info && (info->attributes & AttrDirectory);
+}
+
+uint32_t getAttributes(const QString& path, Error* err)
+{
+    std::string native;
+    struct stat lst;
+    if (!passFault(FsOp::GetAttributes, path, err) || !resolve(path, native, err) || !lstatPath(native, path, lst, err))
+        return 0xFFFFFFFF;
+    struct stat target;
+    bool targetOk;
+    const Kind kind = kindOf(native, lst, &target, &targetOk);
+    if (kind == Kind::Special) {
+        fail(err, FsError::AccessDenied, path);
+        return 0xFFFFFFFF;
+    }
+    if (err) *err = Error{};
+    return attributeWord(kind == Kind::Folder, (targetOk ? target : lst).st_mode,
+                         AttributeStore::instance().load(native, lst));
+}
+
+bool setAttributes(const QString& path, uint32_t attributes, Error* err)
+{
+    std::string native;
+    struct stat lst;
+    if (!passFault(FsOp::SetAttributes, path, err) || !resolve(path, native, err) || !lstatPath(native, path, lst, err))
+        return false;
+    struct stat target;
+    bool targetOk;
+    const Kind kind = kindOf(native, lst, &target, &targetOk);
+    if (kind == Kind::Special)
+        return fail(err, FsError::AccessDenied, path);
+
+    // The owner's write bit is the read-only flag; only files carry it.
+    const bool hasMode = kind == Kind::File && (!S_ISLNK(lst.st_mode) || targetOk);
+    const mode_t mode = (targetOk ? target : lst).st_mode & 07777;
+    const bool readOnly = attributes & AttrReadOnly;
+    const mode_t wanted = readOnly ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
+    // Clear read-only before and set it after the attribute write, which
+    // needs write access for anyone but root.
+    if (hasMode && !readOnly && wanted != mode && ::chmod(native.c_str(), wanted) != 0)
+        return failErrno(err, path, errno);
+
+    const uint32_t bits = attributes & StorableAttributes;
+    const uint32_t standard = kind == Kind::Folder ? 0 : static_cast<uint32_t>(AttrArchive);
+    int e = 0;
+    if (!AttributeStore::instance().store(native, lst, bits == standard ? std::nullopt : std::optional(bits), &e))
+        return failErrno(err, path, e);
+
+    if (hasMode && readOnly && wanted != mode && ::chmod(native.c_str(), wanted) != 0)
+        return failErrno(err, path, errno);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool createFolder(const QString& path, Error* err)
+{
+    std::string native;
+    if (!passFault(FsOp::CreateFolder, path, err) || !resolve(path, native, err))
+        return false;
+    if (::mkdir(native.c_str(), 0777) != 0)
+        return failErrno(err, path, errno);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool removeFolder(const QString& path, Error* err)
+{
+    std::string native;
+    struct stat lst;
+    if (!passFault(FsOp::RemoveFolder, path, err) || !resolve(path, native, err))
+        return false;
+    if (isDriveRoot(path))
+        return fail(err, FsError::AccessDenied, path);
+    if (!lstatPath(native, path, lst, err))
+        return false;
+    if (S_ISLNK(lst.st_mode)) {
+        if (kindOf(native, lst, nullptr, nullptr) != Kind::Folder)
+            return fail(err, FsError::BadPath, path, ENOTDIR);
+        if (::unlink(native.c_str()) != 0)
+            return failErrno(err, path, errno);
+    } else {
+        if (!S_ISDIR(lst.st_mode))
+            return fail(err, FsError::BadPath, path, ENOTDIR);
+        if (::rmdir(native.c_str()) != 0)
+            return failErrno(err, path, errno == EEXIST ? ENOTEMPTY : errno);
+    }
+    AttributeStore::instance().forget(lst);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool deleteFile(const QString& path, Error* err)
+{
+    std::string native;
+    struct stat lst;
+    if (!passFault(FsOp::DeleteFile, path, err) || !resolve(path, native, err) || !lstatPath(native, path, lst, err))
+        return false;
+    if (!S_ISLNK(lst.st_mode)) {
+        if (!S_ISREG(lst.st_mode))
+            return fail(err, FsError::AccessDenied, path, S_ISDIR(lst.st_mode) ? EISDIR : 0);
+        if (!(lst.st_mode & S_IWUSR))
+            return fail(err, FsError::AccessDenied, path);
+    }
+    if (::unlink(native.c_str()) != 0)
+        return failErrno(err, path, errno);
+    if (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1)
+        AttributeStore::instance().forget(lst);
+    if (err) *err = Error{};
+    return true;
+}
+
+std::optional<DiskSpace> diskSpace(QChar driveLetter, Error* err)
+{
+    const QString drive = QString(driveLetter.toUpper()) + u':';
+    if (!passFault(FsOp::DiskSpace, drive, err))
+        return std::nullopt;
+    const Drive* d = driveMap().find(driveLetter);
+    if (!d) {
+        fail(err, FsError::BadPath, drive);
+        return std::nullopt;
+    }
+    struct statvfs vfs;
+    if (::statvfs(d->folder.c_str(), &vfs) != 0) {
+        failErrno(err, drive, errno);
+        return std::nullopt;
+    }
+    DiskSpace space;
+    space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+    space.clusterBytes = static_cast<uint32_t>(vfs.f_bsize);
+    if (err) *err = Error{};
+    return space;
+}
+
+bool writeFileAtomically(const QString& path, const std::string& bytes, Error* err)
+{
+    std::string native;
+    if (!passFault(FsOp::OpenWrite, path, err) || !resolve(path, native, err))
+        return false;
+    return writeNativeAtomically(native, path, bytes, true, -1, err);
+}
+
+std::optional<std::string> readWholeFile(const QString& path, Error* err)
+{
+    File file = File::open(path, File::Read, err);
+    if (!file.isOpen())
+        return std::nullopt;
+    std::string bytes;
+    const int64_t size = file.size();
+    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const int64_t n = file.read(buffer, sizeof buffer);
+        if (n < 0) {
+            if (err) *err = file.lastError();
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    if (err) *err = Error{};
+    return bytes;
+}
+
+std::optional<QString> shortPathName(const QString& path, Error* err)
+{
+    std::string native;
+    struct stat st;
+    if (!passFault(FsOp::Stat, path, err) || !resolve(path, native, err) || !lstatPath(native, path, st, err))
+        return std::nullopt;
+    if (err) *err = Error{};
+    return path;
+}
+
+}  // namespace core

@@ -1,0 +1,169 @@
+#pragma once
+// File and disk services with the Windows semantics the program relies on,
+// over program paths. Every call resolves the path through the drive map,
+// consults the fault injector, then works on the Linux path.
+#include "FsError.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+namespace detail {
+bool writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int, Error*);
+}
+
+// The Windows attribute word.
+enum Attribute : uint32_t {
+    AttrReadOnly = 1,
+    AttrHidden = 2,
+    AttrSystem = 4,
+    AttrDirectory = 16,
+    AttrArchive = 32,
+    AttrNormal = 128,
+    AttrTemporary = 256,
+};
+
+// One entry of an enumeration or a file look-up.
+struct FindData {
+    std::string name;          // UTF-8, as the entry is named on disk
+    uint32_t attributes = 0;   // see attributesOf(); AttrDirectory always valid
+    int64_t size = 0;          // bytes, 64-bit
+    int64_t lastWriteTime = 0; // seconds since 1970-01-01 UTC; may be negative
+    bool isLink = false;       // a symbolic link (to a folder it reads as a folder)
+};
+
+// A find-first/find-next enumeration of one folder with Windows wildcard
+// rules on the last component ("*", "?", "*.*" matches every name, letters
+// compared without case). "." and ".." come first in every folder but a
+// drive root; the rest in byte order of their names. Names a program path
+// cannot hold, FIFOs, sockets and devices are not listed.
+class FindEnumeration {
+public:
+    // Which fields a caller needs. NameOnly: name, isLink and the directory
+    // bit (files read as archive), no stat at all. SizeAndTime: also size,
+    // last-write time and the read-only bit (one fstatat per entry, two for
+    // links). FullAttributes: also hidden, system and archive as stored (one
+    // extended-attribute read per entry).
+    enum Fields : unsigned { NameOnly = 0, SizeAndTime = 1, FullAttributes = 2, All = 3 };
+
+    ~FindEnumeration();
+    // nullptr when nothing matches or the folder cannot be read; *err says why.
+    static std::unique_ptr<FindEnumeration> open(const QString& pattern, unsigned fields, Error* err = nullptr);
+    // The next matching entry; false at the end.
+    bool next(FindData& out);
+
+private:
+    FindEnumeration() = default;
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Whole listing, for callers that want a vector.
+std::vector<FindData> listFolder(const QString& pattern, unsigned fields, Error* err = nullptr);
+
+// Look-ups.
+std::optional<FindData> fileInfo(const QString& path, Error* err = nullptr);   // lstat, link shown as its target kind
+bool exists(const QString& path);
+bool isFolder(const QString& path);
+// Read-only from the owner's write bit (files only); hidden, system and
+// archive from the extended attribute user.tavo.attrib (or an in-process
+// table where the file system refuses extended attributes).
+uint32_t getAttributes(const QString& path, Error* err = nullptr);   // 0xFFFFFFFF on failure
+bool setAttributes(const QString& path, uint32_t attributes, Error* err = nullptr);
+
+// Changes.
+bool createFolder(const QString& path, Error* err = nullptr);
+// Must be empty. A link to a folder is removed as a link; a drive root is refused.
+bool removeFolder(const QString& path, Error* err = nullptr);
+// A link is removed, never its target. As on Windows, a read-only file is
+// refused (AccessDenied): callers clear the attribute first.
+bool deleteFile(const QString& path, Error* err = nullptr);
+// Rename or move without replacing; fails with CrossDrive when the letters
+// differ, Exists when the target is taken (also for a rename onto itself),
+// BadPath for a folder moved into itself. Across file systems under one
+// letter a file (or link) is copied, checked and its source deleted; a
+// folder fails with Io and sysErrno EXDEV, for the caller to copy the tree.
+bool moveEntry(const QString& from, const QString& to, Error* err = nullptr);
+
+// Copy one file (a link copies as a link). Refuses a source that is the
+// target before touching anything; with failIfExists refuses an existing
+// target. Writes to a temporary name in the target folder and renames into
+// place, so no partial file ever stands under the final name. progress is
+// called after every chunk (8 MiB, less on slow disks so that calls come
+// about every 250 ms) with the bytes done; returning false
+// cancels (Cancelled). Mode, last-write time and the stored attributes go
+// with the copy. As on Windows, a read-only target is not replaced
+// (AccessDenied) and a folder cannot be copied.
+struct CopyOptions {
+    bool failIfExists = true;
+    std::function<bool(int64_t done, int64_t total)> progress;
+};
+bool copyFile(const QString& from, const QString& to, const CopyOptions& options, Error* err = nullptr);
+
+// Disk space in 64 bits (statvfs).
+struct DiskSpace {
+    uint64_t freeBytes = 0;
+    uint64_t totalBytes = 0;
+    uint32_t clusterBytes = 0;   // sectors per cluster times bytes per sector
+};
+std::optional<DiskSpace> diskSpace(QChar driveLetter, Error* err = nullptr);
+
+// Raw file access for the support library and the data files.
+class File {
+public:
+    enum Mode { Read, CreateReplace, CreateNew, ReadWrite };
+    File() = default;
+    ~File();
+    File(File&&) noexcept;
+    File& operator=(File&&) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Read: existing file. CreateReplace: created or truncated. CreateNew:
+    // fails with Exists when taken. ReadWrite: existing file, or created.
+    // Only regular files open: folders, FIFOs and devices are refused
+    // without blocking.
+    static File open(const QString& path, Mode mode, Error* err = nullptr);
+    static File openNative(const std::string& nativePath, Mode mode, Error* err = nullptr);
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    int64_t read(void* buf, int64_t n);          // bytes read, -1 on error; loops over short reads
+    int64_t write(const void* buf, int64_t n);   // bytes written, -1 on error
+    int64_t pread(void* buf, int64_t n, int64_t offset);
+    bool seek(int64_t offset);
+    int64_t size() const;                        // -1 on error
+    bool close();                                // false when the final flush/close failed
+    // Why the last read, write, pread, seek or close failed.
+    const Error& lastError() const { return error_; }
+
+private:
+    friend bool detail::writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int,
+                                              Error*);
+    File(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    static File openResolved(const std::string& native, const QString& path, Mode mode, Error* err);
+    int fd_ = -1;
+    QString path_;   // what faults are matched against
+    Error error_;
+    bool failed(FsError code, int sysErrno);
+};
+
+// Write a whole file atomically: temporary name beside it, then rename.
+bool writeFileAtomically(const QString& path, const std::string& bytes, Error* err = nullptr);
+std::optional<std::string> readWholeFile(const QString& path, Error* err = nullptr);
+
+// Windows wildcard match of one name (letters without case, "*.*" matches
+// all); see WildcardPattern for the rules.
+bool wildcardMatch(const QString& pattern, const QString& name);
+
+// The 8.3 form of a path (GetShortPathName): the path itself when it
+// exists; nullopt (NotFound) when it does not.
+std::optional<QString> shortPathName(const QString& path, Error* err = nullptr);
+
+}  // namespace core

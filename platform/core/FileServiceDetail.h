@@ -1,0 +1,50 @@
+#pragma once
+// Helpers shared by the file-service sources (internal to the core).
+#include "FaultInjector.h"
+#include "FileService.h"
+
+#include <string>
+#include <sys/stat.h>
+
+namespace core::detail {
+
+// Sets *err (when given) and returns false.
+bool fail(Error* err, FsError code, const QString& path, int sysErrno = 0);
+// From errno; a missing path on a drive whose folder is gone is NotReady.
+bool failErrno(Error* err, const QString& path, int e);
+
+// Consults the fault injector; false (with *err set) when a fault fires.
+bool passFault(FsOp op, const QString& path, Error* err);
+// Resolves a program path; false with BadPath when it cannot.
+bool resolve(const QString& path, std::string& native, Error* err);
+
+enum class Kind { File, Folder, Special };
+// The kind an entry shows as: a link reads as its target, a dangling link
+// as a file; FIFOs, sockets and devices (also behind links) are Special.
+// target receives the followed stat when lst is a link that resolves.
+Kind kindOf(const std::string& native, const struct stat& lst, struct stat* target, bool* targetOk);
+Kind kindOfMode(mode_t mode);
+
+// The attribute word from what the entry is and what is stored for it.
+uint32_t attributeWord(bool isFolder, mode_t mode, std::optional<uint32_t> stored);
+
+// Bits kept in the extended attribute (or the fallback table).
+constexpr uint32_t StorableAttributes = AttrHidden | AttrSystem | AttrArchive | AttrTemporary;
+
+// A name beside the target for a file that is renamed into place later.
+std::string temporarySibling(const std::string& native, const char* tag);
+
+// Puts a finished entry under its final name: 0 or an errno. Without
+// replace never over an existing entry, also where the file system lacks
+// RENAME_NOREPLACE (link and unlink for files, check then rename).
+int placeEntry(const std::string& from, const std::string& to, bool replace, bool isFolder);
+
+// Writes bytes under a temporary name beside native, then renames it into
+// place (replacing only when replace is set). mode < 0 keeps the old
+// file's mode, or the default for a new one. path names it in errors.
+bool writeNativeAtomically(const std::string& native, const QString& path, const std::string& bytes, bool replace,
+                           int mode, Error* err);
+
+int64_t seconds(const struct timespec& ts);
+
+}  // namespace core::detail

@@ -1,0 +1,245 @@
+#include "FileService.h"
+
+#include "AttributeStore.h"
+#include "FileServiceDetail.h"
+#include "ProgramPath.h"
+#include "Utf8.h"
+#include "WildcardPattern.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace {
+enum class EntryKind : uint8_t { File, Folder, Dot, DotDot };
+
+struct Entry {
+    uint32_t offset;   // into the name arena
+    uint32_t length;
+    EntryKind kind;
+    bool isLink;
+};
+}  // namespace
+
+// Names are read in one pass with getdents64 and sorted in place; the
+// per-entry fstatat and extended-attribute reads happen only when an entry
+// is delivered and only for the fields asked, so that a name-only listing
+// of a large folder costs no more than reading it.
+struct FindEnumeration::State {
+    int dirfd = -1;
+    std::string folderNative;
+    std::string arena;
+    std::vector<Entry> entries;
+    size_t position = 0;
+    unsigned fields = 0;
+    struct stat folderStat {};
+
+    ~State()
+    {
+        if (dirfd >= 0) ::close(dirfd);
+    }
+
+    std::string_view nameOf(const Entry& e) const { return std::string_view(arena).substr(e.offset, e.length); }
+    bool deliver(const Entry& e, FindData& out) const;
+};
+
+namespace {
+
+// The kind of an entry from its directory record, stat-ing only when the
+// record does not tell (links, and file systems that leave d_type unknown).
+bool classify(int dirfd, const char* name, unsigned char dtype, EntryKind& kind, bool& isLink)
+{
+    isLink = false;
+    switch (dtype) {
+    case DT_REG: kind = EntryKind::File; return true;
+    case DT_DIR: kind = EntryKind::Folder; return true;
+    case DT_LNK:
+    case DT_UNKNOWN: break;
+    default: return false;   // FIFOs, sockets, devices
+    }
+    struct stat st;
+    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;   // vanished meanwhile
+    if (S_ISLNK(st.st_mode)) {
+        isLink = true;
+        if (::fstatat(dirfd, name, &st, 0) != 0) {
+            kind = EntryKind::File;   // a dangling link still shows, so that it can be deleted
+            return true;
+        }
+    }
+    switch (detail::kindOfMode(st.st_mode)) {
+    case detail::Kind::File: kind = EntryKind::File; return true;
+    case detail::Kind::Folder: kind = EntryKind::Folder; return true;
+    case detail::Kind::Special: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FindEnumeration::State::deliver(const Entry& e, FindData& out) const
+{
+    const std::string_view name = nameOf(e);
+    out.name.assign(name);
+    out.isLink = e.isLink;
+    const bool folder = e.kind != EntryKind::File;
+    out.size = 0;
+    out.lastWriteTime = 0;
+
+    if (e.kind == EntryKind::Dot || e.kind == EntryKind::DotDot) {
+        out.attributes = AttrDirectory;
+        out.lastWriteTime = detail::seconds(folderStat.st_mtim);
+        return true;
+    }
+    if (fields == NameOnly) {
+        out.attributes = folder ? AttrDirectory : AttrArchive;
+        return true;
+    }
+
+    struct stat lst;
+    if (::fstatat(dirfd, out.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;   // removed since the names were read
+    const struct stat* shown = &lst;
+    struct stat target;
+    if (S_ISLNK(lst.st_mode) && ::fstatat(dirfd, out.name.c_str(), &target, 0) == 0)
+        shown = &target;
+    if (!folder)
+        out.size = shown->st_size;
+    out.lastWriteTime = detail::seconds(shown->st_mtim);
+
+    std::optional<uint32_t> stored;
+    if (fields & FullAttributes) {
+        std::string path = folderNative;
+        if (path.back() != '/') path.push_back('/');
+        path += out.name;
+        stored = AttributeStore::instance().load(path, lst);
+    }
+    out.attributes = detail::attributeWord(folder, shown->st_mode, stored);
+    return true;
+}
+
+FindEnumeration::~FindEnumeration() = default;
+
+std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, unsigned fields, Error* err)
+{
+    const qsizetype slash = pattern.lastIndexOf(u'\\');
+    QString folderPath, mask;
+    if (slash >= 0) {
+        folderPath = pattern.left(slash);
+        mask = pattern.mid(slash + 1);
+    } else if (!driveLetterOf(pattern).isNull()) {
+        folderPath = pattern.left(2);
+        mask = pattern.mid(2);
+    } else {
+        detail::fail(err, FsError::BadPath, pattern);
+        return nullptr;
+    }
+    if (folderPath.size() == 2) folderPath += u'\\';
+
+    if (!detail::passFault(FsOp::Enumerate, folderPath, err) || !detail::passFault(FsOp::Enumerate, pattern, err))
+        return nullptr;
+    if (mask.isEmpty()) {
+        detail::fail(err, FsError::NotFound, pattern);
+        return nullptr;
+    }
+    for (QChar c : mask) {
+        if (c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            detail::fail(err, FsError::BadPath, pattern);
+            return nullptr;
+        }
+    }
+    std::string native;
+    if (!detail::resolve(folderPath, native, err))
+        return nullptr;
+
+    auto state = std::make_unique<State>();
+    state->fields = fields;
+    state->folderNative = native;
+    state->dirfd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (state->dirfd < 0) {
+        detail::failErrno(err, folderPath, errno);
+        return nullptr;
+    }
+    ::fstat(state->dirfd, &state->folderStat);
+
+    const WildcardPattern wildcard(mask);
+    alignas(dirent64) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::getdents64(state->dirfd, buffer, sizeof buffer);
+        if (n < 0) {
+            detail::failErrno(err, folderPath, errno);
+            return nullptr;
+        }
+        if (n == 0) break;
+        for (ssize_t pos = 0; pos < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + pos);
+            pos += d->d_reclen;
+            const std::string_view name(d->d_name);
+            if (name == "." || name == "..") continue;
+            if (!wildcard.matches(name)) continue;
+            // Names a program path cannot hold are left alone entirely.
+            if (!utf8::isShowableName(name)) continue;
+            EntryKind kind;
+            bool isLink;
+            if (!classify(state->dirfd, d->d_name, d->d_type, kind, isLink)) continue;
+            state->entries.push_back({static_cast<uint32_t>(state->arena.size()),
+                                      static_cast<uint32_t>(name.size()), kind, isLink});
+            state->arena.append(name);
+        }
+    }
+
+    const State& s = *state;
+    std::sort(state->entries.begin(), state->entries.end(),
+              [&s](const Entry& a, const Entry& b) { return s.nameOf(a) < s.nameOf(b); });
+
+    // A drive root has no "." and ".."; every other folder lists them first.
+    const bool isRoot = normalizePath(folderPath).value_or(QString()).size() == 2;
+    if (!isRoot) {
+        std::vector<Entry> dots;
+        const auto offset = static_cast<uint32_t>(state->arena.size());
+        state->arena.append("..");
+        if (wildcard.matches(std::string_view(".")))
+            dots.push_back({offset, 1, EntryKind::Dot, false});
+        if (wildcard.matches(std::string_view("..")))
+            dots.push_back({offset, 2, EntryKind::DotDot, false});
+        state->entries.insert(state->entries.begin(), dots.begin(), dots.end());
+    }
+
+    if (state->entries.empty()) {
+        detail::fail(err, FsError::NotFound, pattern);
+        return nullptr;
+    }
+    if (err) *err = Error{};
+    std::unique_ptr<FindEnumeration> e(new FindEnumeration);
+    e->state_ = std::move(state);
+    return e;
+}
+
+bool FindEnumeration::next(FindData& out)
+{
+    if (!state_) return false;
+    while (state_->position < state_->entries.size()) {
+        if (state_->deliver(state_->entries[state_->position++], out))
+            return true;
+    }
+    return false;
+}
+
+std::vector<FindData> listFolder(const QString& pattern, unsigned fields, Error* err)
+{
+    std::vector<FindData> out;
+    auto e = FindEnumeration::open(pattern, fields, err);
+    if (!e) return out;
+    FindData d;
+    while (e->next(d))
+        out.push_back(d);
+    return out;
+}
+
+}  // namespace core

@@ -1,0 +1,527 @@
+#include "Control.h"
+
+#include "DragManager.h"
+#include "Fonts.h"
+#include "Form.h"
+#include "KeyCodes.h"
+#include "Keyboard.h"
+#include "Twips.h"
+
+#include <QCursor>
+#include <QFocusEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+QHash<const QObject*, Control*>& registry()
+{
+    static QHash<const QObject*, Control*> map;
+    return map;
+}
+
+// One filter object for every control's widgets.
+class ControlEventFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        Control* c = registry().value(watched);
+        return c ? c->filterEvent(watched, event) : false;
+    }
+};
+
+ControlEventFilter& eventFilter()
+{
+    static auto* filter = new ControlEventFilter;   // lives as long as the process
+    return *filter;
+}
+
+Qt::CursorShape cursorShape(int pointer)
+{
+    switch (pointer) {
+    case vbArrow: return Qt::ArrowCursor;
+    case vbCrosshair: return Qt::CrossCursor;
+    case vbIbeam: return Qt::IBeamCursor;
+    case vbSizePointer:
+    case vbSizeAll: return Qt::SizeAllCursor;
+    case vbSizeNESW: return Qt::SizeBDiagCursor;
+    case vbSizeNS: return Qt::SizeVerCursor;
+    case vbSizeNWSE: return Qt::SizeFDiagCursor;
+    case vbSizeWE: return Qt::SizeHorCursor;
+    case vbUpArrow: return Qt::UpArrowCursor;
+    case vbHourglass: return Qt::WaitCursor;
+    case vbNoDrop: return Qt::ForbiddenCursor;
+    case vbArrowHourglass: return Qt::BusyCursor;
+    case vbArrowQuestion: return Qt::WhatsThisCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+}  // namespace
+
+Control::Control(Control* parent, QString name)
+    : FormMember(parent ? parent->form() : nullptr, std::move(name)), container_(parent)
+{
+    Keyboard::installTracker();
+}
+
+Control::Control(Form* self, QString name) : FormMember(nullptr, std::move(name))
+{
+    form_ = self;
+    Keyboard::installTracker();
+}
+
+Control::~Control()
+{
+    DragManager::instance().forget(this);
+    for (auto& s : sources_)
+        if (s)
+            registry().remove(s.data());
+    if (widget_) {
+        registry().remove(widget_.data());
+        delete widget_.data();
+    }
+}
+
+void Control::attach(QWidget* w)
+{
+    widget_ = w;
+    if (container_ && w->parentWidget() == nullptr)
+        w->setParent(container_->childHost());
+    registry().insert(w, this);
+    QObject::connect(w, &QObject::destroyed, [w] { registry().remove(w); });
+    w->installEventFilter(&eventFilter());
+    w->setMouseTracking(true);
+    if (w->parentWidget()) {
+        geometry_ = QRect(toTwips(w->pos()), toTwips(w->size()));
+        w->setVisible(true);
+    }
+}
+
+void Control::addEventSource(QWidget* source)
+{
+    sources_.emplace_back(source);
+    registry().insert(source, this);
+    QObject::connect(source, &QObject::destroyed, [source] { registry().remove(source); });
+    source->installEventFilter(&eventFilter());
+    source->setMouseTracking(true);
+}
+
+Control* Control::fromWidget(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (Control* c = registry().value(p))
+            return c;
+    }
+    return nullptr;
+}
+
+int Control::scaleUnit() const { return container_ ? container_->scaleUnit() : 1; }
+int Control::eventUnit() const { return container_ ? container_->scaleUnit() : 1; }
+
+int Control::toUnits(int twips) const
+{
+    const int unit = container_ ? container_->scaleUnit() : 1;
+    return unit == 1 ? twips : toPixels(twips);
+}
+
+int Control::fromUnits(int units) const
+{
+    const int unit = container_ ? container_->scaleUnit() : 1;
+    return units * unit;
+}
+
+QPoint Control::toEventUnits(QPoint px) const
+{
+    const int unit = eventUnit();
+    return unit == 1 ? toTwips(px) : px;
+}
+
+QPoint Control::fromEventUnits(QPoint units) const
+{
+    const int unit = eventUnit();
+    return unit == 1 ? toPixels(units) : units;
+}
+
+int Control::Left() const { touch(); return toUnits(geometry_.x()); }
+int Control::Top() const { touch(); return toUnits(geometry_.y()); }
+int Control::Width() const { touch(); return toUnits(geometry_.width()); }
+int Control::Height() const { touch(); return toUnits(geometry_.height()); }
+
+void Control::setLeft(int left)
+{
+    touch();
+    geometry_.moveLeft(fromUnits(left));
+    applyGeometry();
+}
+
+void Control::setTop(int top)
+{
+    touch();
+    geometry_.moveTop(fromUnits(top));
+    applyGeometry();
+}
+
+void Control::setWidth(int width)
+{
+    touch();
+    geometry_.setWidth(std::max(0, fromUnits(width)));
+    applyGeometry();
+}
+
+void Control::setHeight(int height)
+{
+    touch();
+    geometry_.setHeight(std::max(0, fromUnits(height)));
+    applyGeometry();
+}
+
+void Control::Move(int left, int top, int width, int height)
+{
+    touch();
+    geometry_.moveLeft(fromUnits(left));
+    if (top >= 0)
+        geometry_.moveTop(fromUnits(top));
+    if (width >= 0)
+        geometry_.setWidth(fromUnits(width));
+    if (height >= 0)
+        geometry_.setHeight(fromUnits(height));
+    applyGeometry();
+}
+
+void Control::applyGeometry()
+{
+    if (widget_)
+        widget_->setGeometry(toPixels(geometry_));
+}
+
+bool Control::Visible() const
+{
+    touch();
+    return visible_;
+}
+
+void Control::setVisible(bool visible)
+{
+    touch();
+    visible_ = visible;
+    if (widget_)
+        widget_->setVisible(visible);
+}
+
+bool Control::Enabled() const
+{
+    touch();
+    return enabled_;
+}
+
+void Control::setEnabled(bool enabled)
+{
+    touch();
+    enabled_ = enabled;
+    if (widget_)
+        widget_->setEnabled(enabled);
+}
+
+QString Control::Tag() const
+{
+    touch();
+    return tag_;
+}
+
+void Control::setTag(const QString& tag)
+{
+    touch();
+    tag_ = tag;
+}
+
+QString Control::ToolTipText() const
+{
+    touch();
+    return widget_ ? widget_->toolTip() : QString();
+}
+
+void Control::setToolTipText(const QString& text)
+{
+    touch();
+    if (widget_)
+        widget_->setToolTip(text);
+}
+
+void Control::SetFocus()
+{
+    touch();
+    if (widget_)
+        widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::hasFocus() const { return widget_ && widget_->hasFocus(); }
+
+void Control::ZOrder(int position)
+{
+    touch();
+    if (!widget_)
+        return;
+    if (position == 0)
+        widget_->raise();
+    else
+        widget_->lower();
+}
+
+void Control::Refresh()
+{
+    touch();
+    if (widget_)
+        widget_->update();
+}
+
+Color Control::BackColor() const
+{
+    touch();
+    if (hasBack_ || !widget_)
+        return back_;
+    return fromQColor(widget_->palette().color(widget_->backgroundRole()));
+}
+
+void Control::setBackColor(Color color)
+{
+    touch();
+    hasBack_ = true;
+    back_ = color;
+    if (!widget_)
+        return;
+    QPalette p = widget_->palette();
+    const QColor c = toQColor(color);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    widget_->setPalette(p);
+    widget_->setAutoFillBackground(true);
+}
+
+Color Control::ForeColor() const
+{
+    touch();
+    if (hasFore_ || !widget_)
+        return fore_;
+    return fromQColor(widget_->palette().color(widget_->foregroundRole()));
+}
+
+void Control::setForeColor(Color color)
+{
+    touch();
+    hasFore_ = true;
+    fore_ = color;
+    if (!widget_)
+        return;
+    QPalette p = widget_->palette();
+    const QColor c = toQColor(color);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    widget_->setPalette(p);
+}
+
+void Control::setFont(const QString& name, double points, bool bold, bool italic, bool underline)
+{
+    touch();
+    if (widget_)
+        widget_->setFont(Fonts::font(name, points, bold, italic, underline));
+}
+
+QFont Control::font() const { return widget_ ? widget_->font() : QFont(); }
+
+int Control::MousePointer() const { return mousePointer_; }
+
+void Control::setMousePointer(int pointer)
+{
+    touch();
+    mousePointer_ = pointer;
+    updateCursor();
+}
+
+void Control::setMouseIcon(const Picture& icon)
+{
+    touch();
+    mouseIcon_ = icon;
+    updateCursor();
+}
+
+void Control::updateCursor()
+{
+    if (!widget_)
+        return;
+    QCursor cursor;
+    bool set = true;
+    if (mousePointer_ == vbDefault)
+        set = false;
+    else if (mousePointer_ == vbCustom)
+        set = !mouseIcon_.isNull(), cursor = QCursor(mouseIcon_.pixmap());
+    else
+        cursor = QCursor(cursorShape(mousePointer_));
+    std::vector<QWidget*> targets{widget_.data()};
+    for (auto& s : sources_)
+        if (s)
+            targets.push_back(s.data());
+    for (QWidget* w : targets) {
+        if (set)
+            w->setCursor(cursor);
+        else
+            w->unsetCursor();
+    }
+}
+
+Picture Control::DragIcon() const
+{
+    touch();
+    return dragIcon_;
+}
+
+void Control::setDragIcon(const Picture& icon)
+{
+    touch();
+    dragIcon_ = icon;
+    DragManager::instance().dragIconChanged(this);
+}
+
+void Control::Drag(int action)
+{
+    touch();
+    auto& dm = DragManager::instance();
+    switch (action) {
+    case vbBeginDrag: dm.begin(*this); break;
+    case vbEndDrag: if (dm.source() == this) dm.drop(); break;
+    default: if (dm.source() == this) dm.cancel(); break;
+    }
+}
+
+bool Control::filterEvent(QObject* watched, QEvent* event)
+{
+    if (quiet())
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    auto localPoint = [&](const QPointF& pos) {
+        QPoint p = pos.toPoint();
+        QWidget* origin = coordinateOrigin();
+        if (w && origin && w != origin)
+            p = w->mapTo(origin->window(), p) - origin->mapTo(origin->window(), QPoint(0, 0));
+        return toEventUnits(p);
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = localPoint(me->position());
+        pressedInside_ = true;
+        MouseDown(buttonFromQt(me->button()), shiftFromQt(me->modifiers()), p.x(), p.y());
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = localPoint(me->position());
+        MouseMove(buttonsFromQt(me->buttons()), shiftFromQt(me->modifiers()), p.x(), p.y());
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = localPoint(me->position());
+        const bool wasPressed = pressedInside_;
+        pressedInside_ = false;
+        MouseUp(buttonFromQt(me->button()), shiftFromQt(me->modifiers()), p.x(), p.y());
+        if (clickOnRelease() && wasPressed && me->button() == Qt::LeftButton && w
+            && w->rect().contains(me->position().toPoint()))
+            Click();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        DblClick();
+        break;
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const int code = keyCodeFromQt(ke->key(), ke->modifiers());
+        if (code)
+            KeyDown(code, Keyboard::shiftOfKeyEvent(ke));
+        const QString text = ke->text();
+        if (text.size() == 1 && (text[0].unicode() >= 32 || text[0] == u'\r' || text[0] == u'\b')) {
+            int ascii = text[0].unicode();
+            KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->isAutoRepeat())
+            break;
+        const int code = keyCodeFromQt(ke->key(), ke->modifiers());
+        if (code)
+            KeyUp(code, Keyboard::shiftOfKeyEvent(ke));
+        break;
+    }
+    case QEvent::FocusIn: {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        if (watched == widget_ && fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason)
+            GotFocus();
+        break;
+    }
+    case QEvent::FocusOut: {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        if (watched == widget_ && fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason)
+            LostFocus();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void Control::saveDesign()
+{
+    design_.geometry = geometry_;
+    design_.visible = visible_;
+    design_.enabled = enabled_;
+    design_.tag = tag_;
+    design_.toolTip = widget_ ? widget_->toolTip() : QString();
+    design_.dragIcon = dragIcon_;
+    design_.mouseIcon = mouseIcon_;
+    design_.mousePointer = mousePointer_;
+    design_.hasBack = hasBack_;
+    design_.hasFore = hasFore_;
+    design_.back = back_;
+    design_.fore = fore_;
+    design_.font = font();
+}
+
+void Control::restoreDesign()
+{
+    geometry_ = design_.geometry;
+    applyGeometry();
+    Control::setVisible(design_.visible);
+    setEnabled(design_.enabled);
+    tag_ = design_.tag;
+    if (widget_) {
+        widget_->setToolTip(design_.toolTip);
+        widget_->setFont(design_.font);
+    }
+    dragIcon_ = design_.dragIcon;
+    mouseIcon_ = design_.mouseIcon;
+    mousePointer_ = design_.mousePointer;
+    updateCursor();
+    if (widget_ && ((hasBack_ && !design_.hasBack) || (hasFore_ && !design_.hasFore))) {
+        widget_->setPalette(QPalette());
+        widget_->setAutoFillBackground(false);
+    }
+    hasBack_ = hasFore_ = false;
+    if (design_.hasBack)
+        setBackColor(design_.back);
+    if (design_.hasFore)
+        setForeColor(design_.fore);
+}
+
+}  // namespace ui

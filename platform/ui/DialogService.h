@@ -1,0 +1,95 @@
+#pragma once
+// The one service through which the program asks the user anything: message
+// boxes, input boxes, the open, save and colour dialogs, and modal windows.
+// Engines depend on this header only; it pulls in no widgets. The running
+// program installs QtDialogService; tests install a scripted answerer.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace ui {
+
+// Message box style bits (buttons + icon + default button), as the windows pass them.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+    vbSystemModal = 4096,
+};
+inline constexpr int vbButtonsMask = 0x7;
+inline constexpr int vbIconMask = 0x70;
+inline constexpr int vbDefaultButtonMask = 0x300;
+
+// Message box results.
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Open and save dialogs speak program paths ("C:\dir\name").
+struct FileDialogRequest {
+    QString title;
+    QString filter;          // "実行可能ファイル|*.exe;*.com|すべて|*.*"
+    int filterIndex = 1;
+    QString initialFolder;   // program path; empty for the current folder
+    QString fileName;        // proposed name
+};
+
+// A window that can be shown modally; Form implements it.
+class ModalWindow {
+public:
+    virtual ~ModalWindow() = default;
+    virtual QString modalName() const = 0;   // the window's name, e.g. "CpMvMsgForm"
+    virtual void runModalLoop() = 0;         // shows it and returns once it is hidden or unloaded
+    virtual bool isShown() const = 0;
+    virtual void endModal() = 0;             // hides it
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // title is already resolved (the program title when the caller named none).
+    virtual int msgBox(const QString& prompt, int style, const QString& title) = 0;
+    // A null QString when the user cancelled, else the text (possibly empty).
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+    // Colours are Windows colour values (0x00BBGGRR).
+    virtual std::optional<uint32_t> chooseColor(uint32_t initial) = 0;
+    virtual void runModal(ModalWindow& window) = 0;
+    // DoEvents: let pending window events run.
+    virtual void yield() = 0;
+};
+
+// The installed service; throws std::logic_error when none is installed.
+DialogService& dialogs();
+bool hasDialogService();
+// Installs a service (not owned) and returns the one it replaces.
+DialogService* setDialogService(DialogService* service);
+
+// The title of message and input boxes that name none.
+QString programTitle();
+void setProgramTitle(const QString& title);
+
+// The windows' own spelling. A null title means the program title.
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+void DoEvents();
+
+// Splits a style into its parts.
+inline int msgBoxButtons(int style) { return style & vbButtonsMask; }
+inline int msgBoxIcon(int style) { return style & vbIconMask; }
+
+// Readable names for logs and failure messages: "OKCancel", "Question".
+QString msgBoxButtonsName(int style);
+QString msgBoxIconName(int style);
+QString msgBoxResultName(int result);
+
+}  // namespace ui

@@ -1,0 +1,234 @@
+#include "Menu.h"
+
+#include "Form.h"
+#include "MenuArray.h"
+#include "PopupMenus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+const char* const kMenuProperty = "tavo.ui.menu";
+}
+
+Menu::Menu(Form* form, QString name, QString caption) : FormMember(form, std::move(name))
+{
+    init(caption, nullptr);
+}
+
+Menu::Menu(Menu* parent, QString name, QString caption)
+    : FormMember(parent->form(), std::move(name)), parent_(parent)
+{
+    init(caption, nullptr);
+}
+
+Menu::Menu(Menu* parent, QString name, QString caption, MenuArray* array, int index, Menu* after)
+    : FormMember(parent->form(), std::move(name)), parent_(parent), array_(array), index_(index)
+{
+    init(caption, after);
+}
+
+void Menu::init(const QString& caption, Menu* after)
+{
+    action_ = new QAction(caption);
+    action_->setProperty(kMenuProperty, QVariant::fromValue<void*>(this));
+    action_->setSeparator(caption == QStringLiteral("-"));
+    QObject::connect(action_, &QAction::triggered, action_, [this] {
+        // Pop-ups run the handler themselves, after the menu has closed.
+        if (!PopupMenus::isOpen())
+            raiseClick();
+    });
+    if (parent_) {
+        QMenu* m = parent_->submenu();
+        QAction* before = nullptr;
+        auto pos = parent_->items_.end();
+        if (after) {
+            pos = std::find(parent_->items_.begin(), parent_->items_.end(), after);
+            if (pos != parent_->items_.end())
+                ++pos;
+            if (pos != parent_->items_.end())
+                before = (*pos)->action_;
+        }
+        m->insertAction(before, action_);
+        parent_->items_.insert(pos, this);
+    } else if (form()) {
+        form()->menuBar()->addAction(action_);
+        form()->updateMenuBar();
+    }
+}
+
+Menu::~Menu()
+{
+    for (Menu* child : std::vector<Menu*>(items_))
+        child->parent_ = nullptr;
+    if (parent_)
+        parent_->items_.erase(std::remove(parent_->items_.begin(), parent_->items_.end(), this), parent_->items_.end());
+    delete action_;
+    delete submenu_;
+    if (!parent_ && form())
+        form()->updateMenuBar();
+}
+
+QMenu* Menu::submenu()
+{
+    if (!submenu_) {
+        submenu_ = new QMenu;
+        submenu_->setTitle(action_->text());
+        action_->setMenu(submenu_);
+    }
+    return submenu_;
+}
+
+QString Menu::Caption() const
+{
+    touch();
+    return action_->text();
+}
+
+void Menu::setCaption(const QString& caption)
+{
+    touch();
+    action_->setText(caption);
+    action_->setSeparator(caption == QStringLiteral("-"));
+    if (submenu_)
+        submenu_->setTitle(caption);
+}
+
+bool Menu::Enabled() const
+{
+    touch();
+    return action_->isEnabled();
+}
+
+void Menu::setEnabled(bool enabled)
+{
+    touch();
+    action_->setEnabled(enabled);
+}
+
+bool Menu::Visible() const
+{
+    touch();
+    return action_->isVisible();
+}
+
+void Menu::setVisible(bool visible)
+{
+    touch();
+    action_->setVisible(visible);
+    if (!parent_ && form())
+        form()->updateMenuBar();
+}
+
+bool Menu::Checked() const
+{
+    touch();
+    return action_->isChecked();
+}
+
+void Menu::setChecked(bool checked)
+{
+    touch();
+    action_->setCheckable(true);
+    action_->setChecked(checked);
+}
+
+bool Menu::isSeparator() const { return action_->isSeparator(); }
+
+bool Menu::isPickable() const
+{
+    if (isSeparator() || !action_->isEnabled() || !action_->isVisible() || !items_.empty())
+        return false;
+    for (const Menu* p = parent_; p; p = p->parent_) {
+        if (!p->action_->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+void Menu::raiseClick()
+{
+    touch();
+    if (array_)
+        array_->Click(index_);
+    else
+        Click();
+}
+
+void Menu::saveDesign()
+{
+    design_.caption = action_->text();
+    design_.enabled = action_->isEnabled();
+    design_.visible = action_->isVisible();
+    design_.checked = action_->isChecked();
+}
+
+void Menu::restoreDesign()
+{
+    setCaption(design_.caption);
+    setEnabled(design_.enabled);
+    setVisible(design_.visible);
+    if (action_->isCheckable() || design_.checked)
+        setChecked(design_.checked);
+}
+
+// ---- pop-ups ----
+
+namespace {
+
+PopupMenus::Chooser& chooser()
+{
+    static PopupMenus::Chooser c;
+    return c;
+}
+
+int gOpen = 0;
+
+}  // namespace
+
+PopupMenus::Chooser PopupMenus::setChooser(Chooser c)
+{
+    Chooser previous = std::move(chooser());
+    chooser() = std::move(c);
+    return previous;
+}
+
+bool PopupMenus::isOpen() { return gOpen > 0; }
+
+void PopupMenus::popup(Menu& menu)
+{
+    Menu* chosen = nullptr;
+    ++gOpen;
+    try {
+        if (chooser()) {
+            chosen = chooser()(menu);
+        } else {
+            QAction* a = menu.submenu()->exec(QCursor::pos());
+            if (a)
+                chosen = static_cast<Menu*>(a->property(kMenuProperty).value<void*>());
+        }
+    } catch (...) {
+        --gOpen;
+        throw;
+    }
+    --gOpen;
+    if (chosen && chosen->isPickable())
+        chosen->raiseClick();
+}
+
+Menu* PopupMenus::findItem(Menu& menu, const QString& captionOrName)
+{
+    for (Menu* item : menu.items()) {
+        if (item->Caption() == captionOrName || item->Name() == captionOrName)
+            return item;
+        if (Menu* inner = findItem(*item, captionOrName))
+            return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace ui

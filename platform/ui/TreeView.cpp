@@ -1,0 +1,335 @@
+#include "TreeView.h"
+
+#include "ImageList.h"
+#include "TreeModel.h"
+#include "Twips.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTreeView>
+
+namespace ui {
+
+class TreeView::View : public QTreeView {
+public:
+    explicit View(TreeView* owner) : owner_(owner) {}
+    void detach() { owner_ = nullptr; }
+    bool startEdit(const QModelIndex& i) { return edit(i, AllEditTriggers, nullptr); }
+    bool editing() const { return state() == EditingState; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QTreeView::mousePressEvent(e);
+        if (owner_)
+            owner_->pressed(e->position().toPoint());
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTreeView::closeEditor(editor, hint);
+        if (owner_)
+            owner_->editorClosed(hint != QAbstractItemDelegate::RevertModelCache);
+    }
+
+private:
+    TreeView* owner_;
+};
+
+TreeView::TreeView(Control* parent, QString name) : Control(parent, std::move(name))
+{
+    view_ = new View(this);
+    model_ = new TreeModel(Nodes);
+    model_->setParent(view_);
+    model_->iconOf = [this](const NodeData* d) { return iconFor(d); };
+    model_->isHighlighted = [this](const NodeData* d) { return dropHighlight_.data() == d; };
+    model_->editCommitted = [this](NodeData* d, const QString& text) {
+        if (editing_.data() == d) {
+            hasPendingEdit_ = true;
+            pendingEdit_ = text.isNull() ? QStringLiteral("") : text;
+        }
+    };
+    view_->setModel(model_);
+    view_->setHeaderHidden(true);
+    view_->setUniformRowHeights(true);
+    view_->setRootIsDecorated(true);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setDragEnabled(false);
+    view_->setExpandsOnDoubleClick(true);
+    Nodes.setHost(this);
+    attach(view_);
+    addEventSource(view_->viewport());
+
+    QObject::connect(view_, &QTreeView::expanded, view_,
+                     [this](const QModelIndex& i) { viewExpanded(TreeModel::nodeAt(i), true); });
+    QObject::connect(view_, &QTreeView::collapsed, view_,
+                     [this](const QModelIndex& i) { viewExpanded(TreeModel::nodeAt(i), false); });
+    QObject::connect(model_, &QAbstractItemModel::rowsInserted, view_, [this](const QModelIndex& parent, int, int) {
+        NodeData* p = TreeModel::nodeAt(parent);
+        if (p && p->expanded && !view_->isExpanded(parent)) {
+            syncing_ = true;
+            view_->expand(parent);
+            syncing_ = false;
+        }
+    });
+    QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
+                     [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                         for (const QModelIndex& i : selected.indexes())
+                             model_->refresh(TreeModel::nodeAt(i));
+                         for (const QModelIndex& i : deselected.indexes())
+                             model_->refresh(TreeModel::nodeAt(i));
+                     });
+}
+
+TreeView::~TreeView()
+{
+    view_->detach();
+    Nodes.setHost(nullptr);
+    delete view_;
+}
+
+QTreeView* TreeView::view() const { return view_; }
+
+QIcon TreeView::iconFor(const NodeData* d) const
+{
+    if (!images_)
+        return {};
+    int image = d->image;
+    if (d->expanded && d->expandedImage > 0)
+        image = d->expandedImage;
+    if (d->selectedImage > 0 && isNodeSelected(d))
+        image = d->selectedImage;
+    return images_->icon(image);
+}
+
+void TreeView::setImageList(ImageList* images)
+{
+    touch();
+    images_ = images;
+    view_->viewport()->update();
+}
+
+Node TreeView::SelectedItem() const
+{
+    touch();
+    auto* sel = view_->selectionModel();
+    const QModelIndex current = sel->currentIndex();
+    if (current.isValid() && sel->isSelected(current))
+        return Nodes.handle(TreeModel::nodeAt(current));
+    const QModelIndexList list = sel->selectedIndexes();
+    return list.isEmpty() ? Node() : Nodes.handle(TreeModel::nodeAt(list.first()));
+}
+
+void TreeView::setSelectedItem(const Node& node)
+{
+    touch();
+    NodeData* d = node.data();
+    if (!d || d->store != &Nodes) {
+        view_->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex i = model_->indexOf(d);
+    view_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    view_->scrollTo(i);
+}
+
+bool TreeView::isNodeSelected(const NodeData* node) const
+{
+    return node && node->pos >= 0 && view_->selectionModel()->isSelected(model_->indexOf(node));
+}
+
+void TreeView::setNodeSelected(NodeData* node, bool selected)
+{
+    if (selected)
+        setSelectedItem(Nodes.handle(node));
+    else if (isNodeSelected(node))
+        view_->selectionModel()->clearSelection();
+}
+
+Node TreeView::DropHighlight() const
+{
+    touch();
+    return dropHighlight_;
+}
+
+void TreeView::setDropHighlight(const Node& node)
+{
+    touch();
+    NodeData* old = dropHighlight_.data();
+    NodeData* d = node.data();
+    dropHighlight_ = (d && d->store == &Nodes) ? node : Node();
+    if (old != d) {
+        model_->refresh(old);
+        model_->refresh(dropHighlight_.data());
+    }
+}
+
+Node TreeView::HitTest(int x, int y) const
+{
+    touch();
+    const QPoint widgetPos = fromEventUnits(QPoint(x, y));
+    const QPoint vp = view_->viewport()->mapFrom(view_, widgetPos);
+    if (!view_->viewport()->rect().contains(vp))
+        return {};
+    return Nodes.handle(TreeModel::nodeAt(view_->indexAt(vp)));
+}
+
+void TreeView::setSorted(bool sorted)
+{
+    touch();
+    if (sorted)
+        Nodes.sortRoots();
+}
+
+void TreeView::setNodeExpanded(NodeData* d, bool expanded)
+{
+    touch();
+    if (d->expanded == expanded)
+        return;
+    d->expanded = expanded;
+    const Node node = Nodes.handle(d);
+    if (!d->children.empty()) {
+        if (expanded)
+            Expand(node);
+        else
+            Collapse(node);
+    }
+    if (!node.isValid())
+        return;
+    syncing_ = true;
+    const QModelIndex i = model_->indexOf(d);
+    if (expanded)
+        view_->expand(i);
+    else
+        view_->collapse(i);
+    syncing_ = false;
+    model_->refresh(d);
+}
+
+void TreeView::viewExpanded(NodeData* d, bool expanded)
+{
+    if (syncing_ || !d || d->expanded == expanded || quiet())
+        return;
+    d->expanded = expanded;
+    model_->refresh(d);
+    if (expanded)
+        Expand(Nodes.handle(d));
+    else
+        Collapse(Nodes.handle(d));
+}
+
+bool TreeView::ensureNodeVisible(NodeData* d)
+{
+    touch();
+    std::vector<NodeData*> chain;
+    for (NodeData* p = d->parent; p; p = p->parent)
+        chain.push_back(p);
+    bool changed = false;
+    const Node node = Nodes.handle(d);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!(*it)->expanded) {
+            setNodeExpanded(*it, true);
+            changed = true;
+        }
+        if (!node.isValid())
+            return changed;
+    }
+    const QModelIndex i = model_->indexOf(d);
+    const QRect r = view_->visualRect(i);
+    if (r.isValid() && view_->viewport()->rect().contains(r))
+        return changed;
+    view_->scrollTo(i, QAbstractItemView::EnsureVisible);
+    return true;
+}
+
+void TreeView::pressed(QPoint viewportPos)
+{
+    if (quiet())
+        return;
+    const QModelIndex i = view_->indexAt(viewportPos);
+    if (!i.isValid() || !view_->visualRect(i).contains(viewportPos))
+        return;
+    NodeClick(Nodes.handle(TreeModel::nodeAt(i)));
+}
+
+void TreeView::StartLabelEdit()
+{
+    touch();
+    const Node node = SelectedItem();
+    if (!node)
+        return;
+    bool cancel = false;
+    BeforeLabelEdit(cancel);
+    if (cancel || !node.isValid())
+        return;
+    editing_ = node;
+    hasPendingEdit_ = false;
+    const QModelIndex i = model_->indexOf(node.data());
+    view_->scrollTo(i);
+    if (!view_->startEdit(i))
+        editing_ = Node();
+}
+
+void TreeView::editorClosed(bool)
+{
+    const Node node = editing_;
+    editing_ = Node();
+    const bool committed = hasPendingEdit_;
+    hasPendingEdit_ = false;
+    if (!node.isValid())
+        return;
+    bool cancel = false;
+    QString text = committed ? pendingEdit_ : QString();
+    AfterLabelEdit(cancel, text);
+    if (!cancel && !text.isNull() && node.isValid())
+        Node(node).setText(text);
+}
+
+bool TreeView::isLabelEditing() const
+{
+    return editing_.isValid() && view_->editing();
+}
+
+namespace {
+
+QLineEdit* openEditor(QWidget* viewport)
+{
+    const auto editors = viewport->findChildren<QLineEdit*>();
+    for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
+        if (!(*it)->isHidden())
+            return *it;
+    }
+    return editors.isEmpty() ? nullptr : editors.last();
+}
+
+}  // namespace
+
+void TreeView::setLabelEditText(const QString& text)
+{
+    if (QLineEdit* e = openEditor(view_->viewport()))
+        e->setText(text);
+}
+
+void TreeView::endLabelEdit(bool commit)
+{
+    QLineEdit* e = openEditor(view_->viewport());
+    if (!e)
+        return;
+    QKeyEvent press(QEvent::KeyPress, commit ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(e, &press);
+}
+
+void TreeView::saveDesign() { Control::saveDesign(); }
+
+void TreeView::restoreDesign()
+{
+    editing_ = Node();
+    dropHighlight_ = Node();
+    Nodes.Clear();
+    Control::restoreDesign();
+}
+
+}  // namespace ui

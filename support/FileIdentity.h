@@ -1,0 +1,20 @@
+#pragma once
+// Device and inode of a file, so that a target is never the file being
+// read, however its path is spelt (another letter, "." parts, a hard link).
+#include <QString>
+#include <optional>
+#include <sys/types.h>
+
+namespace fshelp {
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+
+    static std::optional<FileIdentity> ofDescriptor(int fd);
+    // Follows links, as opening the path would; nullopt when nothing is there.
+    static std::optional<FileIdentity> ofProgramPath(const QString& path);
+};
+
+}  // namespace fshelp

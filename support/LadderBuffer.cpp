@@ -1,0 +1,23 @@
+#include "LadderBuffer.h"
+
+
+namespace fshelp {
+
+bool LadderBuffer::allocate(std::span<const int64_t> sizes, const Gate& gate)
+{
+    data_.reset();
+    size_ = 0;
+    for (const int64_t size : sizes) {
+        if (size <= 0 || (gate && !gate(size)))
+            continue;
+        // Left uninitialised: pages are only committed as they are used.
+        data_ = allocateAligned(static_cast<size_t>(size));
+        if (data_) {
+            size_ = size;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace fshelp

@@ -1,0 +1,111 @@
+#include "SplitWriter.h"
+
+#include "FileIdentity.h"
+
+#include "platform/core/FileService.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace fshelp {
+
+namespace {
+
+enum class TransferEnd { Full, SourceEnded, ReadFailed, WriteFailed };
+
+// Creates the piece unless it would be the source itself.
+core::File createPiece(const QString& path, const std::optional<FileIdentity>& source)
+{
+    const auto existing = FileIdentity::ofProgramPath(path);
+    if (existing && source && *existing == *source)
+        return {};
+    return core::File::open(path, core::File::CreateReplace);
+}
+
+}  // namespace
+
+std::string SplitWriter::promptText(int number)
+{
+    return "No" + std::to_string(number) + ":ディスクを入れて下さい！！";
+}
+
+std::string SplitWriter::promptCaption()
+{
+    return "分　割　中";
+}
+
+int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32_t pieceSize)
+{
+    const int64_t pieceBytes = pieceSize;
+    std::vector<int64_t> ladder;
+    for (int i = 0; i < kLadderSteps; ++i)
+        ladder.push_back(pieceBytes - i * kLadderStep);
+    LadderBuffer buffer;
+    if (!buffer.allocate(ladder, gate_))
+        return -1;
+    const int64_t transferBytes = buffer.size();
+    const int64_t slice = std::clamp<int64_t>(sliceBytes_, 1, transferBytes);
+
+    core::File source = core::File::open(sourcePath, core::File::Read);
+    if (!source.isOpen())
+        return -2;
+    const auto sourceIdentity = FileIdentity::ofDescriptor(source.fd());
+
+    int number = 1;
+    core::File piece = createPiece(prefix + QString::number(number), sourceIdentity);
+    if (!piece.isOpen())
+        return -3;
+
+    // Moves up to `want` bytes; fewer only when the source has ended.
+    auto transfer = [&](int64_t want, int64_t& moved) {
+        moved = 0;
+        while (moved < want) {
+            const int64_t ask = std::min(slice, want - moved);
+            const int64_t got = source.read(buffer.data(), ask);
+            if (got < 0)
+                return TransferEnd::ReadFailed;
+            if (got > 0 && piece.write(buffer.data(), got) != got)
+                return TransferEnd::WriteFailed;
+            moved += got;
+            if (got < ask)
+                return TransferEnd::SourceEnded;
+        }
+        return TransferEnd::Full;
+    };
+
+    for (;;) {
+        int64_t filled = 0;
+        int transfers = 0;
+        while (filled < pieceBytes) {
+            if (++transfers > kMaxTransfers)
+                return -10;
+            int64_t moved = 0;
+            switch (transfer(std::min(transferBytes, pieceBytes - filled), moved)) {
+            case TransferEnd::ReadFailed:
+                return -4;
+            case TransferEnd::WriteFailed:
+                return -5;
+            case TransferEnd::SourceEnded:
+                // A piece whose data did not reach the disk is no piece.
+                return piece.close() ? number : -5;
+            case TransferEnd::Full:
+                break;
+            }
+            filled += moved;
+        }
+        if (!piece.close())
+            return -5;
+
+        ++number;
+        for (;;) {
+            if (!prompt_ || prompt_(promptText(number), promptCaption()) != 1)
+                return -6;
+            piece = createPiece(prefix + QString::number(number), sourceIdentity);
+            if (piece.isOpen())
+                break;
+        }
+    }
+}
+
+}  // namespace fshelp

@@ -1,0 +1,131 @@
+// The exported C functions: each only adapts its arguments to the classes
+// that do the work.
+#include "fshelp.h"
+
+#include "ProgramPathArg.h"
+#include "ProtectedFileReader.h"
+#include "ProtectedFileWriter.h"
+#include "SharedSearch.h"
+#include "ShortcutPath.h"
+#include "SplitWriter.h"
+#include "WordSearch.h"
+
+#include <cstring>
+
+namespace {
+
+// Never destroyed: a caller may still enumerate while the process exits.
+fshelp::SharedSearch& sharedSearch()
+{
+    static auto* search = new fshelp::SharedSearch;
+    return *search;
+}
+
+struct DiskPromptHook {
+    FshelpDiskPrompt prompt = nullptr;
+    void* context = nullptr;
+};
+
+DiskPromptHook& diskPrompt()
+{
+    static DiskPromptHook hook;
+    return hook;
+}
+
+std::string_view textArg(const char* text)
+{
+    return text ? std::string_view(text) : std::string_view();
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t DirFind(const char* pattern, char* name)
+{
+    return sharedSearch().dirFind(pattern, name);
+}
+
+int32_t DirFindN(char* name)
+{
+    return sharedSearch().dirFindNext(name);
+}
+
+int32_t DirFindKill(void)
+{
+    return sharedSearch().kill();
+}
+
+int32_t FileFind(const char* pattern, char* name, char* date, int32_t mask)
+{
+    return sharedSearch().fileFind(pattern, name, date, mask);
+}
+
+int32_t FileFindN(char* name, char* date, int32_t mask)
+{
+    return sharedSearch().fileFindNext(name, date, mask);
+}
+
+int32_t GetLinkFileFullPath(const char* linkPath, const char* name, char* out)
+{
+    if (!out)
+        return -1;
+    const auto path = name ? fshelp::linkFileFullPath(linkPath, name) : std::nullopt;
+    if (!path) {
+        out[0] = '?';
+        return -1;
+    }
+    std::memcpy(out, path->c_str(), path->size() + 1);
+    return 0;
+}
+
+int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize)
+{
+    const auto sourcePath = fshelp::programPathArg(source);
+    const auto prefixPath = fshelp::programPathArg(prefix);
+    if (!sourcePath)
+        return -2;
+    if (!prefixPath)
+        return -3;
+    const DiskPromptHook hook = diskPrompt();
+    fshelp::SplitWriter writer([hook](const std::string& text, const std::string& caption) {
+        return hook.prompt ? hook.prompt(text.c_str(), caption.c_str(), hook.context) : 2;
+    });
+    return writer.run(*sourcePath, *prefixPath, pieceSize);
+}
+
+void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context)
+{
+    diskPrompt() = DiskPromptHook{prompt, context};
+}
+
+int32_t AngoGo(const char* plain, const char* protectedPath, const char* ext, const char* attr, const char* size,
+               const char* password)
+{
+    const auto plainPath = fshelp::programPathArg(plain);
+    const auto targetPath = fshelp::programPathArg(protectedPath);
+    if (!plainPath)
+        return 1;
+    if (!targetPath)
+        return 2;
+    return fshelp::ProtectedFileWriter().write(*plainPath, *targetPath, textArg(ext), textArg(attr),
+                                               textArg(size), textArg(password));
+}
+
+int32_t UnAngoGo(const char* protectedPath, const char* password)
+{
+    const auto path = fshelp::programPathArg(protectedPath);
+    if (!path)
+        return 1;
+    return fshelp::ProtectedFileReader().restore(*path, textArg(password));
+}
+
+int32_t IncludeWordCheck(const char* path, const char* word, int32_t ignoreCase)
+{
+    const auto filePath = fshelp::programPathArg(path);
+    if (!filePath)
+        return -1;
+    return fshelp::WordSearch().run(*filePath, textArg(word), ignoreCase != 0);
+}
+
+}  // extern "C"

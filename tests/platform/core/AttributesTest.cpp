@@ -1,0 +1,151 @@
+#include "platform/core/AttributeStore.h"
+#include "platform/core/FaultInjector.h"
+#include "platform/core/FileService.h"
+
+#include "tests/testkit/DriveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+using namespace core;
+
+namespace {
+
+struct AttributeCase {
+    const char* path;       // a file or a folder of the tree below
+    uint32_t set;           // 0xFFFFFFFF: leave as built
+    uint32_t expected;
+};
+
+const AttributeCase attributeCases[] = {
+    {"C:\\f", 0xFFFFFFFF, AttrArchive},                          // nothing stored: archive
+    {"C:\\d", 0xFFFFFFFF, AttrDirectory},                        // nothing stored: directory
+    {"C:\\f", AttrHidden | AttrArchive, AttrHidden | AttrArchive},
+    {"C:\\f", AttrSystem, AttrSystem},
+    {"C:\\f", AttrReadOnly | AttrArchive, AttrReadOnly | AttrArchive},
+    {"C:\\f", AttrReadOnly, AttrReadOnly},
+    {"C:\\f", 0, AttrNormal},                                    // no bit at all reads as normal
+    {"C:\\f", AttrNormal, AttrNormal},
+    {"C:\\f", AttrTemporary, AttrTemporary},
+    {"C:\\f", AttrDirectory | AttrHidden, AttrHidden},           // a file never becomes a folder
+    {"C:\\d", AttrHidden | AttrSystem, AttrDirectory | AttrHidden | AttrSystem},
+    {"C:\\d", AttrReadOnly, AttrDirectory},                      // folders carry no read-only flag
+    {"C:\\d", AttrDirectory, AttrDirectory},
+};
+
+void PrintTo(const AttributeCase& c, std::ostream* os)
+{
+    *os << c.path + 3 << " set " << (c.set == 0xFFFFFFFF ? std::string("nothing") : std::to_string(c.set));
+}
+
+class AttributeTable : public ::testing::TestWithParam<std::tuple<AttributeCase, bool>> {
+protected:
+    void SetUp() override
+    {
+        AttributeStore::instance().simulateNoXattrs(std::get<1>(GetParam()));
+        drives.build({"C:\\f=data", "C:\\d\\"});
+    }
+    void TearDown() override { AttributeStore::instance().simulateNoXattrs(false); }
+    testkit::DriveFixture drives{QStringLiteral("C")};
+};
+
+TEST_P(AttributeTable, SetThenGet)
+{
+    const AttributeCase& c = std::get<0>(GetParam());
+    const QString path = QString::fromUtf8(c.path);
+    Error err;
+    if (c.set != 0xFFFFFFFF) {
+        ASSERT_TRUE(setAttributes(path, c.set, &err)) << err.message().toStdString();
+    }
+    EXPECT_EQ(getAttributes(path), c.expected);
+    // The listing with full attributes agrees with the look-up.
+    const auto listed = listFolder(path, FindEnumeration::All);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].attributes, c.expected);
+    const auto info = fileInfo(path);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->attributes, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(XattrAndTable, AttributeTable,
+                         ::testing::Combine(::testing::ValuesIn(attributeCases), ::testing::Bool()));
+
+class AttributeTest : public ::testing::Test {
+protected:
+    testkit::DriveFixture drives{QStringLiteral("C")};
+};
+
+TEST_F(AttributeTest, ReadOnlyIsTheOwnerWriteBit)
+{
+    drives.build({"C:\\f=x"});
+    const std::string native = drives.native("C:\\f");
+    ASSERT_EQ(::chmod(native.c_str(), 0444), 0);
+    EXPECT_EQ(getAttributes(QStringLiteral("C:\\f")), AttrReadOnly | AttrArchive);
+    ASSERT_TRUE(setAttributes(QStringLiteral("C:\\f"), AttrArchive));
+    struct stat st;
+    ASSERT_EQ(::stat(native.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);   // only the owner's bit came back
+    ASSERT_TRUE(setAttributes(QStringLiteral("C:\\f"), AttrReadOnly));
+    ASSERT_EQ(::stat(native.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+TEST_F(AttributeTest, StoredAsDecimalTextInTheExtendedAttribute)
+{
+    drives.build({"C:\\f=x"});
+    const std::string native = drives.native("C:\\f");
+    ASSERT_TRUE(setAttributes(QStringLiteral("C:\\f"), AttrHidden | AttrSystem | AttrArchive | AttrReadOnly));
+    char buf[32] = {};
+    const ssize_t n = ::getxattr(native.c_str(), "user.tavo.attrib", buf, sizeof buf - 1);
+    ASSERT_GT(n, 0);
+    EXPECT_STREQ(buf, "38");   // read-only lives in the mode, not here
+    // Back to the default: nothing stays stored.
+    ASSERT_TRUE(setAttributes(QStringLiteral("C:\\f"), AttrArchive));
+    EXPECT_LT(::getxattr(native.c_str(), "user.tavo.attrib", buf, sizeof buf), 0);
+}
+
+TEST_F(AttributeTest, ForeignBytesInTheAttributeAreIgnored)
+{
+    drives.build({"C:\\f=x"});
+    const std::string native = drives.native("C:\\f");
+    for (const char* junk : {"abc", "", "12x", "-1", "99999999999999999999"}) {
+        ASSERT_EQ(::setxattr(native.c_str(), "user.tavo.attrib", junk, std::strlen(junk), 0), 0);
+        EXPECT_EQ(getAttributes(QStringLiteral("C:\\f")), AttrArchive) << junk;
+    }
+    ASSERT_EQ(::setxattr(native.c_str(), "user.tavo.attrib", "65535", 5, 0), 0);
+    EXPECT_EQ(getAttributes(QStringLiteral("C:\\f")), AttrHidden | AttrSystem | AttrArchive | AttrTemporary);
+}
+
+TEST_F(AttributeTest, ALinkKeepsItsOwnAttributesAndTheTargetItsOwn)
+{
+    drives.build({"C:\\target=x"});
+    ASSERT_EQ(::symlink("target", (drives.root(u'C') + "/link").c_str()), 0);
+    ASSERT_TRUE(setAttributes(QStringLiteral("C:\\link"), AttrHidden));
+    EXPECT_EQ(getAttributes(QStringLiteral("C:\\link")), AttrHidden);
+    EXPECT_EQ(getAttributes(QStringLiteral("C:\\target")), AttrArchive);
+}
+
+TEST_F(AttributeTest, FailuresAndFaults)
+{
+    drives.build({"C:\\f=x"});
+    Error err;
+    EXPECT_EQ(getAttributes(QStringLiteral("C:\\missing"), &err), 0xFFFFFFFFu);
+    EXPECT_EQ(err.code, FsError::NotFound);
+    EXPECT_FALSE(setAttributes(QStringLiteral("C:\\missing"), AttrHidden, &err));
+    EXPECT_EQ(err.code, FsError::NotFound);
+
+    faults().failOn(FsOp::SetAttributes, QStringLiteral("C:\\f"), FsError::AccessDenied);
+    EXPECT_FALSE(setAttributes(QStringLiteral("C:\\f"), AttrHidden, &err));
+    EXPECT_EQ(err.code, FsError::AccessDenied);
+    EXPECT_EQ(getAttributes(QStringLiteral("C:\\f")), AttrArchive);   // untouched
+    faults().failOn(FsOp::GetAttributes, QStringLiteral("*"), FsError::Io, 1);
+    EXPECT_EQ(getAttributes(QStringLiteral("C:\\f"), &err), 0xFFFFFFFFu);
+    EXPECT_EQ(err.code, FsError::Io);
+}
+
+}  // namespace

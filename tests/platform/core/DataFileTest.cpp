@@ -1,0 +1,218 @@
+#include "platform/core/DataFileReader.h"
+#include "platform/core/DataFileWriter.h"
+#include "platform/core/FaultInjector.h"
+#include "platform/core/FileService.h"
+
+#include "tests/testkit/DriveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string_view>
+
+using namespace core;
+
+namespace {
+
+TEST(DataFile, RoundTripThroughTheFile)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    DataFileWriter w;
+    EXPECT_TRUE(w.addText(QStringLiteral("*.*")));
+    w.addInteger(39);
+    w.addInteger(-5);
+    w.addNumber(1234.5);
+    w.addBool(false);
+    w.addBool(true);
+    EXPECT_TRUE(w.addText(QStringLiteral("  C:\\日本語 パス")));
+    EXPECT_TRUE(w.addText(QString()));
+    ASSERT_EQ(w.save(QStringLiteral("C:\\tavo.ini")), DataFileStatus::Ok);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo.ini")),
+              "\"*.*\"\r\n\" 39\"\r\n\"-5\"\r\n\" 1234.5\"\r\n\" False\"\r\n\" True\"\r\n"
+              "\"  C:\\日本語 パス\"\r\n\"\"\r\n");
+
+    DataFileReader r;
+    ASSERT_EQ(r.load(QStringLiteral("C:\\tavo.ini")), DataFileStatus::Ok);
+    QString text;
+    int64_t n;
+    double d;
+    bool b;
+    EXPECT_TRUE(r.readText(text));
+    EXPECT_EQ(text, QStringLiteral("*.*"));
+    EXPECT_TRUE(r.readInteger(n));
+    EXPECT_EQ(n, 39);
+    EXPECT_TRUE(r.readInteger(n));
+    EXPECT_EQ(n, -5);
+    EXPECT_TRUE(r.readNumber(d));
+    EXPECT_EQ(d, 1234.5);
+    EXPECT_TRUE(r.readBool(b));
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(r.readBool(b));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(r.readText(text));
+    EXPECT_EQ(text, QStringLiteral("  C:\\日本語 パス"));   // leading blanks kept
+    EXPECT_TRUE(r.readText(text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_FALSE(r.readText(text));
+    EXPECT_EQ(r.status(), DataFileStatus::TooFewRecords);
+    EXPECT_EQ(r.failedRecord(), 9);
+}
+
+TEST(DataFile, NumberTextTable)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0, " 0"}, {5, " 5"}, {-5, "-5"}, {1.5, " 1.5"}, {-0.25, "-0.25"}, {16777215, " 16777215"},
+                 {-2147483648.0, "-2147483648"}, {-0.0, " 0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DataFileWriter::numberText(c.value), QString::fromUtf8(c.text)) << c.value;
+}
+
+TEST(DataFile, BooleanReadsFalseOnlyForExactlyBlankFalse)
+{
+    const struct {
+        const char* line;
+        bool value;
+    } cases[] = {{"\" False\"", false}, {"\"False\"", true}, {"\" false\"", true}, {"\" False \"", true},
+                 {"\" True\"", true}, {"\"\"", true}, {"\" 0\"", true}};
+    for (const auto& c : cases) {
+        DataFileReader r;
+        ASSERT_EQ(r.parse(c.line), DataFileStatus::Ok) << c.line;
+        bool b = !c.value;
+        EXPECT_TRUE(r.readBool(b));
+        EXPECT_EQ(b, c.value) << c.line;
+    }
+}
+
+TEST(DataFile, NumbersRoundToTheNearest)
+{
+    const struct {
+        const char* text;
+        int64_t value;
+    } cases[] = {{" 7", 7}, {"-7", -7}, {" 2.4", 2}, {" 2.6", 3}, {" 2.5", 2}, {" 3.5", 4}, {"-2.5", -2},
+                 {"  12  ", 12}, {" 1E3", 1000}, {"+4", 4}, {" .5", 0}, {" 1.", 1}};
+    for (const auto& c : cases) {
+        DataFileReader r;
+        ASSERT_EQ(r.parse(std::string("\"") + c.text + "\""), DataFileStatus::Ok);
+        int64_t n = -999;
+        EXPECT_TRUE(r.readInteger(n)) << c.text;
+        EXPECT_EQ(n, c.value) << c.text;
+    }
+}
+
+struct BrokenCase {
+    const char* bytes;
+    int numbersToRead;   // read this many records as numbers, then 0 texts
+    int textsToRead;
+    DataFileStatus status;
+    int failedRecord;
+};
+
+// Test names carry the case: printable ASCII only, the rest escaped.
+std::string printable(std::string_view text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << printable(c.bytes); }
+
+const BrokenCase brokenCases[] = {
+    {"\"a\"\r\nb\r\n", 0, 2, DataFileStatus::BadQuotes, 2},             // unquoted line
+    {"\"a\r\n", 0, 1, DataFileStatus::BadQuotes, 1},                    // opening quote only
+    {"a\"\n", 0, 1, DataFileStatus::BadQuotes, 1},
+    {"\"a\"b\"\n", 0, 1, DataFileStatus::BadQuotes, 1},                 // a quote inside
+    {"\"a\" \n", 0, 1, DataFileStatus::BadQuotes, 1},                   // text after the value
+    {"\"\n", 0, 1, DataFileStatus::BadQuotes, 1},
+    {"\"1\"\r\n\"2\"\r\n", 0, 3, DataFileStatus::TooFewRecords, 3},
+    {"", 0, 1, DataFileStatus::TooFewRecords, 1},
+    {"\" 1\"\n\"abc\"\n", 2, 0, DataFileStatus::NotANumber, 2},
+    {"\"\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"\" 1 2\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"\"inf\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"\"0x10\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"\" 1e999\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"\"-\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+};
+
+class DataFileBroken : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(DataFileBroken, SaysWhatAndWhere)
+{
+    const BrokenCase& c = GetParam();
+    DataFileReader r;
+    r.parse(c.bytes);
+    bool ok = r.status() == DataFileStatus::Ok;
+    for (int i = 0; ok && i < c.numbersToRead; ++i) {
+        double d;
+        ok = r.readNumber(d);
+    }
+    for (int i = 0; ok && i < c.textsToRead; ++i) {
+        QString t;
+        ok = r.readText(t);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(r.status(), c.status);
+    EXPECT_EQ(r.failedRecord(), c.failedRecord);
+}
+INSTANTIATE_TEST_SUITE_P(Table, DataFileBroken, ::testing::ValuesIn(brokenCases));
+
+TEST(DataFile, LineEndsOfEitherKindAndAMissingLastOne)
+{
+    DataFileReader r;
+    ASSERT_EQ(r.parse("\"a\"\n\"b\"\r\n\"c\""), DataFileStatus::Ok);
+    EXPECT_EQ(r.records(), (QStringList{"a", "b", "c"}));
+    ASSERT_EQ(r.parse("\"a\"\r\n\r\n\"c\"\r\n"), DataFileStatus::Ok);   // a bare line end is an empty value
+    EXPECT_EQ(r.records(), (QStringList{"a", "", "c"}));
+}
+
+TEST(DataFile, ValuesTheFormatCannotHoldAreRefused)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({"C:\\tavo.ini=\"old\"\r\n"});
+    for (const char* bad : {"say \"hi\"", "two\nlines", "cr\r", "nul"}) {
+        QString value = QString::fromUtf8(bad);
+        if (value == u"nul") value = QString(QChar(0));
+        EXPECT_FALSE(DataFileWriter::canHold(value)) << bad;
+        DataFileWriter w;
+        w.addText(QStringLiteral("fine"));
+        EXPECT_FALSE(w.addText(value));
+        w.addText(QStringLiteral("after"));
+        EXPECT_EQ(w.refusedRecord(), 2);
+        Error err;
+        EXPECT_EQ(w.save(QStringLiteral("C:\\tavo.ini"), &err), DataFileStatus::ValueRefused);
+        EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo.ini")), "\"old\"\r\n");   // untouched
+    }
+}
+
+TEST(DataFile, AFailedSaveKeepsTheOldFileAndMissingIsNotBroken)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({"C:\\tavo.ini=\"old\"\r\n"});
+    DataFileWriter w;
+    w.addText(QStringLiteral("new"));
+    faults().failOn(FsOp::Write, QStringLiteral("C:\\tavo.ini"), FsError::NoSpace, 1);
+    Error err;
+    EXPECT_EQ(w.save(QStringLiteral("C:\\tavo.ini"), &err), DataFileStatus::WriteFailed);
+    EXPECT_EQ(err.code, FsError::NoSpace);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo.ini")), "\"old\"\r\n");
+
+    DataFileReader r;
+    EXPECT_EQ(r.load(QStringLiteral("C:\\missing.ini")), DataFileStatus::Missing);
+    faults().failOn(FsOp::OpenRead, QStringLiteral("C:\\tavo.ini"), FsError::InUse, 1);
+    EXPECT_EQ(r.load(QStringLiteral("C:\\tavo.ini"), &err), DataFileStatus::Unreadable);
+    EXPECT_EQ(err.code, FsError::InUse);
+}
+
+}  // namespace

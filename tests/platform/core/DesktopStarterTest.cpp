@@ -1,0 +1,168 @@
+// Starts real (tiny) programs: a script that writes its working folder and
+// arguments to a file. The desktop's associations come from a private
+// XDG data and config folder set up before GIO is first used.
+#include <gio/gio.h>
+
+#include "platform/core/DesktopStarter.h"
+#include "platform/core/FileService.h"
+#include "platform/core/ProgramPath.h"
+
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/RecordingStarter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace core;
+
+namespace {
+
+std::string readWhenComplete(const std::string& path)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(path);
+        if (in) {
+            std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return all;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "<nothing within 20 s>";
+}
+
+void writeFile(const std::string& path, const std::string& text, mode_t mode = 0644)
+{
+    std::ofstream(path) << text;
+    ::chmod(path.c_str(), mode);
+}
+
+class DesktopStarterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        drives.build({"C:\\bin\\", "C:\\work dir\\", "C:\\docs\\a b.txt=text", "C:\\docs\\data.zzqq=x",
+                      "C:\\bin\\plain.exe=not runnable"});
+        result = drives.native("C:\\result");
+        const std::string script = "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '" + result
+                                   + ".tmp' && mv '" + result + ".tmp' '" + result + "'\n";
+        writeFile(drives.native("C:\\bin\\tool.sh"), script, 0755);
+
+        // A private desktop: one application, the default for plain text.
+        const std::string xdg = drives.scratch();
+        ::mkdir((xdg + "/data").c_str(), 0755);
+        ::mkdir((xdg + "/data/applications").c_str(), 0755);
+        ::mkdir((xdg + "/config").c_str(), 0755);
+        writeFile(xdg + "/data/applications/tavo-test-viewer.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + drives.native("C:\\bin\\tool.sh")
+                      + " %f\nMimeType=text/plain;\n");
+        writeFile(xdg + "/config/mimeapps.list", "[Default Applications]\ntext/plain=tavo-test-viewer.desktop\n");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(xdg + "/data"));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(xdg + "/config"));
+    }
+
+    std::vector<std::string> lines(const std::string& text)
+    {
+        std::vector<std::string> out;
+        std::string line;
+        std::istringstream in(text);
+        while (std::getline(in, line)) out.push_back(line);
+        return out;
+    }
+
+    testkit::DriveFixture drives{QStringLiteral("C")};
+    std::string result;
+    DesktopStarter starter;
+};
+
+TEST_F(DesktopStarterTest, StartsWithArgumentsAsGivenInTheWorkingFolder)
+{
+    const int code = starter.start(QStringLiteral("C:\\bin\\tool.sh"),
+                                   {QStringLiteral("a b"), QStringLiteral("C:\\x y"), QStringLiteral("$HOME;|`")},
+                                   QStringLiteral("C:\\work dir"), WindowNormalFocus);
+    EXPECT_GT(code, 32);
+    EXPECT_EQ(lines(readWhenComplete(result)),
+              (std::vector<std::string>{drives.native("C:\\work dir"), "a b", "C:\\x y", "$HOME;|`"}));
+}
+
+TEST_F(DesktopStarterTest, StartRefusals)
+{
+    const struct {
+        const char* program;
+        const char* folder;
+        int code;
+    } cases[] = {
+        {"C:\\bin\\plain.exe", "C:\\work dir", StartAccessDenied},   // no execute bit
+        {"C:\\bin\\missing.exe", "C:\\work dir", StartFileNotFound},
+        {"C:\\bin", "C:\\work dir", StartAccessDenied},              // a folder
+        {"C:\\bin\\tool.sh", "C:\\nowhere", StartPathNotFound},
+        {"no-such-program-anywhere", "C:\\work dir", StartFileNotFound},
+        {"Q:\\x.exe", "C:\\work dir", StartFileNotFound},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(starter.start(QString::fromUtf8(c.program), {}, QString::fromUtf8(c.folder), WindowNormalFocus),
+                  c.code)
+            << c.program;
+}
+
+TEST_F(DesktopStarterTest, LocatesProgramsByPathOrName)
+{
+    EXPECT_EQ(DesktopStarter::locateProgram(QStringLiteral("C:\\bin\\tool.sh")), drives.native("C:\\bin\\tool.sh"));
+    EXPECT_EQ(DesktopStarter::locateProgram(QStringLiteral("/bin/sh")), "/bin/sh");
+    const auto sh = DesktopStarter::locateProgram(QStringLiteral("sh"));
+    ASSERT_TRUE(sh);
+    EXPECT_EQ(sh->front(), '/');
+    EXPECT_FALSE(DesktopStarter::locateProgram(QStringLiteral("bin/sh")));
+    EXPECT_FALSE(DesktopStarter::locateProgram(QString()));
+}
+
+TEST_F(DesktopStarterTest, FindExecutableCodes)
+{
+    const FoundProgram viewer = starter.findExecutable(QStringLiteral("C:\\docs\\a b.txt"));
+    EXPECT_GT(viewer.code, 32);
+    EXPECT_EQ(viewer.program, QStringLiteral("C:\\bin\\tool.sh"));
+    const FoundProgram itself = starter.findExecutable(QStringLiteral("C:\\bin\\tool.sh"));
+    EXPECT_GT(itself.code, 32);
+    EXPECT_EQ(itself.program, QStringLiteral("C:\\bin\\tool.sh"));
+    EXPECT_EQ(starter.findExecutable(QStringLiteral("C:\\docs\\missing.txt")).code, StartFileNotFound);
+    EXPECT_EQ(starter.findExecutable(QStringLiteral("C:\\docs\\data.zzqq")).code, StartNoAssociation);
+}
+
+TEST_F(DesktopStarterTest, OpenDocumentRunsTheAssociatedProgramInTheWorkingFolder)
+{
+    EXPECT_GT(starter.openDocument(QStringLiteral("C:\\docs\\a b.txt"), QStringLiteral("C:\\work dir"),
+                                   WindowNormalFocus),
+              32);
+    EXPECT_EQ(lines(readWhenComplete(result)),
+              (std::vector<std::string>{drives.native("C:\\work dir"), drives.native("C:\\docs\\a b.txt")}));
+    EXPECT_EQ(starter.openDocument(QStringLiteral("C:\\docs\\data.zzqq"), QString(), WindowNormalFocus),
+              StartNoAssociation);
+    EXPECT_EQ(starter.openDocument(QStringLiteral("C:\\docs\\gone.txt"), QString(), WindowNormalFocus),
+              StartFileNotFound);
+}
+
+TEST(RecordingStarter, RecordsAndAnswersAsTold)
+{
+    auto& rec = testkit::RecordingStarter::install();
+    rec.startResult = StartAccessDenied;
+    EXPECT_EQ(programStarter().start(QStringLiteral("C:\\a.exe"), {QStringLiteral("x y")}, QStringLiteral("C:\\w"),
+                                     WindowMinimizedFocus),
+              StartAccessDenied);
+    rec.findResult = {StartNoAssociation, {}};
+    EXPECT_EQ(programStarter().findExecutable(QStringLiteral("C:\\d.txt")).code, StartNoAssociation);
+    ASSERT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(rec.calls[0].kind, testkit::RecordingStarter::Kind::Start);
+    EXPECT_EQ(rec.calls[0].args, QStringList{QStringLiteral("x y")});
+    EXPECT_EQ(rec.calls[0].workingFolder, QStringLiteral("C:\\w"));
+    EXPECT_EQ(rec.calls[0].windowState, WindowMinimizedFocus);
+    EXPECT_EQ(rec.calls[1].program, QStringLiteral("C:\\d.txt"));
+    testkit::RecordingStarter::uninstall();
+    EXPECT_EQ(dynamic_cast<testkit::RecordingStarter*>(&programStarter()), nullptr);
+}
+
+}  // namespace

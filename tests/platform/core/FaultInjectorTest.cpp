@@ -1,0 +1,62 @@
+#include "platform/core/FaultInjector.h"
+#include "platform/core/FileService.h"
+
+#include "tests/testkit/DriveFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+TEST(FaultInjector, MatchesOperationAndPathAndCountsDown)
+{
+    FaultInjector f;
+    f.failOn(FsOp::DeleteFile, QStringLiteral("c:\\Dir\\x"), FsError::InUse, 2);
+    EXPECT_FALSE(f.check(FsOp::CopyFile, QStringLiteral("C:\\Dir\\x")));        // other operation
+    EXPECT_FALSE(f.check(FsOp::DeleteFile, QStringLiteral("C:\\dir\\x")));      // names are exact
+    EXPECT_EQ(f.check(FsOp::DeleteFile, QStringLiteral("C:\\Dir\\x")), FsError::InUse);   // letter without case
+    EXPECT_EQ(f.check(FsOp::DeleteFile, QStringLiteral("C:\\Dir\\.\\x\\")), FsError::InUse);   // same path spelt otherwise
+    EXPECT_FALSE(f.check(FsOp::DeleteFile, QStringLiteral("C:\\Dir\\x")));      // two times, then gone
+}
+
+TEST(FaultInjector, StarMatchesEveryPathUntilCleared)
+{
+    FaultInjector f;
+    f.failOn(FsOp::Stat, QStringLiteral("*"), FsError::NotReady);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.check(FsOp::Stat, QStringLiteral("D:\\any") + QString::number(i)), FsError::NotReady);
+    f.clear();
+    EXPECT_FALSE(f.check(FsOp::Stat, QStringLiteral("D:\\any")));
+    f.failOn(FsOp::Stat, QStringLiteral("*"), FsError::Io, 0);   // zero times: no fault
+    EXPECT_FALSE(f.check(FsOp::Stat, QStringLiteral("D:\\any")));
+}
+
+TEST(FaultInjector, TheFileServiceConsultsItFirst)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({"C:\\f=1", "C:\\d\\"});
+    const struct {
+        FsOp op;
+        std::function<bool(Error*)> call;
+    } cases[] = {
+        {FsOp::Stat, [](Error* e) { return fileInfo(QStringLiteral("C:\\f"), e).has_value(); }},
+        {FsOp::CreateFolder, [](Error* e) { return createFolder(QStringLiteral("C:\\n"), e); }},
+        {FsOp::RemoveFolder, [](Error* e) { return removeFolder(QStringLiteral("C:\\d"), e); }},
+        {FsOp::DeleteFile, [](Error* e) { return deleteFile(QStringLiteral("C:\\f"), e); }},
+        {FsOp::OpenWrite, [](Error* e) { return writeFileAtomically(QStringLiteral("C:\\f"), "x", e); }},
+        {FsOp::OpenRead, [](Error* e) { return readWholeFile(QStringLiteral("C:\\f"), e).has_value(); }},
+    };
+    for (const auto& c : cases) {
+        faults().failOn(c.op, QStringLiteral("*"), FsError::InUse, 1);
+        Error err;
+        EXPECT_FALSE(c.call(&err)) << static_cast<int>(c.op);
+        EXPECT_EQ(err.code, FsError::InUse) << static_cast<int>(c.op);
+    }
+    // Nothing was touched by the failed calls.
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\f")), "1");
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\d")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\n")));
+}
+
+}  // namespace

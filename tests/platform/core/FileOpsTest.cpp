@@ -1,0 +1,386 @@
+#include "platform/core/FaultInjector.h"
+#include "platform/core/FileService.h"
+
+#include "tests/testkit/DriveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace core;
+
+namespace {
+
+class FileOpsTest : public ::testing::Test {
+protected:
+    testkit::DriveFixture drives{QStringLiteral("CD")};
+
+    static QString p(const char* s) { return QString::fromUtf8(s); }
+    mode_t modeOf(const char* path) const
+    {
+        struct stat st{};
+        ::lstat(drives.native(p(path)).c_str(), &st);
+        return st.st_mode;
+    }
+    // Names starting ".tavo-" are our temporary files.
+    bool anyTemporaryIn(const char* folder) const
+    {
+        for (const std::string& n : drives.names(p(folder)))
+            if (n.rfind(".tavo-", 0) == 0) return true;
+        return false;
+    }
+};
+
+TEST_F(FileOpsTest, CreateAndRemoveFolders)
+{
+    Error err;
+    EXPECT_TRUE(createFolder(p("C:\\new"), &err));
+    EXPECT_TRUE(isFolder(p("C:\\new")));
+    EXPECT_FALSE(createFolder(p("C:\\new"), &err));
+    EXPECT_EQ(err.code, FsError::Exists);
+    EXPECT_FALSE(createFolder(p("C:\\no\\deeper"), &err));
+    EXPECT_EQ(err.code, FsError::NotFound);
+    EXPECT_FALSE(createFolder(p("C:\\bad/name"), &err));
+    EXPECT_EQ(err.code, FsError::BadPath);
+
+    drives.build({"C:\\new\\f=1"});
+    EXPECT_FALSE(removeFolder(p("C:\\new"), &err));
+    EXPECT_EQ(err.code, FsError::NotEmpty);
+    EXPECT_FALSE(removeFolder(p("C:\\new\\f"), &err));   // a file is no folder
+    EXPECT_EQ(err.code, FsError::BadPath);
+    EXPECT_FALSE(removeFolder(p("C:"), &err));
+    EXPECT_EQ(err.code, FsError::AccessDenied);
+    ASSERT_EQ(::unlink(drives.native("C:\\new\\f").c_str()), 0);
+    EXPECT_TRUE(removeFolder(p("C:\\new"), &err));
+    EXPECT_FALSE(drives.exists("C:\\new"));
+}
+
+TEST_F(FileOpsTest, DeletingALinkNeverTouchesItsTarget)
+{
+    drives.build({"C:\\dir\\keep=1", "C:\\file=data"});
+    const std::string root = drives.root(u'C');
+    ASSERT_EQ(::symlink("dir", (root + "/dirlink").c_str()), 0);
+    ASSERT_EQ(::symlink("file", (root + "/filelink").c_str()), 0);
+    EXPECT_TRUE(deleteFile(p("C:\\filelink")));
+    EXPECT_TRUE(removeFolder(p("C:\\dirlink")));   // a link to a folder is removed as a link
+    EXPECT_FALSE(drives.exists("C:\\filelink"));
+    EXPECT_FALSE(drives.exists("C:\\dirlink"));
+    EXPECT_EQ(drives.read("C:\\file"), "data");
+    EXPECT_EQ(drives.read("C:\\dir\\keep"), "1");
+    ASSERT_EQ(::symlink("dir", (root + "/dirlink2").c_str()), 0);
+    EXPECT_TRUE(deleteFile(p("C:\\dirlink2")));
+    EXPECT_EQ(drives.read("C:\\dir\\keep"), "1");
+}
+
+TEST_F(FileOpsTest, DeleteRefusals)
+{
+    drives.build({"C:\\ro=1", "C:\\dir\\"});
+    ASSERT_EQ(::mkfifo(drives.native("C:\\fifo").c_str(), 0644), 0);
+    ASSERT_TRUE(setAttributes(p("C:\\ro"), AttrReadOnly));
+    const struct {
+        const char* path;
+        FsError code;
+    } cases[] = {
+        {"C:\\ro", FsError::AccessDenied},      // read-only, as on Windows
+        {"C:\\dir", FsError::AccessDenied},     // a folder
+        {"C:\\fifo", FsError::AccessDenied},    // never touched
+        {"C:\\missing", FsError::NotFound},
+        {"Q:\\x", FsError::BadPath},
+    };
+    for (const auto& c : cases) {
+        Error err;
+        EXPECT_FALSE(deleteFile(p(c.path), &err)) << c.path;
+        EXPECT_EQ(err.code, c.code) << c.path;
+    }
+    EXPECT_TRUE(drives.exists("C:\\ro"));
+    EXPECT_TRUE(drives.exists("C:\\fifo"));
+    ASSERT_TRUE(setAttributes(p("C:\\ro"), AttrArchive));
+    EXPECT_TRUE(deleteFile(p("C:\\ro")));
+}
+
+TEST_F(FileOpsTest, MoveRefusals)
+{
+    drives.build({"C:\\a=A", "C:\\b=B", "C:\\dir\\sub\\", "D:\\x\\"});
+    const struct {
+        const char* from;
+        const char* to;
+        FsError code;
+    } cases[] = {
+        {"C:\\a", "C:\\b", FsError::Exists},            // never replaces
+        {"C:\\a", "c:\\a", FsError::Exists},            // onto itself
+        {"C:\\a", "C:\\dir", FsError::Exists},          // onto a folder
+        {"C:\\dir", "C:\\dir\\sub\\dir", FsError::BadPath},   // into itself
+        {"C:\\a", "D:\\a", FsError::CrossDrive},        // decided by letter
+        {"C:\\missing", "C:\\z", FsError::NotFound},
+        {"C:\\a", "C:\\nofolder\\a", FsError::NotFound},
+        {"C:", "C:\\z", FsError::AccessDenied},
+    };
+    for (const auto& c : cases) {
+        Error err;
+        EXPECT_FALSE(moveEntry(p(c.from), p(c.to), &err)) << c.from << " -> " << c.to;
+        EXPECT_EQ(err.code, c.code) << c.from << " -> " << c.to << ": " << err.message().toStdString();
+    }
+    EXPECT_EQ(drives.read("C:\\a"), "A");
+    EXPECT_EQ(drives.read("C:\\b"), "B");
+    EXPECT_TRUE(drives.exists("C:\\dir\\sub"));
+}
+
+TEST_F(FileOpsTest, CrossDriveIsByLetterEvenOnOneFolder)
+{
+    driveMap().setFolder(u'D', drives.root(u'C'));
+    drives.build({"C:\\a=A"});
+    Error err;
+    EXPECT_FALSE(moveEntry(p("C:\\a"), p("D:\\b"), &err));
+    EXPECT_EQ(err.code, FsError::CrossDrive);
+}
+
+TEST_F(FileOpsTest, MoveRenamesFilesFoldersAndLinksKeepingAttributes)
+{
+    drives.build({"C:\\a=A", "C:\\dir\\in=1", "C:\\to\\"});
+    ASSERT_EQ(::symlink("a", drives.native("C:\\link").c_str()), 0);
+    ASSERT_TRUE(setAttributes(p("C:\\a"), AttrHidden | AttrArchive));
+    ASSERT_TRUE(setAttributes(p("C:\\link"), AttrSystem));   // kept in the table
+    EXPECT_TRUE(moveEntry(p("C:\\a"), p("C:\\to\\b")));
+    EXPECT_TRUE(moveEntry(p("C:\\dir"), p("C:\\to\\dir2")));
+    EXPECT_TRUE(moveEntry(p("C:\\link"), p("C:\\to\\link2")));
+    EXPECT_EQ(drives.read("C:\\to\\b"), "A");
+    EXPECT_EQ(drives.read("C:\\to\\dir2\\in"), "1");
+    EXPECT_TRUE(S_ISLNK(modeOf("C:\\to\\link2")));
+    EXPECT_EQ(getAttributes(p("C:\\to\\b")), AttrHidden | AttrArchive);
+    EXPECT_EQ(getAttributes(p("C:\\to\\link2")), AttrSystem);
+    EXPECT_FALSE(drives.exists("C:\\a"));
+}
+
+TEST_F(FileOpsTest, AcrossFileSystemsOnOneLetterFilesAreCopiedFoldersRefused)
+{
+    // A folder on another file system, reached through a link under C:.
+    char other[] = "/dev/shm/tavo-other-XXXXXX";
+    struct stat here, there;
+    if (::stat("/dev/shm", &there) != 0 || ::stat(drives.root(u'C').c_str(), &here) != 0
+        || here.st_dev == there.st_dev || !::mkdtemp(other))
+        GTEST_SKIP() << "no second file system at hand";
+    ASSERT_EQ(::symlink(other, drives.native("C:\\elsewhere").c_str()), 0);
+    drives.build({"C:\\a=payload", "C:\\dir\\in=1"});
+    ASSERT_TRUE(setAttributes(p("C:\\a"), AttrHidden | AttrArchive));
+
+    Error err;
+    EXPECT_TRUE(moveEntry(p("C:\\a"), p("C:\\elsewhere\\a"), &err)) << err.message().toStdString();
+    EXPECT_FALSE(drives.exists("C:\\a"));
+    EXPECT_EQ(drives.read("C:\\elsewhere\\a"), "payload");
+    EXPECT_EQ(getAttributes(p("C:\\elsewhere\\a")), AttrHidden | AttrArchive);
+
+    EXPECT_FALSE(moveEntry(p("C:\\dir"), p("C:\\elsewhere\\dir"), &err));
+    EXPECT_EQ(err.code, FsError::Io);
+    EXPECT_EQ(err.sysErrno, EXDEV);
+    EXPECT_EQ(drives.read("C:\\dir\\in"), "1");
+    EXPECT_FALSE(drives.exists("C:\\elsewhere\\dir"));
+
+    // A failed copy keeps the source.
+    drives.build({"C:\\b=keep"});
+    faults().failOn(FsOp::Write, p("C:\\elsewhere\\b"), FsError::NoSpace, 1);
+    EXPECT_FALSE(moveEntry(p("C:\\b"), p("C:\\elsewhere\\b"), &err));
+    EXPECT_EQ(err.code, FsError::NoSpace);
+    EXPECT_EQ(drives.read("C:\\b"), "keep");
+    EXPECT_FALSE(drives.exists("C:\\elsewhere\\b"));
+
+    std::error_code ec;
+    std::filesystem::remove_all(other, ec);
+}
+
+TEST_F(FileOpsTest, MoveFaultLeavesBothSides)
+{
+    drives.build({"C:\\a=A"});
+    faults().failOn(FsOp::Move, p("C:\\b"), FsError::InUse, 1);
+    Error err;
+    EXPECT_FALSE(moveEntry(p("C:\\a"), p("C:\\b"), &err));
+    EXPECT_EQ(err.code, FsError::InUse);
+    EXPECT_EQ(drives.read("C:\\a"), "A");
+    EXPECT_FALSE(drives.exists("C:\\b"));
+    EXPECT_TRUE(moveEntry(p("C:\\a"), p("C:\\b")));
+}
+
+TEST_F(FileOpsTest, CopyRefusalsComeBeforeAnythingIsTouched)
+{
+    drives.build({"C:\\a=A", "C:\\b=B", "C:\\dir\\", "C:\\ro=R"});
+    ASSERT_EQ(::link(drives.native("C:\\a").c_str(), drives.native("C:\\hard").c_str()), 0);
+    ASSERT_EQ(::symlink("b", drives.native("C:\\tob").c_str()), 0);
+    ASSERT_EQ(::mkfifo(drives.native("C:\\fifo").c_str(), 0644), 0);
+    ASSERT_TRUE(setAttributes(p("C:\\ro"), AttrReadOnly));
+    const struct {
+        const char* from;
+        const char* to;
+        bool failIfExists;
+        FsError code;
+    } cases[] = {
+        {"C:\\a", "C:\\a", false, FsError::SameFile},
+        {"C:\\a", "c:\\.\\a", true, FsError::SameFile},     // sameness before existence
+        {"C:\\a", "C:\\hard", false, FsError::SameFile},    // one inode, two names
+        {"C:\\tob", "C:\\b", false, FsError::SameFile},     // a link onto its own target
+        {"C:\\a", "C:\\b", true, FsError::Exists},
+        {"C:\\a", "C:\\dir", false, FsError::AccessDenied},
+        {"C:\\a", "C:\\ro", false, FsError::AccessDenied},  // a read-only target stays
+        {"C:\\dir", "C:\\z", false, FsError::AccessDenied}, // folders are not copied
+        {"C:\\fifo", "C:\\z", false, FsError::AccessDenied},
+        {"C:\\missing", "C:\\z", false, FsError::NotFound},
+        {"C:\\a", "C:\\nofolder\\z", false, FsError::NotFound},
+    };
+    for (const auto& c : cases) {
+        Error err;
+        CopyOptions options;
+        options.failIfExists = c.failIfExists;
+        EXPECT_FALSE(copyFile(p(c.from), p(c.to), options, &err)) << c.from << " -> " << c.to;
+        EXPECT_EQ(err.code, c.code) << c.from << " -> " << c.to << ": " << err.message().toStdString();
+    }
+    EXPECT_EQ(drives.read("C:\\a"), "A");
+    EXPECT_EQ(drives.read("C:\\b"), "B");
+    EXPECT_EQ(drives.read("C:\\ro"), "R");
+    EXPECT_FALSE(anyTemporaryIn("C:"));
+    EXPECT_FALSE(drives.exists("C:\\z"));
+}
+
+TEST_F(FileOpsTest, CopyKeepsDataModeTimeAndAttributes)
+{
+    std::string data(20 * 1024 * 1024 + 17, '\0');   // several chunks
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 4096);
+    drives.write(p("C:\\src.bin"), data);
+    const std::string src = drives.native("C:\\src.bin");
+    ASSERT_EQ(::chmod(src.c_str(), 0750), 0);
+    const struct timespec times[2] = {{1000000000, 0}, {-31536000, 0}};   // last written in 1969
+    ASSERT_EQ(::utimensat(AT_FDCWD, src.c_str(), times, 0), 0);
+    ASSERT_TRUE(setAttributes(p("C:\\src.bin"), AttrHidden | AttrArchive));
+
+    std::vector<int64_t> progress;
+    CopyOptions options;
+    options.progress = [&](int64_t done, int64_t total) {
+        EXPECT_EQ(total, static_cast<int64_t>(data.size()));
+        progress.push_back(done);
+        return true;
+    };
+    Error err;
+    ASSERT_TRUE(copyFile(p("C:\\src.bin"), p("C:\\dst.bin"), options, &err)) << err.message().toStdString();
+    EXPECT_EQ(drives.read("C:\\dst.bin"), data);
+    EXPECT_EQ(modeOf("C:\\dst.bin") & 07777, 0750u);
+    EXPECT_EQ(fileInfo(p("C:\\dst.bin"))->lastWriteTime, -31536000);
+    EXPECT_EQ(getAttributes(p("C:\\dst.bin")), AttrHidden | AttrArchive);
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), static_cast<int64_t>(data.size()));
+    EXPECT_FALSE(anyTemporaryIn("C:"));
+}
+
+TEST_F(FileOpsTest, CopyReplacesOnlyWhenAsked)
+{
+    drives.build({"C:\\a=new data", "C:\\b=old"});
+    EXPECT_TRUE(copyFile(p("C:\\a"), p("C:\\b"), CopyOptions{false, {}}));
+    EXPECT_EQ(drives.read("C:\\b"), "new data");
+}
+
+TEST_F(FileOpsTest, AFaultHalfWayLeavesTheOldTargetAndNoPartialFile)
+{
+    drives.write(p("C:\\src"), std::string(24 * 1024 * 1024, 'x'));
+    drives.build({"C:\\dst=precious"});
+    int calls = 0;
+    CopyOptions options;
+    options.failIfExists = false;
+    options.progress = [&](int64_t, int64_t) {
+        if (++calls == 1) faults().failOn(FsOp::Write, QStringLiteral("C:\\dst"), FsError::NoSpace, 1);
+        return true;
+    };
+    Error err;
+    EXPECT_FALSE(copyFile(p("C:\\src"), p("C:\\dst"), options, &err));
+    EXPECT_EQ(err.code, FsError::NoSpace);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(drives.read("C:\\dst"), "precious");
+    EXPECT_FALSE(anyTemporaryIn("C:"));
+}
+
+TEST_F(FileOpsTest, CancelLeavesNothingUnderTheNewName)
+{
+    drives.write(p("C:\\src"), std::string(24 * 1024 * 1024, 'y'));
+    CopyOptions options;
+    options.progress = [](int64_t, int64_t) { return false; };
+    Error err;
+    EXPECT_FALSE(copyFile(p("C:\\src"), p("C:\\dst"), options, &err));
+    EXPECT_EQ(err.code, FsError::Cancelled);
+    EXPECT_FALSE(drives.exists("C:\\dst"));
+    EXPECT_FALSE(anyTemporaryIn("C:"));
+}
+
+TEST_F(FileOpsTest, ALinkIsCopiedAsALink)
+{
+    drives.build({"C:\\target=T"});
+    ASSERT_EQ(::symlink("target", drives.native("C:\\link").c_str()), 0);
+    ASSERT_TRUE(copyFile(p("C:\\link"), p("C:\\copy"), CopyOptions{}));
+    ASSERT_TRUE(S_ISLNK(modeOf("C:\\copy")));
+    char buf[64] = {};
+    ASSERT_EQ(::readlink(drives.native("C:\\copy").c_str(), buf, sizeof buf - 1), 6);
+    EXPECT_STREQ(buf, "target");
+}
+
+TEST_F(FileOpsTest, SparseCopyKeepsSizeAndStaysSparse)
+{
+    drives.build({"C:\\sparse=head"});
+    const std::string src = drives.native("C:\\sparse");
+    const int fd = ::open(src.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const int64_t size = (int64_t(5) << 30);
+    ASSERT_EQ(::pwrite(fd, "tail", 4, size - 4), 4);
+    ::close(fd);
+    Error err;
+    ASSERT_TRUE(copyFile(p("C:\\sparse"), p("C:\\copy"), CopyOptions{}, &err)) << err.message().toStdString();
+    struct stat st;
+    ASSERT_EQ(::stat(drives.native("C:\\copy").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, size);
+    EXPECT_LT(st.st_blocks * 512, int64_t(64) << 20);   // not 5 GiB of written zeros
+    File f = File::open(p("C:\\copy"), File::Read);
+    char head[4], tail[4];
+    ASSERT_EQ(f.pread(head, 4, 0), 4);
+    ASSERT_EQ(f.pread(tail, 4, size - 4), 4);
+    EXPECT_EQ(std::string(head, 4), "head");
+    EXPECT_EQ(std::string(tail, 4), "tail");
+}
+
+TEST_F(FileOpsTest, CopyFaultOnEitherSide)
+{
+    drives.build({"C:\\a=A"});
+    for (const char* faulty : {"C:\\a", "C:\\b"}) {
+        faults().failOn(FsOp::CopyFile, p(faulty), FsError::InUse, 1);
+        Error err;
+        EXPECT_FALSE(copyFile(p("C:\\a"), p("C:\\b"), CopyOptions{}, &err)) << faulty;
+        EXPECT_EQ(err.code, FsError::InUse);
+        EXPECT_FALSE(drives.exists("C:\\b"));
+    }
+}
+
+TEST_F(FileOpsTest, DiskSpaceIn64Bits)
+{
+    Error err;
+    const auto space = diskSpace(u'c', &err);
+    ASSERT_TRUE(space) << err.message().toStdString();
+    EXPECT_GT(space->totalBytes, 0u);
+    EXPECT_LE(space->freeBytes, space->totalBytes);
+    EXPECT_GT(space->clusterBytes, 0u);
+    EXPECT_FALSE(diskSpace(u'Q', &err));
+    EXPECT_EQ(err.code, FsError::BadPath);
+    drives.ejectDisk(u'D');
+    EXPECT_FALSE(diskSpace(u'D', &err));
+    EXPECT_EQ(err.code, FsError::NotReady);
+    faults().failOn(FsOp::DiskSpace, QStringLiteral("c:"), FsError::NotReady, 1);
+    EXPECT_FALSE(diskSpace(u'C', &err));
+    EXPECT_EQ(err.code, FsError::NotReady);
+}
+
+TEST_F(FileOpsTest, ShortPathNameIsThePathWhenItExists)
+{
+    drives.build({"C:\\Long Folder Name\\file name.text=1"});
+    EXPECT_EQ(shortPathName(p("C:\\Long Folder Name\\file name.text")), p("C:\\Long Folder Name\\file name.text"));
+    Error err;
+    EXPECT_FALSE(shortPathName(p("C:\\Long Folder Name\\missing"), &err));
+    EXPECT_EQ(err.code, FsError::NotFound);
+}
+
+}  // namespace

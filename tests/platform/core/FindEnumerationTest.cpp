@@ -1,0 +1,198 @@
+#include "platform/core/FaultInjector.h"
+#include "platform/core/FileService.h"
+
+#include "tests/testkit/DriveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace core;
+
+namespace {
+
+std::vector<std::string> namesOf(const std::vector<FindData>& list)
+{
+    std::vector<std::string> out;
+    for (const FindData& d : list) out.push_back(d.name);
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+class FindEnumerationTest : public ::testing::Test {
+protected:
+    testkit::DriveFixture drives{QStringLiteral("C")};
+};
+
+TEST_F(FindEnumerationTest, DotsComeFirstInAFolderButNotInARoot)
+{
+    drives.build({"C:\\b.txt=1", "C:\\a\\", "C:\\dir\\z=1", "C:\\dir\\sub\\"});
+    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\*.*"), FindEnumeration::NameOnly)), (Names{"a", "b.txt", "dir"}));
+    const auto inDir = listFolder(QStringLiteral("C:\\dir\\*.*"), FindEnumeration::SizeAndTime);
+    EXPECT_EQ(namesOf(inDir), (Names{".", "..", "sub", "z"}));
+    ASSERT_EQ(inDir.size(), 4u);
+    EXPECT_EQ(inDir[0].attributes, AttrDirectory);
+    EXPECT_EQ(inDir[1].attributes, AttrDirectory);
+    struct stat st;
+    ASSERT_EQ(::stat(drives.native("C:\\dir").c_str(), &st), 0);
+    EXPECT_EQ(inDir[0].lastWriteTime, st.st_mtim.tv_sec);   // the folder's own time
+
+    // A root reached through ".." is still a root; a sub-folder named like one is not.
+    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\dir\\..\\*"), FindEnumeration::NameOnly)),
+              (Names{"a", "b.txt", "dir"}));
+    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\dir\\sub\\*"), FindEnumeration::NameOnly)), (Names{".", ".."}));
+}
+
+TEST_F(FindEnumerationTest, DotsGoThroughTheMask)
+{
+    drives.build({"C:\\dir\\a.txt=1", "C:\\dir\\b.doc=1"});
+    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\dir\\*.txt"), FindEnumeration::NameOnly)), (Names{"a.txt"}));
+    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\dir\\*"), FindEnumeration::NameOnly)),
+              (Names{".", "..", "a.txt", "b.doc"}));
+}
+
+TEST_F(FindEnumerationTest, EntriesComeInByteOrderOfTheirNames)
+{
+    drives.build({"C:\\f\\b=1", "C:\\f\\B=1", "C:\\f\\a=1", "C:\\f\\_=1", "C:\\f\\Z\\", "C:\\f\\é=1",
+                  "C:\\f\\10=1", "C:\\f\\9=1"});
+    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\f\\*.*"), FindEnumeration::NameOnly)),
+              (Names{".", "..", "10", "9", "B", "Z", "_", "a", "b", "é"}));
+}
+
+TEST_F(FindEnumerationTest, SizesAndTimesAre64Bit)
+{
+    drives.build({"C:\\big=", "C:\\old=x", "C:\\small=hello"});
+    const int fd = ::open(drives.native("C:\\big").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const int64_t huge = (int64_t(5) << 30) + 123;   // 5 GiB, sparse
+    ASSERT_EQ(::ftruncate(fd, huge), 0);
+    ::close(fd);
+    const struct timespec times[2] = {{-86400L * 365 * 5, 0}, {-86400L * 365 * 5, 0}};   // 1965
+    ASSERT_EQ(::utimensat(AT_FDCWD, drives.native("C:\\old").c_str(), times, 0), 0);
+
+    const auto list = listFolder(QStringLiteral("C:\\*"), FindEnumeration::SizeAndTime);
+    ASSERT_EQ(namesOf(list), (Names{"big", "old", "small"}));
+    EXPECT_EQ(list[0].size, huge);
+    EXPECT_EQ(list[1].lastWriteTime, -86400L * 365 * 5);
+    EXPECT_EQ(list[2].size, 5);
+    EXPECT_EQ(list[2].attributes, AttrArchive);
+
+    const auto info = fileInfo(QStringLiteral("C:\\big"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size, huge);
+}
+
+TEST_F(FindEnumerationTest, NameOnlyLeavesSizeAndTimeEmpty)
+{
+    drives.build({"C:\\a=hello", "C:\\d\\"});
+    const auto list = listFolder(QStringLiteral("C:\\*"), FindEnumeration::NameOnly);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].size, 0);
+    EXPECT_EQ(list[0].attributes, AttrArchive);
+    EXPECT_EQ(list[1].attributes, AttrDirectory);
+}
+
+TEST_F(FindEnumerationTest, LinksShowAsTheirTargetAndSpecialFilesAreSkipped)
+{
+    drives.build({"C:\\real\\inside=1", "C:\\file.txt=12345"});
+    const std::string root = drives.root(u'C');
+    ASSERT_EQ(::symlink("real", (root + "/linkdir").c_str()), 0);
+    ASSERT_EQ(::symlink("file.txt", (root + "/linkfile").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (root + "/dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo((root + "/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("fifo", (root + "/linkfifo").c_str()), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = root + "/sock";
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::copy(sockPath.begin(), sockPath.end(), addr.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    const auto list = listFolder(QStringLiteral("C:\\*.*"), FindEnumeration::All);
+    ::close(sock);
+    ASSERT_EQ(namesOf(list), (Names{"dangling", "file.txt", "linkdir", "linkfile", "real"}));
+    EXPECT_TRUE(list[0].isLink);
+    EXPECT_EQ(list[0].attributes & AttrDirectory, 0u);
+    EXPECT_FALSE(list[1].isLink);
+    EXPECT_TRUE(list[2].isLink);
+    EXPECT_EQ(list[2].attributes & AttrDirectory, AttrDirectory);
+    EXPECT_TRUE(list[3].isLink);
+    EXPECT_EQ(list[3].size, 5);   // the target's size
+
+    // Listing through the link shows the target's entries.
+    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\linkdir\\*"), FindEnumeration::NameOnly)),
+              (Names{".", "..", "inside"}));
+}
+
+TEST_F(FindEnumerationTest, NamesAProgramPathCannotHoldAreNotListed)
+{
+    const std::string root = drives.root(u'C');
+    for (const char* bad : {"back\\slash", "new\nline", "\xff\xfe", "tab\there"})
+        ::close(::open((root + "/" + bad).c_str(), O_CREAT | O_WRONLY, 0644));
+    drives.build({"C:\\good=1"});
+    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\*"), FindEnumeration::All)), (Names{"good"}));
+}
+
+TEST_F(FindEnumerationTest, NothingMatchingMeansNoEnumeration)
+{
+    drives.build({"C:\\dir\\a.txt=1"});
+    Error err;
+    EXPECT_EQ(FindEnumeration::open(QStringLiteral("C:\\*.doc"), FindEnumeration::NameOnly, &err), nullptr);
+    EXPECT_EQ(err.code, FsError::NotFound);
+    EXPECT_EQ(FindEnumeration::open(QStringLiteral("C:\\missing\\*.*"), FindEnumeration::NameOnly, &err), nullptr);
+    EXPECT_EQ(err.code, FsError::NotFound);
+    EXPECT_EQ(FindEnumeration::open(QStringLiteral("C:\\dir\\a.txt\\*"), FindEnumeration::NameOnly, &err), nullptr);
+    EXPECT_EQ(err.code, FsError::NotFound);
+    EXPECT_EQ(FindEnumeration::open(QStringLiteral("Q:\\*"), FindEnumeration::NameOnly, &err), nullptr);
+    EXPECT_EQ(err.code, FsError::BadPath);
+    EXPECT_EQ(FindEnumeration::open(QStringLiteral("C:\\dir\\a/b*"), FindEnumeration::NameOnly, &err), nullptr);
+    EXPECT_EQ(err.code, FsError::BadPath);
+}
+
+TEST_F(FindEnumerationTest, ASingleNameWithoutWildcardsFindsThatEntry)
+{
+    drives.build({"C:\\dir\\Report.TXT=abc", "C:\\dir\\other=1"});
+    const auto list = listFolder(QStringLiteral("C:\\dir\\report.txt"), FindEnumeration::SizeAndTime);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "Report.TXT");
+    EXPECT_EQ(list[0].size, 3);
+}
+
+TEST_F(FindEnumerationTest, ADriveWithoutItsFolderIsNotReady)
+{
+    drives.ejectDisk(u'C');
+    Error err;
+    EXPECT_EQ(FindEnumeration::open(QStringLiteral("C:\\*.*"), FindEnumeration::NameOnly, &err), nullptr);
+    EXPECT_EQ(err.code, FsError::NotReady);
+}
+
+TEST_F(FindEnumerationTest, AnEntryRemovedAfterOpenIsSkipped)
+{
+    drives.build({"C:\\a=1", "C:\\b=2", "C:\\c=3"});
+    auto e = FindEnumeration::open(QStringLiteral("C:\\*"), FindEnumeration::SizeAndTime);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(::unlink(drives.native("C:\\b").c_str()), 0);
+    FindData d;
+    Names seen;
+    while (e->next(d)) seen.push_back(d.name);
+    EXPECT_EQ(seen, (Names{"a", "c"}));
+}
+
+TEST_F(FindEnumerationTest, FaultOnEnumerateFailsTheFolder)
+{
+    drives.build({"C:\\dir\\a=1", "C:\\other\\b=1"});
+    faults().failOn(FsOp::Enumerate, QStringLiteral("c:\\dir"), FsError::NotReady, 1);
+    Error err;
+    EXPECT_EQ(FindEnumeration::open(QStringLiteral("C:\\dir\\*.*"), FindEnumeration::NameOnly, &err), nullptr);
+    EXPECT_EQ(err.code, FsError::NotReady);
+    EXPECT_TRUE(FindEnumeration::open(QStringLiteral("C:\\other\\*.*"), FindEnumeration::NameOnly));
+    EXPECT_TRUE(FindEnumeration::open(QStringLiteral("C:\\dir\\*.*"), FindEnumeration::NameOnly));   // used up
+}
+
+}  // namespace

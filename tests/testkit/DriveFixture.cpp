@@ -1,0 +1,154 @@
+#include "DriveFixture.h"
+
+#include "platform/core/CurrentFolder.h"
+#include "platform/core/FaultInjector.h"
+#include "platform/core/ProgramPath.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace testkit {
+
+namespace fs = std::filesystem;
+
+DriveFixture::DriveFixture(const QString& letters)
+    : previous_(core::driveMap())
+{
+    std::vector<core::Drive> drives;
+    for (QChar letter : letters)
+        drives.push_back({letter.toUpper(), makeFolder(), core::DriveFixed, {}});
+    core::setDriveMap(core::DriveMap(std::move(drives)));
+    core::faults().clear();
+    core::currentFolder().reset();
+}
+
+DriveFixture::~DriveFixture()
+{
+    core::faults().clear();
+    core::currentFolder().reset();
+    core::setDriveMap(previous_);
+    for (const std::string& folder : made_) {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+}
+
+std::string DriveFixture::makeFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavo-drive-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        ADD_FAILURE() << "cannot make a temporary folder";
+        return "/nonexistent";
+    }
+    made_.push_back(pattern);
+    return pattern;
+}
+
+std::string DriveFixture::root(QChar letter) const
+{
+    const core::Drive* d = core::driveMap().find(letter);
+    if (!d) {
+        ADD_FAILURE() << "drive " << QString(letter).toStdString() << ": is not mapped";
+        return "/nonexistent";
+    }
+    return d->folder;
+}
+
+std::string DriveFixture::native(const QString& programPath) const
+{
+    const auto n = core::toNative(programPath);
+    if (!n) {
+        ADD_FAILURE() << "not a mapped program path: " << programPath.toStdString();
+        return "/nonexistent";
+    }
+    return *n;
+}
+
+void DriveFixture::build(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=', 2);
+        if (eq < 0) {
+            if (!line.endsWith(u'\\')) {
+                ADD_FAILURE() << "tree line is neither a file (=) nor a folder (\\): " << line.toStdString();
+                continue;
+            }
+            std::error_code ec;
+            fs::create_directories(native(line), ec);
+            if (ec) ADD_FAILURE() << "cannot make folder " << line.toStdString() << ": " << ec.message();
+            continue;
+        }
+        write(line.left(eq), line.mid(eq + 1).toStdString());
+    }
+}
+
+void DriveFixture::write(const QString& programPath, std::string_view bytes)
+{
+    const fs::path path = native(programPath);
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+std::optional<std::string> DriveFixture::read(const QString& programPath) const
+{
+    const auto n = core::toNative(programPath);
+    if (!n) return std::nullopt;
+    std::ifstream in(*n, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool DriveFixture::exists(const QString& programPath) const
+{
+    const auto n = core::toNative(programPath);
+    std::error_code ec;
+    return n && fs::symlink_status(*n, ec).type() != fs::file_type::not_found && !ec;
+}
+
+std::vector<std::string> DriveFixture::names(const QString& folderPath) const
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(native(folderPath), ec))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void DriveFixture::setDrive(QChar letter, int type, const QString& label)
+{
+    const core::Drive* d = core::driveMap().find(letter);
+    if (!d) {
+        ADD_FAILURE() << "drive not mapped";
+        return;
+    }
+    core::driveMap().addDrive({d->letter, d->folder, type, label});
+}
+
+std::string DriveFixture::swapDisk(QChar letter)
+{
+    const std::string folder = makeFolder();
+    core::driveMap().setFolder(letter, folder);
+    return folder;
+}
+
+void DriveFixture::ejectDisk(QChar letter)
+{
+    core::driveMap().setFolder(letter, makeFolder() + "/no-disk");
+}
+
+std::string DriveFixture::scratch() { return makeFolder(); }
+
+}  // namespace testkit

@@ -1,0 +1,61 @@
+#pragma once
+// Drive letters over fresh temporary folders, for tests of anything that
+// touches files.
+//
+//   testkit::DriveFixture drives("CD");            // C: and D:, nothing else mapped
+//   drives.build({"C:\\docs\\a.txt=hello",        // a file and its content
+//                 "C:\\empty\\"});                 // a folder (trailing "\")
+//   EXPECT_EQ(drives.read("C:\\docs\\a.txt"), "hello");
+//
+// Building and reading go straight to the Linux folders, so injected
+// faults never get in the way. The constructor replaces the process's
+// drive map and clears the faults and the current folder; the destructor
+// puts the old map back, clears the faults again and removes the folders.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/DriveMap.h"
+
+namespace testkit {
+
+class DriveFixture {
+public:
+    explicit DriveFixture(const QString& letters = QStringLiteral("C"));
+    ~DriveFixture();
+    DriveFixture(const DriveFixture&) = delete;
+    DriveFixture& operator=(const DriveFixture&) = delete;
+
+    // The Linux folder behind a letter.
+    std::string root(QChar letter) const;
+    // The Linux path behind a program path (fails the test when unmapped).
+    std::string native(const QString& programPath) const;
+
+    // "X:\a\b.txt=content" makes a file (parents too), "X:\a\" a folder.
+    void build(const QStringList& lines);
+    void write(const QString& programPath, std::string_view bytes);
+    // The whole file; nullopt when it cannot be read.
+    std::optional<std::string> read(const QString& programPath) const;
+    bool exists(const QString& programPath) const;   // lstat: links count, dangling too
+    // Names in the folder, sorted, without "." and "..".
+    std::vector<std::string> names(const QString& folderPath) const;
+
+    // Type and label of a mapped letter.
+    void setDrive(QChar letter, int type, const QString& label = QString());
+    // A disk change: a fresh empty folder behind the letter; returns it.
+    std::string swapDisk(QChar letter);
+    // Takes the folder away (a drive without a disk); swapDisk brings one back.
+    void ejectDisk(QChar letter);
+    // A fresh temporary folder outside every drive.
+    std::string scratch();
+
+private:
+    std::string makeFolder();
+    core::DriveMap previous_;
+    std::vector<std::string> made_;
+};
+
+}  // namespace testkit
