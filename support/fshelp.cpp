@@ -37,61 +37,78 @@ std::string_view textArg(const char* text)
     return text ? std::string_view(text) : std::string_view();
 }
 
+// Nothing may unwind into a C caller: an exception (in practice only
+// running out of memory) becomes the function's failure code.
+template <class Work>
+int32_t guarded(int32_t failure, Work&& work) noexcept
+{
+    try {
+        return work();
+    } catch (...) {
+        return failure;
+    }
+}
+
 }  // namespace
 
 extern "C" {
 
 int32_t DirFind(const char* pattern, char* name)
 {
-    return sharedSearch().dirFind(pattern, name);
+    return guarded(-1, [&] { return sharedSearch().dirFind(pattern, name); });
 }
 
 int32_t DirFindN(char* name)
 {
-    return sharedSearch().dirFindNext(name);
+    return guarded(0, [&] { return sharedSearch().dirFindNext(name); });
 }
 
 int32_t DirFindKill(void)
 {
-    return sharedSearch().kill();
+    return guarded(-1, [&] { return sharedSearch().kill(); });
 }
 
 int32_t FileFind(const char* pattern, char* name, char* date, int32_t mask)
 {
-    return sharedSearch().fileFind(pattern, name, date, mask);
+    return guarded(-1, [&] { return sharedSearch().fileFind(pattern, name, date, mask); });
 }
 
 int32_t FileFindN(char* name, char* date, int32_t mask)
 {
-    return sharedSearch().fileFindNext(name, date, mask);
+    return guarded(-1, [&] { return sharedSearch().fileFindNext(name, date, mask); });
 }
 
 int32_t GetLinkFileFullPath(const char* linkPath, const char* name, char* out)
 {
     if (!out)
         return -1;
-    const auto path = name ? fshelp::linkFileFullPath(linkPath, name) : std::nullopt;
-    if (!path) {
+    const int32_t result = guarded(-1, [&] {
+        const auto path = name ? fshelp::linkFileFullPath(linkPath, name) : std::nullopt;
+        if (!path)
+            return -1;
+        std::memcpy(out, path->c_str(), path->size() + 1);
+        return 0;
+    });
+    if (result != 0)
         out[0] = '?';
-        return -1;
-    }
-    std::memcpy(out, path->c_str(), path->size() + 1);
-    return 0;
+    return result;
 }
 
 int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize)
 {
-    const auto sourcePath = fshelp::programPathArg(source);
-    const auto prefixPath = fshelp::programPathArg(prefix);
-    if (!sourcePath)
-        return -2;
-    if (!prefixPath)
-        return -3;
-    const DiskPromptHook hook = diskPrompt();
-    fshelp::SplitWriter writer([hook](const std::string& text, const std::string& caption) {
-        return hook.prompt ? hook.prompt(text.c_str(), caption.c_str(), hook.context) : 2;
+    return guarded(-1, [&] {
+        const auto sourcePath = fshelp::programPathArg(source);
+        const auto prefixPath = fshelp::programPathArg(prefix);
+        if (!sourcePath)
+            return -2;
+        if (!prefixPath)
+            return -3;
+        const DiskPromptHook hook = diskPrompt();
+        fshelp::SplitWriter writer([hook](const std::string& text, const std::string& caption) {
+            return hook.prompt ? hook.prompt(text.c_str(), caption.c_str(), hook.context) : 2;
+        });
+        return writer.run(*sourcePath, *prefixPath, pieceSize);
     });
-    return writer.run(*sourcePath, *prefixPath, pieceSize);
 }
 
 void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context)
@@ -102,30 +119,36 @@ void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context)
 int32_t AngoGo(const char* plain, const char* protectedPath, const char* ext, const char* attr, const char* size,
                const char* password)
 {
-    const auto plainPath = fshelp::programPathArg(plain);
-    const auto targetPath = fshelp::programPathArg(protectedPath);
-    if (!plainPath)
-        return 1;
-    if (!targetPath)
-        return 2;
-    return fshelp::ProtectedFileWriter().write(*plainPath, *targetPath, textArg(ext), textArg(attr),
-                                               textArg(size), textArg(password));
+    return guarded(2, [&] {
+        const auto plainPath = fshelp::programPathArg(plain);
+        const auto targetPath = fshelp::programPathArg(protectedPath);
+        if (!plainPath)
+            return 1;
+        if (!targetPath)
+            return 2;
+        return fshelp::ProtectedFileWriter().write(*plainPath, *targetPath, textArg(ext), textArg(attr),
+                                                   textArg(size), textArg(password));
+    });
 }
 
 int32_t UnAngoGo(const char* protectedPath, const char* password)
 {
-    const auto path = fshelp::programPathArg(protectedPath);
-    if (!path)
-        return 1;
-    return fshelp::ProtectedFileReader().restore(*path, textArg(password));
+    return guarded(2, [&] {
+        const auto path = fshelp::programPathArg(protectedPath);
+        if (!path)
+            return 1;
+        return fshelp::ProtectedFileReader().restore(*path, textArg(password));
+    });
 }
 
 int32_t IncludeWordCheck(const char* path, const char* word, int32_t ignoreCase)
 {
-    const auto filePath = fshelp::programPathArg(path);
-    if (!filePath)
-        return -1;
-    return fshelp::WordSearch().run(*filePath, textArg(word), ignoreCase != 0);
+    return guarded(-2, [&] {
+        const auto filePath = fshelp::programPathArg(path);
+        if (!filePath)
+            return -1;
+        return fshelp::WordSearch().run(*filePath, textArg(word), ignoreCase != 0);
+    });
 }
 
 }  // extern "C"

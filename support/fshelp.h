@@ -104,7 +104,10 @@ FSHELP_EXPORT void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context);
  * archive 32, on writing and on restoring.
  */
 
-/* Result: 0 written; 1 the plain file cannot be opened; 2 the protected file
+/* ext: the text after the plain file name's first "."; attr and size: the
+ * attribute word and the plain file's length as decimal texts (a leading
+ * blank is usual); password: at most 9 bytes.
+ * Result: 0 written; 1 the plain file cannot be opened; 2 the protected file
  * cannot be created; 3 the header was not written whole; 4 the body was not
  * written whole; 5 the plain file is 1,000,000,000 bytes or more, or the size
  * text is longer than 10 bytes; 6 the password is longer than 9 bytes;

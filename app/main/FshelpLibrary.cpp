@@ -1,17 +1,22 @@
 #include "FshelpLibrary.h"
 
+#include "support/fshelp.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
 
-namespace {
-using PromptFn = int32_t (*)(const char*, const char*, void*);
-}
-
 FshelpLibrary& FshelpLibrary::instance()
 {
-    static FshelpLibrary library;
-    return library;
+    // Never destroyed: the library stays loaded until the process ends.
+    static auto* library = new FshelpLibrary(libraryPath());
+    return *library;
+}
+
+FshelpLibrary::~FshelpLibrary()
+{
+    if (handle_)
+        ::dlclose(handle_);
 }
 
 std::string FshelpLibrary::libraryPath()
@@ -31,11 +36,10 @@ void* FshelpLibrary::symbol(void*& slot, const char* name)
     if (slot)
         return slot;
     if (!handle_) {
-        const std::string path = libraryPath();
-        handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle_ = ::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {
             const char* why = ::dlerror();
-            throw FshelpUnavailable("cannot load " + path + ": " + (why ? why : "unknown error"));
+            throw FshelpUnavailable("cannot load " + path_ + ": " + (why ? why : "unknown error"));
         }
     }
     ::dlerror();
@@ -47,41 +51,41 @@ void* FshelpLibrary::symbol(void*& slot, const char* name)
 
 int32_t FshelpLibrary::DirFind(const char* pattern, char* name)
 {
-    return bind<int32_t (*)(const char*, char*)>(slots_.dirFind, "DirFind")(pattern, name);
+    return bind<decltype(&::DirFind)>(slots_.dirFind, "DirFind")(pattern, name);
 }
 
 int32_t FshelpLibrary::DirFindN(char* name)
 {
-    return bind<int32_t (*)(char*)>(slots_.dirFindN, "DirFindN")(name);
+    return bind<decltype(&::DirFindN)>(slots_.dirFindN, "DirFindN")(name);
 }
 
 int32_t FshelpLibrary::DirFindKill()
 {
-    return bind<int32_t (*)()>(slots_.dirFindKill, "DirFindKill")();
+    return bind<decltype(&::DirFindKill)>(slots_.dirFindKill, "DirFindKill")();
 }
 
 int32_t FshelpLibrary::FileFind(const char* pattern, char* name, char* date, int32_t mask)
 {
-    return bind<int32_t (*)(const char*, char*, char*, int32_t)>(slots_.fileFind, "FileFind")(pattern, name, date,
+    return bind<decltype(&::FileFind)>(slots_.fileFind, "FileFind")(pattern, name, date,
                                                                                               mask);
 }
 
 int32_t FshelpLibrary::FileFindN(char* name, char* date, int32_t mask)
 {
-    return bind<int32_t (*)(char*, char*, int32_t)>(slots_.fileFindN, "FileFindN")(name, date, mask);
+    return bind<decltype(&::FileFindN)>(slots_.fileFindN, "FileFindN")(name, date, mask);
 }
 
 int32_t FshelpLibrary::GetLinkFileFullPath(const char* linkPath, const char* name, char* out)
 {
-    return bind<int32_t (*)(const char*, const char*, char*)>(slots_.getLinkFileFullPath,
+    return bind<decltype(&::GetLinkFileFullPath)>(slots_.getLinkFileFullPath,
                                                               "GetLinkFileFullPath")(linkPath, name, out);
 }
 
 int32_t FshelpLibrary::FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize)
 {
-    auto go = bind<int32_t (*)(const char*, const char*, int32_t)>(slots_.fileSeparateGo, "FileSeparateGo");
+    auto go = bind<decltype(&::FileSeparateGo)>(slots_.fileSeparateGo, "FileSeparateGo");
     if (!promptRegistered_) {
-        bind<void (*)(PromptFn, void*)>(slots_.setDiskPrompt, "FshelpSetDiskPrompt")(&promptTrampoline, this);
+        bind<decltype(&::FshelpSetDiskPrompt)>(slots_.setDiskPrompt, "FshelpSetDiskPrompt")(&promptTrampoline, this);
         promptRegistered_ = true;
     }
     return go(source, prefix, pieceSize);
@@ -90,18 +94,18 @@ int32_t FshelpLibrary::FileSeparateGo(const char* source, const char* prefix, in
 int32_t FshelpLibrary::AngoGo(const char* plain, const char* protectedPath, const char* ext, const char* attr,
                               const char* size, const char* password)
 {
-    return bind<int32_t (*)(const char*, const char*, const char*, const char*, const char*, const char*)>(
+    return bind<decltype(&::AngoGo)>(
         slots_.angoGo, "AngoGo")(plain, protectedPath, ext, attr, size, password);
 }
 
 int32_t FshelpLibrary::UnAngoGo(const char* protectedPath, const char* password)
 {
-    return bind<int32_t (*)(const char*, const char*)>(slots_.unAngoGo, "UnAngoGo")(protectedPath, password);
+    return bind<decltype(&::UnAngoGo)>(slots_.unAngoGo, "UnAngoGo")(protectedPath, password);
 }
 
 int32_t FshelpLibrary::IncludeWordCheck(const char* path, const char* word, int32_t ignoreCase)
 {
-    return bind<int32_t (*)(const char*, const char*, int32_t)>(slots_.includeWordCheck,
+    return bind<decltype(&::IncludeWordCheck)>(slots_.includeWordCheck,
                                                                 "IncludeWordCheck")(path, word, ignoreCase);
 }
 

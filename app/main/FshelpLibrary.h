@@ -17,6 +17,13 @@ public:
     // The process keeps one binding, as it keeps the library loaded.
     static FshelpLibrary& instance();
 
+    // A binding of the library at a given path (tests); nothing is loaded
+    // before the first call.
+    explicit FshelpLibrary(std::string path) : path_(std::move(path)) {}
+    ~FshelpLibrary();
+    FshelpLibrary(const FshelpLibrary&) = delete;
+    FshelpLibrary& operator=(const FshelpLibrary&) = delete;
+
     int32_t DirFind(const char* pattern, char* name);
     int32_t DirFindN(char* name);
     int32_t DirFindKill();
@@ -32,16 +39,17 @@ public:
     // Without a prompt every next-disk question answers Cancel.
     void setDiskPrompt(DiskPrompt prompt);
 
-    // Where the library is looked for.
+    // Where the library is looked for: TAVO_FSHELP, else libfshelp.so in
+    // the running program's folder.
     static std::string libraryPath();
 
 private:
-    FshelpLibrary() = default;
     void* symbol(void*& slot, const char* name);
     template <class F>
     F bind(void*& slot, const char* name) { return reinterpret_cast<F>(symbol(slot, name)); }
     static int32_t promptTrampoline(const char* text, const char* caption, void* context);
 
+    std::string path_;
     void* handle_ = nullptr;
     struct Slots {
         void* dirFind = nullptr;

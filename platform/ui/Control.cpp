@@ -424,6 +424,10 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
         auto* me = static_cast<QMouseEvent*>(event);
         const QPoint p = localPoint(me->position());
         MouseMove(buttonsFromQt(me->buttons()), shiftFromQt(me->modifiers()), p.x(), p.y());
+        // A drag begun by the handler owns the pointer from here on; the
+        // widget must not treat this move as a drag-select of its own.
+        if (DragManager::instance().isActive())
+            return true;
         break;
     }
     case QEvent::MouseButtonRelease: {

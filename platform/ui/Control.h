@@ -11,18 +11,18 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <vector>
 
 class QEvent;
 class QObject;
-class QWidget;
 
 namespace ui {
 
 // Scale modes of forms and picture boxes.
 enum ScaleModeValue : int { vbTwips = 1, vbPixels = 3 };
 // Drag method actions.
-enum DragAction : int { vbCancel = 0, vbBeginDrag = 1, vbEndDrag = 2 };
+enum DragAction : int { vbCancelDrag = 0, vbBeginDrag = 1, vbEndDrag = 2 };
 // Drag-over states.
 enum DragState : int { vbEnter = 0, vbLeave = 1, vbOver = 2 };
 // Mouse pointers.

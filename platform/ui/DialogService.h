@@ -50,6 +50,9 @@ public:
     virtual void runModalLoop() = 0;         // shows it and returns once it is hidden or unloaded
     virtual bool isShown() const = 0;
     virtual void endModal() = 0;             // hides it
+    // Shows it without a loop of its own: a scripted answerer's stand-in for
+    // the modal show, after which the script acts on the window.
+    virtual void present() = 0;
 };
 
 class DialogService {

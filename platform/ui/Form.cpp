@@ -208,6 +208,13 @@ void Form::runModalLoop()
     window_->setWindowModality(Qt::NonModal);
 }
 
+void Form::present()
+{
+    autoLoad();
+    if (loaded_)
+        showWindow();
+}
+
 bool Form::isShown() const { return window_ && window_->isVisible(); }
 
 void Form::Hide()

@@ -107,6 +107,7 @@ public:
     void runModalLoop() override;
     bool isShown() const override;
     void endModal() override { Hide(); }
+    void present() override;
 
     // The runtime's side.
     int scaleUnit() const override;

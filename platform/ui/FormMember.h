@@ -35,6 +35,7 @@ protected:
 
 private:
     friend class Form;
+    friend class Control;
     Form* form_ = nullptr;
     QString name_;
 };

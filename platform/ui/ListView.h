@@ -82,6 +82,8 @@ protected:
     void restoreDesign() override;
 
 private:
+    template <class Base>
+    class Part;
     class ReportView;
     class FlowView;
     // ListHost

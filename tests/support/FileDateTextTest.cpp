@@ -1,5 +1,7 @@
 #include "FileDateText.h"
 
+#include "ZoneGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,29 +13,6 @@
 namespace {
 
 using fshelp::FileDateText;
-
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old, hadOld_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (hadOld_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string old_;
-    bool hadOld_ = false;
-};
 
 int64_t utc(int year, int month, int day, int hour, int minute, int second)
 {

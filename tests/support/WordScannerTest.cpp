@@ -102,6 +102,25 @@ TEST(WordScanner, DenseCandidatesStillFindTheWord)
     }
 }
 
+TEST(WordScanner, CommonLeadingByteHandsOverToTheFilter)
+{
+    // The word's rarest byte turns up every other byte: the exact search
+    // leaves memchr for the filter part-way and must neither miss nor skip.
+    for (size_t tail : {0, 1, 7, 16, 33}) {
+        std::string text;
+        for (int i = 0; i < 5000; ++i)
+            text += "Qa";
+        text += std::string(tail, 'b') + "QZ";
+        const size_t expected = text.size() - 2;
+        text += "QZ";
+        const char* found = WordScanner::find(text.data(), text.size(), "QZ", false);
+        ASSERT_NE(found, nullptr) << tail;
+        EXPECT_EQ(static_cast<size_t>(found - text.data()), expected) << tail;
+        text.resize(expected);
+        EXPECT_EQ(WordScanner::find(text.data(), text.size(), "QZ", false), nullptr) << tail;
+    }
+}
+
 TEST(WordScanner, UpperCaseTouchesOnlyAsciiLetters)
 {
     std::string all;

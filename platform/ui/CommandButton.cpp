@@ -1,0 +1,114 @@
+#include "CommandButton.h"
+
+#include "Form.h"
+
+#include <QPushButton>
+#include <QShortcut>
+
+namespace ui {
+
+CommandButton::CommandButton(Control* parent, QString name, QString caption) : Control(parent, std::move(name))
+{
+    button_ = new QPushButton(caption);
+    button_->setAutoDefault(false);
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] {
+        if (!quiet())
+            Click();
+    });
+    attach(button_);
+}
+
+CommandButton::~CommandButton()
+{
+    delete enter_;
+    delete enter2_;
+    delete escape_;
+}
+
+QString CommandButton::Caption() const
+{
+    touch();
+    return button_->text();
+}
+
+void CommandButton::setCaption(const QString& caption)
+{
+    touch();
+    button_->setText(caption);
+}
+
+void CommandButton::keyClick()
+{
+    if (Visible() && Enabled() && form() && form()->isShown())
+        Click();
+}
+
+void CommandButton::setDefault(bool on)
+{
+    touch();
+    default_ = on;
+    delete enter_;
+    delete enter2_;
+    enter_ = enter2_ = nullptr;
+    if (on && form()) {
+        for (FormMember* m : form()->members()) {
+            auto* other = dynamic_cast<CommandButton*>(m);
+            if (other && other != this && other->default_)
+                other->setDefault(false);
+        }
+        enter_ = new QShortcut(QKeySequence(Qt::Key_Return), form()->window(), [this] { keyClick(); });
+        enter2_ = new QShortcut(QKeySequence(Qt::Key_Enter), form()->window(), [this] { keyClick(); });
+    }
+    button_->setDefault(on);
+}
+
+void CommandButton::setCancel(bool on)
+{
+    touch();
+    cancel_ = on;
+    delete escape_;
+    escape_ = nullptr;
+    if (on && form()) {
+        for (FormMember* m : form()->members()) {
+            auto* other = dynamic_cast<CommandButton*>(m);
+            if (other && other != this && other->cancel_)
+                other->setCancel(false);
+        }
+        escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), form()->window(), [this] { keyClick(); });
+    }
+}
+
+void CommandButton::setValue(bool value)
+{
+    touch();
+    if (value)
+        Click();
+}
+
+void CommandButton::setPicture(const Picture& picture)
+{
+    touch();
+    button_->setIcon(picture.icon());
+    if (!picture.isNull())
+        button_->setIconSize(picture.pixmap().size());
+}
+
+void CommandButton::saveDesign()
+{
+    Control::saveDesign();
+    design_.caption = button_->text();
+    design_.isDefault = default_;
+    design_.isCancel = cancel_;
+}
+
+void CommandButton::restoreDesign()
+{
+    Control::restoreDesign();
+    button_->setText(design_.caption);
+    if (default_ != design_.isDefault)
+        setDefault(design_.isDefault);
+    if (cancel_ != design_.isCancel)
+        setCancel(design_.isCancel);
+}
+
+}  // namespace ui

@@ -1,0 +1,44 @@
+#pragma once
+#include "Control.h"
+
+class QPushButton;
+class QShortcut;
+
+namespace ui {
+
+// A command button. Default: Enter anywhere in its window clicks it; Cancel:
+// Esc does. Setting Value to true clicks it from code.
+class CommandButton : public Control {
+public:
+    CommandButton(Control* parent, QString name, QString caption = QString());
+    ~CommandButton() override;
+
+    QString Caption() const;
+    void setCaption(const QString& caption);
+    bool Default() const { return default_; }
+    void setDefault(bool on);
+    bool Cancel() const { return cancel_; }
+    void setCancel(bool on);
+    void setValue(bool value);
+    void setPicture(const Picture& picture);
+
+protected:
+    void saveDesign() override;
+    void restoreDesign() override;
+
+private:
+    void keyClick();
+
+    QPushButton* button_;
+    QShortcut* enter_ = nullptr;
+    QShortcut* enter2_ = nullptr;
+    QShortcut* escape_ = nullptr;
+    bool default_ = false;
+    bool cancel_ = false;
+    struct {
+        QString caption;
+        bool isDefault = false, isCancel = false;
+    } design_;
+};
+
+}  // namespace ui

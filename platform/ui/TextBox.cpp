@@ -1,0 +1,173 @@
+#include "TextBox.h"
+
+#include <QLineEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace ui {
+
+TextBox::TextBox(Control* parent, QString name, bool multiLine) : Control(parent, std::move(name))
+{
+    if (multiLine) {
+        multi_ = new QTextEdit;
+        multi_->setAcceptRichText(false);
+        QObject::connect(multi_, &QTextEdit::textChanged, multi_, [this] { textChanged(); });
+        attach(multi_);
+        addEventSource(multi_->viewport());
+    } else {
+        line_ = new QLineEdit;
+        QObject::connect(line_, &QLineEdit::textChanged, line_, [this] { textChanged(); });
+        attach(line_);
+    }
+}
+
+void TextBox::textChanged()
+{
+    const QString now = multi_ ? multi_->toPlainText() : line_->text();
+    if (now == last_)
+        return;
+    last_ = now;
+    if (!quiet())
+        Change();
+}
+
+QString TextBox::Text() const
+{
+    touch();
+    return multi_ ? multi_->toPlainText() : line_->text();
+}
+
+void TextBox::setText(const QString& text)
+{
+    touch();
+    QString t = text;
+    if (maxLength_ > 0 && !multi_ && t.size() > maxLength_)
+        t.truncate(maxLength_);
+    if (multi_) {
+        // Windows line ends in a multi-line box.
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        multi_->setPlainText(t);
+        applyAlignment();
+    } else {
+        line_->setText(t);
+    }
+}
+
+void TextBox::setLocked(bool locked)
+{
+    touch();
+    locked_ = locked;
+    if (multi_)
+        multi_->setReadOnly(locked);
+    else
+        line_->setReadOnly(locked);
+}
+
+void TextBox::setAlignment(int alignment)
+{
+    touch();
+    alignment_ = alignment;
+    applyAlignment();
+}
+
+void TextBox::applyAlignment()
+{
+    const Qt::Alignment h = alignment_ == vbRightJustify ? Qt::AlignRight
+                            : alignment_ == vbCenter     ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft;
+    if (line_) {
+        line_->setAlignment(h | Qt::AlignVCenter);
+        return;
+    }
+    const QSignalBlocker block(multi_);
+    QTextCursor c(multi_->document());
+    c.select(QTextCursor::Document);
+    QTextBlockFormat f;
+    f.setAlignment(h);
+    c.mergeBlockFormat(f);
+}
+
+void TextBox::setMaxLength(int length)
+{
+    touch();
+    maxLength_ = std::max(0, length);
+    if (line_)
+        line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
+void TextBox::setPasswordChar(const QString& ch)
+{
+    touch();
+    if (line_)
+        line_->setEchoMode(ch.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+int TextBox::SelStart() const
+{
+    touch();
+    if (line_)
+        return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    return multi_->textCursor().selectionStart();
+}
+
+void TextBox::setSelStart(int start)
+{
+    touch();
+    if (line_) {
+        line_->setCursorPosition(start);
+    } else {
+        QTextCursor c = multi_->textCursor();
+        c.setPosition(start);
+        multi_->setTextCursor(c);
+    }
+}
+
+int TextBox::SelLength() const
+{
+    touch();
+    if (line_)
+        return line_->hasSelectedText() ? int(line_->selectedText().size()) : 0;
+    const QTextCursor c = multi_->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TextBox::setSelLength(int length)
+{
+    touch();
+    if (line_) {
+        const int start = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+        line_->setSelection(start, length);
+    } else {
+        QTextCursor c = multi_->textCursor();
+        const int start = c.selectionStart();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        multi_->setTextCursor(c);
+    }
+}
+
+QString TextBox::SelText() const
+{
+    touch();
+    return line_ ? line_->selectedText() : multi_->textCursor().selectedText();
+}
+
+void TextBox::saveDesign()
+{
+    Control::saveDesign();
+    design_.text = multi_ ? multi_->toPlainText() : line_->text();
+    design_.locked = locked_;
+    design_.alignment = alignment_;
+    design_.maxLength = maxLength_;
+}
+
+void TextBox::restoreDesign()
+{
+    Control::restoreDesign();
+    setText(design_.text);
+    setLocked(design_.locked);
+    setAlignment(design_.alignment);
+    setMaxLength(design_.maxLength);
+}
+
+}  // namespace ui

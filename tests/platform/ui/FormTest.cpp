@@ -1,0 +1,323 @@
+// Forms: loading, unloading back to the design, modal shows, geometry.
+#include "UiTest.h"
+
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/UiError.h"
+#include "platform/ui/Twips.h"
+#include "tests/testkit/ScriptedDialogs.h"
+
+#include <QTimer>
+
+using namespace ui;
+
+namespace {
+
+// A progress window as the long operations use it.
+class ProgressForm : public Form {
+public:
+    ProgressForm() : Form("Form4") { DedEnd.Click.connect([this] { ++cancels; }); }
+    Label FileCpMvName{this, "FileCpMvName"};
+    CommandButton DedEnd{this, "DedEnd", "取り消し"};
+    CheckBox Check1{this, "Check1", "check"};
+    int loads = 0, unloads = 0, resizes = 0, cancels = 0;
+    bool refuseQuery = false, refuseUnload = false;
+    int lastUnloadMode = -1;
+
+    void Form_Load() override { ++loads; }
+    void Form_QueryUnload(bool& cancel, int mode) override
+    {
+        lastUnloadMode = mode;
+        cancel = refuseQuery;
+    }
+    void Form_Unload(bool& cancel) override
+    {
+        ++unloads;
+        cancel = refuseUnload;
+    }
+    void Form_Resize() override { ++resizes; }
+
+protected:
+    void design() override
+    {
+        setCaption("操作中");
+        setBorderStyle(vbSizable);
+        setMaxButton(false);
+        setMinButton(false);
+        Move(600, 3915, 6570, 975);
+        FileCpMvName.Move(2580, 30, 3915, 435);
+        DedEnd.Move(2640, 540, 1725, 405);
+        Check1.setVisible(false);
+    }
+};
+
+// The overwrite question: five buttons store an answer and hide the window.
+class QuestionForm : public Form {
+public:
+    QuestionForm() : Form("CpMvMsgForm")
+    {
+        objOverWrite.Click.connect([this] { answer(1); });
+        objCancel.Click.connect([this] { answer(-1); });
+    }
+    CommandButton objOverWrite{this, "objOverWrite", "上書きする"};
+    CommandButton objCancel{this, "objCancel", "コピー処理を 全て中止"};
+    int OverwriteAnswer = 0;
+
+protected:
+    void design() override
+    {
+        setCaption("コピーメッセイジウインドウ");
+        setBorderStyle(vbFixedDialog);
+        setShowInTaskbar(false);
+        Move(2190, 2520, 6045, 4860);
+    }
+
+private:
+    void answer(int a)
+    {
+        OverwriteAnswer = a;
+        Hide();
+    }
+};
+
+class FormTest : public UiTest {};
+
+}  // namespace
+
+TEST_F(FormTest, SettingAControlOfAnUnloadedFormLoadsItWithoutShowingIt)
+{
+    ProgressForm form;
+    EXPECT_FALSE(form.IsLoaded());
+    form.FileCpMvName.setCaption("C:\\a.txt");
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_EQ(form.loads, 1);
+    EXPECT_FALSE(form.isShown());
+    EXPECT_EQ(form.Caption(), QStringLiteral("操作中"));
+    form.Show();
+    EXPECT_TRUE(form.isShown());
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.loads, 1);
+}
+
+TEST_F(FormTest, UnloadPutsTheDesignBackAndTheNextLoadRunsFormLoadAgain)
+{
+    ProgressForm form;
+    form.Show();
+    form.setCaption("削除中");
+    form.FileCpMvName.setCaption("C:\\x");
+    form.DedEnd.setVisible(false);
+    form.Check1.setVisible(true);
+    form.Check1.setValue(vbChecked);
+    form.setWidth(9000);
+    ASSERT_TRUE(form.Unload());
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_FALSE(form.isShown());
+    EXPECT_EQ(form.unloads, 1);
+
+    form.Load();
+    EXPECT_EQ(form.loads, 2);
+    EXPECT_EQ(form.Caption(), QStringLiteral("操作中"));
+    EXPECT_EQ(form.FileCpMvName.Caption(), QString());
+    EXPECT_TRUE(form.DedEnd.Visible());
+    EXPECT_FALSE(form.Check1.Visible());
+    EXPECT_EQ(form.Check1.Value(), vbUnchecked);
+    EXPECT_EQ(form.Width(), 6570);
+}
+
+TEST_F(FormTest, UnloadOfAnUnloadedFormDoesNothing)
+{
+    ProgressForm form;
+    EXPECT_TRUE(form.Unload());
+    EXPECT_EQ(form.loads, 0);
+    EXPECT_EQ(form.unloads, 0);
+}
+
+TEST_F(FormTest, QueryUnloadAndUnloadMayCancel)
+{
+    ProgressForm form;
+    form.Show();
+    form.refuseQuery = true;
+    EXPECT_FALSE(form.Unload());
+    EXPECT_EQ(form.unloads, 0);
+    form.refuseQuery = false;
+    form.refuseUnload = true;
+    EXPECT_FALSE(form.Unload());
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_TRUE(form.isShown());
+    form.refuseUnload = false;
+    EXPECT_TRUE(form.Unload());
+}
+
+TEST_F(FormTest, TheCloseBoxAsksQueryUnloadWithTheControlMenuMode)
+{
+    ProgressForm form;
+    form.Show();
+    form.refuseQuery = true;
+    form.window()->close();
+    EXPECT_EQ(form.lastUnloadMode, vbFormControlMenu);
+    EXPECT_TRUE(form.IsLoaded());
+    form.refuseQuery = false;
+    form.window()->close();
+    EXPECT_FALSE(form.IsLoaded());
+}
+
+TEST_F(FormTest, AModalShowIsAnsweredByTheScript)
+{
+    testkit::ScriptedDialogs dialogs;
+    QuestionForm question;
+    dialogs.expectModal("CpMvMsgForm", [&](ModalWindow&) {
+        EXPECT_TRUE(question.isShown());
+        question.objOverWrite.setValue(true);
+    });
+    question.Show(vbModal);
+    EXPECT_EQ(question.OverwriteAnswer, 1);
+    EXPECT_FALSE(question.isShown());
+    EXPECT_TRUE(question.IsLoaded());
+    ASSERT_EQ(dialogs.log().size(), 1u);
+    EXPECT_EQ(dialogs.log()[0].kind, testkit::Question::Modal);
+}
+
+TEST_F(FormTest, AScriptThatLeavesTheModalWindowUpFails)
+{
+    QuestionForm question;
+    testkit::ScriptedDialogs dialogs;
+    dialogs.expectModal("CpMvMsgForm", [](ModalWindow&) {});
+    EXPECT_NONFATAL_FAILURE(question.Show(vbModal), "still shown");
+    EXPECT_FALSE(question.isShown());
+}
+
+TEST_F(FormTest, TheRealModalLoopEndsWhenTheFormHides)
+{
+    testkit::ScriptedDialogs dialogs;
+    QuestionForm question;
+    bool ranInsideLoop = false;
+    dialogs.expectModal(
+        "CpMvMsgForm",
+        [&](ModalWindow&) {
+            ranInsideLoop = question.isShown();
+            question.objCancel.setValue(true);
+        },
+        true);
+    question.Show(vbModal);
+    EXPECT_TRUE(ranInsideLoop);
+    EXPECT_EQ(question.OverwriteAnswer, -1);
+    EXPECT_FALSE(question.isShown());
+    EXPECT_TRUE(dialogs.failures().isEmpty());
+}
+
+TEST_F(FormTest, TheRealModalLoopEndsWhenTheFormUnloads)
+{
+    testkit::ScriptedDialogs dialogs;
+    QuestionForm question;
+    dialogs.expectModal("CpMvMsgForm", [&](ModalWindow&) { question.Unload(); }, true);
+    question.Show(vbModal);
+    EXPECT_FALSE(question.IsLoaded());
+    EXPECT_TRUE(dialogs.failures().isEmpty());
+}
+
+TEST_F(FormTest, OuterGeometryRoundTripsInTwips)
+{
+    ProgressForm form;
+    form.Move(3165, 3120, 7635, 6690);
+    EXPECT_EQ(form.Left(), 3165);
+    EXPECT_EQ(form.Top(), 3120);
+    EXPECT_EQ(form.Width(), 7635);
+    EXPECT_EQ(form.Height(), 6690);
+    form.Show();
+    processEvents();
+    // Shown, the window keeps the outer size it was given: frame plus client.
+    const QMargins m = form.frameMargins();
+    const QSize client = form.window()->size();
+    EXPECT_EQ(toTwips(client.width() + m.left() + m.right()), 7635);
+    EXPECT_EQ(toTwips(client.height() + m.top() + m.bottom()), 6690);
+    EXPECT_EQ(form.Width(), 7635);
+    EXPECT_EQ(form.ScaleWidth(), toTwips(client.width()));
+}
+
+TEST_F(FormTest, SettingTheSizeRaisesResizeAtOnce)
+{
+    ProgressForm form;
+    form.Load();
+    const int before = form.resizes;
+    form.setHeight(5000);
+    EXPECT_EQ(form.resizes, before + 1);
+    form.setHeight(5000);
+    EXPECT_EQ(form.resizes, before + 1);
+    form.setWidth(8000);
+    EXPECT_EQ(form.resizes, before + 2);
+}
+
+TEST_F(FormTest, AUserResizeUpdatesTheOuterSize)
+{
+    ProgressForm form;
+    form.Show();
+    processEvents();
+    const int before = form.resizes;
+    const QMargins m = form.frameMargins();
+    form.window()->resize(500, 300);
+    processEvents();
+    EXPECT_EQ(form.Width(), toTwips(500 + m.left() + m.right()));
+    EXPECT_EQ(form.Height(), toTwips(300 + m.top() + m.bottom()));
+    EXPECT_GT(form.resizes, before);
+}
+
+TEST_F(FormTest, ControlsAreInTwipsOfTheClientArea)
+{
+    ProgressForm form;
+    form.Show();
+    EXPECT_EQ(form.DedEnd.Left(), 2640);
+    EXPECT_EQ(form.DedEnd.widget()->geometry(), QRect(176, 36, 115, 27));
+    form.DedEnd.setLeft(2647);   // rounds to the nearest pixel, keeps the twips
+    EXPECT_EQ(form.DedEnd.widget()->x(), 176);
+    EXPECT_EQ(form.DedEnd.Left(), 2647);
+}
+
+TEST_F(FormTest, ScaleModePixelsCountsControlsInPixels)
+{
+    ProgressForm form;
+    form.setScaleMode(vbPixels);
+    form.DedEnd.Move(10, 20, 100, 30);
+    EXPECT_EQ(form.DedEnd.widget()->geometry(), QRect(10, 20, 100, 30));
+    EXPECT_EQ(form.DedEnd.Width(), 100);
+    // The form's own size stays in twips.
+    form.setWidth(36 * 15);
+    EXPECT_EQ(form.Width(), 540);
+}
+
+TEST_F(FormTest, BorderStylesAndTaskBar)
+{
+    QuestionForm question;
+    question.Load();
+    const Qt::WindowFlags f = question.window()->windowFlags();
+    EXPECT_TRUE(f.testFlag(Qt::Tool));   // not in the task bar
+    EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(question.window()->minimumSize(), question.window()->maximumSize());   // fixed
+
+    ProgressForm progress;
+    progress.Load();
+    const Qt::WindowFlags g = progress.window()->windowFlags();
+    EXPECT_FALSE(g.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(g.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_NE(progress.window()->minimumSize(), progress.window()->maximumSize());   // sizable
+}
+
+TEST_F(FormTest, ScreenSizeIsInTwips)
+{
+    const QSize px = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(Screen::Width(), px.width() * 15);
+    EXPECT_EQ(Screen::Height(), px.height() * 15);
+    // The progress window's centred place, as its callers compute it.
+    EXPECT_EQ(Screen::Width() / 2 - 3060, px.width() * 15 / 2 - 3060);
+}
+
+TEST_F(FormTest, ModalShowOfAShownFormIsAnError)
+{
+    testkit::ScriptedDialogs dialogs;
+    QuestionForm question;
+    question.Show();
+    EXPECT_THROW(question.Show(vbModal), UiError);
+}

@@ -1,0 +1,302 @@
+// List views: rows, keys, sub-items, sorting, selection, editing, views.
+#include "UiTest.h"
+
+#include "platform/ui/Form.h"
+#include "platform/ui/ListModel.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/UiError.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTreeView>
+
+using namespace ui;
+
+namespace {
+
+class ListForm : public Form {
+public:
+    ListForm() : Form("ListForm") {}
+    ListView ListView1{this, "ListView1"};
+
+protected:
+    void design() override
+    {
+        setWidth(9000);
+        setHeight(7000);
+        ListView1.Move(0, 0, 8000, 6000);
+        ListView1.setView(lvwReport);
+        ListView1.ColumnHeaders.Add(0, "", "ﾌｧｲﾙ", 1440);
+        ListView1.ColumnHeaders.Add(0, "", "ｻｲｽﾞ", 600, lvwColumnRight);
+        ListView1.ColumnHeaders.Add(0, "", "日付．時間", 1440);
+        ListView1.ColumnHeaders.Add(0, "", "ﾌｧｲﾙの種類", 270);
+    }
+};
+
+class ListViewTest : public UiTest {
+protected:
+    ListForm form;
+    ListView& list = form.ListView1;
+
+    ListItem addFile(const QString& name, const QString& size, const QString& date, const QString& type,
+                     const QString& key = QString())
+    {
+        ListItem item = list.ListItems.Add(0, key, name);
+        item.setSubItem(1, size);
+        item.setSubItem(2, date);
+        item.setSubItem(3, type);
+        return item;
+    }
+
+    QStringList texts()
+    {
+        QStringList out;
+        for (int i = 1; i <= list.ListItems.Count(); ++i)
+            out << list.ListItems(i).Text();
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ListViewTest, RowsKeysAndSubItems)
+{
+    ListItem folder = list.ListItems.Add(0, "a15", "WINDOWS");
+    folder.setSubItem(3, "ﾌｫﾙﾀﾞｰ");
+    ListItem file = addFile("README", "1024", "1998/04/01 12:00", "");
+    EXPECT_EQ(list.ListItems.Count(), 2);
+    EXPECT_EQ(list.ListItems("A15"), folder);
+    EXPECT_EQ(folder.SubItems(3), QStringLiteral("ﾌｫﾙﾀﾞｰ"));
+    EXPECT_EQ(folder.SubItems(1), QStringLiteral(""));
+    EXPECT_EQ(file.Key(), QString());
+    EXPECT_EQ(file.Index(), 2);
+    EXPECT_THROW(list.ListItems.Add(0, "a15", "again"), UiError);
+    EXPECT_EQ(list.ColumnHeaders.Count(), 4);
+    EXPECT_EQ(list.ColumnHeaders(2).Width(), 600);
+    EXPECT_EQ(list.ColumnHeaders(2).Alignment(), lvwColumnRight);
+}
+
+TEST_F(ListViewTest, InsertAtAPositionAndRemoveShiftIndexes)
+{
+    for (const char* n : {"a", "b", "c"})
+        list.ListItems.Add(0, "", n);
+    ListItem c = list.ListItems(3);
+    ListItem x = list.ListItems.Add(1, "kx", "x");
+    EXPECT_EQ(texts(), QStringList({"x", "a", "b", "c"}));
+    EXPECT_EQ(c.Index(), 4);
+    list.ListItems.Remove(2);
+    EXPECT_EQ(texts(), QStringList({"x", "b", "c"}));
+    EXPECT_EQ(c.Index(), 3);
+    list.ListItems.Remove(x);
+    EXPECT_FALSE(x);
+    EXPECT_EQ(x.Text(), QString());
+    EXPECT_FALSE(list.ListItems("kx"));
+    EXPECT_NO_THROW(list.ListItems.Remove(x));
+    EXPECT_THROW(list.ListItems.Remove(9), UiError);
+}
+
+struct SortCase {
+    const char* name;
+    int key;
+    int order;
+    QStringList expected;
+};
+
+class ListSortTest : public ListViewTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(ListSortTest, OneShotSortByColumnText)
+{
+    addFile("9.TXT", "10", "1998/05/01 10:00", "TXT");
+    addFile("10.TXT", "9", "1997/01/01 09:00", "TXT");
+    addFile("b.exe", "300", "1999/12/31 23:59", "exe");
+    addFile("A.BAT", "2", "1998/05/01 09:59", "BAT");
+    list.setSortKey(GetParam().key);
+    list.setSortOrder(GetParam().order);
+    list.setSorted(true);
+    list.setSorted(false);
+    EXPECT_EQ(texts(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ListSortTest,
+    ::testing::Values(SortCase{"nameAscending", 0, lvwAscending, {"10.TXT", "9.TXT", "A.BAT", "b.exe"}},
+                      SortCase{"nameDescending", 0, lvwDescending, {"b.exe", "A.BAT", "9.TXT", "10.TXT"}},
+                      SortCase{"dateAscending", 2, lvwAscending, {"10.TXT", "A.BAT", "9.TXT", "b.exe"}},
+                      SortCase{"typeAscendingIsStable", 3, lvwAscending, {"A.BAT", "b.exe", "9.TXT", "10.TXT"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListViewTest, RowsAddedAfterASortStayWhereTheyArePut)
+{
+    for (const char* n : {"c", "a", "b"})
+        list.ListItems.Add(0, "", n);
+    list.setSorted(true);
+    list.setSorted(false);
+    list.ListItems.Add(0, "", "0");
+    list.ListItems.Add(1, "", "z");
+    EXPECT_EQ(texts(), QStringList({"z", "a", "b", "c", "0"}));
+}
+
+TEST_F(ListViewTest, SortKeepsSelectionOnTheSameRows)
+{
+    list.setMultiSelect(true);
+    for (const char* n : {"c", "a", "b"})
+        list.ListItems.Add(0, "", n);
+    ListItem c = list.ListItems(1);
+    c.setSelected(true);
+    list.setSorted(true);
+    EXPECT_EQ(c.Index(), 3);
+    EXPECT_TRUE(c.Selected());
+    EXPECT_FALSE(list.ListItems(1).Selected());
+}
+
+TEST_F(ListViewTest, ManyRowsReachTheViewInOneBatch)
+{
+    form.Show();
+    int inserts = 0;
+    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    for (int i = 0; i < 20000; ++i)
+        list.ListItems.Add(0, QString(), QStringLiteral("file%1.txt").arg(i));
+    EXPECT_EQ(inserts, 0);
+    processEvents();
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(list.model()->rowCount(), 20000);
+    // Asking the list about a row tells the views first.
+    list.ListItems.Add(0, QString(), QStringLiteral("last"));
+    list.ListItems(20001).setSelected(true);
+    EXPECT_EQ(list.model()->rowCount(), 20001);
+    EXPECT_EQ(list.SelectedItem().Text(), QStringLiteral("last"));
+}
+
+TEST_F(ListViewTest, MultiSelectAndSelectedItem)
+{
+    list.setMultiSelect(true);
+    for (const char* n : {"a", "b", "c", "d"})
+        list.ListItems.Add(0, "", n);
+    list.ListItems(2).setSelected(true);
+    list.ListItems(4).setSelected(true);
+    EXPECT_EQ(list.selectedCount(), 2);
+    EXPECT_TRUE(list.ListItems(2).Selected());
+    EXPECT_FALSE(list.ListItems(3).Selected());
+    EXPECT_EQ(list.SelectedItem().Text(), QStringLiteral("b"));
+    list.setSelectedItem(list.ListItems(3));
+    EXPECT_EQ(list.selectedCount(), 1);
+    EXPECT_EQ(list.SelectedItem().Text(), QStringLiteral("c"));
+}
+
+TEST_F(ListViewTest, HitTestCountsTheWholeRowInReportView)
+{
+    form.Show();
+    list.ListItems.Add(0, "", "a");
+    ListItem b = list.ListItems.Add(0, "", "b");
+    processEvents();
+    auto* view = list.currentView();
+    const QRect r = view->visualRect(list.model()->index(1, 0));
+    const QPoint inControl = view->viewport()->mapTo(view->parentWidget(), r.center());
+    const QPoint tw = toTwips(inControl);
+    EXPECT_EQ(list.HitTest(285, tw.y()), b);
+    EXPECT_EQ(list.HitTest(list.Width() - 300, tw.y()), b);
+    EXPECT_FALSE(list.HitTest(285, list.Height() - 100));
+}
+
+TEST_F(ListViewTest, DropHighlightAndItsRemoval)
+{
+    ListItem a = list.ListItems.Add(0, "a1", "folder");
+    list.setDropHighlight(a);
+    EXPECT_EQ(list.DropHighlight(), a);
+    processEvents();
+    EXPECT_TRUE(list.model()->data(list.model()->index(0, 0), Qt::BackgroundRole).isValid());
+    list.ListItems.Clear();
+    EXPECT_FALSE(list.DropHighlight());
+}
+
+TEST_F(ListViewTest, ColumnClickNamesTheHeader)
+{
+    form.Show();
+    int clicked = 0;
+    list.ColumnClick.connect([&](ColumnHeader h) { clicked = h.Index(); });
+    auto* report = static_cast<QTreeView*>(list.currentView());
+    emit report->header()->sectionClicked(2);
+    EXPECT_EQ(clicked, 3);
+}
+
+TEST_F(ListViewTest, ReportAndListViewsShareRowsAndSelection)
+{
+    form.Show();
+    list.ListItems.Add(0, "", "a");
+    list.ListItems.Add(0, "", "b");
+    list.ListItems(2).setSelected(true);
+    QAbstractItemView* report = list.currentView();
+    list.setView(lvwList);
+    EXPECT_NE(list.currentView(), report);
+    EXPECT_EQ(list.View(), lvwList);
+    EXPECT_TRUE(list.ListItems(2).Selected());
+    EXPECT_EQ(list.currentView()->model()->rowCount(), 2);
+    list.setView(lvwReport);
+    EXPECT_EQ(list.currentView(), report);
+}
+
+struct ListEditCase {
+    const char* name;
+    bool commit;
+    bool cancel;
+    const char* finalText;
+};
+
+class ListLabelEditTest : public ListViewTest, public ::testing::WithParamInterface<ListEditCase> {};
+
+TEST_P(ListLabelEditTest, BeforeAndAfterLabelEdit)
+{
+    const auto& c = GetParam();
+    form.Show();
+    ListItem row = list.ListItems.Add(0, "", "old.txt");
+    list.setSelectedItem(row);
+    std::vector<QString> log;
+    list.BeforeLabelEdit.connect([&](bool&) { log.push_back("before"); });
+    list.AfterLabelEdit.connect([&](bool& cancel, QString& text) {
+        log.push_back(text.isNull() ? QStringLiteral("after null") : "after " + text);
+        cancel = c.cancel;
+    });
+    list.StartLabelEdit();
+    ASSERT_TRUE(list.isLabelEditing());
+    list.setLabelEditText("new.txt");
+    list.endLabelEdit(c.commit);
+    EXPECT_EQ(log.front(), QStringLiteral("before"));
+    EXPECT_EQ(log.back(), c.commit ? QStringLiteral("after new.txt") : QStringLiteral("after null"));
+    EXPECT_EQ(row.Text(), QString::fromUtf8(c.finalText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ListLabelEditTest,
+                         ::testing::Values(ListEditCase{"kept", true, false, "new.txt"},
+                                           ListEditCase{"cancelledByHandler", true, true, "old.txt"},
+                                           ListEditCase{"escape", false, false, "old.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListViewTest, AnEditHandlerMayRedrawTheWholeList)
+{
+    // The file list's after-edit handler cancels the edit and refills the list.
+    form.Show();
+    ListItem row = list.ListItems.Add(0, "", "old.txt");
+    list.setSelectedItem(row);
+    list.AfterLabelEdit.connect([&](bool& cancel, QString& text) {
+        cancel = true;
+        list.ListItems.Clear();
+        list.ListItems.Add(0, "", text);
+    });
+    list.StartLabelEdit();
+    list.setLabelEditText("renamed.txt");
+    list.endLabelEdit(true);
+    processEvents();
+    EXPECT_EQ(texts(), QStringList({"renamed.txt"}));
+}
+
+TEST_F(ListViewTest, UnloadRestoresColumnsAndEmptiesRows)
+{
+    list.ListItems.Add(0, "", "x");
+    list.ColumnHeaders.Add(0, "", "extra");
+    list.setView(lvwList);
+    ASSERT_TRUE(form.Unload());
+    EXPECT_EQ(list.ListItems.Count(), 0);
+    EXPECT_EQ(list.ColumnHeaders.Count(), 4);
+    EXPECT_EQ(list.View(), lvwReport);
+}

@@ -1,0 +1,343 @@
+// Protected files: the exports through the binder, and the writer and
+// reader directly with tiny blocks so that every block border is crossed.
+#include "FshelpLibrary.h"
+#include "ProtectedFileFormat.h"
+#include "ProtectedFileReader.h"
+#include "ProtectedFileWriter.h"
+
+#include "platform/core/FaultInjector.h"
+#include "platform/core/FileService.h"
+#include "tests/testkit/DriveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace fshelp::protectedfile;
+using namespace std::string_literals;
+
+FshelpLibrary& lib()
+{
+    return FshelpLibrary::instance();
+}
+
+std::string randomBytes(size_t n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = static_cast<char>(random());
+    return s;
+}
+
+std::string sizeText(size_t n)
+{
+    return " " + std::to_string(n);
+}
+
+std::string unsubstituted(const std::string& body)
+{
+    std::string plain;
+    for (char c : body)
+        plain.push_back(static_cast<char>(bodyByteSubstitution(static_cast<uint8_t>(c))));
+    return plain;
+}
+
+class Protected : public ::testing::Test {
+protected:
+    // Protects C:\p\<name>.<ext> with the given content; the result code.
+    int32_t protect(const std::string& plain, const QString& plainPath = "C:\\p\\doc.txt",
+                    const QString& target = "C:\\p\\doc.TPF", const char* ext = "txt", const char* password = "pw",
+                    const char* attr = " 32")
+    {
+        drives.write(plainPath, plain);
+        return lib().AngoGo(plainPath.toUtf8().constData(), target.toUtf8().constData(), ext, attr,
+                            sizeText(plain.size()).c_str(), password);
+    }
+
+    testkit::DriveFixture drives{"C"};
+};
+
+TEST_F(Protected, BodyOrderTable)
+{
+    const struct {
+        std::string plain;
+        std::string order;
+    } cases[] = {
+        {"", "\0"s},
+        {"A", "AA"},
+        {"AB", "AAB"},
+        {"ABCD", "AABDC"},
+        {"ABCDE", "AABECD"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(protect(c.plain), 0) << c.plain;
+        const auto file = drives.read("C:\\p\\doc.TPF");
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->size(), 51 + c.plain.size());
+        EXPECT_EQ(file->substr(2, 17), "TAVOPROTECTEDFILE");
+        EXPECT_EQ(file->substr(20, 4), "txt\0"s);
+        EXPECT_EQ(unsubstituted(file->substr(50)), c.order) << c.plain;
+        drives.write("C:\\p\\doc.txt", "something else");
+        EXPECT_EQ(lib().UnAngoGo("C:\\p\\doc.TPF", "pw"), 0);
+        EXPECT_EQ(drives.read("C:\\p\\doc.txt"), c.plain);
+    }
+}
+
+TEST_F(Protected, RoundTripsAroundTheOldBufferSizes)
+{
+    for (size_t n : {248, 249, 250, 251, 10000}) {
+        const std::string plain = randomBytes(n, static_cast<unsigned>(n));
+        ASSERT_EQ(protect(plain), 0) << n;
+        EXPECT_EQ(drives.read("C:\\p\\doc.TPF")->size(), 51 + n);
+        ASSERT_TRUE(drives.exists("C:\\p\\doc.txt"));
+        ASSERT_EQ(::unlink(drives.native("C:\\p\\doc.txt").c_str()), 0);
+        EXPECT_EQ(lib().UnAngoGo("C:\\p\\doc.TPF", "pw"), 0) << n;
+        EXPECT_EQ(drives.read("C:\\p\\doc.txt"), plain) << n;
+    }
+}
+
+TEST_F(Protected, LargeFileCrossesManyBlocks)
+{
+    const std::string plain = randomBytes(5 * 1024 * 1024 + 12345, 7);
+    ASSERT_EQ(protect(plain, "C:\\p\\big.bin", "C:\\p\\big.TPF", "bin"), 0);
+    const auto file = drives.read("C:\\p\\big.TPF");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->substr(50), scrambledBody(plain));
+    ASSERT_EQ(::unlink(drives.native("C:\\p\\big.bin").c_str()), 0);
+    EXPECT_EQ(lib().UnAngoGo("C:\\p\\big.TPF", "pw"), 0);
+    EXPECT_EQ(drives.read("C:\\p\\big.bin"), plain);
+}
+
+// Every size up to a few blocks, with blocks of a few bytes: each border
+// of the front, back and middle handling is met.
+TEST_F(Protected, TinyBlocksAgreeWithTheReferenceBody)
+{
+    for (int64_t block : {1, 2, 3, 7, 16, 17, 40}) {
+        for (size_t n = 0; n <= 140; ++n) {
+            const std::string plain = randomBytes(n, static_cast<unsigned>(n * 31 + block));
+            drives.write("C:\\t\\f.dat", plain);
+            fshelp::ProtectedFileWriter writer;
+            writer.setBlockBytes(block);
+            ASSERT_EQ(writer.write("C:\\t\\f.dat", "C:\\t\\f.TPF", "dat", " 32", sizeText(n), "k"), 0);
+            ASSERT_EQ(drives.read("C:\\t\\f.TPF")->substr(50), scrambledBody(plain)) << n << " / " << block;
+            drives.write("C:\\t\\f.dat", "");
+            fshelp::ProtectedFileReader reader;
+            reader.setBlockBytes(block);
+            ASSERT_EQ(reader.restore("C:\\t\\f.TPF", "k"), 0);
+            ASSERT_EQ(drives.read("C:\\t\\f.dat"), plain) << n << " / " << block;
+        }
+    }
+}
+
+TEST_F(Protected, PasswordsTable)
+{
+    const struct {
+        const char* written;
+        int32_t writeResult;
+        const char* given;
+        int32_t restoreResult;
+    } cases[] = {
+        {"secret", 0, "secret", 0},
+        {"secret", 0, "Secret", 7},
+        {"secret", 0, "secre", 7},
+        {"secret", 0, "secret1", 7},
+        {"", 0, "", 0},
+        {"", 0, "x", 7},
+        {"123456789", 0, "123456789", 0},
+        {"パスワ", 0, "パスワ", 0},            // nine UTF-8 bytes
+        {"1234567890", 6, nullptr, 0},        // ten bytes: refused
+        {"パスワード", 6, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        testkit::DriveFixture fresh("C");
+        fresh.write("C:\\p\\doc.txt", "contents");
+        EXPECT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", " 8", c.written), c.writeResult)
+            << c.written;
+        if (c.writeResult != 0) {
+            EXPECT_FALSE(fresh.exists("C:\\p\\doc.TPF"));
+            continue;
+        }
+        ASSERT_EQ(::unlink(fresh.native("C:\\p\\doc.txt").c_str()), 0);
+        EXPECT_EQ(lib().UnAngoGo("C:\\p\\doc.TPF", c.given), c.restoreResult) << c.written << " / " << c.given;
+        EXPECT_EQ(fresh.exists("C:\\p\\doc.txt"), c.restoreResult == 0);
+    }
+}
+
+TEST_F(Protected, RestoredNamesTable)
+{
+    const struct {
+        QString plainPath;
+        QString protectedPath;
+        const char* ext;
+        QString restoredPath;
+    } cases[] = {
+        {"C:\\p\\page.html", "C:\\p\\page.TPF", "html", "C:\\p\\page.htm"},
+        {"C:\\p\\A.B.TXT", "C:\\p\\A.TPF", "B.TXT", "C:\\p\\A.B.T"},
+        {"C:\\MY.DIR\\REPORT.DOC", "C:\\MY.DIR\\REPORT.TPF", "DOC", "C:\\MY.DIR\\REPORT.DOC"},
+        {"C:\\p\\x.c", "C:\\p\\x.TPF", "c", "C:\\p\\x.c"},
+        {"C:\\p\\memo.テキスト", "C:\\p\\memo.TPF", "テキスト", "C:\\p\\memo.テ"},
+        {"C:\\p\\dot.", "C:\\p\\dot.TPF", "", "C:\\p\\dot."},
+    };
+    for (const auto& c : cases) {
+        testkit::DriveFixture fresh("C");
+        const std::string plain = randomBytes(300, 3);
+        fresh.write(c.plainPath, plain);
+        ASSERT_EQ(lib().AngoGo(c.plainPath.toUtf8().constData(), c.protectedPath.toUtf8().constData(), c.ext,
+                               " 32", " 300", "pw"),
+                  0)
+            << c.plainPath.toStdString();
+        ASSERT_EQ(::unlink(fresh.native(c.plainPath).c_str()), 0);
+        EXPECT_EQ(lib().UnAngoGo(c.protectedPath.toUtf8().constData(), "pw"), 0) << c.plainPath.toStdString();
+        EXPECT_EQ(fresh.read(c.restoredPath), plain) << c.restoredPath.toStdString();
+    }
+}
+
+TEST_F(Protected, RestoreReplacesAnExistingFile)
+{
+    ASSERT_EQ(protect("new contents"), 0);
+    drives.write("C:\\p\\doc.txt", "old contents that are longer");
+    EXPECT_EQ(lib().UnAngoGo("C:\\p\\doc.TPF", "pw"), 0);
+    EXPECT_EQ(drives.read("C:\\p\\doc.txt"), "new contents");
+}
+
+TEST_F(Protected, NameWithoutADotRestoresNothing)
+{
+    ASSERT_EQ(protect("abc"), 0);
+    const std::string protectedBytes = *drives.read("C:\\p\\doc.TPF");
+    drives.write("C:\\q\\NODOT", protectedBytes);
+    EXPECT_EQ(lib().UnAngoGo("C:\\q\\NODOT", "pw"), 2);
+    EXPECT_EQ(drives.names("C:\\q"), std::vector<std::string>{"NODOT"});
+    EXPECT_EQ(drives.read("C:\\q\\NODOT"), protectedBytes);
+}
+
+TEST_F(Protected, StoredExtensionMustBeANamePart)
+{
+    for (const std::string& ext : {"a/b"s, "a:b"s, "\\x"s, "\x01" "ab"s, "\xE3\x83"s}) {
+        testkit::DriveFixture fresh("C");
+        const auto header = buildHeader(ext, " 32", " 3", "pw");
+        fresh.write("C:\\q\\x.TPF", std::string(header.data(), header.size()) + scrambledBody("abc"));
+        EXPECT_EQ(lib().UnAngoGo("C:\\q\\x.TPF", "pw"), 2) << ext;
+        EXPECT_EQ(fresh.names("C:\\q"), std::vector<std::string>{"x.TPF"}) << ext;
+    }
+}
+
+TEST_F(Protected, ShortFilesAreFoundOutBeforeAnythingIsCreated)
+{
+    // Eleven bytes: the first half is body offsets 0 to 10, the second the
+    // odd offsets up to 11.
+    const std::string plain = "0123456789A";
+    ASSERT_EQ(protect(plain, "C:\\p\\doc.txt"), 0);
+    const std::string whole = *drives.read("C:\\p\\doc.TPF");
+    drives.write("C:\\p\\doc.txt", "keep me");
+    const struct {
+        size_t length;
+        int32_t result;
+    } cases[] = {
+        {20, 5},        // not even a header
+        {50, 5},        // no body
+        {50 + 11, 6},   // the first half is there, the last byte is not
+        {50 + 10, 5},   // the first half's last byte (offset 10) is missing
+        {50 + 12, 0},
+    };
+    for (const auto& c : cases) {
+        drives.write("C:\\p\\doc.TPF", whole.substr(0, c.length));
+        EXPECT_EQ(lib().UnAngoGo("C:\\p\\doc.TPF", "pw"), c.result) << c.length;
+        EXPECT_EQ(drives.read("C:\\p\\doc.txt"), c.result == 0 ? plain : "keep me") << c.length;
+    }
+}
+
+TEST_F(Protected, TargetIsNeverTheSource)
+{
+    const std::string plain = randomBytes(1000, 1);
+    drives.write("C:\\p\\data.tpf", plain);
+    // The same file, however it is spelt.
+    for (const char* target : {"C:\\p\\data.tpf", "c:\\p\\.\\data.tpf", "C:\\p\\sub\\..\\data.tpf"}) {
+        EXPECT_EQ(lib().AngoGo("C:\\p\\data.tpf", target, "tpf", " 32", " 1000", "pw"), 9) << target;
+        EXPECT_EQ(drives.read("C:\\p\\data.tpf"), plain);
+    }
+    ASSERT_EQ(::link(drives.native("C:\\p\\data.tpf").c_str(), drives.native("C:\\p\\hard.TPF").c_str()), 0);
+    EXPECT_EQ(lib().AngoGo("C:\\p\\data.tpf", "C:\\p\\hard.TPF", "tpf", " 32", " 1000", "pw"), 9);
+    EXPECT_EQ(drives.read("C:\\p\\data.tpf"), plain);
+
+    // A protected file whose stored extension names itself.
+    ASSERT_EQ(protect("abc", "C:\\r\\X.bin", "C:\\r\\X.TPF", "TPF"), 0);
+    const std::string protectedBytes = *drives.read("C:\\r\\X.TPF");
+    EXPECT_EQ(lib().UnAngoGo("C:\\r\\X.TPF", "pw"), 9);
+    EXPECT_EQ(drives.read("C:\\r\\X.TPF"), protectedBytes);
+}
+
+TEST_F(Protected, WriterRefusalsCreateNothing)
+{
+    drives.write("C:\\p\\doc.txt", "abc");
+    EXPECT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", " 1234567890", "pw"), 5);
+    EXPECT_EQ(lib().AngoGo("C:\\p\\missing.txt", "C:\\p\\doc.TPF", "txt", " 32", " 3", "pw"), 1);
+    drives.write("C:\\p\\huge.bin", "");
+    ASSERT_EQ(::truncate(drives.native("C:\\p\\huge.bin").c_str(), 1000000000), 0);
+    EXPECT_EQ(lib().AngoGo("C:\\p\\huge.bin", "C:\\p\\huge.TPF", "bin", " 32", " 100000000", "pw"), 5);
+    EXPECT_EQ(drives.names("C:\\p"), (std::vector<std::string>{"doc.txt", "huge.bin"}));
+}
+
+TEST_F(Protected, AttributesKeepOnlyTheFourBits)
+{
+    const struct {
+        const char* text;
+        uint32_t restored;
+    } cases[] = {
+        {" 32", 32}, {" 35", 35}, {" 7", 7}, {" 160", 32}, {" 48", 32}, {" 0", 0},
+    };
+    for (const auto& c : cases) {
+        testkit::DriveFixture fresh("C");
+        fresh.write("C:\\p\\doc.txt", "abc");
+        ASSERT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", c.text, " 3", "pw"), 0);
+        EXPECT_EQ(parseHeader(fresh.read("C:\\p\\doc.TPF")->data()).attributes, c.restored) << c.text;
+        ASSERT_EQ(::unlink(fresh.native("C:\\p\\doc.txt").c_str()), 0);
+        ASSERT_EQ(lib().UnAngoGo("C:\\p\\doc.TPF", "pw"), 0);
+        EXPECT_EQ(core::getAttributes("C:\\p\\doc.txt") & ~uint32_t(core::AttrNormal), c.restored) << c.text;
+    }
+    // A header written elsewhere with other bits: they are dropped on restoring.
+    const auto header = buildHeader("txt", "150", " 3", "pw");   // 128 + 16 + 4 + 2
+    drives.write("C:\\q\\odd.TPF", std::string(header.data(), header.size()) + scrambledBody("abc"));
+    ASSERT_EQ(lib().UnAngoGo("C:\\q\\odd.TPF", "pw"), 0);
+    EXPECT_EQ(core::getAttributes("C:\\q\\odd.txt"), uint32_t(core::AttrSystem | core::AttrHidden));
+}
+
+TEST_F(Protected, FailuresTable)
+{
+    const struct {
+        const char* name;
+        bool restore;
+        core::FsOp op;
+        const char* path;
+        int32_t result;
+    } cases[] = {
+        {"plain cannot be opened", false, core::FsOp::OpenRead, "C:\\p\\doc.txt", 1},
+        {"target cannot be created", false, core::FsOp::OpenWrite, "C:\\p\\doc.TPF", 2},
+        {"header write fails", false, core::FsOp::Write, "C:\\p\\doc.TPF", 3},
+        {"plain cannot be read", false, core::FsOp::Read, "C:\\p\\doc.txt", 4},
+        {"protected cannot be opened", true, core::FsOp::OpenRead, "C:\\p\\doc.TPF", 1},
+        {"restored cannot be created", true, core::FsOp::OpenWrite, "C:\\p\\doc.txt", 2},
+        {"restored write fails", true, core::FsOp::Write, "C:\\p\\doc.txt", 8},
+    };
+    for (const auto& c : cases) {
+        testkit::DriveFixture fresh("C");
+        fresh.write("C:\\p\\doc.txt", "0123456789");
+        if (c.restore) {
+            ASSERT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", " 10", "pw"), 0);
+        }
+        core::faults().failOn(c.op, c.path, core::FsError::Io);
+        const int32_t result = c.restore ? lib().UnAngoGo("C:\\p\\doc.TPF", "pw")
+                                         : lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", " 10", "pw");
+        EXPECT_EQ(result, c.result) << c.name;
+        core::faults().clear();
+        if (!c.restore && c.result <= 2) {
+            EXPECT_FALSE(fresh.exists("C:\\p\\doc.TPF")) << c.name;
+        }
+    }
+}
+
+}  // namespace
