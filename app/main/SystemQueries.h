@@ -5,7 +5,8 @@
 // Linux stand-ins:
 // - GetWindowsDir: the Windows directory stand-in (TAVO_WINDIR, else
 //   WINDOWS in the program folder) as a program path without a trailing
-//   "\"; empty when it cannot be had.
+//   "\"; empty when it cannot be had. A folder outside every mapped drive
+//   is mapped under a free letter first (core::windowsFolder).
 // - GetProcessorType: the Windows processor-type code. An x86 processor
 //   reports 386 or 486 for those families and 586 for family 5 and later,
 //   as Windows does for a 32-bit program; any other processor has no

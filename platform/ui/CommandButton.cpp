@@ -3,7 +3,6 @@
 #include "Form.h"
 
 #include <QPushButton>
-#include <QShortcut>
 
 namespace ui {
 
@@ -18,13 +17,6 @@ CommandButton::CommandButton(Control* parent, QString name, QString caption) : C
     attach(button_);
 }
 
-CommandButton::~CommandButton()
-{
-    delete enter_;
-    delete enter2_;
-    delete escape_;
-}
-
 QString CommandButton::Caption() const
 {
     touch();
@@ -37,45 +29,31 @@ void CommandButton::setCaption(const QString& caption)
     button_->setText(caption);
 }
 
-void CommandButton::keyClick()
-{
-    if (Visible() && Enabled() && form() && form()->isShown())
-        Click();
-}
-
 void CommandButton::setDefault(bool on)
 {
     touch();
-    default_ = on;
-    delete enter_;
-    delete enter2_;
-    enter_ = enter2_ = nullptr;
     if (on && form()) {
         for (FormMember* m : form()->members()) {
             auto* other = dynamic_cast<CommandButton*>(m);
             if (other && other != this && other->default_)
                 other->setDefault(false);
         }
-        enter_ = new QShortcut(QKeySequence(Qt::Key_Return), form()->window(), [this] { keyClick(); });
-        enter2_ = new QShortcut(QKeySequence(Qt::Key_Enter), form()->window(), [this] { keyClick(); });
     }
+    default_ = on;
     button_->setDefault(on);
 }
 
 void CommandButton::setCancel(bool on)
 {
     touch();
-    cancel_ = on;
-    delete escape_;
-    escape_ = nullptr;
     if (on && form()) {
         for (FormMember* m : form()->members()) {
             auto* other = dynamic_cast<CommandButton*>(m);
             if (other && other != this && other->cancel_)
                 other->setCancel(false);
         }
-        escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), form()->window(), [this] { keyClick(); });
     }
+    cancel_ = on;
 }
 
 void CommandButton::setValue(bool value)

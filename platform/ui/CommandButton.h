@@ -2,16 +2,15 @@
 #include "Control.h"
 
 class QPushButton;
-class QShortcut;
 
 namespace ui {
 
-// A command button. Default: Enter anywhere in its window clicks it; Cancel:
-// Esc does. Setting Value to true clicks it from code.
+// A command button. Default: Enter in its window clicks it (unless the
+// focused control uses Enter itself); Cancel: Esc does. Setting Value to
+// true clicks it from code.
 class CommandButton : public Control {
 public:
     CommandButton(Control* parent, QString name, QString caption = QString());
-    ~CommandButton() override;
 
     QString Caption() const;
     void setCaption(const QString& caption);
@@ -27,12 +26,7 @@ protected:
     void restoreDesign() override;
 
 private:
-    void keyClick();
-
     QPushButton* button_;
-    QShortcut* enter_ = nullptr;
-    QShortcut* enter2_ = nullptr;
-    QShortcut* escape_ = nullptr;
     bool default_ = false;
     bool cancel_ = false;
     struct {

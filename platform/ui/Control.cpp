@@ -7,6 +7,7 @@
 #include "Keyboard.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QHash>
@@ -60,6 +61,14 @@ Qt::CursorShape cursorShape(int pointer)
     case vbArrowQuestion: return Qt::WhatsThisCursor;
     }
     return Qt::ArrowCursor;
+}
+
+// A key event that a focused control below did not use travels up its
+// parents; it belongs to the focused control alone.
+bool cameFromDescendant(const QWidget* w)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return w && focus && focus != w && w->isAncestorOf(focus);
 }
 
 }  // namespace
@@ -446,6 +455,8 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
         break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
+        if (cameFromDescendant(w))
+            break;
         const int code = keyCodeFromQt(ke->key(), ke->modifiers());
         if (code)
             KeyDown(code, Keyboard::shiftOfKeyEvent(ke));
@@ -460,7 +471,7 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->isAutoRepeat())
+        if (ke->isAutoRepeat() || cameFromDescendant(w))
             break;
         const int code = keyCodeFromQt(ke->key(), ke->modifiers());
         if (code)

@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "CommandButton.h"
 #include "DragManager.h"
 #include "Menu.h"
 #include "PopupMenus.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QEventLoop>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -629,6 +631,27 @@ void Form::windowPainted()
 }
 
 void Form::closeRequested() { Unload(vbFormControlMenu); }
+
+bool Form::filterEvent(QObject* watched, QEvent* event)
+{
+    // Esc and Enter that no control used reach the window: they click its
+    // Cancel and Default buttons.
+    if (event->type() == QEvent::KeyPress && (watched == client_ || watched == window_) && !quiet()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool esc = key == Qt::Key_Escape;
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (esc || enter) {
+            for (FormMember* m : members_) {
+                auto* b = dynamic_cast<CommandButton*>(m);
+                if (b && (esc ? b->Cancel() : b->Default()) && b->Visible() && b->Enabled()) {
+                    b->Click();
+                    return true;
+                }
+            }
+        }
+    }
+    return Control::filterEvent(watched, event);
+}
 
 // ---- design state ----
 

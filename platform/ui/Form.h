@@ -116,6 +116,7 @@ public:
     QWidget* window() const { return widget(); }
     QMenuBar* menuBar();
     void updateMenuBar();
+    bool filterEvent(QObject* watched, QEvent* event) override;
     // Loads the form when a member is touched (not while loading or unloading).
     void autoLoad();
     bool isRestoringDesign() const { return restoring_; }

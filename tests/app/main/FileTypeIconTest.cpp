@@ -20,7 +20,7 @@ TEST(FileTypeIcon, TypeTextAndImageOfAName)
         {u"run.Bat", u"Bat", 6},
         {u"lib.dll", u"dll", 7},
         {u"photo.jpg", u"jpg", 9},
-        {u"photo.jpeg", u"jpeg", 9},
+        {u"photo.jpeg", u"jpeg", 16},   // "JPE" is no entry
         {u"pic.bmp", u"bmp", 9},
         {u"anim.gif", u"gif", 9},
         {u"icon.ico", u"ico", 9},

@@ -84,12 +84,11 @@ TEST_F(DialogServiceTest, AQuestionThatDiffersFromTheScriptFails)
 
 TEST_F(DialogServiceTest, ExpectationsNeverAskedFailWhenTheScriptEnds)
 {
-    EXPECT_NONFATAL_FAILURE(
-        {
-            testkit::ScriptedDialogs dialogs;
-            dialogs.expectMsgBox(QStringLiteral("never"), vbOK);
-        },
-        "was never asked");
+    auto scriptThatEndsEarly = [] {
+        testkit::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("never"), vbOK);
+    };
+    EXPECT_NONFATAL_FAILURE(scriptThatEndsEarly(), "was never asked");
 }
 
 TEST_F(DialogServiceTest, TheTitleDefaultsToTheProgramTitleAndCanBeChanged)
@@ -123,7 +122,9 @@ TEST_F(DialogServiceTest, FileAndColourDialogsAnswerProgramPathsAndColours)
     dialogs.expectOpenFile(QStringLiteral("C:\\apps\\edit.exe"));
     dialogs.expectSaveFile(std::nullopt);
     dialogs.expectColor(0x00C0C0C0u);
-    FileDialogRequest open{QStringLiteral("アプリケーションの指定"), QStringLiteral("実行可能ファイル|*.exe;*.com")};
+    FileDialogRequest open;
+    open.title = QStringLiteral("アプリケーションの指定");
+    open.filter = QStringLiteral("実行可能ファイル|*.exe;*.com");
     EXPECT_EQ(dialogs.openFile(open), std::optional<QString>(QStringLiteral("C:\\apps\\edit.exe")));
     EXPECT_EQ(dialogs.saveFile({}), std::nullopt);
     EXPECT_EQ(dialogs.chooseColor(0), std::optional<uint32_t>(0x00C0C0C0u));

@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 #include "tests/testkit/ScriptedDialogs.h"
 
+#include <QScreen>
 #include <QTimer>
 
 using namespace ui;

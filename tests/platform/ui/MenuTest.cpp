@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 using namespace ui;
 

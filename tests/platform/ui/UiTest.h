@@ -5,6 +5,7 @@
 #include "platform/ui/Keyboard.h"
 
 #include <QApplication>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 class UiTest : public ::testing::Test {

@@ -1,0 +1,233 @@
+// The program's own drags, and drags of files to other programs.
+#include "UiTest.h"
+
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DragManager.h"
+#include "platform/ui/ExternalDrag.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/RecordingExternalDrag.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+using namespace ui;
+
+namespace {
+
+class MainForm : public Form {
+public:
+    MainForm() : Form("Form1") {}
+    ListView ListView1{this, "ListView1"};
+    TreeView TreeView1{this, "TreeView1"};
+    Image TrashBox{this, "TrashBox"};
+
+protected:
+    void design() override
+    {
+        Move(0, 0, 9000, 6000);
+        TreeView1.Move(60, 60, 3000, 4000);
+        ListView1.Move(3200, 60, 4000, 4000);
+        TrashBox.Move(7500, 60, 480, 480);
+        ListView1.setTag("DragDropFromListView");
+    }
+};
+
+class LauncherForm : public Form {
+public:
+    LauncherForm() : Form("RancherForm") {}
+    Image Picture1{this, "Picture1"};
+
+protected:
+    void design() override
+    {
+        Move(9500, 0, 3000, 3000);
+        Picture1.Move(0, 0, 2000, 2000);
+    }
+};
+
+struct Recorder {
+    std::vector<QString> events;
+    void watch(Control& c)
+    {
+        c.DragOver.connect([this, &c](Control* source, int x, int y, int state) {
+            events.push_back(QStringLiteral("%1 over %2 (%3,%4) from %5")
+                                 .arg(c.Name())
+                                 .arg(state)
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(source->Name()));
+        });
+        c.DragDrop.connect([this, &c](Control* source, int x, int y) {
+            events.push_back(
+                QStringLiteral("%1 drop (%2,%3) from %4 tag %5").arg(c.Name()).arg(x).arg(y).arg(source->Name(), source->Tag()));
+        });
+    }
+};
+
+class DragManagerTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        main.Show();
+        rec.watch(main.TreeView1);
+        rec.watch(main.TrashBox);
+        rec.watch(main.ListView1);
+    }
+    void TearDown() override
+    {
+        DragManager::instance().cancel();
+        UiTest::TearDown();
+    }
+    MainForm main;
+    Recorder rec;
+    DragManager& drag = DragManager::instance();
+};
+
+}  // namespace
+
+TEST_F(DragManagerTest, DragOverStatesThenDropWithSourceAndTag)
+{
+    main.ListView1.Drag(vbBeginDrag);
+    ASSERT_TRUE(drag.isActive());
+    drag.moveTo(main.TreeView1, 300, 450);
+    drag.moveTo(main.TreeView1, 300, 600);
+    drag.moveTo(main.TrashBox, 100, 100);
+    drag.moveTo(main.TrashBox, 120, 100);
+    drag.drop();
+    EXPECT_FALSE(drag.isActive());
+    EXPECT_EQ(rec.events, (std::vector<QString>{
+                              "TreeView1 over 0 (300,450) from ListView1",
+                              "TreeView1 over 2 (300,600) from ListView1",
+                              "TreeView1 over 1 (300,600) from ListView1",
+                              "TrashBox over 0 (100,100) from ListView1",
+                              "TrashBox over 2 (120,100) from ListView1",
+                              "TrashBox drop (120,100) from ListView1 tag DragDropFromListView",
+                          }));
+}
+
+TEST_F(DragManagerTest, KeysDuringTheDragReachTheSource)
+{
+    std::vector<QString> keys;
+    main.ListView1.KeyDown.connect([&](int code, int shift) { keys.push_back(QStringLiteral("down %1 %2").arg(code).arg(shift)); });
+    main.ListView1.KeyUp.connect([&](int code, int shift) { keys.push_back(QStringLiteral("up %1 %2").arg(code).arg(shift)); });
+    main.TreeView1.KeyDown.connect([&](int code, int) { keys.push_back(QStringLiteral("tree %1").arg(code)); });
+    main.TreeView1.SetFocus();
+    main.ListView1.Drag(vbBeginDrag);
+    drag.moveTo(main.TreeView1, 10, 10);
+    drag.pressKey(vbKeyShift, vbShiftMask);
+    // A real key event, wherever the focus is, goes to the source too.
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.TreeView1.widget(), &alt);
+    drag.releaseKey(vbKeyShift, 0);
+    EXPECT_EQ(keys, (std::vector<QString>{"down 16 1", "down 18 4", "up 16 0"}));
+    EXPECT_TRUE(drag.isActive());
+}
+
+TEST_F(DragManagerTest, EscapeCancelsWithoutADrop)
+{
+    main.ListView1.Drag(vbBeginDrag);
+    drag.moveTo(main.TrashBox, 50, 50);
+    drag.pressKey(vbKeyEscape, 0);
+    EXPECT_FALSE(drag.isActive());
+    drag.drop();
+    EXPECT_EQ(rec.events, (std::vector<QString>{"TrashBox over 0 (50,50) from ListView1",
+                                                "TrashBox over 1 (50,50) from ListView1"}));
+}
+
+TEST_F(DragManagerTest, TheDragCrossesWindowsAndEmptySpace)
+{
+    LauncherForm launcher;
+    launcher.Show();
+    rec.watch(launcher.Picture1);
+    main.TreeView1.Drag(vbBeginDrag);
+    drag.moveTo(main.ListView1, 1, 1);
+    drag.moveToNothing();
+    drag.moveTo(launcher.Picture1, 2, 2);
+    drag.drop();
+    EXPECT_EQ(rec.events, (std::vector<QString>{
+                              "ListView1 over 0 (1,1) from TreeView1",
+                              "ListView1 over 1 (1,1) from TreeView1",
+                              "Picture1 over 0 (2,2) from TreeView1",
+                              "Picture1 drop (2,2) from TreeView1 tag ",
+                          }));
+}
+
+TEST_F(DragManagerTest, RealPointerEventsAreHitTested)
+{
+    main.ListView1.Drag(vbBeginDrag);
+    QWidget* trash = main.TrashBox.widget();
+    const QPoint local(10, 12);
+    QMouseEvent move(QEvent::MouseMove, local, trash->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(main.ListView1.widget(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, trash->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(main.ListView1.widget(), &release);
+    EXPECT_FALSE(drag.isActive());
+    EXPECT_EQ(rec.events, (std::vector<QString>{"TrashBox over 0 (150,180) from ListView1",
+                                                "TrashBox drop (150,180) from ListView1 tag DragDropFromListView"}));
+}
+
+TEST_F(DragManagerTest, NudgeCursorRaisesAnotherDragOverLater)
+{
+    // Put the pointer over the tree, 2 and 20 pixels into it.
+    QWidget* tree = main.TreeView1.widget();
+    Cursor::setPosition(toTwips(tree->mapToGlobal(QPoint(2, 20))));
+    processEvents();
+    main.ListView1.Drag(vbBeginDrag);
+    drag.moveTo(main.TreeView1, 30, 300);
+    rec.events.clear();
+    Cursor::NudgeCursor();
+    EXPECT_TRUE(rec.events.empty());
+    processEvents();
+    ASSERT_FALSE(rec.events.empty());
+    for (const QString& e : rec.events)
+        EXPECT_TRUE(e.startsWith(QStringLiteral("TreeView1 over 2 "))) << e.toStdString();
+    EXPECT_EQ(rec.events.back(), QStringLiteral("TreeView1 over 2 (30,300) from ListView1"));
+}
+
+TEST_F(DragManagerTest, TheDragIconIsAValueTheWindowsCompare)
+{
+    const Picture copy = Picture::filled(32, 32, Qt::green);
+    const Picture noDrop = Picture::filled(32, 32, Qt::red);
+    main.ListView1.setDragIcon(copy);
+    main.TrashBox.DragOver.connect([&](Control* source, int, int, int state) {
+        source->setDragIcon(state == vbEnter ? noDrop : copy);
+    });
+    main.ListView1.Drag(vbBeginDrag);
+    drag.moveTo(main.TrashBox, 1, 1);
+    EXPECT_EQ(main.ListView1.DragIcon(), noDrop);
+    EXPECT_NE(main.ListView1.DragIcon(), copy);
+    drag.moveTo(main.TreeView1, 1, 1);
+    EXPECT_EQ(main.ListView1.DragIcon(), copy);
+}
+
+TEST_F(DragManagerTest, UnloadingTheSourcesFormEndsTheDrag)
+{
+    main.ListView1.Drag(vbBeginDrag);
+    main.Unload();
+    EXPECT_FALSE(drag.isActive());
+}
+
+TEST_F(DragManagerTest, FilesToOtherProgramsAreCopyOnlyUriLists)
+{
+    testkit::DriveFixture drives("C");
+    drives.build({"C:\\docs\\a b.txt=x", "C:\\docs\\c.txt=y"});
+    testkit::RecordingExternalDrag external;
+    DragFilesOut(main.ListView1, {QStringLiteral("C:\\docs\\a b.txt"), QStringLiteral("C:\\docs\\c.txt"),
+                                  QStringLiteral("Q:\\unmapped.txt")});
+    ASSERT_EQ(external.drags().size(), 1u);
+    EXPECT_EQ(external.drags()[0].source, &main.ListView1);
+    const QList<QUrl> files = external.drags()[0].files;
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0], QUrl::fromLocalFile(QString::fromStdString(drives.native("C:\\docs\\a b.txt"))));
+    EXPECT_TRUE(files[0].isLocalFile());
+    EXPECT_EQ(files[1].fileName(), QStringLiteral("c.txt"));
+}
