@@ -106,6 +106,8 @@ void Control::attach(QWidget* w)
     QObject::connect(w, &QObject::destroyed, [w] { registry().remove(w); });
     w->installEventFilter(&eventFilter());
     w->setMouseTracking(true);
+    // A press on a label is the label's, not its frame's or form's as well.
+    w->setAttribute(Qt::WA_NoMousePropagation);
     if (w->parentWidget()) {
         geometry_ = QRect(toTwips(w->pos()), toTwips(w->size()));
         w->setVisible(true);
@@ -119,6 +121,7 @@ void Control::addEventSource(QWidget* source)
     QObject::connect(source, &QObject::destroyed, [source] { registry().remove(source); });
     source->installEventFilter(&eventFilter());
     source->setMouseTracking(true);
+    source->setAttribute(Qt::WA_NoMousePropagation);
 }
 
 Control* Control::fromWidget(const QWidget* w)

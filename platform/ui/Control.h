@@ -49,7 +49,7 @@ public:
     virtual void setWidth(int width);
     virtual void setHeight(int height);
     // Move(left) keeps the rest; -1 keeps a value.
-    void Move(int left, int top = -1, int width = -1, int height = -1);
+    virtual void Move(int left, int top = -1, int width = -1, int height = -1);
 
     bool Visible() const;
     virtual void setVisible(bool visible);

@@ -49,10 +49,10 @@ void DragManager::begin(Control& source)
     source_ = &source;
     target_ = nullptr;
     point_ = QPoint();
-    if (!filter_) {
+    // Installed once and kept: it lets everything through while no drag runs.
+    if (!filter_ && QCoreApplication::instance()) {
         filter_ = new DragFilter;
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->installEventFilter(filter_);
+        QCoreApplication::instance()->installEventFilter(filter_);
     }
     grab();
 }
@@ -60,7 +60,8 @@ void DragManager::begin(Control& source)
 void DragManager::grab()
 {
     QWidget* w = source_ ? source_->widget() : nullptr;
-    if (!w || !w->isVisible())
+    // The headless platform of the tests has no pointer to grab.
+    if (!w || !w->isVisible() || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
     w->grabMouse(dragCursor(*source_));
     grabbing_ = true;
@@ -78,12 +79,6 @@ void DragManager::releaseGrab()
 void DragManager::finish()
 {
     releaseGrab();
-    if (filter_) {
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(filter_);
-        delete filter_;
-        filter_ = nullptr;
-    }
     source_ = nullptr;
     target_ = nullptr;
 }

@@ -144,7 +144,9 @@ void Form::Load()
     loading_ = true;
     try {
         if (!designed_) {
+            designing_ = true;
             design();
+            designing_ = false;
             saveDesign();
             for (FormMember* m : std::vector<FormMember*>(members_))
                 m->saveDesign();
@@ -158,6 +160,7 @@ void Form::Load()
         Form_Load();
     } catch (...) {
         loading_ = false;
+        designing_ = false;
         throw;
     }
     loading_ = false;
@@ -182,7 +185,9 @@ void Form::showWindow()
     if (window_->isMinimized())
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
-    window_->raise();
+    // The headless platform of the tests cannot raise windows and says so.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window_->raise();
     window_->activateWindow();
     Control::setVisible(true);
 }
@@ -272,7 +277,8 @@ void Form::ZOrder(int position)
 {
     autoLoad();
     if (position == 0) {
-        window_->raise();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            window_->raise();
     } else {
         window_->lower();
     }
@@ -281,7 +287,7 @@ void Form::ZOrder(int position)
 void Form::setBackColor(Color color)
 {
     Control::setBackColor(color);
-    client_->setAutoFillBackground(false);
+    client_->setAutoFillBackground(!picture_.isNull());
 }
 
 // ---- window properties ----
@@ -395,10 +401,23 @@ void Form::setWindowState(int state)
     window_->setWindowState(s);
 }
 
-void Form::setIcon(const Picture& icon)
+void Form::setIcon(const ui::Picture& icon)
 {
     touch();
     window_->setWindowIcon(icon.icon());
+}
+
+void Form::setPicture(const ui::Picture& picture)
+{
+    touch();
+    picture_ = picture;
+    QPalette p = client_->palette();
+    if (picture.isNull())
+        p.setBrush(QPalette::Window, window_->palette().brush(QPalette::Window));
+    else
+        p.setBrush(QPalette::Window, QBrush(picture.pixmap()));
+    client_->setPalette(p);
+    client_->setAutoFillBackground(!picture.isNull());
 }
 
 void Form::setScaleMode(int mode)
@@ -512,6 +531,20 @@ void Form::setWidth(int width)
 {
     touch();
     outer_.setWidth(std::max(0, width));
+    applyGeometry();
+    raiseResize();
+}
+
+void Form::Move(int left, int top, int width, int height)
+{
+    touch();
+    outer_.moveLeft(left);
+    if (top >= 0)
+        outer_.moveTop(top);
+    if (width >= 0)
+        outer_.setWidth(width);
+    if (height >= 0)
+        outer_.setHeight(height);
     applyGeometry();
     raiseResize();
 }
@@ -667,6 +700,7 @@ void Form::saveDesign()
     formDesign_.controlBox = controlBox_;
     formDesign_.topMost = topMost_;
     formDesign_.scaleMode = scaleMode_;
+    formDesign_.picture = picture_;
 }
 
 void Form::restoreDesign()
@@ -682,6 +716,8 @@ void Form::restoreDesign()
     controlBox_ = formDesign_.controlBox;
     topMost_ = formDesign_.topMost;
     scaleMode_ = formDesign_.scaleMode;
+    if (picture_ != formDesign_.picture)
+        setPicture(formDesign_.picture);
     window_->setWindowState(Qt::WindowNoState);
     applyWindowFlags();
     outer_ = formDesign_.outer;

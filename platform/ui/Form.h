@@ -75,7 +75,10 @@ public:
     void setTopMost(bool on);
     int WindowState() const;
     void setWindowState(int state);
-    void setIcon(const Picture& icon);
+    void setIcon(const ui::Picture& icon);
+    // A picture behind the controls, from the client area's top-left corner.
+    ui::Picture Picture() const { return picture_; }
+    void setPicture(const ui::Picture& picture);
     int ScaleMode() const { return scaleMode_; }
     void setScaleMode(int mode);
 
@@ -88,6 +91,7 @@ public:
     void setTop(int top) override;
     void setWidth(int width) override;
     void setHeight(int height) override;
+    void Move(int left, int top = -1, int width = -1, int height = -1) override;
     // Client area in the form's scale.
     int ScaleWidth() const;
     int ScaleHeight() const;
@@ -119,7 +123,8 @@ public:
     bool filterEvent(QObject* watched, QEvent* event) override;
     // Loads the form when a member is touched (not while loading or unloading).
     void autoLoad();
-    bool isRestoringDesign() const { return restoring_; }
+    // True while design() runs or the design state is put back: changes then raise no events.
+    bool isRestoringDesign() const { return restoring_ || designing_; }
     bool isLoading() const { return loading_; }
     // Frame sizes in pixels: the window's own once shown, else an estimate.
     QMargins frameMargins() const;
@@ -160,6 +165,7 @@ private:
         int borderStyle = vbSizable;
         bool showInTaskbar = true, maxButton = true, minButton = true, controlBox = true, topMost = false;
         int scaleMode = vbTwips;
+        ui::Picture picture;
     };
 
     Window* window_ = nullptr;
@@ -170,11 +176,13 @@ private:
     QMargins appliedMargins_;
     QSize lastClient_{-1, -1};
     bool loaded_ = false, loading_ = false, unloading_ = false, restoring_ = false, designed_ = false;
+    bool designing_ = false;
     bool firstShowPending_ = false, painting_ = false, applying_ = false;
     int borderStyle_ = vbSizable;
     bool showInTaskbar_ = true, maxButton_ = true, minButton_ = true, controlBox_ = true, topMost_ = false;
     int scaleMode_ = vbTwips;
     QEventLoop* modalLoop_ = nullptr;
+    ui::Picture picture_;
     FormDesign formDesign_;
 };
 

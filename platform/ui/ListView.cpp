@@ -452,6 +452,8 @@ void ListView::endLabelEdit(bool commit)
         return;
     QKeyEvent press(QEvent::KeyPress, commit ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(e, &press);
+    // The editor commits through a queued call.
+    QCoreApplication::processEvents();
 }
 
 void ListView::saveDesign()

@@ -69,6 +69,7 @@ public:
     // For tests: the in-place editor as the user drives it.
     bool isLabelEditing() const;
     void setLabelEditText(const QString& text);
+    // Ends the edit as Enter (commit) or Esc does, and lets the pending events run.
     void endLabelEdit(bool commit);
 
     // The Qt view showing the list now (report or flow view).

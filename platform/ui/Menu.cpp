@@ -101,25 +101,28 @@ void Menu::setCaption(const QString& caption)
 bool Menu::Enabled() const
 {
     touch();
-    return action_->isEnabled();
+    return enabled_;
 }
 
 void Menu::setEnabled(bool enabled)
 {
     touch();
+    enabled_ = enabled;
     action_->setEnabled(enabled);
 }
 
 bool Menu::Visible() const
 {
     touch();
-    return action_->isVisible();
+    return visible_;
 }
 
 void Menu::setVisible(bool visible)
 {
     touch();
+    visible_ = visible;
     action_->setVisible(visible);
+    action_->setEnabled(enabled_);
     if (!parent_ && form())
         form()->updateMenuBar();
 }
@@ -141,10 +144,12 @@ bool Menu::isSeparator() const { return action_->isSeparator(); }
 
 bool Menu::isPickable() const
 {
-    if (isSeparator() || !action_->isEnabled() || !action_->isVisible() || !items_.empty())
+    if (isSeparator() || !enabled_ || !visible_ || !items_.empty())
         return false;
-    for (const Menu* p = parent_; p; p = p->parent_) {
-        if (!p->action_->isEnabled())
+    // Items of a disabled sub-menu cannot be reached; the pop-up menu itself
+    // (the top) may be hidden.
+    for (const Menu* p = parent_; p && p->parent_; p = p->parent_) {
+        if (!p->enabled_ || !p->visible_)
             return false;
     }
     return true;
@@ -162,8 +167,8 @@ void Menu::raiseClick()
 void Menu::saveDesign()
 {
     design_.caption = action_->text();
-    design_.enabled = action_->isEnabled();
-    design_.visible = action_->isVisible();
+    design_.enabled = enabled_;
+    design_.visible = visible_;
     design_.checked = action_->isChecked();
 }
 
@@ -176,59 +181,9 @@ void Menu::restoreDesign()
         setChecked(design_.checked);
 }
 
-// ---- pop-ups ----
-
-namespace {
-
-PopupMenus::Chooser& chooser()
+Menu* Menu::fromAction(const QAction* action)
 {
-    static PopupMenus::Chooser c;
-    return c;
-}
-
-int gOpen = 0;
-
-}  // namespace
-
-PopupMenus::Chooser PopupMenus::setChooser(Chooser c)
-{
-    Chooser previous = std::move(chooser());
-    chooser() = std::move(c);
-    return previous;
-}
-
-bool PopupMenus::isOpen() { return gOpen > 0; }
-
-void PopupMenus::popup(Menu& menu)
-{
-    Menu* chosen = nullptr;
-    ++gOpen;
-    try {
-        if (chooser()) {
-            chosen = chooser()(menu);
-        } else {
-            QAction* a = menu.submenu()->exec(QCursor::pos());
-            if (a)
-                chosen = static_cast<Menu*>(a->property(kMenuProperty).value<void*>());
-        }
-    } catch (...) {
-        --gOpen;
-        throw;
-    }
-    --gOpen;
-    if (chosen && chosen->isPickable())
-        chosen->raiseClick();
-}
-
-Menu* PopupMenus::findItem(Menu& menu, const QString& captionOrName)
-{
-    for (Menu* item : menu.items()) {
-        if (item->Caption() == captionOrName || item->Name() == captionOrName)
-            return item;
-        if (Menu* inner = findItem(*item, captionOrName))
-            return inner;
-    }
-    return nullptr;
+    return action ? static_cast<Menu*>(action->property(kMenuProperty).value<void*>()) : nullptr;
 }
 
 }  // namespace ui

@@ -46,6 +46,8 @@ public:
     void raiseClick();
     // Whether a user could pick the item now (visible, enabled, no separator, no sub-menu).
     bool isPickable() const;
+    // The menu item behind one of the runtime's actions.
+    static Menu* fromAction(const QAction* action);
 
 protected:
     void saveDesign() override;
@@ -66,6 +68,9 @@ private:
     QMenu* submenu_ = nullptr;
     MenuArray* array_ = nullptr;
     int index_ = -1;
+    // Kept here: Qt disables a hidden action, the windows' menus do not.
+    bool enabled_ = true;
+    bool visible_ = true;
     Design design_;
 };
 

@@ -49,7 +49,7 @@ void MenuArray::Load(int index)
     }
     const Menu& lowest = *elements_.begin()->second;
     auto element = std::unique_ptr<Menu>(new Menu(parent_, Name(), lowest.action()->text(), this, index, after));
-    element->setEnabled(lowest.action()->isEnabled());
+    element->setEnabled(lowest.Enabled());
     if (lowest.action()->isCheckable())
         element->setChecked(lowest.action()->isChecked());
     elements_[index] = std::move(element);

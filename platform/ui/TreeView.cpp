@@ -320,6 +320,8 @@ void TreeView::endLabelEdit(bool commit)
         return;
     QKeyEvent press(QEvent::KeyPress, commit ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(e, &press);
+    // The editor commits through a queued call.
+    QCoreApplication::processEvents();
 }
 
 void TreeView::saveDesign() { Control::saveDesign(); }

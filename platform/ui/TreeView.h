@@ -49,7 +49,7 @@ public:
     // For tests: the in-place editor as the user drives it.
     bool isLabelEditing() const;
     void setLabelEditText(const QString& text);
-    // Ends the edit as Enter (commit) or Esc does.
+    // Ends the edit as Enter (commit) or Esc does, and lets the pending events run.
     void endLabelEdit(bool commit);
 
     QTreeView* view() const;

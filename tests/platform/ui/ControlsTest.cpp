@@ -224,6 +224,20 @@ TEST_F(ControlsTest, MouseEventsCarryButtonsShiftAndTwips)
     EXPECT_EQ(log, (std::vector<QString>{"down 1 1 60 90", "up 1 0 75 90", "click"}));
 }
 
+TEST_F(ControlsTest, APressOnALabelIsNotItsFramesOrFormsAsWell)
+{
+    form.Show();
+    std::vector<QString> log;
+    form.MsgCp.MouseDown.connect([&](int, int, int x, int y) { log.push_back(QStringLiteral("label %1 %2").arg(x).arg(y)); });
+    form.Frame1.MouseDown.connect([&](int, int, int, int) { log.push_back("frame"); });
+    form.MouseDown.connect([&](int, int, int, int) { log.push_back("form"); });
+    QWidget* w = form.MsgCp.widget();
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(2, 3), w->mapToGlobal(QPointF(2, 3)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &down);
+    EXPECT_EQ(log, (std::vector<QString>{"label 30 45"}));
+}
+
 struct KeyCase {
     Qt::Key qt;
     Qt::KeyboardModifiers modifiers;
@@ -255,7 +269,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyEventTest,
                                            KeyCase{Qt::Key_Shift, Qt::NoModifier, 16, 1},
                                            KeyCase{Qt::Key_Alt, Qt::NoModifier, 18, 4},
                                            KeyCase{Qt::Key_Delete, Qt::ShiftModifier, 46, 1},
-                                           KeyCase{Qt::Key_A, Qt::ControlModifier, 65, 2}));
+                                           KeyCase{Qt::Key_A, Qt::ControlModifier, 65, 2}),
+                         [](const auto& info) {
+                             return "code" + std::to_string(info.param.code) + "shift" + std::to_string(info.param.shift);
+                         });
 
 TEST_F(ControlsTest, KeyboardStateFollowsKeysAndCanBeOverridden)
 {

@@ -154,7 +154,8 @@ TEST_P(QtFilterTest, WindowsFiltersBecomeQtFilters)
 INSTANTIATE_TEST_SUITE_P(Filters, QtFilterTest,
                          ::testing::Values(FilterCase{"実行可能ファイル|*.exe;*.com", "実行可能ファイル (*.exe *.com)"},
                                            FilterCase{"検索結果|*.SRF|すべて|*.*", "検索結果 (*.SRF);;すべて (*.*)"},
-                                           FilterCase{"", ""}));
+                                           FilterCase{"", ""}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST(QtDialogServiceTest, CarriageReturnsBreakLines)
 {

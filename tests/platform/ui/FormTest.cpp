@@ -25,7 +25,7 @@ public:
     Label FileCpMvName{this, "FileCpMvName"};
     CommandButton DedEnd{this, "DedEnd", "取り消し"};
     CheckBox Check1{this, "Check1", "check"};
-    int loads = 0, unloads = 0, resizes = 0, cancels = 0;
+    int loads = 0, unloads = 0, resizes = 0, cancels = 0, activates = 0;
     bool refuseQuery = false, refuseUnload = false;
     int lastUnloadMode = -1;
 
@@ -41,6 +41,7 @@ public:
         cancel = refuseUnload;
     }
     void Form_Resize() override { ++resizes; }
+    void Form_Activate() override { ++activates; }
 
 protected:
     void design() override
@@ -127,6 +128,17 @@ TEST_F(FormTest, UnloadPutsTheDesignBackAndTheNextLoadRunsFormLoadAgain)
     EXPECT_FALSE(form.Check1.Visible());
     EXPECT_EQ(form.Check1.Value(), vbUnchecked);
     EXPECT_EQ(form.Width(), 6570);
+}
+
+TEST_F(FormTest, ShowRaisesResizeAndActivate)
+{
+    ProgressForm form;
+    form.Load();
+    const int resizesBefore = form.resizes;
+    form.Show();
+    processEvents();
+    EXPECT_EQ(form.resizes, resizesBefore + 1);
+    EXPECT_GE(form.activates, 1);
 }
 
 TEST_F(FormTest, UnloadOfAnUnloadedFormDoesNothing)

@@ -33,7 +33,11 @@ TEST_P(TwipsTest, TwipsToNearestPixel)
 INSTANTIATE_TEST_SUITE_P(Values, TwipsTest,
                          ::testing::Values(TwipsCase{0, 0}, TwipsCase{7, 0}, TwipsCase{8, 1}, TwipsCase{15, 1},
                                            TwipsCase{2775, 185}, TwipsCase{7635, 509}, TwipsCase{-8, -1},
-                                           TwipsCase{-7, 0}, TwipsCase{3060, 204}));
+                                           TwipsCase{-7, 0}, TwipsCase{3060, 204}),
+                         [](const auto& info) {
+                             const int t = info.param.twips;
+                             return (t < 0 ? "minus" : "") + std::to_string(std::abs(t));
+                         });
 
 TEST(TwipsRectTest, RectanglesConvertCornerAndSize)
 {
@@ -81,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Names, FontMapTest,
                                            FontCase{"MS PGothic", "Noto Sans CJK JP"},
                                            FontCase{"ms gothic", "Noto Sans Mono CJK JP"},
                                            FontCase{"Times New Roman", "Liberation Serif"},
-                                           FontCase{"ＭＳ 明朝", "Noto Serif CJK JP"}));
+                                           FontCase{"ＭＳ 明朝", "Noto Serif CJK JP"}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 class FontResolveTest : public UiTest {};
 

@@ -238,8 +238,9 @@ TEST_P(TreeLabelEditTest, AfterLabelEditDecidesTheText)
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(seen.isNull(), c.afterSeesNull);
-    if (!c.afterSeesNull)
+    if (!c.afterSeesNull) {
         EXPECT_EQ(seen, QStringLiteral("docs"));
+    }
     EXPECT_EQ(n.Text(), QString::fromUtf8(c.finalText));
     EXPECT_FALSE(tree.isLabelEditing());
 }

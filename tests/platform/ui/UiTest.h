@@ -5,12 +5,18 @@
 #include "platform/ui/Keyboard.h"
 
 #include <QApplication>
+#include <QString>
+#include <ostream>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class UiTest : public ::testing::Test {
 protected:
-    void SetUp() override { ui::testApp(); }
+    // Before the fixture's members: forms need the application object.
+    UiTest() { ui::testApp(); }
     void TearDown() override { ui::Keyboard::clearOverride(); }
     static void processEvents() { QCoreApplication::processEvents(); }
 };
