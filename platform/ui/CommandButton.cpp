@@ -2,14 +2,25 @@
 
 #include "Form.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace ui {
 
 CommandButton::CommandButton(Control* parent, QString name, QString caption) : Control(parent, std::move(name))
 {
-    button_ = new QPushButton(caption);
+    // A Windows button wraps a long caption at its blanks; a QPushButton
+    // never wraps, so the caption lives in a word-wrapping label inside it.
+    button_ = new QPushButton;
     button_->setAutoDefault(false);
+    label_ = new QLabel(caption, button_);
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(button_);
+    layout->setContentsMargins(2, 1, 2, 1);
+    layout->addWidget(label_);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] {
         if (!quiet())
             Click();
@@ -20,13 +31,13 @@ CommandButton::CommandButton(Control* parent, QString name, QString caption) : C
 QString CommandButton::Caption() const
 {
     touch();
-    return button_->text();
+    return label_->text();
 }
 
 void CommandButton::setCaption(const QString& caption)
 {
     touch();
-    button_->setText(caption);
+    label_->setText(caption);
 }
 
 void CommandButton::setDefault(bool on)
@@ -74,7 +85,7 @@ void CommandButton::setPicture(const Picture& picture)
 void CommandButton::saveDesign()
 {
     Control::saveDesign();
-    design_.caption = button_->text();
+    design_.caption = label_->text();
     design_.isDefault = default_;
     design_.isCancel = cancel_;
 }
@@ -82,7 +93,7 @@ void CommandButton::saveDesign()
 void CommandButton::restoreDesign()
 {
     Control::restoreDesign();
-    button_->setText(design_.caption);
+    label_->setText(design_.caption);
     if (default_ != design_.isDefault)
         setDefault(design_.isDefault);
     if (cancel_ != design_.isCancel)

@@ -1,6 +1,7 @@
 #pragma once
 #include "Control.h"
 
+class QLabel;
 class QPushButton;
 
 namespace ui {
@@ -27,6 +28,7 @@ protected:
 
 private:
     QPushButton* button_;
+    QLabel* label_;
     bool default_ = false;
     bool cancel_ = false;
     struct {

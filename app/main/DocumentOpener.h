@@ -1,0 +1,40 @@
+#pragma once
+// Opening a document with the program the desktop associates with its type
+// (FindExecutable, ShellExecute "open") or with a program the user picks in
+// the open dialog. Shared by the file list and the recent files. Never
+// through a shell: the document goes to the program as one argument, so
+// blanks in paths need nothing.
+#include "platform/core/ProgramStarter.h"
+
+#include <QString>
+
+class DocumentOpener {
+public:
+    enum Outcome {
+        Opened,
+        Failed,      // the associated program could not be started; the user was told
+        NoProgram,   // no associated program, or no such file: the caller offers the program dialog
+    };
+
+    // The associated program of a document (a program path): > 32 found,
+    // 2 no such file, 31 no association. An empty path is not found.
+    static core::FoundProgram find(const QString& document);
+
+    // Opens the document with what find() answered (> 32). A failure shows
+    // "アプリケーション(No:<code>)<program>　を実行できません" with the error
+    // icon. The starter's code.
+    static int open(const core::FoundProgram& found, const QString& document);
+
+    // find(), then open() when a program was found.
+    static Outcome openWithAssociatedApp(const QString& document);
+
+    // The open dialog "アプリケーションの指定": the chosen program starts
+    // with the document (its short form) as its only argument and a normal
+    // window. False when the user cancelled or nothing could start; never a
+    // message.
+    static bool openWithChosenProgram(const QString& document);
+
+    // Where the program dialog opens: the folder of the system's programs
+    // when a drive holds it, else the dialog's own choice.
+    static QString programFolder();
+};

@@ -1,0 +1,266 @@
+// Times the main window's two heavy paths against `ls -l` on the same
+// folder and prints our time / ls time (the target is 2 or less):
+//   list    DrawListView1 of a folder of N files (default 100,000), with the
+//           rows handed to the view and laid out;
+//   expand  TreeView1_Expand of a drive root of M folders (default 1,000),
+//           each probed for a sub-folder of its own.
+// Headless (Qt's offscreen platform). Every timing is the best of five runs
+// after a warm-up; ls runs without a shell, output to /dev/null.
+//
+//   mainwindow_bench [list|expand|all] [--files N] [--folders M] [--dir FOLDER]
+#include "Form1.h"
+
+#include "platform/core/DriveMap.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DialogService.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    std::string what = "all";
+    fs::path dir;
+    int files = 100000;
+    int folders = 1000;
+    int rounds = 5;
+};
+
+double seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void runLs(const fs::path& folder)
+{
+    const std::string path = folder.string();
+    char* argv[] = {const_cast<char*>("ls"), const_cast<char*>("-l"), const_cast<char*>(path.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
+        std::perror("ls");
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+void makeFiles(const fs::path& folder, int count)
+{
+    fs::create_directories(folder);
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "file%06d.%s", i, (i % 3 == 0) ? "txt" : (i % 3 == 1) ? "exe" : "dat");
+        const int fd = ::open((folder / name).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (fd >= 0) {
+            if (::write(fd, name, std::strlen(name)) < 0)
+                std::perror("write");
+            ::close(fd);
+        }
+    }
+}
+
+void makeFolders(const fs::path& root, int count)
+{
+    fs::create_directories(root);
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "folder%04d", i);
+        fs::create_directories(root / name);
+        // Every other folder has a sub-folder, so half the probes stop at
+        // a name and half read their folder to the end.
+        if (i % 2 == 0)
+            fs::create_directories(root / name / "inner");
+    }
+}
+
+// The dialog service of the running program would open windows; nothing
+// here asks, and a question would be a fault of the bench.
+class NoQuestions : public ui::DialogService {
+public:
+    int msgBox(const QString& prompt, int, const QString&) override
+    {
+        std::fprintf(stderr, "unexpected question: %s\n", prompt.toLocal8Bit().constData());
+        std::exit(1);
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(const ui::FileDialogRequest&) override { return {}; }
+    std::optional<QString> saveFile(const ui::FileDialogRequest&) override { return {}; }
+    std::optional<uint32_t> chooseColor(uint32_t) override { return {}; }
+    void runModal(ui::ModalWindow& window) override { window.endModal(); }
+    void yield() override { QCoreApplication::processEvents(); }
+};
+
+// A started main window over C: (the Windows directory and the big folder)
+// and D: (the drive of many folders).
+struct Window {
+    AppState state;
+    Form1 form{state};
+
+    Window()
+    {
+        form.Load();
+        form.Show();
+        QCoreApplication::processEvents();
+    }
+
+    ui::Node driveNode(QChar letter) const
+    {
+        for (int i = 2; i <= form.TreeView1.Nodes.Count(); ++i) {
+            const ui::Node n = form.TreeView1.Nodes(i);
+            if (!n.Parent() && n.Text().startsWith(QString(letter.toLower()) + u':'))
+                return n;
+        }
+        return {};
+    }
+
+    ui::Node childNamed(ui::Node node, const QString& text)
+    {
+        if (node.Children() > 0)
+            form.TreeView1_Expand(node);
+        for (ui::Node c = node.Child(); c; c = c.Next())
+            if (c.Text() == text)
+                return c;
+        return {};
+    }
+};
+
+void report(const char* what, double ours, double ls)
+{
+    std::printf("%-8s ours %8.3f s   ls -l %8.3f s   ratio %.2f (target <= 2)\n", what, ours, ls, ours / ls);
+}
+
+void benchList(const Options& o, const fs::path& cRoot)
+{
+    const fs::path big = cRoot / "big";
+    if (!fs::exists(big))
+        makeFiles(big, o.files);
+    Window w;
+    const ui::Node node = w.childNamed(w.driveNode(u'C'), QStringLiteral("big"));
+    if (!node) {
+        std::fprintf(stderr, "no node for C:\\big\n");
+        std::exit(1);
+    }
+    auto ours = [&] {
+        w.state.CurrentNode = node;
+        w.form.DrawListView1();
+        QCoreApplication::processEvents();   // rows reach the view and are laid out
+    };
+    ours();
+    runLs(big);
+    double bestOurs = 1e300, bestLs = 1e300;
+    for (int i = 0; i < o.rounds; ++i) {
+        bestOurs = std::min(bestOurs, seconds(ours));
+        bestLs = std::min(bestLs, seconds([&] { runLs(big); }));
+    }
+    if (w.form.ListView1.ListItems.Count() != o.files)
+        std::fprintf(stderr, "listed %d rows, expected %d\n", w.form.ListView1.ListItems.Count(), o.files);
+    report("list", bestOurs, bestLs);
+}
+
+void benchExpand(const Options& o, const fs::path& dRoot)
+{
+    if (!fs::exists(dRoot / "folder0000"))
+        makeFolders(dRoot, o.folders);
+    // Each run needs a drive node that still has its placeholder: a fresh
+    // window per run, started outside the timing.
+    auto once = [&]() {
+        auto w = std::make_unique<Window>();
+        const ui::Node d = w->driveNode(u'D');
+        if (!d || d.Children() != 1) {
+            std::fprintf(stderr, "drive D: has no placeholder\n");
+            std::exit(1);
+        }
+        const double t = seconds([&] {
+            w->form.TreeView1_Expand(d);
+            QCoreApplication::processEvents();
+        });
+        if (d.Children() != o.folders)
+            std::fprintf(stderr, "expanded %d children, expected %d\n", d.Children(), o.folders);
+        return t;
+    };
+    once();
+    runLs(dRoot);
+    double bestOurs = 1e300, bestLs = 1e300;
+    for (int i = 0; i < o.rounds; ++i) {
+        bestOurs = std::min(bestOurs, once());
+        bestLs = std::min(bestLs, seconds([&] { runLs(dRoot); }));
+    }
+    report("expand", bestOurs, bestLs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--files" && i + 1 < argc)
+            o.files = std::atoi(argv[++i]);
+        else if (a == "--folders" && i + 1 < argc)
+            o.folders = std::atoi(argv[++i]);
+        else if (a == "--dir" && i + 1 < argc)
+            o.dir = argv[++i];
+        else
+            o.what = a;
+    }
+    const bool ownDir = o.dir.empty();
+    if (ownDir) {
+        char tmpl[] = "/tmp/mainwindow-bench-XXXXXX";
+        if (!::mkdtemp(tmpl)) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        o.dir = tmpl;
+    }
+    const fs::path cRoot = o.dir / "c", dRoot = o.dir / "d";
+    fs::create_directories(cRoot / "WINDOWS");
+    fs::create_directories(dRoot);
+    setenv("TAVO_DRIVES", ("C=" + cRoot.string() + ";D=" + dRoot.string()).c_str(), 1);
+    setenv("TAVO_WINDIR", (cRoot / "WINDOWS").c_str(), 1);
+    setenv("TAVO_HOME", (cRoot / "tavo").c_str(), 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);
+    core::setDriveMap(core::DriveMap::fromEnvironment());
+    NoQuestions questions;
+    ui::setDialogService(&questions);
+    ui::Application::setEndHandler([] {});
+
+    if (o.what == "list" || o.what == "all")
+        benchList(o, cRoot);
+    if (o.what == "expand" || o.what == "all")
+        benchExpand(o, dRoot);
+
+    if (ownDir)
+        fs::remove_all(o.dir);
+    return 0;
+}

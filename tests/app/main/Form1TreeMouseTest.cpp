@@ -1,0 +1,329 @@
+// Mouse handling of the main window's folder trees.
+#include "TreeFormFixture.h"
+
+#include "platform/core/ProgramPath.h"
+#include "platform/ui/DragManager.h"
+#include "platform/ui/KeyCodes.h"
+#include "tests/testkit/RecordingExternalDrag.h"
+
+#include <QMouseEvent>
+
+#include <filesystem>
+
+namespace {
+
+using core::DriveCdRom;
+using core::DriveFixed;
+using core::DriveRemote;
+using core::DriveRemovable;
+
+const QString FormatItem = QStringLiteral("ﾌｫｰﾏｯﾄ(Format.com使用)");
+
+class TreeMouse : public TreeFormFixture {
+protected:
+    TreeMouse() : TreeFormFixture(QStringLiteral("ACW")) {}
+    ~TreeMouse() override
+    {
+        if (ui::DragManager::instance().isActive())
+            ui::DragManager::instance().cancel();
+    }
+
+    // A click as the tree reports it: down, node click, up.
+    void click(int tree, const ui::Node& node, int button)
+    {
+        ui::TreeView& view = tree == 1 ? form->TreeView1 : form->TreeView2;
+        const QPoint p = pointOf(view, node);
+        if (tree == 1) {
+            form->TreeView1_MouseDown(button, 0, p.x(), p.y());
+            form->TreeView1_NodeClick(node);
+            form->TreeView1_MouseUp(button, 0, p.x(), p.y());
+        } else {
+            form->TreeView2_MouseDown(button, 0, p.x(), p.y());
+            form->TreeView2_NodeClick(node);
+            form->TreeView2_MouseUp(button, 0, p.x(), p.y());
+        }
+    }
+
+    ui::Node driveA() const { return form->TreeView1.Nodes(2); }
+    ui::Node driveC() const { return form->TreeView1.Nodes(3); }
+};
+
+}  // namespace
+
+TEST_F(TreeMouse, AProgramDragStartsPastFifteenTwipsAndCarriesTheNodeUnderThePointer)
+{
+    drives.build({"C:\\a\\", "C:\\b\\"});
+    loadShown();
+    open(driveC());
+    const ui::Node a = node1("c:［HardDisk]  \\a");
+    const QPoint p = pointOf(form->TreeView1, a);
+    auto& drag = ui::DragManager::instance();
+
+    form->TreeView1_MouseDown(ui::vbLeftButton, 0, p.x(), p.y());
+    form->TreeView1_MouseMove(ui::vbLeftButton, 0, p.x() + 15, p.y() + 15);
+    form->TreeView1_MouseMove(ui::vbLeftButton, 0, p.x() - 15, p.y() - 15);
+    EXPECT_FALSE(drag.isActive());
+    form->TreeView1_MouseMove(0, 0, p.x() + 16, p.y());   // no button held
+    EXPECT_FALSE(drag.isActive());
+
+    state.MoveMode = true;
+    state.FileListItemArmed = true;
+    form->TreeView1_MouseMove(ui::vbLeftButton, 0, p.x() + 16, p.y());
+    ASSERT_TRUE(drag.isActive());
+    EXPECT_EQ(drag.source(), &form->TreeView1);
+    EXPECT_EQ(state.CurrentNode, a);
+    EXPECT_EQ(state.CurrentFolderPath, "c:\\a");
+    EXPECT_EQ(state.CurrentFolderPrefix, "c:\\a\\");
+    EXPECT_EQ(state.CurrentFolderName, "a");
+    EXPECT_EQ(form->LastNodeHead, "a");
+    EXPECT_TRUE(state.TreeView1Active);
+    EXPECT_FALSE(state.MoveMode);
+    EXPECT_FALSE(state.FileListItemArmed);
+    EXPECT_TRUE(form->TreeView1.DragIcon() == form->PutDrag.DragIcon());
+    // The listed folder stays highlighted.
+    EXPECT_TRUE(form->ListedNode.Selected());
+    drag.cancel();
+
+    // The same from the upper tree, by Y alone.
+    form->TreeView2_MouseDown(ui::vbLeftButton, 0, p.x(), p.y());
+    form->TreeView2_MouseMove(ui::vbLeftButton, 0, p.x(), p.y() + 16);
+    ASSERT_TRUE(drag.isActive());
+    EXPECT_EQ(drag.source(), &form->TreeView2);
+    EXPECT_TRUE(state.TreeView2Active);
+}
+
+TEST_F(TreeMouse, APressOnEmptySpaceStartsNoDragUntilTheNextPress)
+{
+    drives.build({"C:\\a\\"});
+    loadShown();
+    const int below = form->TreeView1.Height() - 30;
+    ASSERT_FALSE(form->TreeView1.HitTest(300, below));
+    state.TreeView1Active = true;
+
+    form->TreeView1_MouseDown(ui::vbLeftButton, 0, 300, below);
+    form->TreeView1_MouseMove(ui::vbLeftButton, 0, 300, below - 100);
+    EXPECT_FALSE(ui::DragManager::instance().isActive());
+    EXPECT_FALSE(state.CurrentNode);
+    EXPECT_FALSE(form->TreeDragArmed);
+    EXPECT_FALSE(state.TreeView1Active);
+
+    // Over a node now, but no new press: still no drag.
+    const QPoint c = pointOf(form->TreeView1, driveC());
+    form->TreeView1_MouseMove(ui::vbLeftButton, 0, c.x(), c.y());
+    EXPECT_FALSE(ui::DragManager::instance().isActive());
+    form->TreeView1_MouseUp(ui::vbLeftButton, 0, c.x(), c.y());
+    EXPECT_TRUE(form->TreeDragArmed);
+}
+
+TEST_F(TreeMouse, ARightDragHandsTheFolderToOtherProgramsForCopying)
+{
+    drives.build({"C:\\my folder\\"});
+    loadShown();
+    open(form->TreeView2.Nodes(3));
+    testkit::RecordingExternalDrag out;
+    const struct {
+        ui::Node node;
+        QString program;
+    } cases[] = {
+        {node2("c:［HardDisk]  \\my folder"), "C:\\my folder"},
+        {form->TreeView2.Nodes(3), "C:"},
+    };
+    for (const auto& c : cases) {
+        const QPoint p = pointOf(form->TreeView2, c.node);
+        const QString head = form->LastNodeHead = "kept";
+        form->TreeView2_MouseDown(ui::vbRightButton, 0, p.x(), p.y());
+        form->TreeView2_MouseMove(ui::vbRightButton, 0, p.x(), p.y() - 20);
+        EXPECT_EQ(form->LastNodeHead, head);   // a drag out leaves it
+        EXPECT_FALSE(state.TreeView2Active);
+        EXPECT_FALSE(ui::DragManager::instance().isActive());
+    }
+    ASSERT_EQ(out.drags().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(out.drags()[i].source, &form->TreeView2);
+        ASSERT_EQ(out.drags()[i].files.size(), 1);
+        EXPECT_EQ(out.drags()[i].files[0],
+                  QUrl::fromLocalFile(QString::fromStdString(*core::toNative(cases[i].program))));
+    }
+
+    QStringList data{"stale"};
+    int effects = 0;
+    form->TreeView1_OLEStartDrag(data, effects);
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(data, QStringList({"c:"}));
+}
+
+TEST_F(TreeMouse, ALeftClickListsTheNode)
+{
+    drives.build({"C:\\a\\", "C:\\f.txt=x"});
+    loadShown();
+    const ui::Node c2 = form->TreeView2.Nodes(3);
+    state.DragStocked = true;
+    click(2, c2, ui::vbLeftButton);
+    EXPECT_FALSE(state.DragStocked);
+    EXPECT_EQ(state.CurrentNode, c2);
+    EXPECT_EQ(form->ListedNode, c2);
+    EXPECT_EQ(state.CurrentFolderPath, "c:");
+    EXPECT_EQ(state.CurrentFolderName, c2.Text());
+    EXPECT_EQ(rows(), QStringList({"a", "f.txt"}));
+    EXPECT_EQ(form->LastUsedTree, 2);
+    EXPECT_FALSE(state.TreeView2Active);
+    EXPECT_TRUE(form->TreeDragArmed);
+}
+
+TEST_F(TreeMouse, AClickOnAChangeableDriveReReadsIt)
+{
+    const struct {
+        int type;
+        bool reread;
+    } cases[] = {{DriveRemovable, true}, {DriveRemote, true}, {DriveCdRom, true}, {DriveFixed, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        form.reset();
+        drives.setDrive(u'A', c.type);
+        drives.build({"A:\\x\\"});
+        loadShown();
+        form->TreeView1_Expand(driveA());
+        drives.build({"A:\\y\\"});
+        click(1, driveA(), ui::vbLeftButton);
+        EXPECT_EQ(shape(driveA()), c.reread ? QStringList({"x", "y"}) : QStringList({"x"}));
+        EXPECT_EQ(rows(), shape(driveA()));
+        expectTwinsAlike();
+        std::filesystem::remove(drives.native("A:\\y"));
+    }
+}
+
+TEST_F(TreeMouse, AClickOnAFloppyWithoutADiskEmptiesTheList)
+{
+    drives.setDrive(u'A', DriveRemovable);
+    drives.build({"A:\\x\\", "C:\\d\\", "C:\\f.txt=x"});
+    loadShown();
+    form->TreeView1_Expand(driveA());
+    click(1, driveC(), ui::vbLeftButton);
+    ASSERT_EQ(rows(), QStringList({"d", "f.txt"}));
+    drives.ejectDisk(u'A');
+    click(1, driveA(), ui::vbLeftButton);
+    EXPECT_EQ(driveA().Children(), 0);
+    EXPECT_EQ(form->ListView1.ListItems.Count(), 0);
+    EXPECT_TRUE(dialogs.log().empty());
+}
+
+TEST_F(TreeMouse, ARightClickOpensTheFolderMenuWithFormatOnlyForRemovableDrives)
+{
+    drives.setDrive(u'A', DriveRemovable);
+    drives.build({"A:\\x\\", "C:\\folder\\"});
+    loadShown();
+    form->TreeView1_Expand(driveC());
+    const struct {
+        int tree;
+        ui::Node node;
+        bool format;
+    } cases[] = {
+        {1, driveA(), true},
+        {2, form->TreeView2.Nodes(2), true},
+        {1, driveC(), false},
+        {2, node2("c:［HardDisk]  \\folder"), false},
+    };
+    for (const auto& c : cases) {
+        popups.expectPopup("mnupopup2", "");
+        form->mnuNewInfo.setEnabled(false);   // as the file list leaves it
+        click(c.tree, c.node, ui::vbRightButton);
+        ASSERT_FALSE(popups.log().empty());
+        const QStringList items = popups.log().back().items;
+        EXPECT_EQ(items.contains(FormatItem + " >"), c.format) << items.join(" | ").toStdString();
+        EXPECT_EQ(items.contains("-"), c.format);
+        EXPECT_TRUE(items.contains(QStringLiteral("最新の情報に更新")));
+        EXPECT_EQ(form->PopupOrigin, c.tree);
+        EXPECT_FALSE(state.TreeView1Active || state.TreeView2Active);
+    }
+}
+
+TEST_F(TreeMouse, TheMenuStillOpensOnceTheNodeLastAddedIsGone)
+{
+    drives.build({"C:\\a\\"});
+    loadShown();
+    form->TreeView1_Expand(driveC());
+    const int last = form->Nodd.Index();
+    ASSERT_EQ(form->Nodd.Text(), "a");
+    form->TreeView1.Nodes.Remove(last);
+    form->TreeView2.Nodes.Remove(last);
+    ASSERT_FALSE(form->Nodd.isValid());
+    popups.expectPopup("mnupopup2", "");
+    click(1, driveC(), ui::vbRightButton);
+    EXPECT_EQ(popups.log().size(), 1u);
+}
+
+TEST_F(TreeMouse, TheMenusRefreshReReadsTheClickedNode)
+{
+    drives.build({"C:\\a\\"});
+    loadShown();
+    form->TreeView1_Expand(driveC());
+    drives.build({"C:\\b\\c\\"});
+    bool activeInHandler = false;
+    form->mnuNewInfo.Click.connect([&] { activeInHandler = state.TreeView2Active; });
+    popups.expectPopup("mnupopup2", QStringLiteral("最新の情報に更新"));
+    click(2, form->TreeView2.Nodes(3), ui::vbRightButton);
+    EXPECT_TRUE(activeInHandler);
+    EXPECT_EQ(shape(driveC()), QStringList({"a", "b(...)"}));
+    expectTwinsAlike();
+}
+
+TEST_F(TreeMouse, NoMenuOnACdRomDriveOrTheRoot)
+{
+    drives.setDrive(u'A', DriveCdRom);
+    drives.build({"A:\\x\\"});
+    loadShown();
+    dialogs.expectMsgBox(QStringLiteral("この場所での操作はできません。"), ui::vbOK).withStyle(ui::vbOKOnly);
+    click(1, driveA(), ui::vbRightButton);
+
+    // The root as the node in hand (a drag started over it).
+    dialogs.expectMsgBox(QStringLiteral("この場所での操作はできません。"), ui::vbOK).withStyle(ui::vbOKOnly);
+    state.CurrentNode = form->TreeView1.Nodes(1);
+    state.TreeView1Active = true;
+    form->TreeView1_MouseUp(ui::vbRightButton, 0, 0, 0);
+    EXPECT_FALSE(state.TreeView1Active);
+    EXPECT_TRUE(popups.log().empty());
+}
+
+TEST_F(TreeMouse, AClickOnTheRootIsRefused)
+{
+    drives.build({"C:\\a\\"});
+    loadShown();
+    const ui::Node before = state.CurrentNode;
+    const QString path = state.CurrentFolderPath;
+    for (int tree : {1, 2}) {
+        dialogs.expectMsgBox(QStringLiteral("この場所での操作は禁止です。"), ui::vbOK).withStyle(ui::vbOKOnly);
+        click(tree, tree == 1 ? form->TreeView1.Nodes(1) : form->TreeView2.Nodes(1), ui::vbLeftButton);
+        EXPECT_EQ(state.CurrentNode, before);
+        EXPECT_EQ(state.CurrentFolderPath, path);
+        EXPECT_FALSE(state.TreeView1Active || state.TreeView2Active);
+    }
+}
+
+TEST_F(TreeMouse, MovingOverEitherTreeKeepsTheListedNodeSelected)
+{
+    drives.build({"C:\\a\\"});
+    loadShown();
+    form->MytxtToolTip.setVisible(true);
+    ASSERT_EQ(form->ListedNode, form->TreeView1.Nodes(4));
+    form->TreeView1.setSelectedItem(form->TreeView1.Nodes(2));
+    form->TreeView2_MouseMove(0, 0, 10, 10);
+    EXPECT_TRUE(form->ListedNode.Selected());
+    EXPECT_FALSE(form->MytxtToolTip.Visible());
+}
+
+TEST_F(TreeMouse, ARealClickOnTheViewListsTheNode)
+{
+    drives.build({"C:\\a\\", "C:\\f.txt=x"});
+    loadShown();
+    QTreeView* view = form->TreeView1.view();
+    const QRect r = view->visualRect(form->TreeView1.model()->indexOf(driveC().data()));
+    QWidget* vp = view->viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, r.center(), vp->mapToGlobal(r.center()), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(vp, &e);
+    }
+    EXPECT_EQ(form->ListedNode, driveC());
+    EXPECT_EQ(rows(), QStringList({"a", "f.txt"}));
+    EXPECT_EQ(form->LastUsedTree, 1);
+}
