@@ -363,4 +363,7 @@ private:
     void recordDesignLayout();
 
     AppState& state;
+    // Counts the file list's refills, so that a refill can tell when the
+    // expansion it started has already refilled the list itself.
+    unsigned listRefills_ = 0;
 };

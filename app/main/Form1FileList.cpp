@@ -39,6 +39,7 @@ void Form1::DrawListView1()
 
     ListedNode = state.CurrentNode;
     ListView1.ListItems.Clear();
+    const unsigned refill = ++listRefills_;
 
     // First stage: the labels. Without a current node there is nothing to list.
     ui::Node node = state.CurrentNode;
@@ -68,6 +69,10 @@ void Form1::DrawListView1()
             // The expansion may have re-read the node's parent, and with it
             // the node: the list then has nothing left to show.
             if (!node)
+                return;
+            // Or found it inconsistent and re-read it, which refilled the
+            // list: adding the rows again would show every file twice.
+            if (listRefills_ != refill)
                 return;
         }
         for (ui::Node child = node.Child(); child; child = child.Next()) {

@@ -214,6 +214,23 @@ TEST_F(FileList, NothingChangesWhileADragIsParked)
     EXPECT_EQ(state.CurrentFolderPrefix, QStringLiteral("c:\\f\\"));
 }
 
+// A drive whose root holds only files gets a placeholder at start-up; the
+// refill's expansion then finds the node inconsistent and re-reads it, which
+// refills the list from inside the refill.
+TEST_F(FileList, ADriveOfFilesOnlyListsEachFileOnce)
+{
+    drives.build({QStringLiteral("D:\\a.txt=x"), QStringLiteral("D:\\b.txt=y")});
+    start();
+    const ui::Node d = driveNode(u'D');
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d.Children(), 1);   // the placeholder
+
+    list(d);
+
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(form.AllFileSize.Caption(), QStringLiteral("0.002KB  (ﾌｧｲﾙ: 2 )"));
+}
+
 TEST_F(FileList, WithoutACurrentNodeTheListStaysEmpty)
 {
     drives.build({QStringLiteral("C:\\f\\a.txt=x")});
