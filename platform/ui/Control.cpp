@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -222,8 +223,31 @@ void Control::setVisible(bool visible)
 {
     touch();
     visible_ = visible;
-    if (widget_)
-        widget_->setVisible(visible);
+    if (!widget_)
+        return;
+    // A control that took a press keeps the pointer until the release, as on
+    // Windows; a hidden Qt widget would lose the release. So while the button
+    // is down the control only stops painting, and hides at the release.
+    if (!visible && pressedInside_ && widget_->isVisible()) {
+        setGhosted(true);
+        return;
+    }
+    setGhosted(false);
+    widget_->setVisible(visible);
+}
+
+void Control::setGhosted(bool on)
+{
+    if (ghosted_ == on || !widget_)
+        return;
+    ghosted_ = on;
+    if (on) {
+        auto* effect = new QGraphicsOpacityEffect(widget_);
+        effect->setOpacity(0.0);
+        widget_->setGraphicsEffect(effect);
+    } else {
+        widget_->setGraphicsEffect(nullptr);
+    }
 }
 
 bool Control::Enabled() const
@@ -448,6 +472,12 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
         const bool wasPressed = pressedInside_;
         pressedInside_ = false;
         MouseUp(buttonFromQt(me->button()), shiftFromQt(me->modifiers()), p.x(), p.y());
+        // Hidden during the press and not shown again by the handler.
+        if (ghosted_ && !visible_) {
+            setGhosted(false);
+            if (widget_)
+                widget_->setVisible(false);
+        }
         if (clickOnRelease() && wasPressed && me->button() == Qt::LeftButton && w
             && w->rect().contains(me->position().toPoint()))
             Click();

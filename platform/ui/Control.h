@@ -133,6 +133,7 @@ protected:
     int fromUnits(int units) const;   // container units -> twips
 
 private:
+    void setGhosted(bool on);
     friend class Form;
     struct Design {
         QRect geometry;
@@ -159,6 +160,7 @@ private:
     bool hasBack_ = false, hasFore_ = false;
     Color back_ = 0, fore_ = 0;
     bool pressedInside_ = false;
+    bool ghosted_ = false;   // hidden while a press is held: paints nothing until the release
     Design design_;
 };
 

@@ -11,6 +11,9 @@ TextBox::TextBox(Control* parent, QString name, bool multiLine) : Control(parent
     if (multiLine) {
         multi_ = new QTextEdit;
         multi_->setAcceptRichText(false);
+        // A text box has no scroll bars unless it asks for them (none here do).
+        multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QObject::connect(multi_, &QTextEdit::textChanged, multi_, [this] { textChanged(); });
         attach(multi_);
         addEventSource(multi_->viewport());

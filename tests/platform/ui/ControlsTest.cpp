@@ -18,6 +18,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 using namespace ui;
 
@@ -317,6 +319,46 @@ TEST_F(ControlsTest, ImagePictureAndVisibility)
     ASSERT_TRUE(form.Unload());
     EXPECT_TRUE(form.Ango.Visible());
     EXPECT_TRUE(form.Ango.Picture().isNull());
+}
+
+// A tool-bar image hides itself when pressed, so that the pressed look
+// beneath it shows; the release must still reach it, through the window
+// system's own routing of the press and the release.
+TEST_F(ControlsTest, AControlHiddenByItsPressStillGetsTheRelease)
+{
+    struct Case {
+        const char* name;
+        bool showAgainOnRelease;
+    };
+    for (const Case c : {Case{"shown again by the handler", true}, Case{"left hidden", false}}) {
+        SCOPED_TRACE(c.name);
+        form.Ango.setPicture(Picture::filled(32, 32, Qt::green));
+        form.Ango.setVisible(true);
+        form.Show();
+        std::vector<QString> log;
+        form.Ango.MouseDown.connect([&](int, int, int, int) {
+            log.push_back("down");
+            form.Ango.setVisible(false);
+        });
+        form.Ango.MouseUp.connect([&](int, int, int, int) {
+            log.push_back("up");
+            if (c.showAgainOnRelease)
+                form.Ango.setVisible(true);
+        });
+        QWidget* w = form.Ango.widget();
+        QWindow* window = w->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint at = w->mapTo(w->window(), QPoint(4, 4));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_FALSE(form.Ango.Visible());
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(log, (std::vector<QString>{"down", "up"}));
+        EXPECT_EQ(form.Ango.Visible(), c.showAgainOnRelease);
+        EXPECT_EQ(w->isVisible(), c.showAgainOnRelease);
+        EXPECT_EQ(w->graphicsEffect(), nullptr);
+        form.Ango.MouseDown.disconnectAll();
+        form.Ango.MouseUp.disconnectAll();
+    }
 }
 
 TEST_F(ControlsTest, ColoursAreWindowsColourValues)
