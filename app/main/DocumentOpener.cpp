@@ -47,7 +47,12 @@ bool DocumentOpener::openWithChosenProgram(const QString& document)
     const auto shortPath = core::shortPathName(document);
     if (!shortPath)
         return false;
-    return core::programStarter().start(*program, {*shortPath}, core::parentOf(*shortPath),
+    // The program is one of this system's: it takes the document by the
+    // path the system knows it by, not by its drive-letter form.
+    const auto native = core::toNative(*shortPath);
+    if (!native)
+        return false;
+    return core::programStarter().start(*program, {QString::fromStdString(*native)}, core::parentOf(*shortPath),
                                         core::WindowNormalFocus)
            > 32;
 }

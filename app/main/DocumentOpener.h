@@ -29,9 +29,10 @@ public:
     static Outcome openWithAssociatedApp(const QString& document);
 
     // The open dialog "アプリケーションの指定": the chosen program starts
-    // with the document (its short form) as its only argument and a normal
-    // window. False when the user cancelled or nothing could start; never a
-    // message.
+    // with the document as its only argument (the file's own path on this
+    // system, which is what a program can open) and a normal window, in
+    // the document's folder. False when the user cancelled or nothing could
+    // start; never a message.
     static bool openWithChosenProgram(const QString& document);
 
     // Where the program dialog opens: the folder of the system's programs

@@ -38,12 +38,12 @@ QString DriveNodeKey(int position)
     return QStringLiteral("dd") + QString::number(position);
 }
 
-std::vector<DriveNodeSpec> DriveNodes(const core::DriveMap& map)
+std::vector<DriveNodeInfo> DriveNodes(const core::DriveMap& map)
 {
-    std::vector<DriveNodeSpec> nodes;
+    std::vector<DriveNodeInfo> nodes;
     const QStringList entries = DriveListEntries(map);
     for (int i = 0; i < entries.size(); ++i) {
-        DriveNodeSpec node;
+        DriveNodeInfo node;
         node.entry = entries[i];
         node.letter = entries[i].at(0).toUpper();
         node.driveType = map.driveType(node.letter);

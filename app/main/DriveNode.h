@@ -19,7 +19,7 @@ int DriveNodeImage(int driveType);
 // "dd" followed by the node's position (2 for the first drive).
 QString DriveNodeKey(int position);
 
-struct DriveNodeSpec {
+struct DriveNodeInfo {
     QChar letter;        // upper case
     int driveType = core::DriveFixed;
     QString entry;       // the drive list's entry
@@ -27,5 +27,5 @@ struct DriveNodeSpec {
     QString text;
     int image = 0;
 };
-// One spec per drive list entry, in list order (drive i is node i + 1).
-std::vector<DriveNodeSpec> DriveNodes(const core::DriveMap& map = core::driveMap());
+// One entry per drive list entry, in list order (drive i is node i + 1).
+std::vector<DriveNodeInfo> DriveNodes(const core::DriveMap& map = core::driveMap());

@@ -3,6 +3,8 @@
 #include "Artwork.h"
 #include "DriveList.h"
 
+#include "Form3.h"
+
 #include "app/fileops/CpMvMsgForm.h"
 #include "app/fileops/Form4.h"
 #include "app/launcher/RancherForm.h"
@@ -18,6 +20,8 @@ Form1::Form1(AppState& state)
       Form4(*form4_),
       CpMvMsgForm(*cpMvMsgForm_),
       RancherForm(*rancherForm_),
+      form3_(std::make_unique<::Form3>(state)),
+      Form3(*form3_),
       state(state)
 {
     LauncherHooks hooks;
@@ -28,6 +32,7 @@ Form1::Form1(AppState& state)
         ZOrder(0);
     };
     RancherForm.setHooks(std::move(hooks));
+    Form3.setHooks(customizeHooks());
     wireEvents();
 }
 
@@ -58,12 +63,10 @@ void Form1::wireEvents()
     ListView1.ColumnClick.connect([this](ui::ColumnHeader h) { ListView1_ColumnClick(h); });
     Rancher.Click.connect([this] { Rancher_Click(); });
 
-    // Later: tool bar, hint box and overlays.
-    // Later: settings file and exit button.
-    // Later: splitter bars and Form_Resize.
-    // Later: warp paths, path box, folder up.
-    // Later: recent files.
-    // Later: opening files, file-list keys and mouse.
+    // Tool bar, hint box, overlays, clock, exit button, splitter bars.
+    wireToolBar();
+    // File list keys and mouse, warp paths, path box, folder up, recent files.
+    wireOpenAndNavigation();
     // Later: drag model, drops, deletion, rename.
 }
 
@@ -72,10 +75,10 @@ void Form1::disableUnbuiltCommands()
     // One line per command whose handler is not built yet; a command's
     // line goes when its handler is connected in wireEvents().
     for (ui::Menu* item : {
-             &mnuSystemOption, &mnuFileSeparate, &mnuFileAngo, &mnuApplication, &mnuRename, &mnuAttribute,
+             &mnuFileSeparate, &mnuFileAngo, &mnuRename,
              &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
-             &mnuLinkStartMenu, &mnuLinkDestTop, &mnuUsedFiles, &mnuSelectFilesAllValue,
-             &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuUsedFiles2, &mnuFolderAllValue,
+             &mnuLinkStartMenu, &mnuLinkDestTop, &mnuSelectFilesAllValue,
+             &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,
              &mnu144MB, &mnu125MB, &mnu128MB, &mnu230MB, &mnu650MB,
          })
         item->setEnabled(false);
@@ -195,6 +198,9 @@ void Form1::design()
     TreeViewListViewSeparatorLine2.Move(2850, 1470, 195, 315);
     TreeViewListViewSeparatorLine2.setBorderStyle(1);
     TreeViewListViewSeparatorLine2.setBackColor(ui::rgb(192, 192, 192));
+    TreeViewSeparatorLine.setMousePointer(ui::vbSizeNS);
+    TreeViewListViewSeparatorLine.setMousePointer(ui::vbSizeWE);
+    TreeViewListViewSeparatorLine2.setMousePointer(ui::vbSizeAll);
 
     // Status frame: two rows in its upper 495 twips, the part that stays in
     // view on a window of the design height.

@@ -16,9 +16,16 @@
 // the overwrite question and the launcher), so that every other window
 // reaches them through it.
 #include "AppState.h"
+#include "ClockText.h"
+#include "CustomizeHooks.h"
 #include "FileRowSource.h"
 #include "Form2.h"
+#include "HelpViewer.h"
+#include "LayoutModel.h"
 #include "MainWindowLayout.h"
+#include "RecentFilesMenu.h"
+#include "WarpDelPath.h"
+#include "WarpPathList.h"
 
 #include "platform/ui/ColumnHeader.h"
 #include "platform/ui/ComboBox.h"
@@ -42,6 +49,7 @@
 #include <functional>
 #include <memory>
 
+class Form3;
 class Form4;
 class CpMvMsgForm;
 class RancherForm;
@@ -334,22 +342,180 @@ public:
     int GetSubDirPath();
     void SoundPlay(const QString& WavName);
 
-    // ---- later: settings file and exit button ----
-    // LoadSettings runs at start-up step 6; until the settings file is
-    // read, the start-up values stay.
-    void LoadSettings() {}
+    // ==== settings file, window layout and splitter bars, tool bar and clock, customize dialog ====
+    // Form1Settings.cpp, Form1Layout.cpp, Form1ToolBar.cpp. The customize
+    // dialog is owned here like the other shared windows.
+    std::unique_ptr<::Form3> form3_;
+    ::Form3& Form3;
+    HelpViewer helpViewer;
+    // Where the clock reads the time of day; tests set their own.
+    TimeOfDaySource timeOfDay = systemTimeOfDay;
+    // Set when the settings reader met a broken file and ended the program:
+    // the start-up stops there.
+    bool SettingsBroken = false;
 
-    // ---- later: recent files ----
-    // Called at start-up step 19; fills both recent-files menus.
-    void mnuUsedFiles_Click() {}
+    // Settings file and exit button.
+    void LoadSettings();
+    void SaveSettings();
+    void SystemEnd_MouseDown(int Button, int Shift, int X, int Y);
+    void SystemEnd_MouseMove(int Button, int Shift, int X, int Y);
+    void SystemEnd_MouseUp(int Button, int Shift, int X, int Y);
 
-    // ---- later: opening files, file-list keys and mouse ----
+    // Window layout, splitter bars and layout reset.
+    void Form_Resize() override;
+    void TreeViewSeparatorLine_MouseDown(int Button, int Shift, int X, int Y);
+    void TreeViewSeparatorLine_MouseMove(int Button, int Shift, int X, int Y);
+    void TreeViewSeparatorLine_MouseUp(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine_MouseDown(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine_MouseMove(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine_MouseUp(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine2_MouseDown(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine2_MouseMove(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine2_MouseUp(int Button, int Shift, int X, int Y);
+    void reformicon_Mousedown(int Button, int Shift, int X, int Y);
+    void reformicon_MouseMove(int Button, int Shift, int X, int Y);
+    void reformicon_MouseUp(int Button, int Shift, int X, int Y);
+    // The trees, the list, the frame and the bars as the geometry model.
+    MainLayout currentLayout() const;
+    void applyLayout(const MainLayout& layout);
 
-    // ---- later: path navigation and warp paths ----
+    // Tool bar, hint box, overlays, help and clock.
+    void BackUp_MouseDown(int Button, int Shift, int X, int Y);
+    void BackUp_MouseMove(int Button, int Shift, int X, int Y);
+    void BackUp_MouseUp(int Button, int Shift, int X, int Y);
+    void MyRancher_MouseDown(int Button, int Shift, int X, int Y);
+    void MyRancher_MouseMove(int Button, int Shift, int X, int Y);
+    void MyRancher_MouseUp(int Button, int Shift, int X, int Y);
+    void Prece_MouseDown(int Button, int Shift, int X, int Y);
+    void Prece_MouseMove(int Button, int Shift, int X, int Y);
+    void Prece_MouseUp(int Button, int Shift, int X, int Y);
+    void Ango_MouseDown(int Button, int Shift, int X, int Y);
+    void Ango_MouseMove(int Button, int Shift, int X, int Y);
+    void Ango_MouseUp(int Button, int Shift, int X, int Y);
+    void objFileSeparate_MouseDown(int Button, int Shift, int X, int Y);
+    void objFileSeparate_MouseMove(int Button, int Shift, int X, int Y);
+    void objFileSeparate_MouseUp(int Button, int Shift, int X, int Y);
+    void Castamize_MouseDown(int Button, int Shift, int X, int Y);
+    void Castamize_MouseMove(int Button, int Shift, int X, int Y);
+    void Castamize_MouseUp(int Button, int Shift, int X, int Y);
+    void TrashBox_MouseDown(int Button, int Shift, int X, int Y);
+    void TrashBox_MouseMove(int Button, int Shift, int X, int Y);
+    void TrashBox_MouseUp(int Button, int Shift, int X, int Y);
+    void SysInfo_MouseDown(int Button, int Shift, int X, int Y);
+    void SysInfo_MouseMove(int Button, int Shift, int X, int Y);
+    void SysInfo_MouseUp(int Button, int Shift, int X, int Y);
+    void Image12_MouseDown(int Button, int Shift, int X, int Y);
+    void Image12_MouseMove(int Button, int Shift, int X, int Y);
+    void Image12_MouseUp(int Button, int Shift, int X, int Y);
+    // Only the hint for now; picking up a parked drag comes with the drag model.
+    void DragStock_MouseMove(int Button, int Shift, int X, int Y);
+    void DragStock_MouseUp(int Button, int Shift, int X, int Y);
+    void Image16_MouseDown(int Button, int Shift, int X, int Y);
+    void Image16_MouseMove(int Button, int Shift, int X, int Y);
+    void Image16_MouseUp(int Button, int Shift, int X, int Y);
+    void Image17_MouseDown(int Button, int Shift, int X, int Y);
+    void Image17_MouseMove(int Button, int Shift, int X, int Y);
+    void Image17_MouseUp(int Button, int Shift, int X, int Y);
+    void Image18_MouseDown(int Button, int Shift, int X, int Y);
+    void Image18_MouseMove(int Button, int Shift, int X, int Y);
+    void Image18_MouseUp(int Button, int Shift, int X, int Y);
+    void Image19_MouseDown(int Button, int Shift, int X, int Y);
+    void Image19_MouseMove(int Button, int Shift, int X, int Y);
+    void Image19_MouseUp(int Button, int Shift, int X, int Y);
+    void Image20_MouseDown(int Button, int Shift, int X, int Y);
+    void Image20_MouseMove(int Button, int Shift, int X, int Y);
+    void Image20_MouseUp(int Button, int Shift, int X, int Y);
+    void Image22_MouseDown(int Button, int Shift, int X, int Y);
+    void Image22_MouseMove(int Button, int Shift, int X, int Y);
+    void Image22_MouseUp(int Button, int Shift, int X, int Y);
+    void Image23_MouseDown(int Button, int Shift, int X, int Y);
+    void Image23_MouseMove(int Button, int Shift, int X, int Y);
+    void Image23_MouseUp(int Button, int Shift, int X, int Y);
+    void Image24_MouseDown(int Button, int Shift, int X, int Y);
+    void Image24_MouseMove(int Button, int Shift, int X, int Y);
+    void Image24_MouseUp(int Button, int Shift, int X, int Y);
+    void MytxtToolTip_MouseMove(int Button, int Shift, int X, int Y);
+    void Picture1_MouseMove(int Button, int Shift, int X, int Y);
+    void PathKeep_MouseMove(int Button, int Shift, int X, int Y);
+    void MyIconPicture_DblClick();
+    void NowTime_DblClick();
+    void Timer1_Timer();
+    void mnuSystemOption_Click();
+    void mnuAttribute_Click();
 
-    // ---- later: layout and splitter bars (Form_Resize) ----
+private:
+    using MouseHandler = void (Form1::*)(int, int, int, int);
+    // The tool-bar button pattern.
+    void pressToolButton(ui::Image& button);
+    void showToolHint(const ui::Image& button);
+    void releaseToolButton(ui::Image& button);
+    void overlayDown(ui::Image& overlay, MouseHandler down, int b, int s, int x, int y);
+    void overlayUp(ui::Image& overlay, MouseHandler up, int b, int s, int x, int y);
+    // A pressed button is hidden; its pressed look holds the pointer until the release.
+    void holdPress(const ui::Control& pressed, ui::Image& look, MouseHandler move, MouseHandler up);
+    void endHeldPress();
+    void wireToolButton(ui::Image& button, ui::Image* look, MouseHandler down, MouseHandler move, MouseHandler up);
+    void wirePressedLook(ui::Image& look);
+    void wireToolBar();
+    // What the customize dialog reaches of this window.
+    CustomizeHooks customizeHooks();
+    ui::Image* heldLook = nullptr;
+    MouseHandler heldMove = nullptr;
+    MouseHandler heldUp = nullptr;
 
-    // ---- later: tool bar, hint box, overlays, clock ----
+public:
+    // ==== end of settings file, layout, tool bar and clock, customize dialog ====
+
+    // ==== opening files, file-list keys and mouse, path navigation and warp paths, recent files ====
+    // Form1Open.cpp, Form1Navigation.cpp, Form1Recent.cpp; the logic beneath
+    // them is in the library mainnavigation.
+
+    // Opening files, file-list keys and mouse.
+    void ListView1_DblClick();
+    void ListView1_KeyUp(int KeyCode, int Shift);
+    void ListView1_MouseDown(int Button, int Shift, int X, int Y);
+    void ListView1_MouseMove(int Button, int Shift, int X, int Y);
+    void ListView1_MouseUp(int Button, int Shift, int X, int Y);
+    // Fills the file list handed to other programs (the selected file
+    // rows, program paths) and the allowed effects (1: copy only).
+    void ListView1_OLEStartDrag(QStringList& Data, int& AllowedEffects);
+    void mnuApplication_Click();
+    void OpenWithAssociatedApp();
+    void NudgeCursor();
+
+    // Path navigation and warp paths. warpPaths keeps Combo1 and both
+    // "ワープ" menu arrays in step; the settings file reads and writes it.
+    WarpPathList warpPaths{Combo1, mnuOkiniIris, mnuOkiniIris2};
+    ::WarpDelPath WarpDelPath{warpPaths};
+    int SplitPath();
+    void JumpToPath(const QString& P);
+    void Combo1_Click();
+    void mnuOkiniIris_Click(int Index);
+    void mnuokiniiris2_Click(int Index);
+    void PathKeep_Click();
+    void PathDel_Click();
+    void DirUp_MouseDown(int Button, int Shift, int X, int Y);
+    void DirUp_MouseMove(int Button, int Shift, int X, int Y);
+    void DirUp_MouseUp(int Button, int Shift, int X, int Y);
+    void CurrentPath_Click();
+
+    // Recent files. mnuUsedFiles_Click runs at start-up step 19.
+    RecentFilesMenu recentFiles{mnuUsedFilesList, mnuUsedFilesList2};
+    void mnuUsedFiles_Click();
+    void mnuUsedFiles2_Click();
+    void mnuUsedFilesList_Click(int Index);
+    void mnuUsedFilesList2_Click(int Index);
+    // index k >= 0: entry k of the menus; -1: the shortcut file selected in the file list.
+    void OpenRecentLink(int index);
+
+private:
+    void wireOpenAndNavigation();
+    void openFolderRow(const ui::ListItem& row, const ui::Node& remembered);
+    void openFileRow(const ui::ListItem& row);
+    void jumpFailed(const ui::Node& savedNode, const QString& savedPrefix, const QString& savedPath);
+
+public:
+    // ==== end of opening files, path navigation and warp paths, recent files ====
 
     // ---- later: drag model, drops, deletion, rename (file operations) ----
 

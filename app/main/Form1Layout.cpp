@@ -5,6 +5,7 @@
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/KeyCodes.h"
 
 namespace {
 

@@ -111,8 +111,10 @@ void Form1::Form_Load()
     TreeView2.setImageList(&ImageList1);
     ListView1.setSmallIcons(&ImageList1);
 
-    // 6.
+    // 6. A broken settings file ends the program here.
     LoadSettings();
+    if (SettingsBroken)
+        return;
 
     // 7.
     const QString programFolder = core::programFolder();

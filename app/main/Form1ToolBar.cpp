@@ -334,3 +334,31 @@ void Form1::mnuAttribute_Click()
     ui::DoEvents();
     Form3.TabStrip1.setSelectedItem(3);
 }
+
+// ---- what the customize dialog reaches ----
+
+CustomizeHooks Form1::customizeHooks()
+{
+    auto control = [this](MainColor c) -> ui::Control& {
+        switch (c) {
+        case MainColor::Form: return *this;
+        case MainColor::List: return ListView1;
+        case MainColor::TreeBar: return TreeViewSeparatorLine;
+        case MainColor::ListBar: return TreeViewListViewSeparatorLine;
+        case MainColor::ToolTip: return MytxtToolTip;
+        case MainColor::PathBox: break;
+        }
+        return Combo1;
+    };
+    CustomizeHooks hooks;
+    hooks.backColor = [control](MainColor c) { return control(c).BackColor(); };
+    hooks.setBackColor = [control](MainColor c, ui::Color color) { control(c).setBackColor(color); };
+    hooks.selectedRowText = [this] {
+        const ui::ListItem row = ListView1.SelectedItem();
+        return row && row.Selected() ? row.Text() : QString();
+    };
+    hooks.setRunningOverlay = [this](bool visible) { Image17.setVisible(visible); };
+    hooks.showTrashState = [this](bool on) { TrashBox.setPicture(on ? Image15.Picture() : Image14.Picture()); };
+    hooks.drawFileList = [this] { DrawListView1(); };
+    return hooks;
+}

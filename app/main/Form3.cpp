@@ -409,11 +409,14 @@ void Form3::design()
     TabStrip1.Tabs.Add(0, QString(), QStringLiteral("一般設定"));
     TabStrip1.setSelectedItem(1);
 
-    // The pages, one above the other; the one in front shows.
+    // The pages, one above the other; the one in front shows, so each
+    // paints its whole face.
     CopyMesode.Move(108, 360, 6615, 2745);
     ObjFileVariety.Move(90, 360, 6615, 2745);
     AttributeFrame.Move(90, 360, 6615, 2745);
     GeneralFrame.Move(90, 360, 6615, 2745);
+    for (ui::Frame* page : {&CopyMesode, &ObjFileVariety, &AttributeFrame, &GeneralFrame})
+        page->setBackColor(ui::rgb(224, 224, 224));
 
     // Page 1.
     Frame1.Move(120, 180, 6375, 1335);
@@ -427,7 +430,8 @@ void Form3::design()
     setChoiceLook(MsgCp, true);
     setChoiceLook(NoMsgCp, false);
     Frame2.Move(120, 1620, 6375, 915);
-    FDD_Icon.Move(180, 300, 6075, 375);
+    FDD_Icon.Move(120, 300, 6195, 375);
+    FDD_Icon.setFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25, true);
     FDD_Icon.setForeColor(ui::rgb(0, 64, 0));
     FDD_Icon.setValue(ui::vbChecked);
 
@@ -457,7 +461,9 @@ void Form3::design()
     AttributeFileName.Move(1200, 300, 4995, 285);
     AttributeFileName.setBackColor(ui::rgb(255, 255, 192));
     AttributeFileName.setBorderStyle(ui::vbFixedSingleBorder);
-    Label1.Move(120, 720, 3225, 1935);
+    // A lighter face than the form's: the warning must fit its label whole.
+    Label1.Move(120, 660, 3225, 2010);
+    Label1.setFont(QStringLiteral("ＭＳ ゴシック"), 9);
     Label1.setWordWrap(true);
     Label1.setForeColor(ui::rgb(255, 0, 0));
     Label1.setCaption(QStringLiteral(

@@ -40,8 +40,11 @@ void WarpPathList::append(const QString& path)
 
 void WarpPathList::setPaths(const QStringList& paths)
 {
-    combo_.Clear();
-    combo_.AddItem(Heading);
+    // The heading stays, and stays shown when it was.
+    while (combo_.ListCount() > 1)
+        combo_.RemoveItem(combo_.ListCount() - 1);
+    if (combo_.ListCount() == 0)
+        combo_.AddItem(Heading);
     dropLoadedElements();
     menu_(0).setCaption(EmptyEntry);
     menu2_(0).setCaption(EmptyEntry2);

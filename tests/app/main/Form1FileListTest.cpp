@@ -238,7 +238,7 @@ TEST_F(FileList, WithoutACurrentNodeTheListStaysEmpty)
     state.CurrentNode = ui::Node();
     form.DrawListView1();
     EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceStart());
 }
 
 struct FailureCase {

@@ -101,7 +101,7 @@ TEST_F(StartUp, NoDriveOfTheWindowsDirectoryLeavesTheListEmpty)
     EXPECT_FALSE(state.CurrentNode);
     EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
     EXPECT_EQ(form.ListedNode.Index(), 1);
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceStart());
 }
 
 class RemovableNotReady : public MainWindowTest {
@@ -122,7 +122,7 @@ TEST_F(RemovableNotReady, GetsItsNodeButNoPlaceholder)
     EXPECT_EQ(e.Image(), 3);
     EXPECT_EQ(e.Children(), 0);
     EXPECT_EQ(form.TreeView2.Nodes(e.Index()).Children(), 0);
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceStart());
     // The start-up went on: the Windows directory's drive is listed.
     EXPECT_EQ(form.ListedNode, driveNode(u'C'));
 }
@@ -138,7 +138,7 @@ TEST_F(RemovableNotReady, ListsAsZeroMegabytesWithoutAMessage)
     EXPECT_EQ(form.DriveVolume.Caption(), QStringLiteral("0MB"));
     EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
     EXPECT_EQ(form.CurrentPath.Caption(), QStringLiteral("e:\\*.*"));
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceStart());
 }
 
 struct CloseCase {

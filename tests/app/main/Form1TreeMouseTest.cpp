@@ -204,7 +204,7 @@ TEST_F(TreeMouse, AClickOnAFloppyWithoutADiskEmptiesTheList)
     click(1, driveA(), ui::vbLeftButton);
     EXPECT_EQ(driveA().Children(), 0);
     EXPECT_EQ(form->ListView1.ListItems.Count(), 0);
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceLoad());
 }
 
 TEST_F(TreeMouse, ARightClickOpensTheFolderMenuWithFormatOnlyForRemovableDrives)

@@ -77,7 +77,7 @@ TEST_F(StartUpNodes, DriveNodesByTypeThenPlaceholdersFromTheLastDriveBack)
     EXPECT_EQ(state.CurrentFolderPath, "w:");
     EXPECT_EQ(state.CurrentFolderPrefix, "w:\\");
     EXPECT_EQ(f.ListedNode, f.TreeView1.Nodes(8));
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceLoad());
 }
 
 TEST_F(Expansion, ReplacesThePlaceholderInBothTreesProbesAndSorts)
@@ -94,7 +94,7 @@ TEST_F(Expansion, ReplacesThePlaceholderInBothTreesProbesAndSorts)
     EXPECT_EQ(f.RefreshNode, c);
     EXPECT_TRUE(f.RefreshRequest);
     EXPECT_EQ(f.LastNodeHead, "c:");
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceLoad());
 
     // A second expansion finds no placeholder and changes no child.
     const int count = f.TreeView1.Nodes.Count();
@@ -143,7 +143,7 @@ TEST_F(Expansion, AFolderWhoseOnlySubFolderIsRecycledIsReReadThroughItsParent)
     EXPECT_FALSE(only.isValid());
     EXPECT_EQ(shape(p), QStringList({"only(...)", "other"}));
     expectTwinsAlike();
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceLoad());
 }
 
 TEST_F(Expansion, ADriveWhoseOnlySubFolderIsRecycledEndsWithoutChildren)
@@ -185,7 +185,7 @@ TEST_F(Expansion, AFolderThatCannotBeReadKeepsItsPlaceholderAndEmptiesTheList)
     EXPECT_FALSE(state.TreeView1Active);
     EXPECT_TRUE(state.DragStocked);   // the lighter reset keeps a parked drag
     EXPECT_FALSE(f.RefreshRequest);
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceLoad());
 }
 
 TEST_F(Expansion, RefreshReReadsANodeGivenFromEitherTree)
@@ -236,7 +236,7 @@ TEST_F(Expansion, RefreshOfAnUnreadableFolderLeavesItWithoutChildren)
     EXPECT_EQ(f.TreeView1.Nodes(2).Children(), 0);
     EXPECT_EQ(f.TreeView2.Nodes(2).Children(), 0);
     EXPECT_EQ(f.ListView1.ListItems.Count(), 0);
-    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(noMessagesSinceLoad());
 }
 
 TEST_F(Expansion, ARefreshWhoseNodeHasGoneEndsQuietly)

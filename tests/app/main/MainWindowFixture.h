@@ -3,6 +3,9 @@
 // dialogs and recorded sounds. The Windows directory and the program folder
 // lie on a chosen drive, so the start-up picks that drive's node.
 #include "Form1.h"
+#include "SettingsFile.h"
+
+#include "platform/core/FileService.h"
 
 #include "platform/ui/Application.h"
 #include "tests/testkit/DriveFixture.h"
@@ -16,6 +19,14 @@
 #include <string>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// A start without a settings file says so first; the start values stay.
+inline void expectSettingsMessageIfMissing(testkit::ScriptedDialogs& dialogs)
+{
+    if (!core::exists(SettingsFile::defaultPath()))
+        dialogs.expectMsgBox(QStringLiteral("イニシャルファイルが見つかりません．\rシステムの初期値で開きます．"), ui::vbOK)
+            .withStyle(ui::vbOKOnly | ui::vbCritical);
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -44,8 +55,13 @@ protected:
         if (!getenv("TAVO_WINDIR"))
             placeWindowsDirectory(u'C');
         ui::Application::setEndHandler([this] { ++ends; });
+        expectSettingsMessageIfMissing(dialogs);
         form.Load();
+        messagesAtStart = dialogs.log().size();
     }
+
+    // No message since the start-up (which names a missing settings file).
+    bool noMessagesSinceStart() const { return dialogs.log().size() == messagesAtStart; }
 
     // The drive node of TreeView1 whose text begins with the letter.
     ui::Node driveNode(QChar letter) const
@@ -100,4 +116,5 @@ protected:
     AppState state;
     Form1 form{state};
     int ends = 0;
+    size_t messagesAtStart = 0;
 };

@@ -131,7 +131,9 @@ TEST_F(Opening, TheProgramDialogStartsTheChosenProgramWithTheDocument)
     ASSERT_EQ(starter.calls.size(), 1u);
     EXPECT_EQ(starter.calls[0].kind, RecordingStarter::Kind::Start);
     EXPECT_EQ(starter.calls[0].program, QStringLiteral("D:\\usr\\bin\\my editor"));
-    EXPECT_EQ(starter.calls[0].args, QStringList{QStringLiteral("C:\\My Docs\\read me.txt")});
+    // The program gets the file by its path on this system, blanks and all, as one argument.
+    EXPECT_EQ(starter.calls[0].args,
+              QStringList{QString::fromStdString(drives.native(QStringLiteral("C:\\My Docs\\read me.txt")))});
     EXPECT_EQ(starter.calls[0].workingFolder, QStringLiteral("C:\\My Docs"));
 }
 

@@ -222,7 +222,7 @@ TEST_F(RecentFiles, EachOutcomeHasItsMessage)
         if (r.chooser) {
             EXPECT_EQ(starter.calls[1].kind, RecordingStarter::Kind::Start);
             EXPECT_EQ(starter.calls[1].program, QStringLiteral("D:\\bin\\my editor"));
-            EXPECT_EQ(starter.calls[1].args, QStringList{doc});
+            EXPECT_EQ(starter.calls[1].args, QStringList{QString::fromStdString(drives.native(doc))});
         }
     }
 }

@@ -5,6 +5,9 @@
 // from the drive map. The Windows directory lies on W:, an empty drive, so
 // that the start-up lists W: and leaves the other drives unexpanded.
 #include "Form1.h"
+#include "SettingsFile.h"
+
+#include "platform/core/FileService.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -37,7 +40,11 @@ protected:
     Form1& load()
     {
         form = std::make_unique<Form1>(state);
+        if (!core::exists(SettingsFile::defaultPath()))
+            dialogs.expectMsgBox(QStringLiteral("イニシャルファイルが見つかりません．\rシステムの初期値で開きます．"),
+                                 ui::vbOK);
         form->Load();
+        messagesAtLoad = dialogs.log().size();
         return *form;
     }
     // Shown and laid out, for hit tests at real rows.
@@ -127,4 +134,8 @@ protected:
     testkit::ScriptedPopups popups;
     AppState state;
     std::unique_ptr<Form1> form;
+    size_t messagesAtLoad = 0;
+
+    // No message since the load (which names a missing settings file).
+    bool noMessagesSinceLoad() const { return dialogs.log().size() == messagesAtLoad; }
 };
