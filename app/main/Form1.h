@@ -451,17 +451,10 @@ private:
     void releaseToolButton(ui::Image& button);
     void overlayDown(ui::Image& overlay, MouseHandler down, int b, int s, int x, int y);
     void overlayUp(ui::Image& overlay, MouseHandler up, int b, int s, int x, int y);
-    // A pressed button is hidden; its pressed look holds the pointer until the release.
-    void holdPress(const ui::Control& pressed, ui::Image& look, MouseHandler move, MouseHandler up);
-    void endHeldPress();
-    void wireToolButton(ui::Image& button, ui::Image* look, MouseHandler down, MouseHandler move, MouseHandler up);
-    void wirePressedLook(ui::Image& look);
+    void wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up);
     void wireToolBar();
     // What the customize dialog reaches of this window.
     CustomizeHooks customizeHooks();
-    ui::Image* heldLook = nullptr;
-    MouseHandler heldMove = nullptr;
-    MouseHandler heldUp = nullptr;
 
 public:
     // ==== end of settings file, layout, tool bar and clock, customize dialog ====

@@ -26,12 +26,9 @@ void Form1::wireOpenAndNavigation()
     // File list.
     ListView1.DblClick.connect([this] { ListView1_DblClick(); });
     ListView1.KeyUp.connect([this](int k, int s) { ListView1_KeyUp(k, s); });
-    // Enter opens the focused row as a double click does. The list ignores
-    // Enter, so the key goes on to the list's container, and when opening
-    // took the focus away (a program dialog) the runtime takes that for a
-    // second Enter: only the Enter that the list holds the focus for counts.
+    // Enter opens the focused row as a double click does.
     ListView1.KeyDown.connect([this](int k, int) {
-        if (k == ui::vbKeyReturn && ListView1.hasFocus())
+        if (k == ui::vbKeyReturn)
             ListView1_DblClick();
     });
     ListView1.MouseDown.connect([this](int b, int s, int x, int y) { ListView1_MouseDown(b, s, x, y); });
@@ -46,8 +43,7 @@ void Form1::wireOpenAndNavigation()
     PathKeep.Click.connect([this] { PathKeep_Click(); });
     PathDel.Click.connect([this] { PathDel_Click(); });
     // The folder-up image hides while pressed, as the tool-bar buttons do.
-    wireToolButton(DirUp, &Image13, &Form1::DirUp_MouseDown, &Form1::DirUp_MouseMove, &Form1::DirUp_MouseUp);
-    wirePressedLook(Image13);
+    wireToolButton(DirUp, &Form1::DirUp_MouseDown, &Form1::DirUp_MouseMove, &Form1::DirUp_MouseUp);
     CurrentPath.Click.connect([this] { CurrentPath_Click(); });
 
     // Recent files.

@@ -40,94 +40,48 @@ void Form1::releaseToolButton(ui::Image& button)
         SoundPlay(core::programFolder() + spec->soundCue);
 }
 
-// A button hides itself when pressed, and a hidden widget gets no mouse
-// events: the release would be lost and the button would stay pressed. So
-// the pressed look that now shows in its place holds the pointer until the
-// release and hands the moves and the release back to the pressed control,
-// as the control that took the press keeps the pointer on Windows.
-void Form1::holdPress(const ui::Control& pressed, ui::Image& look, MouseHandler move, MouseHandler up)
+void Form1::wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up)
 {
-    endHeldPress();
-    if (pressed.Visible() || !look.Visible() || !look.widget())
-        return;
-    heldLook = &look;
-    heldMove = move;
-    heldUp = up;
-    look.widget()->grabMouse();
-}
-
-void Form1::endHeldPress()
-{
-    if (heldLook && heldLook->widget())
-        heldLook->widget()->releaseMouse();
-    heldLook = nullptr;
-}
-
-void Form1::wireToolButton(ui::Image& button, ui::Image* look, MouseHandler down, MouseHandler move, MouseHandler up)
-{
-    button.MouseDown.connect([this, &button, look, down, move, up](int b, int s, int x, int y) {
-        (this->*down)(b, s, x, y);
-        if (look)
-            holdPress(button, *look, move, up);
-    });
+    // The button hides itself on the press; the runtime still hands it the
+    // moves and the release, as the control that took a press keeps the pointer.
+    button.MouseDown.connect([this, down](int b, int s, int x, int y) { (this->*down)(b, s, x, y); });
     button.MouseMove.connect([this, move](int b, int s, int x, int y) { (this->*move)(b, s, x, y); });
-    button.MouseUp.connect([this, up](int b, int s, int x, int y) {
-        endHeldPress();
-        (this->*up)(b, s, x, y);
-    });
-}
-
-void Form1::wirePressedLook(ui::Image& look)
-{
-    look.MouseMove.connect([this, &look](int b, int s, int x, int y) {
-        if (heldLook == &look)
-            (this->*heldMove)(b, s, x, y);
-    });
-    look.MouseUp.connect([this, &look](int b, int s, int x, int y) {
-        if (heldLook != &look)
-            return;
-        const MouseHandler up = heldUp;
-        endHeldPress();
-        (this->*up)(b, s, x, y);
-    });
+    button.MouseUp.connect([this, up](int b, int s, int x, int y) { (this->*up)(b, s, x, y); });
 }
 
 void Form1::wireToolBar()
 {
-    wireToolButton(reformicon, &Image25, &Form1::reformicon_Mousedown, &Form1::reformicon_MouseMove,
+    wireToolButton(reformicon, &Form1::reformicon_Mousedown, &Form1::reformicon_MouseMove,
                    &Form1::reformicon_MouseUp);
-    wireToolButton(BackUp, &BackUpDown, &Form1::BackUp_MouseDown, &Form1::BackUp_MouseMove, &Form1::BackUp_MouseUp);
-    wireToolButton(MyRancher, &Image11, &Form1::MyRancher_MouseDown, &Form1::MyRancher_MouseMove,
+    wireToolButton(BackUp, &Form1::BackUp_MouseDown, &Form1::BackUp_MouseMove, &Form1::BackUp_MouseUp);
+    wireToolButton(MyRancher, &Form1::MyRancher_MouseDown, &Form1::MyRancher_MouseMove,
                    &Form1::MyRancher_MouseUp);
-    wireToolButton(Prece, &Image9, &Form1::Prece_MouseDown, &Form1::Prece_MouseMove, &Form1::Prece_MouseUp);
-    wireToolButton(Ango, &Image4, &Form1::Ango_MouseDown, &Form1::Ango_MouseMove, &Form1::Ango_MouseUp);
-    wireToolButton(objFileSeparate, &Image8, &Form1::objFileSeparate_MouseDown, &Form1::objFileSeparate_MouseMove,
+    wireToolButton(Prece, &Form1::Prece_MouseDown, &Form1::Prece_MouseMove, &Form1::Prece_MouseUp);
+    wireToolButton(Ango, &Form1::Ango_MouseDown, &Form1::Ango_MouseMove, &Form1::Ango_MouseUp);
+    wireToolButton(objFileSeparate, &Form1::objFileSeparate_MouseDown, &Form1::objFileSeparate_MouseMove,
                    &Form1::objFileSeparate_MouseUp);
-    wireToolButton(Castamize, &Image7, &Form1::Castamize_MouseDown, &Form1::Castamize_MouseMove,
+    wireToolButton(Castamize, &Form1::Castamize_MouseDown, &Form1::Castamize_MouseMove,
                    &Form1::Castamize_MouseUp);
-    wireToolButton(TrashBox, &Image5, &Form1::TrashBox_MouseDown, &Form1::TrashBox_MouseMove,
+    wireToolButton(TrashBox, &Form1::TrashBox_MouseDown, &Form1::TrashBox_MouseMove,
                    &Form1::TrashBox_MouseUp);
-    wireToolButton(SysInfo, &Image6, &Form1::SysInfo_MouseDown, &Form1::SysInfo_MouseMove, &Form1::SysInfo_MouseUp);
-    wireToolButton(Image12, &Image3, &Form1::Image12_MouseDown, &Form1::Image12_MouseMove, &Form1::Image12_MouseUp);
-    wireToolButton(SystemEnd, &Image10, &Form1::SystemEnd_MouseDown, &Form1::SystemEnd_MouseMove,
+    wireToolButton(SysInfo, &Form1::SysInfo_MouseDown, &Form1::SysInfo_MouseMove, &Form1::SysInfo_MouseUp);
+    wireToolButton(Image12, &Form1::Image12_MouseDown, &Form1::Image12_MouseMove, &Form1::Image12_MouseUp);
+    wireToolButton(SystemEnd, &Form1::SystemEnd_MouseDown, &Form1::SystemEnd_MouseMove,
                    &Form1::SystemEnd_MouseUp);
     DragStock.MouseMove.connect([this](int b, int s, int x, int y) { DragStock_MouseMove(b, s, x, y); });
     DragStock.MouseUp.connect([this](int b, int s, int x, int y) { DragStock_MouseUp(b, s, x, y); });
 
-    // An overlay hides itself and the button beneath: the button's pressed look holds the press.
-    wireToolButton(Image16, &Image4, &Form1::Image16_MouseDown, &Form1::Image16_MouseMove, &Form1::Image16_MouseUp);
-    wireToolButton(Image17, &Image7, &Form1::Image17_MouseDown, &Form1::Image17_MouseMove, &Form1::Image17_MouseUp);
-    wireToolButton(Image18, &Image5, &Form1::Image18_MouseDown, &Form1::Image18_MouseMove, &Form1::Image18_MouseUp);
-    wireToolButton(Image19, &Image8, &Form1::Image19_MouseDown, &Form1::Image19_MouseMove, &Form1::Image19_MouseUp);
-    wireToolButton(Image20, &Image6, &Form1::Image20_MouseDown, &Form1::Image20_MouseMove, &Form1::Image20_MouseUp);
-    wireToolButton(Image22, &Image9, &Form1::Image22_MouseDown, &Form1::Image22_MouseMove, &Form1::Image22_MouseUp);
-    wireToolButton(Image23, &Image11, &Form1::Image23_MouseDown, &Form1::Image23_MouseMove,
+    // An overlay hides itself and the button beneath, so that the pressed look shows.
+    wireToolButton(Image16, &Form1::Image16_MouseDown, &Form1::Image16_MouseMove, &Form1::Image16_MouseUp);
+    wireToolButton(Image17, &Form1::Image17_MouseDown, &Form1::Image17_MouseMove, &Form1::Image17_MouseUp);
+    wireToolButton(Image18, &Form1::Image18_MouseDown, &Form1::Image18_MouseMove, &Form1::Image18_MouseUp);
+    wireToolButton(Image19, &Form1::Image19_MouseDown, &Form1::Image19_MouseMove, &Form1::Image19_MouseUp);
+    wireToolButton(Image20, &Form1::Image20_MouseDown, &Form1::Image20_MouseMove, &Form1::Image20_MouseUp);
+    wireToolButton(Image22, &Form1::Image22_MouseDown, &Form1::Image22_MouseMove, &Form1::Image22_MouseUp);
+    wireToolButton(Image23, &Form1::Image23_MouseDown, &Form1::Image23_MouseMove,
                    &Form1::Image23_MouseUp);
-    wireToolButton(Image24, &BackUpDown, &Form1::Image24_MouseDown, &Form1::Image24_MouseMove,
+    wireToolButton(Image24, &Form1::Image24_MouseDown, &Form1::Image24_MouseMove,
                    &Form1::Image24_MouseUp);
-    for (ui::Image* look : {&Image25, &BackUpDown, &Image11, &Image9, &Image4, &Image8, &Image7, &Image5, &Image6,
-                            &Image3, &Image10})
-        wirePressedLook(*look);
 
     MytxtToolTip.MouseMove.connect([this](int b, int s, int x, int y) { MytxtToolTip_MouseMove(b, s, x, y); });
     Picture1.MouseMove.connect([this](int b, int s, int x, int y) { Picture1_MouseMove(b, s, x, y); });

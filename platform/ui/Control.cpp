@@ -436,6 +436,14 @@ void Control::Drag(int action)
     }
 }
 
+// A key that one of this control's widgets ignored travels on to the
+// control's outer widgets as the same event. The focus test above misses it
+// when the handler moved the focus (a dialog): the event itself tells.
+bool Control::isPropagatedKey(const QEvent* event, const QWidget* w) const
+{
+    return event == keyEvent_ && keyWidget_ && w && w != keyWidget_ && w->isAncestorOf(keyWidget_);
+}
+
 bool Control::filterEvent(QObject* watched, QEvent* event)
 {
     if (quiet())
@@ -488,8 +496,10 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
         break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (cameFromDescendant(w))
+        if (cameFromDescendant(w) || isPropagatedKey(ke, w))
             break;
+        keyEvent_ = ke;
+        keyWidget_ = w;
         const int code = keyCodeFromQt(ke->key(), ke->modifiers());
         if (code)
             KeyDown(code, Keyboard::shiftOfKeyEvent(ke));
@@ -504,8 +514,10 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->isAutoRepeat() || cameFromDescendant(w))
+        if (ke->isAutoRepeat() || cameFromDescendant(w) || isPropagatedKey(ke, w))
             break;
+        keyEvent_ = ke;
+        keyWidget_ = w;
         const int code = keyCodeFromQt(ke->key(), ke->modifiers());
         if (code)
             KeyUp(code, Keyboard::shiftOfKeyEvent(ke));

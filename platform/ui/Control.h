@@ -134,6 +134,7 @@ protected:
 
 private:
     void setGhosted(bool on);
+    bool isPropagatedKey(const QEvent* event, const QWidget* w) const;
     friend class Form;
     struct Design {
         QRect geometry;
@@ -160,7 +161,10 @@ private:
     bool hasBack_ = false, hasFore_ = false;
     Color back_ = 0, fore_ = 0;
     bool pressedInside_ = false;
-    bool ghosted_ = false;   // hidden while a press is held: paints nothing until the release
+    bool ghosted_ = false;
+    // The key event this control last raised, and the widget it came through.
+    const QEvent* keyEvent_ = nullptr;
+    QPointer<QWidget> keyWidget_;   // hidden while a press is held: paints nothing until the release
     Design design_;
 };
 

@@ -9,7 +9,11 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QTest>
 #include <QTreeView>
+#include <QApplication>
+
+#include "platform/ui/TextBox.h"
 
 using namespace ui;
 
@@ -19,6 +23,7 @@ class ListForm : public Form {
 public:
     ListForm() : Form("ListForm") {}
     ListView ListView1{this, "ListView1"};
+    TextBox Text1{this, "Text1"};
 
 protected:
     void design() override
@@ -26,6 +31,7 @@ protected:
         setWidth(9000);
         setHeight(7000);
         ListView1.Move(0, 0, 8000, 6000);
+        Text1.Move(0, 6100, 2000, 300);
         ListView1.setView(lvwReport);
         ListView1.ColumnHeaders.Add(0, "", "ﾌｧｲﾙ", 1440);
         ListView1.ColumnHeaders.Add(0, "", "ｻｲｽﾞ", 600, lvwColumnRight);
@@ -288,6 +294,38 @@ TEST_F(ListViewTest, AnEditHandlerMayRedrawTheWholeList)
     list.endLabelEdit(true);
     processEvents();
     EXPECT_EQ(texts(), QStringList({"renamed.txt"}));
+}
+
+// Enter is ignored by the list, so Qt hands the same key on to the list's
+// outer widgets; a handler that moved the focus away (as a dialog does) must
+// still see one KeyDown and one KeyUp, not two.
+TEST_F(ListViewTest, AKeyWhoseHandlerMovesTheFocusIsRaisedOnce)
+{
+    addFile("a.txt", "1", "", "txt");
+    form.Show();
+    QApplication::setActiveWindow(form.window());
+    list.SetFocus();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    int downs = 0, ups = 0;
+    list.KeyDown.connect([&](int code, int) {
+        if (code == 13) {
+            ++downs;
+            form.Text1.SetFocus();
+        }
+    });
+    list.KeyUp.connect([&](int code, int) {
+        if (code == 13)
+            ++ups;
+    });
+    QTest::keyPress(focus, Qt::Key_Return);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 0);   // the release went to the text box that has the focus now
+
+    list.SetFocus();
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(downs, 2);   // a new press counts again
 }
 
 TEST_F(ListViewTest, UnloadRestoresColumnsAndEmptiesRows)
