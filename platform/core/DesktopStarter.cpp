@@ -4,6 +4,9 @@
 
 #include "DesktopStarter.h"
 
+#include <cstring>
+#include <fstream>
+
 #include "CurrentFolder.h"
 #include "ProgramPath.h"
 
@@ -87,6 +90,20 @@ int DesktopStarter::start(const QString& program, const QStringList& args, const
     return StartOk;
 }
 
+// A document on a FAT or NTFS stick carries the execute bit like every file
+// there; only a file that starts as a program does (an ELF image or a "#!"
+// script) is one.
+bool DesktopStarter::isProgramFile(const std::string& native)
+{
+    if (!isRunnable(native))
+        return false;
+    char head[4] = {};
+    std::ifstream in(native, std::ios::binary);
+    in.read(head, sizeof head);
+    const std::streamsize n = in.gcount();
+    return (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
+}
+
 FoundProgram DesktopStarter::findExecutable(const QString& document)
 {
     FoundProgram found;
@@ -96,7 +113,7 @@ FoundProgram DesktopStarter::findExecutable(const QString& document)
         found.code = StartFileNotFound;
         return found;
     }
-    if (st.st_mode & 0111) {
+    if (isProgramFile(*native)) {
         found.code = StartOk;
         found.program = shownPath(*native);
         return found;
@@ -120,7 +137,7 @@ int DesktopStarter::openDocument(const QString& document, const QString& working
     const auto native = documentNative(document);
     struct stat st;
     if (!native || ::stat(native->c_str(), &st) != 0) return StartFileNotFound;
-    if (S_ISREG(st.st_mode) && (st.st_mode & 0111))
+    if (S_ISREG(st.st_mode) && isProgramFile(*native))
         return start(document, {}, workingFolder, windowState);
     const auto folder = workingFolderNative(workingFolder);
     if (!folder) return StartPathNotFound;

@@ -21,6 +21,8 @@ public:
     static std::optional<std::string> locateProgram(const QString& program);
     // The file has an execute bit and is a regular file.
     static bool isRunnable(const std::string& native);
+    // Runnable, and starts as a program does (ELF image or "#!" script).
+    static bool isProgramFile(const std::string& native);
 };
 
 }  // namespace core

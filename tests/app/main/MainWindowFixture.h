@@ -37,6 +37,7 @@ protected:
         ui::Application::setEndHandler({});
         unsetenv("TAVO_HOME");
         unsetenv("TAVO_WINDIR");
+        unsetenv("XDG_DATA_HOME");
     }
 
     // The Windows directory at X:\WINDOWS, the program folder at X:\tavo.
@@ -55,6 +56,8 @@ protected:
         if (!getenv("TAVO_WINDIR"))
             placeWindowsDirectory(u'C');
         ui::Application::setEndHandler([this] { ++ends; });
+        // The start-up reads the desktop's recently-used list: never the real one.
+        setenv("XDG_DATA_HOME", drives.scratch().c_str(), 1);
         expectSettingsMessageIfMissing(dialogs);
         form.Load();
         messagesAtStart = dialogs.log().size();

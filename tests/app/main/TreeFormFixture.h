@@ -35,11 +35,14 @@ protected:
     {
         form.reset();
         ui::Keyboard::clearOverride();
+        unsetenv("XDG_DATA_HOME");
     }
 
     Form1& load()
     {
         form = std::make_unique<Form1>(state);
+        // The start-up reads the desktop's recently-used list: never the real one.
+        setenv("XDG_DATA_HOME", drives.scratch().c_str(), 1);
         if (!core::exists(SettingsFile::defaultPath()))
             dialogs.expectMsgBox(QStringLiteral("イニシャルファイルが見つかりません．\rシステムの初期値で開きます．"),
                                  ui::vbOK);

@@ -146,6 +146,21 @@ TEST_F(DesktopStarterTest, OpenDocumentRunsTheAssociatedProgramInTheWorkingFolde
               StartFileNotFound);
 }
 
+// On a FAT or NTFS stick every file carries the execute bit: a text file
+// there is still a document for its viewer, not a program to run.
+TEST_F(DesktopStarterTest, AnExecutableBitAloneDoesNotMakeADocumentAProgram)
+{
+    ::chmod(drives.native("C:\\docs\\a b.txt").c_str(), 0755);
+    const FoundProgram viewer = starter.findExecutable(QStringLiteral("C:\\docs\\a b.txt"));
+    EXPECT_GT(viewer.code, 32);
+    EXPECT_EQ(viewer.program, QStringLiteral("C:\\bin\\tool.sh"));
+    EXPECT_GT(starter.openDocument(QStringLiteral("C:\\docs\\a b.txt"), QStringLiteral("C:\\work dir"),
+                                   WindowNormalFocus),
+              32);
+    EXPECT_EQ(lines(readWhenComplete(result)),
+              (std::vector<std::string>{drives.native("C:\\work dir"), drives.native("C:\\docs\\a b.txt")}));
+}
+
 TEST(RecordingStarter, RecordsAndAnswersAsTold)
 {
     auto& rec = testkit::RecordingStarter::install();
