@@ -19,9 +19,6 @@ const QString NotFound = QStringLiteral("パスがみつかりません。フォ
 
 class Navigation : public MainWindowTest {
 protected:
-    Navigation() { setenv("XDG_DATA_HOME", drives.scratch().c_str(), 1); }
-    ~Navigation() override { unsetenv("XDG_DATA_HOME"); }
-
     void startWithFolders()
     {
         drives.build({QStringLiteral("C:\\docs\\2024\\may\\m.txt=x"), QStringLiteral("C:\\docs\\2024\\y.txt=x"),

@@ -30,7 +30,11 @@ inline void expectSettingsMessageIfMissing(testkit::ScriptedDialogs& dialogs)
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    explicit MainWindowTest(const QString& letters = QStringLiteral("CD")) : app(ui::testApp()), drives(letters) {}
+    explicit MainWindowTest(const QString& letters = QStringLiteral("CD")) : app(ui::testApp()), drives(letters)
+    {
+        // The start-up reads the desktop's recently-used list: never the real one.
+        setenv("XDG_DATA_HOME", drives.scratch().c_str(), 1);
+    }
 
     ~MainWindowTest() override
     {
@@ -56,8 +60,6 @@ protected:
         if (!getenv("TAVO_WINDIR"))
             placeWindowsDirectory(u'C');
         ui::Application::setEndHandler([this] { ++ends; });
-        // The start-up reads the desktop's recently-used list: never the real one.
-        setenv("XDG_DATA_HOME", drives.scratch().c_str(), 1);
         expectSettingsMessageIfMissing(dialogs);
         form.Load();
         messagesAtStart = dialogs.log().size();
