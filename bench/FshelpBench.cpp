@@ -5,30 +5,24 @@
 //
 //   fshelp_bench [find|ango|unango|word|wordi|split|all] [--dir FOLDER]
 //                [--files N] [--mib N]
+#include "BenchUtil.h"
 #include "FshelpLibrary.h"
 
 #include "platform/core/DriveMap.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::runTool;
+using bench::seconds;
 
 struct Options {
     std::string what = "all";
@@ -36,13 +30,6 @@ struct Options {
     int files = 100000;
     int64_t mib = 1024;
 };
-
-double seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 struct Timing {
     double ours = 1e300;
@@ -69,27 +56,6 @@ Timing compare(const std::function<void()>& prepare, const std::function<void()>
         t.tool = std::min(t.tool, seconds(tool));
     }
     return t;
-}
-
-// The tool's exit status.
-int runTool(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror(argv[0]);
-        std::exit(2);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void report(const char* what, double ours, double tool, const char* toolName, double target)

@@ -8,6 +8,7 @@
 // after a warm-up; ls runs without a shell, output to /dev/null.
 //
 //   mainwindow_bench [list|expand|all] [--files N] [--folders M] [--dir FOLDER]
+#include "BenchUtil.h"
 #include "Form1.h"
 
 #include "platform/core/DriveMap.h"
@@ -18,25 +19,19 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::seconds;
 
 struct Options {
     std::string what = "all";
@@ -46,29 +41,9 @@ struct Options {
     int rounds = 5;
 };
 
-double seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void runLs(const fs::path& folder)
 {
-    const std::string path = folder.string();
-    char* argv[] = {const_cast<char*>("ls"), const_cast<char*>("-l"), const_cast<char*>(path.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
-        std::perror("ls");
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    bench::runTool({"ls", "-l", folder.string()}, bench::ToolErrors::Discarded);
 }
 
 void makeFiles(const fs::path& folder, int count)

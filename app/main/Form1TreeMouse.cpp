@@ -4,6 +4,7 @@
 // The tree reports a click as MouseDown, NodeClick, MouseUp.
 #include "Form1.h"
 
+#include "DragThreshold.h"
 #include "NodeFolderPath.h"
 
 #include "platform/core/DriveMap.h"
@@ -11,15 +12,7 @@
 #include "platform/ui/ExternalDrag.h"
 #include "platform/ui/KeyCodes.h"
 
-#include <cstdlib>
 #include <stdexcept>
-
-namespace {
-
-// Past this many twips from the press in X or in Y, a held button drags.
-constexpr int DragThreshold = 15;
-
-}  // namespace
 
 int Form1::driveTypeOfHead(const QString& text) const
 {
@@ -62,7 +55,7 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
     ui::TreeView& view = treeView(tree);
     MytxtToolTip.setVisible(false);
 
-    const bool moved = std::abs(X - DragStartPt.X) > DragThreshold || std::abs(Y - DragStartPt.Y) > DragThreshold;
+    const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
     if (moved && TreeDragArmed && (Button == ui::vbLeftButton || Button == ui::vbRightButton)) {
         try {
             const ui::Node node = view.HitTest(X, Y);

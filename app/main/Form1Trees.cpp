@@ -14,6 +14,8 @@
 #include "platform/core/DriveMap.h"
 #include "platform/ui/DialogService.h"
 
+#include <functional>
+
 namespace {
 
 const QString FolderInfoError = QStringLiteral("フォルダ情報システムエラーです．");
@@ -28,6 +30,30 @@ bool childrenConsistent(const ui::Node& node)
         const ui::Node next = child.Next();
         if (next && next.Text() == child.Text())
             return false;
+    }
+    return true;
+}
+
+// Runs a read of folder nodes and answers a failure as the window does: a
+// folder that cannot be read empties the file list, a sub-folder that
+// cannot be probed (or a missing support library) gets the error message.
+// True when the read went through and the caller goes on.
+bool readFolderNodes(Form1& form, const std::function<FolderNodeReader::Outcome()>& read)
+{
+    FolderNodeReader::Outcome outcome;
+    try {
+        outcome = read();
+    } catch (const FshelpUnavailable&) {
+        outcome = FolderNodeReader::Outcome::ProbeFailed;
+    }
+    if (outcome == FolderNodeReader::Outcome::CannotStart) {
+        form.ListView1.ListItems.Clear();
+        form.DragStockClear2();
+        return false;
+    }
+    if (outcome == FolderNodeReader::Outcome::ProbeFailed) {
+        ui::MsgBox(FolderInfoError, ui::vbOKOnly | ui::vbCritical);
+        return false;
     }
     return true;
 }
@@ -101,21 +127,8 @@ void Form1::expandFolderNode(ui::Node node, int tree)
 
     if (own.Child().Text() == ExpandPlaceholderText) {
         FolderNodeReader reader(twins);
-        FolderNodeReader::Outcome outcome;
-        try {
-            outcome = reader.replacePlaceholder(own.Index());
-        } catch (const FshelpUnavailable&) {
-            outcome = FolderNodeReader::Outcome::ProbeFailed;
-        }
-        if (outcome == FolderNodeReader::Outcome::CannotStart) {
-            ListView1.ListItems.Clear();
-            DragStockClear2();
+        if (!readFolderNodes(*this, [&] { return reader.replacePlaceholder(own.Index()); }))
             return;
-        }
-        if (outcome == FolderNodeReader::Outcome::ProbeFailed) {
-            ui::MsgBox(FolderInfoError, ui::vbOKOnly | ui::vbCritical);
-            return;
-        }
     }
 
     twins.sort(own.Index());
@@ -156,21 +169,8 @@ void Form1::mnuNewInfo_Click()
         RefreshRequest = false;
 
     FolderNodeReader reader(twins);
-    FolderNodeReader::Outcome outcome;
-    try {
-        outcome = reader.readChildren(n);
-    } catch (const FshelpUnavailable&) {
-        outcome = FolderNodeReader::Outcome::ProbeFailed;
-    }
-    if (outcome == FolderNodeReader::Outcome::CannotStart) {
-        ListView1.ListItems.Clear();
-        DragStockClear2();
+    if (!readFolderNodes(*this, [&] { return reader.readChildren(n); }))
         return;
-    }
-    if (outcome == FolderNodeReader::Outcome::ProbeFailed) {
-        ui::MsgBox(FolderInfoError, ui::vbOKOnly | ui::vbCritical);
-        return;
-    }
 
     twins.sort(n);
     DrawListView1();

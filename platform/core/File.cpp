@@ -4,12 +4,35 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace core {
 
 using namespace detail;
+
+namespace {
+
+// Reads until n bytes, the end of the file or an error, from the current
+// position or, given an offset, from there on. The count read, or -1 with errno.
+int64_t readFully(int fd, char* p, int64_t n, std::optional<int64_t> offset)
+{
+    int64_t done = 0;
+    while (done < n) {
+        const auto want = static_cast<size_t>(n - done);
+        const ssize_t r = offset ? ::pread(fd, p + done, want, *offset + done) : ::read(fd, p + done, want);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) break;
+        done += r;
+    }
+    return done;
+}
+
+}  // namespace
 
 File::~File()
 {
@@ -104,18 +127,9 @@ int64_t File::read(void* buf, int64_t n)
         failed(*code, EIO);
         return -1;
     }
-    auto* p = static_cast<char*>(buf);
-    int64_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::read(fd_, p + done, static_cast<size_t>(n - done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            failed(fromErrno(errno), errno);
-            return -1;
-        }
-        if (r == 0) break;
-        done += r;
-    }
+    const int64_t done = readFully(fd_, static_cast<char*>(buf), n, std::nullopt);
+    if (done < 0)
+        failed(fromErrno(errno), errno);
     return done;
 }
 
@@ -145,18 +159,9 @@ int64_t File::pread(void* buf, int64_t n, int64_t offset)
         failed(*code, EIO);
         return -1;
     }
-    auto* p = static_cast<char*>(buf);
-    int64_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::pread(fd_, p + done, static_cast<size_t>(n - done), offset + done);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            failed(fromErrno(errno), errno);
-            return -1;
-        }
-        if (r == 0) break;
-        done += r;
-    }
+    const int64_t done = readFully(fd_, static_cast<char*>(buf), n, offset);
+    if (done < 0)
+        failed(fromErrno(errno), errno);
     return done;
 }
 

@@ -83,19 +83,13 @@ void DragManager::finish()
     target_ = nullptr;
 }
 
-void DragManager::cancel()
-{
-    if (!source_)
-        return;
-    Control* source = source_;
-    Control* target = target_;
-    const QPoint p = point_;
-    finish();
-    if (target)
-        target->DragOver(source, p.x(), p.y(), vbLeave);
-}
+void DragManager::cancel() { end(false); }
 
-void DragManager::drop()
+void DragManager::drop() { end(true); }
+
+// The drag is over before the target hears of it, so a handler that starts
+// another drag starts afresh.
+void DragManager::end(bool dropped)
 {
     if (!source_)
         return;
@@ -103,8 +97,12 @@ void DragManager::drop()
     Control* target = target_;
     const QPoint p = point_;
     finish();
-    if (target)
+    if (!target)
+        return;
+    if (dropped)
         target->DragDrop(source, p.x(), p.y());
+    else
+        target->DragOver(source, p.x(), p.y(), vbLeave);
 }
 
 void DragManager::deliver(Control* target, QPoint point)

@@ -57,6 +57,7 @@ public:
 private:
     DragManager() = default;
     void deliver(Control* target, QPoint point);
+    void end(bool dropped);
     void finish();
     void grab();
     void releaseGrab();

@@ -1,14 +1,12 @@
 #include "ListView.h"
 
 #include "ImageList.h"
+#include "InPlaceEdit.h"
 #include "ListModel.h"
 #include "TextOrder.h"
 #include "Twips.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -425,36 +423,9 @@ bool ListView::isLabelEditing() const
     return view_ == lvwReport ? report_->editing() : flow_->editing();
 }
 
-namespace {
+void ListView::setLabelEditText(const QString& text) { setInPlaceEditText(currentView()->viewport(), text); }
 
-QLineEdit* openEditor(QWidget* viewport)
-{
-    const auto editors = viewport->findChildren<QLineEdit*>();
-    for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
-        if (!(*it)->isHidden())
-            return *it;
-    }
-    return editors.isEmpty() ? nullptr : editors.last();
-}
-
-}  // namespace
-
-void ListView::setLabelEditText(const QString& text)
-{
-    if (QLineEdit* e = openEditor(currentView()->viewport()))
-        e->setText(text);
-}
-
-void ListView::endLabelEdit(bool commit)
-{
-    QLineEdit* e = openEditor(currentView()->viewport());
-    if (!e)
-        return;
-    QKeyEvent press(QEvent::KeyPress, commit ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(e, &press);
-    // The editor commits through a queued call.
-    QCoreApplication::processEvents();
-}
+void ListView::endLabelEdit(bool commit) { endInPlaceEdit(currentView()->viewport(), commit); }
 
 void ListView::saveDesign()
 {

@@ -1,13 +1,11 @@
 #include "TreeView.h"
 
 #include "ImageList.h"
+#include "InPlaceEdit.h"
 #include "TreeModel.h"
 #include "Twips.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -293,36 +291,9 @@ bool TreeView::isLabelEditing() const
     return editing_.isValid() && view_->editing();
 }
 
-namespace {
+void TreeView::setLabelEditText(const QString& text) { setInPlaceEditText(view_->viewport(), text); }
 
-QLineEdit* openEditor(QWidget* viewport)
-{
-    const auto editors = viewport->findChildren<QLineEdit*>();
-    for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
-        if (!(*it)->isHidden())
-            return *it;
-    }
-    return editors.isEmpty() ? nullptr : editors.last();
-}
-
-}  // namespace
-
-void TreeView::setLabelEditText(const QString& text)
-{
-    if (QLineEdit* e = openEditor(view_->viewport()))
-        e->setText(text);
-}
-
-void TreeView::endLabelEdit(bool commit)
-{
-    QLineEdit* e = openEditor(view_->viewport());
-    if (!e)
-        return;
-    QKeyEvent press(QEvent::KeyPress, commit ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(e, &press);
-    // The editor commits through a queued call.
-    QCoreApplication::processEvents();
-}
+void TreeView::endLabelEdit(bool commit) { endInPlaceEdit(view_->viewport(), commit); }
 
 void TreeView::saveDesign() { Control::saveDesign(); }
 

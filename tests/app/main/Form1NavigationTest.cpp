@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ui/KeyCodes.h"
+#include "tests/testkit/ControlTexts.h"
 #include "tests/testkit/ScriptedPopups.h"
 
 #include <QApplication>
@@ -42,20 +43,7 @@ protected:
 
     QString path(const char* rest) const { return head + QString::fromUtf8(rest); }
 
-    QStringList comboItems() const
-    {
-        QStringList items;
-        for (int i = 0; i < form.Combo1.ListCount(); ++i)
-            items << form.Combo1.List(i);
-        return items;
-    }
-    static QStringList captions(const ui::MenuArray& array)
-    {
-        QStringList out;
-        for (int k = 0; k <= array.UBound(); ++k)
-            out << (array.exists(k) ? array(k).Caption() : QStringLiteral("<missing>"));
-        return out;
-    }
+    QStringList comboItems() const { return testkit::listItems(form.Combo1); }
 
     ui::Node drive, old;
     QString head;
@@ -167,8 +155,8 @@ TEST_F(Navigation, SavedPathsOpenFromThePathBoxAndBothMenus)
     form.PathKeep.Click();   // twice: two equal entries
     const QString saved = path("\\docs\\old\\");
     EXPECT_EQ(comboItems(), (QStringList{QStringLiteral("選択されたパス"), saved, saved}));
-    EXPECT_EQ(captions(form.mnuOkiniIris), (QStringList{saved, saved}));
-    EXPECT_EQ(captions(form.mnuOkiniIris2), (QStringList{saved, saved}));
+    EXPECT_EQ(testkit::captions(form.mnuOkiniIris), (QStringList{saved, saved}));
+    EXPECT_EQ(testkit::captions(form.mnuOkiniIris2), (QStringList{saved, saved}));
     EXPECT_EQ(state.CurrentNode, old);
 
     // The path box: its heading does nothing, a path opens from TreeView1.
@@ -237,8 +225,8 @@ TEST_F(Navigation, TheDeleteDialogOpensBelowItsButtonAndShortensAllThreeLists)
     EXPECT_FALSE(form.WarpDelPath.IsLoaded());
     const QStringList left2 = {path("\\docs\\"), path("\\")};
     EXPECT_EQ(comboItems(), QStringList{QStringLiteral("選択されたパス")} + left2);
-    EXPECT_EQ(captions(form.mnuOkiniIris), left2);
-    EXPECT_EQ(captions(form.mnuOkiniIris2), left2);
+    EXPECT_EQ(testkit::captions(form.mnuOkiniIris), left2);
+    EXPECT_EQ(testkit::captions(form.mnuOkiniIris2), left2);
     EXPECT_EQ(form.warpPaths.paths(), left2);   // what the settings file will keep
 }
 

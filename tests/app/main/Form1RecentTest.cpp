@@ -6,6 +6,7 @@
 
 #include "platform/core/RecentFiles.h"
 #include "tests/testkit/RecordingStarter.h"
+#include "tests/testkit/ControlTexts.h"
 #include "tests/testkit/ScriptedPopups.h"
 
 #include <QFile>
@@ -54,17 +55,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(xml.data(), qint64(xml.size()));
     }
-    static QStringList captions(const ui::MenuArray& array)
-    {
-        QStringList out;
-        for (int k = 0; k <= array.UBound(); ++k)
-            out << (array.exists(k) ? array(k).Caption() : QStringLiteral("<missing>"));
-        return out;
-    }
     void expectEntries(const QStringList& expected)
     {
-        EXPECT_EQ(captions(form.mnuUsedFilesList), expected);
-        EXPECT_EQ(captions(form.mnuUsedFilesList2), expected);
+        EXPECT_EQ(testkit::captions(form.mnuUsedFilesList), expected);
+        EXPECT_EQ(testkit::captions(form.mnuUsedFilesList2), expected);
     }
 
     std::string dataHome;

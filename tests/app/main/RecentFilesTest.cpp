@@ -9,6 +9,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuArray.h"
+#include "tests/testkit/ControlTexts.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"
@@ -92,17 +93,10 @@ protected:
         ASSERT_FALSE(bytes.empty());
         drives.write(Recent + fileName, bytes);
     }
-    static QStringList captions(const ui::MenuArray& array)
-    {
-        QStringList out;
-        for (int k = 0; k <= array.UBound(); ++k)
-            out << (array.exists(k) ? array(k).Caption() : QStringLiteral("<missing>"));
-        return out;
-    }
     void expectEntries(const QStringList& expected)
     {
-        EXPECT_EQ(captions(form.mnuUsedFilesList), expected);
-        EXPECT_EQ(captions(form.mnuUsedFilesList2), expected);
+        EXPECT_EQ(testkit::captions(form.mnuUsedFilesList), expected);
+        EXPECT_EQ(testkit::captions(form.mnuUsedFilesList2), expected);
     }
 
     testkit::DriveFixture drives;

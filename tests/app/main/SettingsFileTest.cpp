@@ -31,6 +31,18 @@ std::string fileOf(const QStringList& records, const char* tail = "")
     return bytes + tail;
 }
 
+// The window geometry records (4 to 25), in the order the file holds them.
+int Settings::* const GeometryRecords[] = {
+    &Settings::Form1Top, &Settings::Form1Left, &Settings::Form1Width, &Settings::Form1Height,
+    &Settings::TreeViewSeparatorLineTop, &Settings::TreeViewSeparatorLineWidth,
+    &Settings::TreeViewListViewSeparatorLineLeft, &Settings::TreeViewListViewSeparatorLineHeight,
+    &Settings::TreeViewListViewSeparatorLine2Top, &Settings::TreeViewListViewSeparatorLine2Left,
+    &Settings::TreeView1Top, &Settings::TreeView1Width, &Settings::TreeView1Height,
+    &Settings::TreeView2Top, &Settings::TreeView2Width, &Settings::TreeView2Height,
+    &Settings::ListView1Top, &Settings::ListView1Left, &Settings::ListView1Width, &Settings::ListView1Height,
+    &Settings::Frame1Top, &Settings::Frame1Left,
+};
+
 class SettingsFileTest : public ::testing::Test {
 protected:
     SettingsFileTest() : drives(QStringLiteral("C")) { drives.build({QStringLiteral("C:\\prog\\")}); }
@@ -52,16 +64,7 @@ Settings unusualSettings()
     s.ListPattern = QStringLiteral(" *.txt ");
     s.ListAttrMask = 3;
     int n = -1000;
-    for (int Settings::*m : {&Settings::Form1Top, &Settings::Form1Left, &Settings::Form1Width, &Settings::Form1Height,
-                             &Settings::TreeViewSeparatorLineTop, &Settings::TreeViewSeparatorLineWidth,
-                             &Settings::TreeViewListViewSeparatorLineLeft,
-                             &Settings::TreeViewListViewSeparatorLineHeight,
-                             &Settings::TreeViewListViewSeparatorLine2Top,
-                             &Settings::TreeViewListViewSeparatorLine2Left, &Settings::TreeView1Top,
-                             &Settings::TreeView1Width, &Settings::TreeView1Height, &Settings::TreeView2Top,
-                             &Settings::TreeView2Width, &Settings::TreeView2Height, &Settings::ListView1Top,
-                             &Settings::ListView1Left, &Settings::ListView1Width, &Settings::ListView1Height,
-                             &Settings::Frame1Top, &Settings::Frame1Left})
+    for (int Settings::*m : GeometryRecords)
         s.*m = (n += 517);
     s.LauncherAtStart = 1;
     s.ShowLogo = 0;
@@ -97,16 +100,7 @@ TEST_F(SettingsFileTest, WrittenInTheRecordOrder)
 {
     Settings s;
     int n = 4;
-    for (int Settings::*m : {&Settings::Form1Top, &Settings::Form1Left, &Settings::Form1Width, &Settings::Form1Height,
-                             &Settings::TreeViewSeparatorLineTop, &Settings::TreeViewSeparatorLineWidth,
-                             &Settings::TreeViewListViewSeparatorLineLeft,
-                             &Settings::TreeViewListViewSeparatorLineHeight,
-                             &Settings::TreeViewListViewSeparatorLine2Top,
-                             &Settings::TreeViewListViewSeparatorLine2Left, &Settings::TreeView1Top,
-                             &Settings::TreeView1Width, &Settings::TreeView1Height, &Settings::TreeView2Top,
-                             &Settings::TreeView2Width, &Settings::TreeView2Height, &Settings::ListView1Top,
-                             &Settings::ListView1Left, &Settings::ListView1Width, &Settings::ListView1Height,
-                             &Settings::Frame1Top, &Settings::Frame1Left})
+    for (int Settings::*m : GeometryRecords)
         s.*m = 100 * n++;
     n = 31;
     for (int32_t Settings::*m : {&Settings::Form1BackColor, &Settings::ListView1BackColor,

@@ -9,6 +9,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuArray.h"
+#include "tests/testkit/ControlTexts.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -179,31 +180,18 @@ protected:
 class Warps : public ::testing::Test {
 protected:
 
-    QStringList comboItems() const
-    {
-        QStringList items;
-        for (int i = 0; i < form.Combo1.ListCount(); ++i)
-            items << form.Combo1.List(i);
-        return items;
-    }
-    static QStringList captions(const ui::MenuArray& array)
-    {
-        QStringList out;
-        for (int k = 0; k <= array.UBound(); ++k)
-            out << (array.exists(k) ? array(k).Caption() : QStringLiteral("<missing>"));
-        return out;
-    }
+    QStringList comboItems() const { return testkit::listItems(form.Combo1); }
     // The three places agree: item k + 1 is element k of both arrays.
     void expectInStep(const QStringList& paths, const QString& empty1, const QString& empty2)
     {
         EXPECT_EQ(comboItems(), QStringList{WarpPathList::Heading} + paths);
         EXPECT_EQ(form.warps.paths(), paths);
         if (paths.isEmpty()) {
-            EXPECT_EQ(captions(form.mnuOkiniIris), QStringList{empty1});
-            EXPECT_EQ(captions(form.mnuOkiniIris2), QStringList{empty2});
+            EXPECT_EQ(testkit::captions(form.mnuOkiniIris), QStringList{empty1});
+            EXPECT_EQ(testkit::captions(form.mnuOkiniIris2), QStringList{empty2});
         } else {
-            EXPECT_EQ(captions(form.mnuOkiniIris), paths);
-            EXPECT_EQ(captions(form.mnuOkiniIris2), paths);
+            EXPECT_EQ(testkit::captions(form.mnuOkiniIris), paths);
+            EXPECT_EQ(testkit::captions(form.mnuOkiniIris2), paths);
         }
     }
 
@@ -270,21 +258,16 @@ TEST_F(Warps, DeletingKeepsAllThreePlacesInStep)
             dialog.List1.setSelected(i, true);
         dialog.Command1.setValue(true);
 
-        QStringList items;
-        for (int i = 0; i < window.Combo1.ListCount(); ++i)
-            items << window.Combo1.List(i);
+        const QStringList items = testkit::listItems(window.Combo1);
         EXPECT_EQ(items, QStringList{WarpPathList::Heading} + c.after);
-        QStringList dialogItems;
-        for (int i = 0; i < dialog.List1.ListCount(); ++i)
-            dialogItems << dialog.List1.List(i);
-        EXPECT_EQ(dialogItems, items);   // the dialog shows the shortened list
+        EXPECT_EQ(testkit::listItems(dialog.List1), items);   // the dialog shows the shortened list
         if (c.after.isEmpty()) {
             // After a deletion both empty entries read full-width.
-            EXPECT_EQ(captions(window.mnuOkiniIris), QStringList{QStringLiteral("（なし）")});
-            EXPECT_EQ(captions(window.mnuOkiniIris2), QStringList{QStringLiteral("（なし）")});
+            EXPECT_EQ(testkit::captions(window.mnuOkiniIris), QStringList{QStringLiteral("（なし）")});
+            EXPECT_EQ(testkit::captions(window.mnuOkiniIris2), QStringList{QStringLiteral("（なし）")});
         } else {
-            EXPECT_EQ(captions(window.mnuOkiniIris), c.after);
-            EXPECT_EQ(captions(window.mnuOkiniIris2), c.after);
+            EXPECT_EQ(testkit::captions(window.mnuOkiniIris), c.after);
+            EXPECT_EQ(testkit::captions(window.mnuOkiniIris2), c.after);
         }
         EXPECT_TRUE(dialog.IsLoaded());   // stays open until "終　　　了"
     }

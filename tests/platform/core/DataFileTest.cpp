@@ -4,11 +4,9 @@
 #include "platform/core/FileService.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/PrintableText.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string_view>
 
 using namespace core;
 
@@ -110,23 +108,7 @@ struct BrokenCase {
     int failedRecord;
 };
 
-// Test names carry the case: printable ASCII only, the rest escaped.
-std::string printable(std::string_view text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << printable(c.bytes); }
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << testkit::printable(c.bytes); }
 
 const BrokenCase brokenCases[] = {
     {"\"a\"\r\nb\r\n", 0, 2, DataFileStatus::BadQuotes, 2},             // unquoted line

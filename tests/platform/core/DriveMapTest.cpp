@@ -1,11 +1,9 @@
 #include "platform/core/DriveMap.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/PrintableText.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string_view>
 
 using namespace core;
 
@@ -28,23 +26,7 @@ std::string describe(const DriveMap& map)
     return out;
 }
 
-// Test names carry the case: printable ASCII only, the rest escaped.
-std::string printable(std::string_view text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << printable(c.text); }
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << testkit::printable(c.text); }
 
 class DriveMapParse : public ::testing::TestWithParam<ParseCase> {};
 

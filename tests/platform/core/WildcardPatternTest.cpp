@@ -1,9 +1,10 @@
 #include "platform/core/FileService.h"
 #include "platform/core/WildcardPattern.h"
 
+#include "tests/testkit/PrintableText.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string_view>
 
 using namespace core;
@@ -16,25 +17,9 @@ struct MatchCase {
     bool matches;
 };
 
-// Test names carry the case: printable ASCII only, the rest escaped.
-std::string printable(std::string_view text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
 void PrintTo(const MatchCase& c, std::ostream* os)
 {
-    *os << printable(c.mask) << " on " << printable(c.name);
+    *os << testkit::printable(c.mask) << " on " << testkit::printable(c.name);
 }
 
 class Wildcard : public ::testing::TestWithParam<MatchCase> {};

@@ -1,0 +1,20 @@
+#pragma once
+// Timing and tool-running helpers shared by the timing programs.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Wall-clock seconds that `work` takes.
+double seconds(const std::function<void()>& work);
+
+enum class ToolErrors { Shown, Discarded };
+
+// Runs a tool without a shell, its output to /dev/null (its error output
+// too when `errors` says so), and waits for it. Returns the tool's exit
+// status, -1 when it did not exit normally; a tool that cannot be started
+// ends the program, since no timing against it would mean anything.
+int runTool(const std::vector<std::string>& args, ToolErrors errors = ToolErrors::Shown);
+
+}  // namespace bench
