@@ -20,24 +20,24 @@ void Form1::pressToolButton(ui::Image& button) { button.setVisible(false); }
 
 void Form1::showToolHint(const ui::Image& button)
 {
-    const ToolBarButton* spec = toolBarButton(button.Name());
-    if (!spec)
+    const ToolBarButton* entry = toolBarButton(button.Name());
+    if (!entry)
         return;
     const HintPlace at = hintPlaceFor(button.Left());
     MytxtToolTip.setTop(at.top);
     MytxtToolTip.setLeft(at.left);
-    MytxtToolTip.setText(spec->hint);
+    MytxtToolTip.setText(entry->hint);
     MytxtToolTip.setVisible(true);
 }
 
 void Form1::releaseToolButton(ui::Image& button)
 {
-    const ToolBarButton* spec = toolBarButton(button.Name());
-    if (!spec || spec->hidesHint)
+    const ToolBarButton* entry = toolBarButton(button.Name());
+    if (!entry || entry->hidesHint)
         MytxtToolTip.setVisible(false);
     button.setVisible(true);
-    if (spec && !spec->soundCue.isEmpty())
-        SoundPlay(core::programFolder() + spec->soundCue);
+    if (entry && !entry->soundCue.isEmpty())
+        SoundPlay(core::programFolder() + entry->soundCue);
 }
 
 void Form1::wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up)

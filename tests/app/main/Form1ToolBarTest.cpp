@@ -74,19 +74,19 @@ TEST_P(QuietButton, LooksPressedShowsItsHintAndSoundsOnRelease)
     state.SoundOn = true;
     ui::Image& button = form.*c.button;
     ui::Image& look = form.*c.pressedLook;
-    const ToolBarButton* spec = toolBarButton(button.Name());
-    ASSERT_NE(spec, nullptr);
+    const ToolBarButton* entry = toolBarButton(button.Name());
+    ASSERT_NE(entry, nullptr);
 
     (form.*c.down)(mouseButton, ui::vbShiftMask, 10, 10);
     EXPECT_FALSE(button.Visible());
     EXPECT_TRUE(look.Visible());
     (form.*c.move)(mouseButton, 0, 10, 10);
-    expectHint(spec->hint, button.Left() - 320);
+    expectHint(entry->hint, button.Left() - 320);
     (form.*c.up)(mouseButton, 0, 10, 10);
 
     EXPECT_TRUE(button.Visible());
     EXPECT_FALSE(form.MytxtToolTip.Visible());
-    const QStringList cue = spec->soundCue.isEmpty() ? QStringList() : QStringList{QStringLiteral("C:\\tavo") + spec->soundCue};
+    const QStringList cue = entry->soundCue.isEmpty() ? QStringList() : QStringList{QStringLiteral("C:\\tavo") + entry->soundCue};
     EXPECT_EQ(sounds.played(), cue);
     // Nothing opened, nothing asked.
     EXPECT_TRUE(noMessagesSinceStart());
