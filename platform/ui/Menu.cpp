@@ -34,9 +34,9 @@ Menu::Menu(Menu* parent, QString name, QString caption, MenuArray* array, int in
 
 void Menu::init(const QString& caption, Menu* after)
 {
-    action_ = new QAction(caption);
+    action_ = new QAction;
     action_->setProperty(kMenuProperty, QVariant::fromValue<void*>(this));
-    action_->setSeparator(caption == QStringLiteral("-"));
+    showCaption(caption);
     QObject::connect(action_, &QAction::triggered, action_, [this] {
         // Pop-ups run the handler themselves, after the menu has closed.
         if (!PopupMenus::isOpen())
@@ -77,7 +77,7 @@ QMenu* Menu::submenu()
 {
     if (!submenu_) {
         submenu_ = new QMenu;
-        submenu_->setTitle(action_->text());
+        submenu_->setTitle(caption_);
         action_->setMenu(submenu_);
     }
     return submenu_;
@@ -86,14 +86,23 @@ QMenu* Menu::submenu()
 QString Menu::Caption() const
 {
     touch();
-    return action_->text();
+    return caption_;
+}
+
+// A caption of "-" makes the item a separator line; Qt would draw a
+// separator's text as a section heading, so the line carries none.
+void Menu::showCaption(const QString& caption)
+{
+    caption_ = caption;
+    const bool separator = caption == QStringLiteral("-");
+    action_->setSeparator(separator);
+    action_->setText(separator ? QString() : caption);
 }
 
 void Menu::setCaption(const QString& caption)
 {
     touch();
-    action_->setText(caption);
-    action_->setSeparator(caption == QStringLiteral("-"));
+    showCaption(caption);
     if (submenu_)
         submenu_->setTitle(caption);
 }
@@ -166,7 +175,7 @@ void Menu::raiseClick()
 
 void Menu::saveDesign()
 {
-    design_.caption = action_->text();
+    design_.caption = caption_;
     design_.enabled = enabled_;
     design_.visible = visible_;
     design_.checked = action_->isChecked();

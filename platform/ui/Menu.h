@@ -57,6 +57,7 @@ private:
     friend class MenuArray;
     Menu(Menu* parent, QString name, QString caption, MenuArray* array, int index, Menu* after);
     void init(const QString& caption, Menu* after);
+    void showCaption(const QString& caption);
 
     struct Design {
         QString caption;
@@ -65,6 +66,7 @@ private:
     Menu* parent_ = nullptr;
     std::vector<Menu*> items_;
     QAction* action_ = nullptr;
+    QString caption_;   // as set: a separator's action shows none
     QMenu* submenu_ = nullptr;
     MenuArray* array_ = nullptr;
     int index_ = -1;

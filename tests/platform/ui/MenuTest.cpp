@@ -172,6 +172,12 @@ TEST_F(MenuTest, PropertiesReachTheActions)
     EXPECT_TRUE(form.mnuNewInfo.Checked());
     EXPECT_TRUE(form.mnuDumy5.isSeparator());
     EXPECT_FALSE(form.mnuDumy5.isPickable());
+    // A separator keeps its caption but draws no text beside its line.
+    EXPECT_EQ(form.mnuDumy5.Caption(), QStringLiteral("-"));
+    EXPECT_TRUE(form.mnuDumy5.action()->text().isEmpty());
+    form.mnuDumy5.setCaption(QStringLiteral("区切り"));
+    EXPECT_FALSE(form.mnuDumy5.isSeparator());
+    EXPECT_EQ(form.mnuDumy5.action()->text(), QStringLiteral("区切り"));
     // The pop-up menu is hidden, so no menu bar shows.
     EXPECT_FALSE(form.menuBar()->isVisibleTo(form.window()));
 }
