@@ -310,6 +310,8 @@ public:
     // leaves it parked.
     void DragStockClear();
     void DragStockClear2();
+    // Arms the file list for a drag or its pop-up menu (Form1DragStock.cpp).
+    void ListView1_ItemClick(ui::ListItem Item);
 
 private:
     // The tree twins' common bodies; tree is 1 (TreeView1) or 2 (TreeView2).

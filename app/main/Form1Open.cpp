@@ -25,6 +25,7 @@ void Form1::wireOpenAndNavigation()
 {
     // File list.
     ListView1.DblClick.connect([this] { ListView1_DblClick(); });
+    ListView1.ItemClick.connect([this](ui::ListItem item) { ListView1_ItemClick(item); });
     ListView1.KeyUp.connect([this](int k, int s) { ListView1_KeyUp(k, s); });
     // Enter opens the focused row as a double click does.
     ListView1.KeyDown.connect([this](int k, int) {
