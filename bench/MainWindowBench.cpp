@@ -75,12 +75,15 @@ void makeFolders(const fs::path& root, int count)
     }
 }
 
-// The dialog service of the running program would open windows; nothing
-// here asks, and a question would be a fault of the bench.
+// The dialog service of the running program would open windows. The bench
+// starts without a settings file, which the start-up reports; any other
+// question would be a fault of the bench.
 class NoQuestions : public ui::DialogService {
 public:
     int msgBox(const QString& prompt, int, const QString&) override
     {
+        if (prompt.startsWith(QStringLiteral("イニシャルファイルが見つかりません．")))
+            return ui::vbOK;
         std::fprintf(stderr, "unexpected question: %s\n", prompt.toLocal8Bit().constData());
         std::exit(1);
     }
