@@ -209,17 +209,17 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
 
 std::optional<QString> ScriptedDialogs::openFile(const ui::FileDialogRequest& request)
 {
-    Question q{Question::OpenFile, request.title, 0, request.title, {}};
-    const Expectation* e = take(q);
-    const std::optional<QString> answer = e ? e->pathAnswer : std::nullopt;
-    q.answer = answer ? *answer : QStringLiteral("Cancel");
-    log_.push_back(q);
-    return answer;
+    return fileQuestion(Question::OpenFile, request);
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const ui::FileDialogRequest& request)
 {
-    Question q{Question::SaveFile, request.title, 0, request.title, {}};
+    return fileQuestion(Question::SaveFile, request);
+}
+
+std::optional<QString> ScriptedDialogs::fileQuestion(Question::Kind kind, const ui::FileDialogRequest& request)
+{
+    Question q{kind, request.title, 0, request.title, {}};
     const Expectation* e = take(q);
     const std::optional<QString> answer = e ? e->pathAnswer : std::nullopt;
     q.answer = answer ? *answer : QStringLiteral("Cancel");

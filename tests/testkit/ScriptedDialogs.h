@@ -96,6 +96,7 @@ private:
     Expectation& add(Question::Kind kind, const QString& text);
     // The next expectation when it matches the question; else a failure and nullptr.
     const Expectation* take(const Question& q);
+    std::optional<QString> fileQuestion(Question::Kind kind, const ui::FileDialogRequest& request);
     void fail(const QString& message);
 
     std::deque<Expectation> expected_;
