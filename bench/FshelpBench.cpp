@@ -6,7 +6,7 @@
 //   fshelp_bench [find|ango|unango|word|wordi|split|all] [--dir FOLDER]
 //                [--files N] [--mib N]
 #include "BenchUtil.h"
-#include "FshelpLibrary.h"
+#include "app/fshelpbind/FshelpLibrary.h"
 
 #include "platform/core/DriveMap.h"
 

@@ -9,7 +9,7 @@
 //
 //   mainwindow_bench [list|expand|all] [--files N] [--folders M] [--dir FOLDER]
 #include "BenchUtil.h"
-#include "Form1.h"
+#include "app/main/form1/Form1.h"
 
 #include "platform/core/DriveMap.h"
 #include "platform/ui/Application.h"

@@ -7,7 +7,7 @@
 // the main window is hidden. The icon grid and the entry list come later.
 #include "LauncherHooks.h"
 
-#include "app/main/AppState.h"
+#include "app/state/AppState.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"

@@ -5,9 +5,9 @@
 // The files that ship with the program are found in "shipped" beside the
 // executable (the build copies them there; an installation puts them
 // there too), or in TAVO_SHIPPED when that is set.
-#include "AppState.h"
-#include "Form1.h"
-#include "FshelpLibrary.h"
+#include "app/state/AppState.h"
+#include "app/main/form1/Form1.h"
+#include "app/fshelpbind/FshelpLibrary.h"
 
 #include "platform/core/DriveMap.h"
 #include "platform/core/ProgramFolder.h"

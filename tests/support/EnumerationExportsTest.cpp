@@ -1,6 +1,6 @@
 // The five enumeration exports, called through the binder.
 #include "CallerBuffer.h"
-#include "FshelpLibrary.h"
+#include "app/fshelpbind/FshelpLibrary.h"
 #include "ZoneGuard.h"
 
 #include "platform/core/FileService.h"

@@ -1,5 +1,5 @@
 // The binder: where it looks, and what a missing library or export does.
-#include "FshelpLibrary.h"
+#include "app/fshelpbind/FshelpLibrary.h"
 
 #include <gtest/gtest.h>
 

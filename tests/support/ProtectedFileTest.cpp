@@ -1,6 +1,6 @@
 // Protected files: the exports through the binder, and the writer and
 // reader directly with tiny blocks so that every block border is crossed.
-#include "FshelpLibrary.h"
+#include "app/fshelpbind/FshelpLibrary.h"
 #include "ProtectedFileFormat.h"
 #include "ProtectedFileReader.h"
 #include "ProtectedFileWriter.h"

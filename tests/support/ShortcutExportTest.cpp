@@ -1,6 +1,6 @@
 // GetLinkFileFullPath through the binder.
 #include "CallerBuffer.h"
-#include "FshelpLibrary.h"
+#include "app/fshelpbind/FshelpLibrary.h"
 
 #include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"

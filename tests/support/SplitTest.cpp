@@ -1,6 +1,6 @@
 // The split writer: through the binder with a scripted disk prompt, and
 // directly where memory shortage has to be staged.
-#include "FshelpLibrary.h"
+#include "app/fshelpbind/FshelpLibrary.h"
 #include "SplitWriter.h"
 
 #include "platform/core/FaultInjector.h"

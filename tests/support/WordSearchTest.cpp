@@ -1,6 +1,6 @@
 // The word search: the export through the binder, and the search directly
 // with small chunks and staged memory shortage.
-#include "FshelpLibrary.h"
+#include "app/fshelpbind/FshelpLibrary.h"
 #include "WordSearch.h"
 
 #include "platform/core/FaultInjector.h"

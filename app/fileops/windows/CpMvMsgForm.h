@@ -1,0 +1,56 @@
+#pragma once
+// The overwrite question: shown modal by the copy engines when a file is
+// about to be copied onto an existing one. The caller fills the six value
+// labels; each button stores its OverwriteAnswerCode in OverwriteAnswer and
+// hides the window (the labels stay until the next caller fills them).
+// Closing the window with its close box answers "cancel all": an engine
+// must never act on whatever answer an earlier question left behind.
+#include "app/state/AppState.h"
+
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PictureBox.h"
+
+class CpMvMsgForm : public ui::Form {
+public:
+    explicit CpMvMsgForm(AppState& state);
+
+    ui::Label Label1{this, "Label1", QStringLiteral("コピー元")};
+    ui::Label Label2{this, "Label2", QStringLiteral("ファイル名")};
+    ui::Label objBaseFileName{this, "objBaseFileName"};
+    ui::Label Label3{this, "Label3", QStringLiteral("日　付")};
+    ui::Label objBaseFileDate{this, "objBaseFileDate"};
+    ui::Label Label4{this, "Label4", QStringLiteral("サイズ")};
+    ui::Label objBaseFileSize{this, "objBaseFileSize"};
+    ui::PictureBox Picture1{this, "Picture1"};
+    ui::Label Label8{&Picture1, "Label8", QStringLiteral("こちらにコピーします")};
+    ui::Label Label5{this, "Label5", QStringLiteral("コピー先")};
+    ui::Label Label6{this, "Label6", QStringLiteral("ファイル名")};
+    ui::Label objDestFileName{this, "objDestFileName"};
+    ui::Label Label7{this, "Label7", QStringLiteral("日　付")};
+    ui::Label objDestFileDate{this, "objDestFileDate"};
+    ui::Label Label9{this, "Label9", QStringLiteral("サイズ")};
+    ui::Label objDestFileSize{this, "objDestFileSize"};
+    ui::Label Label10{this, "Label10", QStringLiteral("選択されたファイルの処理法：")};
+    ui::CommandButton objOverWrite{this, "objOverWrite", QStringLiteral("上書きする")};
+    ui::CommandButton objAllOverWrite{this, "objAllOverWrite", QStringLiteral("全て上書きする")};
+    ui::CommandButton objNotOverWirte{this, "objNotOverWirte", QStringLiteral("上書きしない")};
+    ui::CommandButton objAllNotOverWrite{this, "objAllNotOverWrite", QStringLiteral("全て上書きしない")};
+    ui::CommandButton objCancel{this, "objCancel", QStringLiteral("コピー処理を 全て中止")};
+
+    void objOverWrite_Click();
+    void objNotOverWirte_Click();
+    void objAllOverWrite_Click();
+    void objAllNotOverWrite_Click();
+    void objCancel_Click();
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
+
+protected:
+    void design() override;
+
+private:
+    void answer(OverwriteAnswerCode code);
+
+    AppState& state;
+};

@@ -1,7 +1,0 @@
-#include "NodeFolderPath.h"
-
-QString NodeFolderPath(const QString& fullPath)
-{
-    const QString s = fullPath + u'\\';
-    return s.left(2) + s.mid(s.indexOf(u'\\'));
-}

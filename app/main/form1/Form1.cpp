@@ -1,0 +1,267 @@
+#include "app/main/form1/Form1.h"
+
+#include "app/main/art/Artwork.h"
+#include "app/main/logic/DriveList.h"
+
+#include "app/main/windows/Form3.h"
+
+#include "app/fileops/windows/CpMvMsgForm.h"
+#include "app/fileops/windows/Form4.h"
+#include "app/launcher/RancherForm.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Color.h"
+
+Form1::Form1(AppState& state)
+    : ui::Form(QStringLiteral("Form1")),
+      form4_(std::make_unique<::Form4>(state)),
+      cpMvMsgForm_(std::make_unique<::CpMvMsgForm>(state)),
+      rancherForm_(std::make_unique<::RancherForm>(state)),
+      Form4(*form4_),
+      CpMvMsgForm(*cpMvMsgForm_),
+      RancherForm(*rancherForm_),
+      form3_(std::make_unique<::Form3>(state)),
+      Form3(*form3_),
+      state(state)
+{
+    LauncherHooks hooks;
+    hooks.setRunningOverlay = [this](bool visible) { Image23.setVisible(visible); };
+    hooks.mainWindowVisible = [this] { return isShown(); };
+    hooks.showMainWindow = [this] {
+        Show();
+        ZOrder(0);
+    };
+    RancherForm.setHooks(std::move(hooks));
+    Form3.setHooks(customizeHooks());
+    wireEvents();
+}
+
+Form1::~Form1() = default;
+
+void Form1::wireEvents()
+{
+    MouseMove.connect([this](int b, int s, int x, int y) { Form_MouseMove(b, s, x, y); });
+
+    // Trees.
+    TreeView1.Expand.connect([this](ui::Node n) { TreeView1_Expand(n); });
+    TreeView2.Expand.connect([this](ui::Node n) { TreeView2_Expand(n); });
+    TreeView1.Collapse.connect([this](ui::Node n) { TreeView1_Collapse(n); });
+    TreeView2.Collapse.connect([this](ui::Node n) { TreeView2_Collapse(n); });
+    TreeView1.GotFocus.connect([this] { TreeView1_GotFocus(); });
+    TreeView2.GotFocus.connect([this] { TreeView2_GotFocus(); });
+    TreeView1.MouseDown.connect([this](int b, int s, int x, int y) { TreeView1_MouseDown(b, s, x, y); });
+    TreeView2.MouseDown.connect([this](int b, int s, int x, int y) { TreeView2_MouseDown(b, s, x, y); });
+    TreeView1.MouseMove.connect([this](int b, int s, int x, int y) { TreeView1_MouseMove(b, s, x, y); });
+    TreeView2.MouseMove.connect([this](int b, int s, int x, int y) { TreeView2_MouseMove(b, s, x, y); });
+    TreeView1.MouseUp.connect([this](int b, int s, int x, int y) { TreeView1_MouseUp(b, s, x, y); });
+    TreeView2.MouseUp.connect([this](int b, int s, int x, int y) { TreeView2_MouseUp(b, s, x, y); });
+    TreeView1.NodeClick.connect([this](ui::Node n) { TreeView1_NodeClick(n); });
+    TreeView2.NodeClick.connect([this](ui::Node n) { TreeView2_NodeClick(n); });
+    mnuNewInfo.Click.connect([this] { mnuNewInfo_Click(); });
+
+    // File list.
+    ListView1.ColumnClick.connect([this](ui::ColumnHeader h) { ListView1_ColumnClick(h); });
+    Rancher.Click.connect([this] { Rancher_Click(); });
+
+    // Tool bar, hint box, overlays, clock, exit button, splitter bars.
+    wireToolBar();
+    // File list keys and mouse, warp paths, path box, folder up, recent files.
+    wireOpenAndNavigation();
+    // Later: drag model, drops, deletion, rename.
+}
+
+void Form1::disableUnbuiltCommands()
+{
+    // One line per command whose handler is not built yet; a command's
+    // line goes when its handler is connected in wireEvents().
+    for (ui::Menu* item : {
+             &mnuFileSeparate, &mnuFileAngo, &mnuRename,
+             &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
+             &mnuLinkStartMenu, &mnuLinkDestTop, &mnuSelectFilesAllValue,
+             &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,
+             &mnu144MB, &mnu125MB, &mnu128MB, &mnu230MB, &mnu650MB,
+         })
+        item->setEnabled(false);
+}
+
+namespace {
+
+constexpr int ToolSize = 480;   // twips: 32 pixels
+
+void toolButton(ui::Image& image, int left, Artwork::Tool tool, Artwork::Look look)
+{
+    image.Move(left, 0, ToolSize, ToolSize);
+    image.setPicture(Artwork::toolPicture(tool, look));
+}
+
+}  // namespace
+
+void Form1::design()
+{
+    using Artwork::Look;
+    using Artwork::Tool;
+
+    setCaption(QStringLiteral("Tavoファイル管理 Ver1.7"));
+    setMaxButton(false);
+    setIcon(Artwork::programIcon());
+    setBackColor(ui::rgb(212, 208, 200));
+    setFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
+    Move(3165, 3120, 7635, 6690);
+
+    // Tool bar.
+    Picture1.Move(0, 0, 7665, 525);
+    Picture1.setBorderStyle(0);
+    Picture1.setBackColor(ui::rgb(64, 64, 64));
+    toolButton(Image25, 1470, Tool::Reform, Look::Pressed);
+    toolButton(BackUpDown, 1980, Tool::BackUp, Look::Pressed);
+    toolButton(Image11, 2490, Tool::Launcher, Look::Pressed);
+    toolButton(Image9, 3510, Tool::Search, Look::Pressed);
+    toolButton(Image4, 4020, Tool::Encrypt, Look::Pressed);
+    toolButton(Image8, 4530, Tool::Split, Look::Pressed);
+    toolButton(Image7, 5040, Tool::Options, Look::Pressed);
+    toolButton(Image5, 5550, Tool::TrashOn, Look::Pressed);
+    toolButton(Image6, 6060, Tool::SysInfo, Look::Pressed);
+    Image6.setVisible(false);
+    toolButton(Image3, 6570, Tool::Help, Look::Pressed);
+    toolButton(Image10, 7080, Tool::Exit, Look::Pressed);
+    toolButton(reformicon, 1470, Tool::Reform, Look::Up);
+    toolButton(BackUp, 1980, Tool::BackUp, Look::Up);
+    toolButton(MyRancher, 2490, Tool::Launcher, Look::Up);
+    DragStock.Move(3000, 0, ToolSize, ToolSize);
+    toolButton(Prece, 3510, Tool::Search, Look::Up);
+    toolButton(Ango, 4020, Tool::Encrypt, Look::Up);
+    toolButton(objFileSeparate, 4530, Tool::Split, Look::Up);
+    toolButton(Castamize, 5040, Tool::Options, Look::Up);
+    TrashBox.Move(5550, 0, ToolSize, ToolSize);
+    toolButton(SysInfo, 6060, Tool::SysInfo, Look::Up);
+    toolButton(Image12, 6570, Tool::Help, Look::Up);
+    toolButton(SystemEnd, 7080, Tool::Exit, Look::Up);
+    struct Overlay {
+        ui::Image& image;
+        int left;
+        Tool tool;
+    };
+    for (const Overlay& o : {
+             Overlay{Image16, 3990, Tool::Encrypt}, Overlay{Image17, 5040, Tool::Options},
+             Overlay{Image18, 5550, Tool::TrashOn}, Overlay{Image19, 4530, Tool::Split},
+             Overlay{Image20, 6060, Tool::SysInfo}, Overlay{Image22, 3510, Tool::Search},
+             Overlay{Image23, 2490, Tool::Launcher}, Overlay{Image24, 1980, Tool::BackUp},
+         }) {
+        toolButton(o.image, o.left, o.tool, Look::Running);
+        o.image.setVisible(false);
+    }
+    MyIconPicture.Move(0, 0, 525, 525);
+    MyIconPicture.setBorderStyle(0);
+    MyIconPicture.setBackColor(ui::rgb(64, 64, 64));
+    MyIconPicture.setPicture(Artwork::programIcon());
+
+    // Below the tool bar.
+    NowTime.Move(60, 540, 1245, 315);
+    NowTime.setBorderStyle(1);
+    NowTime.setAlignment(ui::vbCenter);
+    NowTime.setFont(QStringLiteral("Times New Roman"), 12, true);
+    NowTime.setForeColor(ui::rgb(255, 255, 255));
+    NowTime.setBackColor(ui::rgb(128, 128, 128));
+    Timer1.setInterval(1000);
+    Combo1.Move(1380, 570, 2700, 300);
+    Combo1.setBackColor(ui::rgb(255, 255, 255));
+    Combo1.AddItem(QStringLiteral("選択されたパス"));
+    Combo1.setListIndex(0);
+    PathKeep.Move(4140, 570, 1440, 300);
+    PathKeep.setCancel(true);
+    PathDel.Move(5640, 570, 1440, 300);
+    Image13.Move(7110, 540, ToolSize, ToolSize);
+    Image13.setPicture(Artwork::toolPicture(Tool::FolderUp, Look::Pressed));
+    DirUp.Move(7110, 510, ToolSize, ToolSize);
+    DirUp.setPicture(Artwork::toolPicture(Tool::FolderUp, Look::Up));
+
+    // Trees, list, bars.
+    TreeView2.Move(60, 870, 2835, 675);
+    TreeView1.Move(60, 1680, 2775, 4155);
+    ListView1.Move(3030, 930, 4635, 4905);
+    ListView1.setBackColor(ui::rgb(255, 255, 255));
+    ListView1.setView(ui::lvwReport);
+    ListView1.setMultiSelect(true);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ﾌｧｲﾙ"), 1440);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ｻｲｽﾞ"), 600, ui::lvwColumnRight);
+    // The date and type columns are wider than the design's 1440 and 270
+    // twips: the CJK face's digits are wider than the design font's, and
+    // the type text was cut to two letters.
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("日付．時間"), 1620);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ﾌｧｲﾙの種類"), 900);
+    TreeViewSeparatorLine.Move(30, 1500, 2835, 165);
+    TreeViewSeparatorLine.setBorderStyle(0);
+    TreeViewSeparatorLine.setBackColor(ui::rgb(192, 192, 192));
+    TreeViewListViewSeparatorLine.Move(2850, 930, 165, 4905);
+    TreeViewListViewSeparatorLine.setBorderStyle(0);
+    TreeViewListViewSeparatorLine.setBackColor(ui::rgb(192, 192, 192));
+    TreeViewListViewSeparatorLine2.Move(2850, 1470, 195, 315);
+    TreeViewListViewSeparatorLine2.setBorderStyle(1);
+    TreeViewListViewSeparatorLine2.setBackColor(ui::rgb(192, 192, 192));
+    TreeViewSeparatorLine.setMousePointer(ui::vbSizeNS);
+    TreeViewListViewSeparatorLine.setMousePointer(ui::vbSizeWE);
+    TreeViewListViewSeparatorLine2.setMousePointer(ui::vbSizeAll);
+
+    // Status frame: two rows in its upper 495 twips, the part that stays in
+    // view on a window of the design height.
+    Frame1.Move(30, 5790, 7605, 885);
+    for (ui::Label* label : {&Label1, &CurrentPath, &Label2, &DriveVolume, &Label3, &AllFileSize})
+        label->setFont(QStringLiteral("ＭＳ Ｐゴシック"), 8);
+    Label1.Move(90, 30, 960, 225);
+    CurrentPath.Move(1080, 30, 5010, 225);
+    CurrentPath.setBorderStyle(1);
+    Label2.Move(90, 270, 990, 225);
+    DriveVolume.Move(1080, 270, 1170, 225);
+    DriveVolume.setBorderStyle(1);
+    DriveVolume.setAlignment(ui::vbRightJustify);
+    Label3.Move(2310, 270, 1020, 225);
+    AllFileSize.Move(3360, 270, 2730, 225);
+    AllFileSize.setBorderStyle(1);
+    Rancher.Move(6180, 30, 1320, 465);
+
+    Text1.Move(3060, 960, 1950, 300);
+    Text1.setText(QStringLiteral(" 容量チェックモード"));
+    Text1.setLocked(true);
+    Text1.setForeColor(ui::rgb(255, 255, 255));
+    Text1.setBackColor(ui::rgb(255, 0, 0));
+    Text1.setVisible(false);
+
+    // Hidden pictures and drag icons.
+    for (ui::Image* hidden : {&Image14, &Image15, &PutDrag, &PutDrag2, &Image1, &Image2}) {
+        hidden->Move(0, 0, ToolSize, ToolSize);
+        hidden->setVisible(false);
+    }
+    // The trash and drag-stock buttons show the very pictures of these
+    // hidden images, so that a look can be told by comparing pictures.
+    Image14.setPicture(Artwork::toolPicture(Tool::TrashOff));
+    Image15.setPicture(Artwork::toolPicture(Tool::TrashOn));
+    TrashBox.setPicture(Image15.Picture());
+    PutDrag.setDragIcon(Artwork::copyDragIcon());
+    PutDrag2.setDragIcon(Artwork::moveDragIcon());
+    Image1.setPicture(Artwork::toolPicture(Tool::DragStockEmpty));
+    DragStock.setPicture(Image1.Picture());
+    Image1.setDragIcon(Artwork::noDropIcon());
+    Image2.setPicture(Artwork::toolPicture(Tool::DragStockFull));
+    Drive1.Move(0, 0, 1500, 300);
+    Drive1.setVisible(false);
+    for (const QString& entry : DriveListEntries())
+        Drive1.AddItem(entry);
+
+    MytxtToolTip.Move(0, 640, 1155, 330);
+    MytxtToolTip.setAlignment(ui::vbCenter);
+    MytxtToolTip.setFont(QStringLiteral("ＭＳ ゴシック"), 11.25, true);
+    MytxtToolTip.setForeColor(ui::rgb(255, 0, 0));
+    MytxtToolTip.setBackColor(ui::rgb(192, 255, 192));
+    MytxtToolTip.setVisible(false);
+
+    ImageList1.setImageSize(16, 16);
+    for (int i = 1; i <= Artwork::ListImageCount; ++i)
+        ImageList1.Add(Artwork::listImage(i));
+
+    // Pop-up menus, never on the menu bar.
+    mnuPopUpMenuListView.setVisible(false);
+    mnupopup2.setVisible(false);
+    mnuDumy5.setVisible(false);
+    mnuFormat.setVisible(false);
+    disableUnbuiltCommands();
+}

@@ -1,0 +1,530 @@
+#pragma once
+// The main window: the tool bar, the two folder trees, the file list and
+// the status frame, with the handlers of start-up, browsing and listing.
+//
+// Sources by subject:
+//   Form1.cpp          construction, design, event wiring
+//   Form1Startup.cpp   Form_Load, Form_Unload, Form_MouseMove
+//   Form1Trees.cpp     tree nodes, expansion, refresh, current folder
+//   Form1TreeMouse.cpp tree mouse handling
+//   Form1DragStock.cpp the drag state resets
+//   Form1FileList.cpp  DrawListView1, the column sort, the view switch
+//   Form1Shared.cpp    GetSubDirPath, SoundPlay
+//
+// The main window is loaded once and lives as long as the program. It owns
+// the windows the whole program shares (the splash, the progress window,
+// the overwrite question and the launcher), so that every other window
+// reaches them through it.
+#include "app/state/AppState.h"
+#include "app/main/logic/ClockText.h"
+#include "app/main/windows/CustomizeHooks.h"
+#include "app/main/logic/FileRowSource.h"
+#include "app/main/windows/Form2.h"
+#include "app/main/windows/HelpViewer.h"
+#include "app/main/logic/LayoutModel.h"
+#include "app/main/logic/MainWindowLayout.h"
+#include "app/main/windows/RecentFilesMenu.h"
+#include "app/main/windows/WarpDelPath.h"
+#include "app/main/windows/WarpPathList.h"
+
+#include "platform/ui/ColumnHeader.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuArray.h"
+#include "platform/ui/NodeStore.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/TreeView.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Form3;
+class Form4;
+class CpMvMsgForm;
+class RancherForm;
+
+class Form1 : public ui::Form {
+    // Owners of the shared windows; declared first so that the references
+    // below can be bound to them.
+    std::unique_ptr<::Form4> form4_;
+    std::unique_ptr<::CpMvMsgForm> cpMvMsgForm_;
+    std::unique_ptr<::RancherForm> rancherForm_;
+
+public:
+    explicit Form1(AppState& state);
+    ~Form1() override;
+
+    // ---- windows ----
+    ::Form2 Form2;                     // the splash, from start-up step 8 to step 13
+    ::Form4& Form4;                    // progress
+    ::CpMvMsgForm& CpMvMsgForm;        // overwrite question
+    ::RancherForm& RancherForm;        // launcher
+
+    // ---- controls (a container before what it holds; later ones lie on top) ----
+
+    // Tool bar. Each button image lies above its pressed-look image; an
+    // overlay lies above the button it covers.
+    ui::PictureBox Picture1{this, "Picture1"};
+    ui::Image Image25{&Picture1, "Image25"};         // pressed looks
+    ui::Image BackUpDown{&Picture1, "BackUpDown"};
+    ui::Image Image11{&Picture1, "Image11"};
+    ui::Image Image9{&Picture1, "Image9"};
+    ui::Image Image4{&Picture1, "Image4"};
+    ui::Image Image8{&Picture1, "Image8"};
+    ui::Image Image7{&Picture1, "Image7"};
+    ui::Image Image5{&Picture1, "Image5"};
+    ui::Image Image6{&Picture1, "Image6"};
+    ui::Image Image3{&Picture1, "Image3"};
+    ui::Image Image10{&Picture1, "Image10"};
+    ui::Image reformicon{&Picture1, "reformicon"};   // buttons
+    ui::Image BackUp{&Picture1, "BackUp"};
+    ui::Image MyRancher{&Picture1, "MyRancher"};
+    ui::Image DragStock{&Picture1, "DragStock"};
+    ui::Image Prece{&Picture1, "Prece"};
+    ui::Image Ango{&Picture1, "Ango"};
+    ui::Image objFileSeparate{&Picture1, "objFileSeparate"};
+    ui::Image Castamize{&Picture1, "Castamize"};
+    ui::Image TrashBox{&Picture1, "TrashBox"};
+    ui::Image SysInfo{&Picture1, "SysInfo"};
+    ui::Image Image12{&Picture1, "Image12"};
+    ui::Image SystemEnd{&Picture1, "SystemEnd"};
+    ui::Image Image16{&Picture1, "Image16"};         // tool-running overlays
+    ui::Image Image17{&Picture1, "Image17"};
+    ui::Image Image18{&Picture1, "Image18"};
+    ui::Image Image19{&Picture1, "Image19"};
+    ui::Image Image20{&Picture1, "Image20"};
+    ui::Image Image22{&Picture1, "Image22"};
+    ui::Image Image23{&Picture1, "Image23"};
+    ui::Image Image24{&Picture1, "Image24"};
+    ui::PictureBox MyIconPicture{this, "MyIconPicture"};   // icon of the last clicked file
+
+    // Below the tool bar: clock, path box, warp-path buttons, folder up.
+    ui::Label NowTime{this, "NowTime", "Time"};
+    ui::ComboBox Combo1{this, "Combo1", ui::vbComboDropdownList};
+    ui::CommandButton PathKeep{this, "PathKeep", "ワープパス保存"};
+    ui::CommandButton PathDel{this, "PathDel", "ワープパス削除"};
+    ui::Image Image13{this, "Image13"};              // pressed look of DirUp
+    ui::Image DirUp{this, "DirUp"};
+
+    // Trees, list and the splitter bars.
+    ui::TreeView TreeView2{this, "TreeView2"};       // upper tree
+    ui::TreeView TreeView1{this, "TreeView1"};       // lower tree
+    ui::ListView ListView1{this, "ListView1"};
+    ui::PictureBox TreeViewSeparatorLine{this, "TreeViewSeparatorLine"};                   // tree bar
+    ui::PictureBox TreeViewListViewSeparatorLine{this, "TreeViewListViewSeparatorLine"};   // list bar
+    ui::PictureBox TreeViewListViewSeparatorLine2{this, "TreeViewListViewSeparatorLine2"}; // corner box
+
+    // Status frame.
+    ui::Frame Frame1{this, "Frame1"};
+    ui::Label Label1{&Frame1, "Label1", "現在のパス"};
+    ui::Label CurrentPath{&Frame1, "CurrentPath"};
+    ui::Label Label2{&Frame1, "Label2", "ﾄﾞﾗｲﾌﾞ空容量"};
+    ui::Label DriveVolume{&Frame1, "DriveVolume"};
+    ui::Label Label3{&Frame1, "Label3", "フォルダ容量"};
+    ui::Label AllFileSize{&Frame1, "AllFileSize"};
+    ui::CommandButton Rancher{&Frame1, "Rancher", "表示形式"};
+
+    // Capacity-check mode sign, shown while Alt is held during a drag.
+    ui::TextBox Text1{this, "Text1"};
+
+    // Hidden: pictures and drag icons others take, and the drive list.
+    ui::Image Image14{this, "Image14"};    // trash-off look of TrashBox
+    ui::Image Image15{this, "Image15"};    // trash-on look of TrashBox
+    ui::Image PutDrag{this, "PutDrag"};    // drag icon: copy
+    ui::Image PutDrag2{this, "PutDrag2"};  // drag icon: move
+    ui::Image Image1{this, "Image1"};      // empty drag stock; drag icon: no drop
+    ui::Image Image2{this, "Image2"};      // full drag stock
+    ui::ComboBox Drive1{this, "Drive1"};   // one entry per drive ("c: [HOME]"), filled in design()
+
+    // The hint box, above everything.
+    ui::TextBox MytxtToolTip{this, "MytxtToolTip", true};
+
+    // Images 1-22 of the trees and the file list (see Artwork.h).
+    ui::ImageList ImageList1{this, "ImageList1"};
+    ui::Timer Timer1{this, "Timer1"};
+
+    // ---- menus ----
+
+    // File menu of the file list (a file row).
+    ui::Menu mnuPopUpMenuListView{this, "mnuPopUpMenuListView", "ポップアップメニュー "};
+    ui::Menu mnuOkiniiriMain{&mnuPopUpMenuListView, "mnuOkiniiriMain", "ワープ"};
+    ui::MenuArray mnuOkiniIris{&mnuOkiniiriMain, "mnuOkiniIris", "（なし）"};
+    ui::Menu mnuOptionMain{&mnuPopUpMenuListView, "mnuOptionMain", "オプション"};
+    ui::Menu mnuSystemOption{&mnuOptionMain, "mnuSystemOption", "システムオプション"};
+    ui::Menu mnuFileSeparate{&mnuOptionMain, "mnuFileSeparate", "ファイル分割"};
+    ui::Menu mnuFileAngo{&mnuOptionMain, "mnuFileAngo", "ファイル暗号化"};
+    ui::Menu mnuApplication{&mnuPopUpMenuListView, "mnuApplication", "アプリケーションからの起動 "};
+    ui::Menu mnuRename{&mnuPopUpMenuListView, "mnuRename", "名前の変更"};
+    ui::Menu mnuAttribute{&mnuPopUpMenuListView, "mnuAttribute", "属性の変更"};
+    ui::Menu mnuFD{&mnuPopUpMenuListView, "mnuFD", "削除"};
+    ui::Menu mnuDelete{&mnuFD, "mnuDelete", "削除"};
+    ui::Menu blanck1{&mnuFD, "blanck1", "-"};
+    ui::Menu mnuDeleteComplete{&mnuFD, "mnuDeleteComplete", "完全削除"};
+    ui::Menu mnuNowNameCopy{&mnuPopUpMenuListView, "mnuNowNameCopy", "名前を変えてコピー"};
+    ui::Menu mnuSystemInfo{&mnuPopUpMenuListView, "mnuSystemInfo", "システム情報"};
+    ui::Menu mnuDumy6{&mnuPopUpMenuListView, "mnuDumy6", "ショートカットの作成"};
+    ui::Menu mnuDumy7{&mnuDumy6, "mnuDumy7", "ﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙに登録"};
+    ui::Menu mnuLinkProgFolder{&mnuDumy7, "mnuLinkProgFolder", "ﾌｫﾙﾀﾞを作る"};
+    ui::Menu mnuLinkProgNoFolder{&mnuDumy7, "mnuLinkProgNoFolder", "ﾌｫﾙﾀﾞを作らない"};
+    ui::Menu mnuLinkStartMenu{&mnuDumy6, "mnuLinkStartMenu", "ｽﾀｰﾄﾒﾆｭｰに登録"};
+    ui::Menu mnuLinkDestTop{&mnuDumy6, "mnuLinkDestTop", "ﾃﾞｨｽｸﾄｯﾌﾟに登録"};
+    ui::Menu mnuDumy1{&mnuPopUpMenuListView, "mnuDumy1", "最近使ったファイル"};
+    ui::Menu mnuUsedFiles{&mnuDumy1, "mnuUsedFiles", "更新"};
+    ui::Menu mnuDumy2{&mnuDumy1, "mnuDumy2", "-"};
+    ui::Menu mnuUsedFilesMain{&mnuDumy1, "mnuUsedFilesMain", "表示"};
+    ui::MenuArray mnuUsedFilesList{&mnuUsedFilesMain, "mnuUsedFilesList", "(なし)"};
+    ui::Menu mnuSelectFilesAllValue{&mnuPopUpMenuListView, "mnuSelectFilesAllValue", "選択ﾌｧｲﾙ,ﾌｫﾙﾀﾞ合計容量"};
+
+    // Folder menu of the trees (and of a folder row of the file list).
+    ui::Menu mnupopup2{this, "mnupopup2", "ポップアップメニュー２"};
+    ui::Menu mnuOkiniiriMain2{&mnupopup2, "mnuOkiniiriMain2", "ワープ"};
+    ui::MenuArray mnuOkiniIris2{&mnuOkiniiriMain2, "mnuOkiniIris2", "(なし)"};
+    ui::Menu mnuNewInfo{&mnupopup2, "mnuNewInfo", "最新の情報に更新"};
+    ui::Menu mnuNewFolder{&mnupopup2, "mnuNewFolder", "新しいファルダの作成"};
+    ui::Menu mnuRenameDir{&mnupopup2, "mnuRenameDir", "フォルダ名の変更"};
+    ui::Menu mnuDD{&mnupopup2, "mnuDD", "フォルダの削除"};
+    ui::Menu mnuRMDir{&mnuDD, "mnuRMDir", "削除"};
+    ui::Menu blanck2{&mnuDD, "blanck2", "-"};
+    ui::Menu mnuRMDirComplete{&mnuDD, "mnuRMDirComplete", "完全削除"};
+    ui::Menu mnuDumy3{&mnupopup2, "mnuDumy3", "最近使ったファイル"};
+    ui::Menu mnuUsedFiles2{&mnuDumy3, "mnuUsedFiles2", "更新"};
+    ui::Menu mnuDumy4{&mnuDumy3, "mnuDumy4", "-"};
+    ui::Menu mnuUsedFilesMain2{&mnuDumy3, "mnuUsedFilesMain2", "表示"};
+    ui::MenuArray mnuUsedFilesList2{&mnuUsedFilesMain2, "mnuUsedFilesList2", "(なし)"};
+    ui::Menu mnuFolderAllValue{&mnupopup2, "mnuFolderAllValue", "選択ﾌｧｲﾙ,ﾌｫﾙﾀﾞ合計容量"};
+    ui::Menu mnuDumy5{&mnupopup2, "mnuDumy5", "-"};
+    ui::Menu mnuFormat{&mnupopup2, "mnuFormat", "ﾌｫｰﾏｯﾄ(Format.com使用)"};
+    ui::Menu mnuFormatForFlopy{&mnuFormat, "mnuFormatForFlopy", "ﾌﾛｯﾋﾟｰﾃﾞｨｽｸ"};
+    ui::Menu mnu144MB{&mnuFormatForFlopy, "mnu144MB", "1.44MB"};
+    ui::Menu mnu125MB{&mnuFormatForFlopy, "mnu125MB", "1.25MB"};
+    ui::Menu mnuFormatForHikari{&mnuFormat, "mnuFormatForHikari", "光ディスク"};
+    ui::Menu mnu128MB{&mnuFormatForHikari, "mnu128MB", "128MB"};
+    ui::Menu mnu230MB{&mnuFormatForHikari, "mnu230MB", "230MB"};
+    ui::Menu mnu650MB{&mnuFormatForHikari, "mnu650MB", "650MB"};
+
+    // ---- Form1 variables ----
+
+    // Start-up and layout.
+    bool OverwriteAllFolders = false;
+    bool TreeSeparatorDragging = false;
+    bool ListSeparatorDragging = false;
+    bool CornerSeparatorDragging = false;
+    bool NewFolderPending = false;
+    bool CapacityCheckMode = false;
+    int LastFormHeight = 0;
+    MainWindowLayout DesignLayout;
+    bool ClockOn = true;
+    int PreviewIconInstance = 0;
+
+    // Trees: the node model's bookkeeping.
+    ui::Node ListedNode;          // the node the file list shows
+    ui::Node Tree1BottomMark;     // drag auto-scroll stops here
+    ui::Node Tree2BottomMark;
+    int LastDriveIndex = 0;       // the number of drives plus 1
+    bool RefreshRequest = false;  // mnuNewInfo_Click re-reads RefreshNode
+    ui::Node RefreshNode;
+    QString LastNodeHead;         // drive letter and colon of the node last touched
+    ui::Node Nodd;                // the node last added to TreeView1
+    ui::Node Nodd2;               // ... to TreeView2
+
+    // Tree and list mouse.
+    struct Point16 {
+        int X = 0;
+        int Y = 0;
+    };
+    Point16 DragStartPt;          // twips, where a button last went down
+    bool TreeDragArmed = false;
+    int PopupOrigin = 0;          // 1 TreeView1, 2 TreeView2, 3 the file list
+    int LastUsedTree = 1;
+    struct ScreenPoint {
+        int X = 0;
+        int Y = 0;
+    };
+    ScreenPoint ListMouseDownPt;
+
+    // File list.
+    int ListSortColumn = 1;       // 1 name, 3 date, 4 type
+    int ListViewMode = 3;         // 3 report, 2 list
+    bool ShowFileIcons = true;
+
+    // Path navigation.
+    QStringList PathComponents;
+
+    // ---- start-up and lifetime (Form1Startup.cpp) ----
+    // Set when the start-up hid the window (the launcher comes first): the
+    // program then does not show it after loading.
+    bool StartedHidden = false;
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+    void Form_MouseMove(int Button, int Shift, int X, int Y);
+
+    // ---- folder trees: nodes, expansion, refresh, current folder (Form1Trees.cpp) ----
+    // Start-up node steps: the root node and one node per Drive1 entry, in
+    // both trees (sets ListedNode, the bottom marks and LastDriveIndex)...
+    void BuildDriveNodes();
+    // ...then, from the last drive to the first, the expand placeholder
+    // under each drive whose root lists anything; a drive that cannot be
+    // listed gets none.
+    void AddDrivePlaceholders();
+    // Adds one node to both trees with the same arguments, the active tree
+    // (1 TreeView1, 2 TreeView2) first; Nodd and Nodd2 take the new nodes.
+    // relativeIndex names the same node in both trees; 0 adds a top-level node.
+    void AddTwinNode(int relativeIndex, int relationship, const QString& key, const QString& text, int image,
+                     int activeTree = 1);
+    void TreeView1_Expand(ui::Node node);
+    void TreeView2_Expand(ui::Node node);
+    void TreeView1_Collapse(ui::Node node);
+    void TreeView2_Collapse(ui::Node node);
+    void TreeView1_GotFocus();
+    void TreeView2_GotFocus();
+    void mnuNewInfo_Click();
+    void SyncCurrentFolder();
+
+    // ---- folder trees: mouse (Form1TreeMouse.cpp) ----
+    void TreeView1_MouseDown(int Button, int Shift, int X, int Y);
+    void TreeView1_MouseMove(int Button, int Shift, int X, int Y);
+    void TreeView1_MouseUp(int Button, int Shift, int X, int Y);
+    void TreeView1_NodeClick(ui::Node node);
+    // Fills the file list handed to other programs (program paths) and the
+    // allowed effects (1: copy only).
+    void TreeView1_OLEStartDrag(QStringList& Data, int& AllowedEffects);
+    void TreeView2_MouseDown(int Button, int Shift, int X, int Y);
+    void TreeView2_MouseMove(int Button, int Shift, int X, int Y);
+    void TreeView2_MouseUp(int Button, int Shift, int X, int Y);
+    void TreeView2_NodeClick(ui::Node node);
+    void TreeView2_OLEStartDrag(QStringList& Data, int& AllowedEffects);
+
+    // Drag state resets (Form1DragStock.cpp), called by the trees and the
+    // file list: DragStockClear also ends a parked drag, DragStockClear2
+    // leaves it parked.
+    void DragStockClear();
+    void DragStockClear2();
+    // Arms the file list for a drag or its pop-up menu (Form1DragStock.cpp).
+    void ListView1_ItemClick(ui::ListItem Item);
+
+private:
+    // The tree twins' common bodies; tree is 1 (TreeView1) or 2 (TreeView2).
+    ui::TreeView& treeView(int tree);
+    bool& treeActive(int tree);
+    void expandFolderNode(ui::Node node, int tree);
+    void collapseFolderNode(ui::Node node);
+    void treeGotFocus(int tree);
+    void treeMouseMove(int tree, int Button, int X, int Y);
+    void startTreeDrag(int tree, const ui::Node& node);
+    void startFolderDragOut(int tree, const ui::Node& node);
+    void treeNodeClick(int tree, ui::Node node);
+    void treeMouseUp(int tree, int Button);
+    // CurrentNode, LastNodeHead and the path strings from a picked node.
+    void pickNode(const ui::Node& node, bool setHead);
+    int driveTypeOfHead(const QString& text) const;
+
+public:
+    // ---- file list (Form1FileList.cpp) ----
+    // Where DrawListView1 reads a folder's file rows; tests put a failing
+    // reader here to reach the list's failure path.
+    std::function<FileRowList(const QString& folderPrefix, const QString& pattern, int mask)> fileRows = ReadFileRows;
+    void DrawListView1();
+    void ListView1_ColumnClick(ui::ColumnHeader ColumnHeader);
+    void Rancher_Click();
+
+    // ---- shared operations (Form1Shared.cpp) ----
+    // Lists CurrentFolderPath and every folder below it into SubDirFull and
+    // SubDirRel; returns the count (the top included).
+    int GetSubDirPath();
+    void SoundPlay(const QString& WavName);
+
+    // ==== settings file, window layout and splitter bars, tool bar and clock, customize dialog ====
+    // Form1Settings.cpp, Form1Layout.cpp, Form1ToolBar.cpp. The customize
+    // dialog is owned here like the other shared windows.
+    std::unique_ptr<::Form3> form3_;
+    ::Form3& Form3;
+    HelpViewer helpViewer;
+    // Where the clock reads the time of day; tests set their own.
+    TimeOfDaySource timeOfDay = systemTimeOfDay;
+    // Set when the settings reader met a broken file and ended the program:
+    // the start-up stops there.
+    bool SettingsBroken = false;
+
+    // Settings file and exit button.
+    void LoadSettings();
+    void SaveSettings();
+    void SystemEnd_MouseDown(int Button, int Shift, int X, int Y);
+    void SystemEnd_MouseMove(int Button, int Shift, int X, int Y);
+    void SystemEnd_MouseUp(int Button, int Shift, int X, int Y);
+
+    // Window layout, splitter bars and layout reset.
+    void Form_Resize() override;
+    void TreeViewSeparatorLine_MouseDown(int Button, int Shift, int X, int Y);
+    void TreeViewSeparatorLine_MouseMove(int Button, int Shift, int X, int Y);
+    void TreeViewSeparatorLine_MouseUp(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine_MouseDown(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine_MouseMove(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine_MouseUp(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine2_MouseDown(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine2_MouseMove(int Button, int Shift, int X, int Y);
+    void TreeViewListViewSeparatorLine2_MouseUp(int Button, int Shift, int X, int Y);
+    void reformicon_Mousedown(int Button, int Shift, int X, int Y);
+    void reformicon_MouseMove(int Button, int Shift, int X, int Y);
+    void reformicon_MouseUp(int Button, int Shift, int X, int Y);
+    // The trees, the list, the frame and the bars as the geometry model.
+    MainLayout currentLayout() const;
+    void applyLayout(const MainLayout& layout);
+
+    // Tool bar, hint box, overlays, help and clock.
+    void BackUp_MouseDown(int Button, int Shift, int X, int Y);
+    void BackUp_MouseMove(int Button, int Shift, int X, int Y);
+    void BackUp_MouseUp(int Button, int Shift, int X, int Y);
+    void MyRancher_MouseDown(int Button, int Shift, int X, int Y);
+    void MyRancher_MouseMove(int Button, int Shift, int X, int Y);
+    void MyRancher_MouseUp(int Button, int Shift, int X, int Y);
+    void Prece_MouseDown(int Button, int Shift, int X, int Y);
+    void Prece_MouseMove(int Button, int Shift, int X, int Y);
+    void Prece_MouseUp(int Button, int Shift, int X, int Y);
+    void Ango_MouseDown(int Button, int Shift, int X, int Y);
+    void Ango_MouseMove(int Button, int Shift, int X, int Y);
+    void Ango_MouseUp(int Button, int Shift, int X, int Y);
+    void objFileSeparate_MouseDown(int Button, int Shift, int X, int Y);
+    void objFileSeparate_MouseMove(int Button, int Shift, int X, int Y);
+    void objFileSeparate_MouseUp(int Button, int Shift, int X, int Y);
+    void Castamize_MouseDown(int Button, int Shift, int X, int Y);
+    void Castamize_MouseMove(int Button, int Shift, int X, int Y);
+    void Castamize_MouseUp(int Button, int Shift, int X, int Y);
+    void TrashBox_MouseDown(int Button, int Shift, int X, int Y);
+    void TrashBox_MouseMove(int Button, int Shift, int X, int Y);
+    void TrashBox_MouseUp(int Button, int Shift, int X, int Y);
+    void SysInfo_MouseDown(int Button, int Shift, int X, int Y);
+    void SysInfo_MouseMove(int Button, int Shift, int X, int Y);
+    void SysInfo_MouseUp(int Button, int Shift, int X, int Y);
+    void Image12_MouseDown(int Button, int Shift, int X, int Y);
+    void Image12_MouseMove(int Button, int Shift, int X, int Y);
+    void Image12_MouseUp(int Button, int Shift, int X, int Y);
+    // Only the hint for now; picking up a parked drag comes with the drag model.
+    void DragStock_MouseMove(int Button, int Shift, int X, int Y);
+    void DragStock_MouseUp(int Button, int Shift, int X, int Y);
+    void Image16_MouseDown(int Button, int Shift, int X, int Y);
+    void Image16_MouseMove(int Button, int Shift, int X, int Y);
+    void Image16_MouseUp(int Button, int Shift, int X, int Y);
+    void Image17_MouseDown(int Button, int Shift, int X, int Y);
+    void Image17_MouseMove(int Button, int Shift, int X, int Y);
+    void Image17_MouseUp(int Button, int Shift, int X, int Y);
+    void Image18_MouseDown(int Button, int Shift, int X, int Y);
+    void Image18_MouseMove(int Button, int Shift, int X, int Y);
+    void Image18_MouseUp(int Button, int Shift, int X, int Y);
+    void Image19_MouseDown(int Button, int Shift, int X, int Y);
+    void Image19_MouseMove(int Button, int Shift, int X, int Y);
+    void Image19_MouseUp(int Button, int Shift, int X, int Y);
+    void Image20_MouseDown(int Button, int Shift, int X, int Y);
+    void Image20_MouseMove(int Button, int Shift, int X, int Y);
+    void Image20_MouseUp(int Button, int Shift, int X, int Y);
+    void Image22_MouseDown(int Button, int Shift, int X, int Y);
+    void Image22_MouseMove(int Button, int Shift, int X, int Y);
+    void Image22_MouseUp(int Button, int Shift, int X, int Y);
+    void Image23_MouseDown(int Button, int Shift, int X, int Y);
+    void Image23_MouseMove(int Button, int Shift, int X, int Y);
+    void Image23_MouseUp(int Button, int Shift, int X, int Y);
+    void Image24_MouseDown(int Button, int Shift, int X, int Y);
+    void Image24_MouseMove(int Button, int Shift, int X, int Y);
+    void Image24_MouseUp(int Button, int Shift, int X, int Y);
+    void MytxtToolTip_MouseMove(int Button, int Shift, int X, int Y);
+    void Picture1_MouseMove(int Button, int Shift, int X, int Y);
+    void PathKeep_MouseMove(int Button, int Shift, int X, int Y);
+    void MyIconPicture_DblClick();
+    void NowTime_DblClick();
+    void Timer1_Timer();
+    void mnuSystemOption_Click();
+    void mnuAttribute_Click();
+
+private:
+    using MouseHandler = void (Form1::*)(int, int, int, int);
+    // The tool-bar button pattern.
+    void pressToolButton(ui::Image& button);
+    void showToolHint(const ui::Image& button);
+    void releaseToolButton(ui::Image& button);
+    void overlayDown(ui::Image& overlay, MouseHandler down, int b, int s, int x, int y);
+    void overlayUp(ui::Image& overlay, MouseHandler up, int b, int s, int x, int y);
+    void wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up);
+    void wireToolBar();
+    // What the customize dialog reaches of this window.
+    CustomizeHooks customizeHooks();
+
+public:
+    // ==== end of settings file, layout, tool bar and clock, customize dialog ====
+
+    // ==== opening files, file-list keys and mouse, path navigation and warp paths, recent files ====
+    // Form1Open.cpp, Form1Navigation.cpp, Form1Recent.cpp; the logic beneath
+    // them is in the library mainnavigation.
+
+    // Opening files, file-list keys and mouse.
+    void ListView1_DblClick();
+    void ListView1_KeyUp(int KeyCode, int Shift);
+    void ListView1_MouseDown(int Button, int Shift, int X, int Y);
+    void ListView1_MouseMove(int Button, int Shift, int X, int Y);
+    void ListView1_MouseUp(int Button, int Shift, int X, int Y);
+    // Fills the file list handed to other programs (the selected file
+    // rows, program paths) and the allowed effects (1: copy only).
+    void ListView1_OLEStartDrag(QStringList& Data, int& AllowedEffects);
+    void mnuApplication_Click();
+    void OpenWithAssociatedApp();
+    void NudgeCursor();
+
+    // Path navigation and warp paths. warpPaths keeps Combo1 and both
+    // "ワープ" menu arrays in step; the settings file reads and writes it.
+    WarpPathList warpPaths{Combo1, mnuOkiniIris, mnuOkiniIris2};
+    ::WarpDelPath WarpDelPath{warpPaths};
+    int SplitPath();
+    void JumpToPath(const QString& P);
+    void Combo1_Click();
+    void mnuOkiniIris_Click(int Index);
+    void mnuokiniiris2_Click(int Index);
+    void PathKeep_Click();
+    void PathDel_Click();
+    void DirUp_MouseDown(int Button, int Shift, int X, int Y);
+    void DirUp_MouseMove(int Button, int Shift, int X, int Y);
+    void DirUp_MouseUp(int Button, int Shift, int X, int Y);
+    void CurrentPath_Click();
+
+    // Recent files. mnuUsedFiles_Click runs at start-up step 19.
+    RecentFilesMenu recentFiles{mnuUsedFilesList, mnuUsedFilesList2};
+    void mnuUsedFiles_Click();
+    void mnuUsedFiles2_Click();
+    void mnuUsedFilesList_Click(int Index);
+    void mnuUsedFilesList2_Click(int Index);
+    // index k >= 0: entry k of the menus; -1: the shortcut file selected in the file list.
+    void OpenRecentLink(int index);
+
+private:
+    void wireOpenAndNavigation();
+    void openFolderRow(const ui::ListItem& row, const ui::Node& remembered);
+    void openFileRow(const ui::ListItem& row);
+    void jumpFailed(const ui::Node& savedNode, const QString& savedPrefix, const QString& savedPath);
+
+public:
+    // ==== end of opening files, path navigation and warp paths, recent files ====
+
+    // ---- later: drag model, drops, deletion, rename (file operations) ----
+
+protected:
+    void design() override;
+
+private:
+    void wireEvents();
+    // Menu items whose commands are not built yet stay disabled.
+    void disableUnbuiltCommands();
+    void recordDesignLayout();
+
+    AppState& state;
+    // Counts the file list's refills, so that a refill can tell when the
+    // expansion it started has already refilled the list itself.
+    unsigned listRefills_ = 0;
+};

@@ -1,0 +1,251 @@
+// The file list under the mouse and the keyboard: a double click opens a
+// folder row's folder or the file by the end of its name; the right button
+// opens a pop-up menu; a held button past the drag threshold drags the
+// selection; releasing Shift or Alt ends the move and capacity-check modes.
+// Row clicks, drops and key presses belong to the drag model and the file
+// operations.
+#include "app/main/form1/Form1.h"
+
+#include "app/main/logic/DocumentOpener.h"
+#include "app/state/DragThreshold.h"
+#include "app/main/logic/NodeFolderPath.h"
+#include "app/main/logic/OpenDispatch.h"
+
+#include "app/launcher/RancherForm.h"
+
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/ExternalDrag.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
+
+#include <exception>
+
+void Form1::wireOpenAndNavigation()
+{
+    // File list.
+    ListView1.DblClick.connect([this] { ListView1_DblClick(); });
+    ListView1.ItemClick.connect([this](ui::ListItem item) { ListView1_ItemClick(item); });
+    ListView1.KeyUp.connect([this](int k, int s) { ListView1_KeyUp(k, s); });
+    // Enter opens the focused row as a double click does.
+    ListView1.KeyDown.connect([this](int k, int) {
+        if (k == ui::vbKeyReturn)
+            ListView1_DblClick();
+    });
+    ListView1.MouseDown.connect([this](int b, int s, int x, int y) { ListView1_MouseDown(b, s, x, y); });
+    ListView1.MouseMove.connect([this](int b, int s, int x, int y) { ListView1_MouseMove(b, s, x, y); });
+    ListView1.MouseUp.connect([this](int b, int s, int x, int y) { ListView1_MouseUp(b, s, x, y); });
+    mnuApplication.Click.connect([this] { mnuApplication_Click(); });
+
+    // Path box, warp paths, folder up, path label.
+    Combo1.Click.connect([this] { Combo1_Click(); });
+    mnuOkiniIris.Click.connect([this](int i) { mnuOkiniIris_Click(i); });
+    mnuOkiniIris2.Click.connect([this](int i) { mnuokiniiris2_Click(i); });
+    PathKeep.Click.connect([this] { PathKeep_Click(); });
+    PathDel.Click.connect([this] { PathDel_Click(); });
+    // The folder-up image hides while pressed, as the tool-bar buttons do.
+    wireToolButton(DirUp, &Form1::DirUp_MouseDown, &Form1::DirUp_MouseMove, &Form1::DirUp_MouseUp);
+    CurrentPath.Click.connect([this] { CurrentPath_Click(); });
+
+    // Recent files.
+    mnuUsedFiles.Click.connect([this] { mnuUsedFiles_Click(); });
+    mnuUsedFiles2.Click.connect([this] { mnuUsedFiles2_Click(); });
+    mnuUsedFilesList.Click.connect([this](int i) { mnuUsedFilesList_Click(i); });
+    mnuUsedFilesList2.Click.connect([this](int i) { mnuUsedFilesList2_Click(i); });
+}
+
+// ---- double click ----
+
+void Form1::ListView1_DblClick()
+{
+    try {
+        for (int i = 0; i < 11; ++i)
+            ui::DoEvents();
+        const ui::Node remembered = state.CurrentNode;
+        // A double click beside the rows leaves the focused row unselected:
+        // nothing is opened then.
+        const ui::ListItem row = ListView1.SelectedItem();
+        if (!row || !row.Selected())
+            return;
+        if (!row.Key().isEmpty())
+            openFolderRow(row, remembered);
+        else
+            openFileRow(row);
+        ui::DoEvents();
+    } catch (const std::exception&) {
+        // A program or help file that cannot be started ends the double click quietly.
+    }
+}
+
+void Form1::openFolderRow(const ui::ListItem& row, const ui::Node& remembered)
+{
+    const int index = row.Key().mid(1).toInt();
+    ui::TreeView* tree = LastUsedTree == 1 ? &TreeView1 : LastUsedTree == 2 ? &TreeView2 : nullptr;
+    if (tree)
+        state.CurrentNode = tree->Nodes(index);
+    ui::Node node = state.CurrentNode;
+    if (!node || row.Text() != node.Text()) {
+        ui::MsgBox(QStringLiteral("ファイルリスト情報エラーです！　最新の情報を取ってください"), ui::vbCritical);
+        state.CurrentNode = remembered;
+        return;
+    }
+    node.setExpanded(true);
+    if (tree)
+        tree->setSelectedItem(node);
+    // The expansion may have re-read the folder's parent, and with it the node.
+    if (!node)
+        return;
+    state.CurrentFolderPath = NodeFolderPath(node.FullPath()).chopped(1);
+    state.CurrentFolderPrefix = state.CurrentFolderPath + u'\\';
+    DrawListView1();
+}
+
+void Form1::openFileRow(const ui::ListItem& row)
+{
+    if (state.CurrentNode.Index() != ListedNode.Index())
+        SyncCurrentFolder();
+    const OpenAction action = DecideOpen(state.CurrentFolderPrefix, row.Text());
+    switch (action.kind) {
+    case OpenAction::RunProgram:
+        RunProgram(action);
+        break;
+    case OpenAction::ShowHelp:
+        helpViewer.showFile(action.path);
+        break;
+    case OpenAction::ProtectedFile:
+        // The encryption front end comes with the tools; until then a
+        // protected file opens nothing.
+        break;
+    case OpenAction::Shortcut:
+        OpenRecentLink(-1);
+        break;
+    case OpenAction::Document:
+        state.FileListItemArmed = true;
+        OpenWithAssociatedApp();
+        break;
+    }
+}
+
+// ---- opening with a program ----
+
+void Form1::OpenWithAssociatedApp()
+{
+    const ui::ListItem row = ListView1.SelectedItem();
+    if (!row)
+        return;
+    if (DocumentOpener::openWithAssociatedApp(state.CurrentFolderPrefix + row.Text()) == DocumentOpener::NoProgram)
+        mnuApplication_Click();
+}
+
+void Form1::mnuApplication_Click()
+{
+    try {
+        const ui::ListItem row = ListView1.SelectedItem();
+        if (!row)
+            return;
+        DocumentOpener::openWithChosenProgram(state.CurrentFolderPrefix + row.Text());
+    } catch (const std::exception&) {
+        // Never a message: a program that cannot be started ends here.
+    }
+}
+
+// ---- keys ----
+
+void Form1::ListView1_KeyUp(int KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == ui::vbKeyShift) {
+        state.MoveMode = false;
+        ListView1.setDragIcon(PutDrag.DragIcon());
+        NudgeCursor();
+    }
+    if (KeyCode == ui::vbKeyF1) {
+        if (RancherForm.IsLoaded() && RancherForm.isShown())
+            RancherForm.Show();
+    }
+    if (KeyCode == ui::vbKeyMenu) {
+        CapacityCheckMode = false;
+        Text1.setVisible(false);
+    }
+}
+
+void Form1::NudgeCursor() { ui::Cursor::NudgeCursor(); }
+
+// ---- mouse ----
+
+void Form1::ListView1_MouseDown(int Button, int Shift, int X, int Y)
+{
+    (void)Button, (void)Shift;
+    DragStockClear2();
+    DragStartPt = {X, Y};
+    const QPoint pointer = ui::Cursor::position();
+    ListMouseDownPt = {pointer.x() / ui::TwipsPerPixel, pointer.y() / ui::TwipsPerPixel};
+}
+
+void Form1::ListView1_MouseMove(int Button, int Shift, int X, int Y)
+{
+    (void)Shift;
+    try {
+        MytxtToolTip.setVisible(false);
+        const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
+        if (state.FileListActive && moved && (Button == ui::vbLeftButton || Button == (ui::vbLeftButton | ui::vbRightButton)))
+            ListView1.Drag(ui::vbBeginDrag);
+        if (state.FileListActive && moved && (Button == ui::vbRightButton || Button == ui::vbMiddleButton)) {
+            QStringList data;
+            int allowedEffects = 0;
+            ListView1_OLEStartDrag(data, allowedEffects);
+            // Returns once the other program has taken or refused the files.
+            ui::DragFilesOut(ListView1, data);
+        }
+        if (ListedNode && !ListedNode.Selected())
+            ListedNode.setSelected(true);
+    } catch (const std::exception&) {
+        ListView1.Drag(ui::vbCancelDrag);
+        DragStockClear();
+        DrawListView1();
+        ListView1_MouseUp(0, 0, X, Y);
+    }
+}
+
+void Form1::ListView1_OLEStartDrag(QStringList& Data, int& AllowedEffects)
+{
+    AllowedEffects = 1;   // copy only
+    Data.clear();
+    // Folder rows are not handed over.
+    for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
+        const ui::ListItem row = ListView1.ListItems(i);
+        if (row.Selected() && row.Key().isEmpty())
+            Data.append(state.CurrentFolderPrefix + row.Text());
+    }
+}
+
+void Form1::ListView1_MouseUp(int Button, int Shift, int X, int Y)
+{
+    (void)Shift, (void)X, (void)Y;
+    if (Button != ui::vbRightButton)
+        return;
+    const ui::ListItem row = ListView1.SelectedItem();
+    if (!row) {
+        DragStockClear2();
+        return;
+    }
+    if (!row.Selected() || !state.FileListActive)
+        return;
+    try {
+        PopupOrigin = 3;
+        if (!row.Key().isEmpty()) {
+            // The folder menu as the list shows it: no refresh, no format.
+            mnuNewInfo.setEnabled(false);
+            mnuDumy5.setVisible(false);
+            mnuFormat.setVisible(false);
+            PopupMenu(mnupopup2);
+        } else {
+            PopupMenu(mnuPopUpMenuListView);
+        }
+        // The chosen command has run, with the list still the active side.
+        state.FileListItemArmed = false;
+        state.FileListActive = false;
+    } catch (const std::exception&) {
+        DragStockClear2();
+    }
+}

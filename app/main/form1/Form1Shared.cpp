@@ -1,0 +1,33 @@
+#include "app/main/form1/Form1.h"
+
+#include "app/main/logic/SubDirListing.h"
+
+#include "app/fileops/windows/Form4.h"
+
+#include "platform/ui/DialogService.h"
+#include "platform/ui/SoundPlayer.h"
+
+int Form1::GetSubDirPath()
+{
+    Form4.Show();
+    const QString caption = Form4.Caption();
+    Form4.setCaption(QStringLiteral("配下ディレクトリ検索中!!"));
+    ui::DoEvents();
+
+    // The progress window names the folder in which a sub-folder was just
+    // found, and stays responsive while a large tree is walked.
+    const SubDirListing listing([this](const QString& scannedFolder) {
+        Form4.FileCpMvName.setCaption(scannedFolder);
+        ui::DoEvents();
+    });
+    const int count = listing.list(state.CurrentFolderPath, state.CurrentFolderName, state.SubDirFull, state.SubDirRel);
+
+    Form4.setCaption(caption);
+    return count;
+}
+
+void Form1::SoundPlay(const QString& WavName)
+{
+    if (state.SoundOn)
+        ui::sound().play(WavName);
+}

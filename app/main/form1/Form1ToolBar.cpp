@@ -1,0 +1,318 @@
+// The tool bar: the button pattern (press, hint, release with its sound),
+// the tool-running overlays, the hint box, the help, the screen saver, the
+// clock and the two menu entries that open the customize dialog.
+#include "app/main/form1/Form1.h"
+
+#include "app/main/windows/Form3.h"
+#include "app/main/logic/ToolBarButtons.h"
+
+#include "app/launcher/RancherForm.h"
+
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramStarter.h"
+#include "platform/ui/DialogService.h"
+
+#include <QWidget>
+
+// ---- the pattern ----
+
+void Form1::pressToolButton(ui::Image& button) { button.setVisible(false); }
+
+void Form1::showToolHint(const ui::Image& button)
+{
+    const ToolBarButton* entry = toolBarButton(button.Name());
+    if (!entry)
+        return;
+    const HintPlace at = hintPlaceFor(button.Left());
+    MytxtToolTip.setTop(at.top);
+    MytxtToolTip.setLeft(at.left);
+    MytxtToolTip.setText(entry->hint);
+    MytxtToolTip.setVisible(true);
+}
+
+void Form1::releaseToolButton(ui::Image& button)
+{
+    const ToolBarButton* entry = toolBarButton(button.Name());
+    if (!entry || entry->hidesHint)
+        MytxtToolTip.setVisible(false);
+    button.setVisible(true);
+    if (entry && !entry->soundCue.isEmpty())
+        SoundPlay(core::programFolder() + entry->soundCue);
+}
+
+void Form1::wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up)
+{
+    // The button hides itself on the press; the runtime still hands it the
+    // moves and the release, as the control that took a press keeps the pointer.
+    button.MouseDown.connect([this, down](int b, int s, int x, int y) { (this->*down)(b, s, x, y); });
+    button.MouseMove.connect([this, move](int b, int s, int x, int y) { (this->*move)(b, s, x, y); });
+    button.MouseUp.connect([this, up](int b, int s, int x, int y) { (this->*up)(b, s, x, y); });
+}
+
+void Form1::wireToolBar()
+{
+    wireToolButton(reformicon, &Form1::reformicon_Mousedown, &Form1::reformicon_MouseMove,
+                   &Form1::reformicon_MouseUp);
+    wireToolButton(BackUp, &Form1::BackUp_MouseDown, &Form1::BackUp_MouseMove, &Form1::BackUp_MouseUp);
+    wireToolButton(MyRancher, &Form1::MyRancher_MouseDown, &Form1::MyRancher_MouseMove,
+                   &Form1::MyRancher_MouseUp);
+    wireToolButton(Prece, &Form1::Prece_MouseDown, &Form1::Prece_MouseMove, &Form1::Prece_MouseUp);
+    wireToolButton(Ango, &Form1::Ango_MouseDown, &Form1::Ango_MouseMove, &Form1::Ango_MouseUp);
+    wireToolButton(objFileSeparate, &Form1::objFileSeparate_MouseDown, &Form1::objFileSeparate_MouseMove,
+                   &Form1::objFileSeparate_MouseUp);
+    wireToolButton(Castamize, &Form1::Castamize_MouseDown, &Form1::Castamize_MouseMove,
+                   &Form1::Castamize_MouseUp);
+    wireToolButton(TrashBox, &Form1::TrashBox_MouseDown, &Form1::TrashBox_MouseMove,
+                   &Form1::TrashBox_MouseUp);
+    wireToolButton(SysInfo, &Form1::SysInfo_MouseDown, &Form1::SysInfo_MouseMove, &Form1::SysInfo_MouseUp);
+    wireToolButton(Image12, &Form1::Image12_MouseDown, &Form1::Image12_MouseMove, &Form1::Image12_MouseUp);
+    wireToolButton(SystemEnd, &Form1::SystemEnd_MouseDown, &Form1::SystemEnd_MouseMove,
+                   &Form1::SystemEnd_MouseUp);
+    DragStock.MouseMove.connect([this](int b, int s, int x, int y) { DragStock_MouseMove(b, s, x, y); });
+    DragStock.MouseUp.connect([this](int b, int s, int x, int y) { DragStock_MouseUp(b, s, x, y); });
+
+    // An overlay hides itself and the button beneath, so that the pressed look shows.
+    wireToolButton(Image16, &Form1::Image16_MouseDown, &Form1::Image16_MouseMove, &Form1::Image16_MouseUp);
+    wireToolButton(Image17, &Form1::Image17_MouseDown, &Form1::Image17_MouseMove, &Form1::Image17_MouseUp);
+    wireToolButton(Image18, &Form1::Image18_MouseDown, &Form1::Image18_MouseMove, &Form1::Image18_MouseUp);
+    wireToolButton(Image19, &Form1::Image19_MouseDown, &Form1::Image19_MouseMove, &Form1::Image19_MouseUp);
+    wireToolButton(Image20, &Form1::Image20_MouseDown, &Form1::Image20_MouseMove, &Form1::Image20_MouseUp);
+    wireToolButton(Image22, &Form1::Image22_MouseDown, &Form1::Image22_MouseMove, &Form1::Image22_MouseUp);
+    wireToolButton(Image23, &Form1::Image23_MouseDown, &Form1::Image23_MouseMove,
+                   &Form1::Image23_MouseUp);
+    wireToolButton(Image24, &Form1::Image24_MouseDown, &Form1::Image24_MouseMove,
+                   &Form1::Image24_MouseUp);
+
+    MytxtToolTip.MouseMove.connect([this](int b, int s, int x, int y) { MytxtToolTip_MouseMove(b, s, x, y); });
+    Picture1.MouseMove.connect([this](int b, int s, int x, int y) { Picture1_MouseMove(b, s, x, y); });
+    PathKeep.MouseMove.connect([this](int b, int s, int x, int y) { PathKeep_MouseMove(b, s, x, y); });
+    MyIconPicture.DblClick.connect([this] { MyIconPicture_DblClick(); });
+    NowTime.DblClick.connect([this] { NowTime_DblClick(); });
+    Timer1.Tick.connect([this] { Timer1_Timer(); });
+    mnuSystemOption.Click.connect([this] { mnuSystemOption_Click(); });
+    mnuAttribute.Click.connect([this] { mnuAttribute_Click(); });
+
+    // The splitter bars.
+    TreeViewSeparatorLine.MouseDown.connect(
+        [this](int b, int s, int x, int y) { TreeViewSeparatorLine_MouseDown(b, s, x, y); });
+    TreeViewSeparatorLine.MouseMove.connect(
+        [this](int b, int s, int x, int y) { TreeViewSeparatorLine_MouseMove(b, s, x, y); });
+    TreeViewSeparatorLine.MouseUp.connect(
+        [this](int b, int s, int x, int y) { TreeViewSeparatorLine_MouseUp(b, s, x, y); });
+    TreeViewListViewSeparatorLine.MouseDown.connect(
+        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine_MouseDown(b, s, x, y); });
+    TreeViewListViewSeparatorLine.MouseMove.connect(
+        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine_MouseMove(b, s, x, y); });
+    TreeViewListViewSeparatorLine.MouseUp.connect(
+        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine_MouseUp(b, s, x, y); });
+    TreeViewListViewSeparatorLine2.MouseDown.connect(
+        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine2_MouseDown(b, s, x, y); });
+    TreeViewListViewSeparatorLine2.MouseMove.connect(
+        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine2_MouseMove(b, s, x, y); });
+    TreeViewListViewSeparatorLine2.MouseUp.connect(
+        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine2_MouseUp(b, s, x, y); });
+}
+
+// ---- buttons ----
+
+// The backup, the search, the encryption, the split, the trash window and
+// the system information are not built yet: their buttons look and sound
+// as they will, and do nothing more.
+
+void Form1::BackUp_MouseDown(int, int, int, int) { pressToolButton(BackUp); }
+void Form1::BackUp_MouseMove(int, int, int, int) { showToolHint(BackUp); }
+void Form1::BackUp_MouseUp(int, int, int, int) { releaseToolButton(BackUp); }
+
+void Form1::MyRancher_MouseDown(int, int, int, int) { pressToolButton(MyRancher); }
+void Form1::MyRancher_MouseMove(int, int, int, int) { showToolHint(MyRancher); }
+void Form1::MyRancher_MouseUp(int, int, int, int)
+{
+    releaseToolButton(MyRancher);
+    RancherForm.showResident();
+}
+
+void Form1::Prece_MouseDown(int, int, int, int) { pressToolButton(Prece); }
+void Form1::Prece_MouseMove(int, int, int, int) { showToolHint(Prece); }
+void Form1::Prece_MouseUp(int, int, int, int) { releaseToolButton(Prece); }
+
+void Form1::Ango_MouseDown(int, int, int, int) { pressToolButton(Ango); }
+void Form1::Ango_MouseMove(int, int, int, int) { showToolHint(Ango); }
+void Form1::Ango_MouseUp(int, int, int, int) { releaseToolButton(Ango); }
+
+void Form1::objFileSeparate_MouseDown(int, int, int, int) { pressToolButton(objFileSeparate); }
+void Form1::objFileSeparate_MouseMove(int, int, int, int) { showToolHint(objFileSeparate); }
+void Form1::objFileSeparate_MouseUp(int, int, int, int) { releaseToolButton(objFileSeparate); }
+
+void Form1::Castamize_MouseDown(int, int, int, int) { pressToolButton(Castamize); }
+void Form1::Castamize_MouseMove(int, int, int, int) { showToolHint(Castamize); }
+void Form1::Castamize_MouseUp(int, int, int, int)
+{
+    releaseToolButton(Castamize);
+    // Moving the dialog loads it first when it is not loaded yet.
+    Form3.setLeft(Left());
+    Form3.setTop(Top());
+    Form3.Show();
+    ui::DoEvents();
+    Form3.ZOrder(0);
+}
+
+void Form1::TrashBox_MouseDown(int, int, int, int) { pressToolButton(TrashBox); }
+void Form1::TrashBox_MouseMove(int, int, int, int) { showToolHint(TrashBox); }
+void Form1::TrashBox_MouseUp(int, int, int, int) { releaseToolButton(TrashBox); }
+
+void Form1::SysInfo_MouseDown(int, int, int, int)
+{
+    pressToolButton(SysInfo);
+    Image6.setVisible(true);
+}
+
+void Form1::SysInfo_MouseMove(int, int, int, int) { showToolHint(SysInfo); }
+
+void Form1::SysInfo_MouseUp(int, int, int, int)
+{
+    MytxtToolTip.setVisible(false);
+    SysInfo.setVisible(true);
+    Image6.setVisible(false);
+    SoundPlay(core::programFolder() + toolBarButton(u"SysInfo")->soundCue);
+}
+
+void Form1::Image12_MouseDown(int, int, int, int) { pressToolButton(Image12); }
+void Form1::Image12_MouseMove(int, int, int, int) { showToolHint(Image12); }
+void Form1::Image12_MouseUp(int, int, int, int)
+{
+    releaseToolButton(Image12);
+    if (!helpViewer.showFile(HelpViewer::programHelpFile()))
+        ui::MsgBox(QStringLiteral("HELPファイルが見つかりません"), ui::vbOKOnly | ui::vbCritical);
+}
+
+void Form1::DragStock_MouseMove(int, int, int, int) { showToolHint(DragStock); }
+void Form1::DragStock_MouseUp(int, int, int, int) { MytxtToolTip.setVisible(false); }
+
+// ---- overlays: a click on one is a click on the button it covers ----
+
+void Form1::overlayDown(ui::Image& overlay, MouseHandler down, int b, int s, int x, int y)
+{
+    overlay.setVisible(false);
+    (this->*down)(b, s, x, y);
+}
+
+void Form1::overlayUp(ui::Image& overlay, MouseHandler up, int b, int s, int x, int y)
+{
+    overlay.setVisible(true);
+    (this->*up)(b, s, x, y);
+}
+
+void Form1::Image16_MouseDown(int b, int s, int x, int y) { overlayDown(Image16, &Form1::Ango_MouseDown, b, s, x, y); }
+void Form1::Image16_MouseMove(int b, int s, int x, int y) { Ango_MouseMove(b, s, x, y); }
+void Form1::Image16_MouseUp(int b, int s, int x, int y) { overlayUp(Image16, &Form1::Ango_MouseUp, b, s, x, y); }
+void Form1::Image17_MouseDown(int b, int s, int x, int y)
+{
+    overlayDown(Image17, &Form1::Castamize_MouseDown, b, s, x, y);
+}
+void Form1::Image17_MouseMove(int b, int s, int x, int y) { Castamize_MouseMove(b, s, x, y); }
+void Form1::Image17_MouseUp(int b, int s, int x, int y) { overlayUp(Image17, &Form1::Castamize_MouseUp, b, s, x, y); }
+void Form1::Image18_MouseDown(int b, int s, int x, int y)
+{
+    overlayDown(Image18, &Form1::TrashBox_MouseDown, b, s, x, y);
+}
+void Form1::Image18_MouseMove(int b, int s, int x, int y) { TrashBox_MouseMove(b, s, x, y); }
+void Form1::Image18_MouseUp(int b, int s, int x, int y) { overlayUp(Image18, &Form1::TrashBox_MouseUp, b, s, x, y); }
+void Form1::Image19_MouseDown(int b, int s, int x, int y)
+{
+    overlayDown(Image19, &Form1::objFileSeparate_MouseDown, b, s, x, y);
+}
+void Form1::Image19_MouseMove(int b, int s, int x, int y) { objFileSeparate_MouseMove(b, s, x, y); }
+void Form1::Image19_MouseUp(int b, int s, int x, int y)
+{
+    overlayUp(Image19, &Form1::objFileSeparate_MouseUp, b, s, x, y);
+}
+void Form1::Image20_MouseDown(int b, int s, int x, int y)
+{
+    overlayDown(Image20, &Form1::SysInfo_MouseDown, b, s, x, y);
+}
+void Form1::Image20_MouseMove(int b, int s, int x, int y) { SysInfo_MouseMove(b, s, x, y); }
+void Form1::Image20_MouseUp(int b, int s, int x, int y) { overlayUp(Image20, &Form1::SysInfo_MouseUp, b, s, x, y); }
+void Form1::Image22_MouseDown(int b, int s, int x, int y) { overlayDown(Image22, &Form1::Prece_MouseDown, b, s, x, y); }
+void Form1::Image22_MouseMove(int b, int s, int x, int y) { Prece_MouseMove(b, s, x, y); }
+void Form1::Image22_MouseUp(int b, int s, int x, int y) { overlayUp(Image22, &Form1::Prece_MouseUp, b, s, x, y); }
+void Form1::Image23_MouseDown(int b, int s, int x, int y)
+{
+    overlayDown(Image23, &Form1::MyRancher_MouseDown, b, s, x, y);
+}
+void Form1::Image23_MouseMove(int b, int s, int x, int y) { MyRancher_MouseMove(b, s, x, y); }
+void Form1::Image23_MouseUp(int b, int s, int x, int y) { overlayUp(Image23, &Form1::MyRancher_MouseUp, b, s, x, y); }
+void Form1::Image24_MouseDown(int b, int s, int x, int y)
+{
+    overlayDown(Image24, &Form1::BackUp_MouseDown, b, s, x, y);
+}
+void Form1::Image24_MouseMove(int b, int s, int x, int y) { BackUp_MouseMove(b, s, x, y); }
+void Form1::Image24_MouseUp(int b, int s, int x, int y) { overlayUp(Image24, &Form1::BackUp_MouseUp, b, s, x, y); }
+
+// ---- hint box ----
+
+void Form1::MytxtToolTip_MouseMove(int, int, int, int) { MytxtToolTip.setVisible(false); }
+void Form1::Picture1_MouseMove(int, int, int, int) { MytxtToolTip.setVisible(false); }
+void Form1::PathKeep_MouseMove(int, int, int, int) { MytxtToolTip.setVisible(false); }
+
+// ---- screen saver and clock ----
+
+void Form1::MyIconPicture_DblClick()
+{
+    // The desktop's screen saver; without one nothing happens and the
+    // window stays as it is.
+    core::programStarter().start(QStringLiteral("xdg-screensaver"), {QStringLiteral("activate")}, QString(),
+                                 core::WindowMaximizedFocus);
+}
+
+void Form1::Timer1_Timer() { NowTime.setCaption(clockCaption(ClockOn, timeOfDay())); }
+
+void Form1::NowTime_DblClick()
+{
+    if (ClockOn) {
+        Timer1.setInterval(0);
+        NowTime.setCaption(clockCaption(false, QTime()));
+    } else {
+        Timer1.setInterval(1000);
+        NowTime.setCaption(clockCaption(true, timeOfDay()));
+    }
+    ClockOn = !ClockOn;
+}
+
+// ---- menu entries ----
+
+void Form1::mnuSystemOption_Click() { Castamize_MouseUp(0, 0, 0, 0); }
+
+void Form1::mnuAttribute_Click()
+{
+    Form3.Show();
+    ui::DoEvents();
+    Form3.TabStrip1.setSelectedItem(3);
+}
+
+// ---- what the customize dialog reaches ----
+
+CustomizeHooks Form1::customizeHooks()
+{
+    auto control = [this](MainColor c) -> ui::Control& {
+        switch (c) {
+        case MainColor::Form: return *this;
+        case MainColor::List: return ListView1;
+        case MainColor::TreeBar: return TreeViewSeparatorLine;
+        case MainColor::ListBar: return TreeViewListViewSeparatorLine;
+        case MainColor::ToolTip: return MytxtToolTip;
+        case MainColor::PathBox: break;
+        }
+        return Combo1;
+    };
+    CustomizeHooks hooks;
+    hooks.backColor = [control](MainColor c) { return control(c).BackColor(); };
+    hooks.setBackColor = [control](MainColor c, ui::Color color) { control(c).setBackColor(color); };
+    hooks.selectedRowText = [this] {
+        const ui::ListItem row = ListView1.SelectedItem();
+        return row && row.Selected() ? row.Text() : QString();
+    };
+    hooks.setRunningOverlay = [this](bool visible) { Image17.setVisible(visible); };
+    hooks.showTrashState = [this](bool on) { TrashBox.setPicture(on ? Image15.Picture() : Image14.Picture()); };
+    hooks.drawFileList = [this] { DrawListView1(); };
+    return hooks;
+}

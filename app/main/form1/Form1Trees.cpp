@@ -1,0 +1,223 @@
+// The folder trees: drive nodes, lazy expansion, refresh, collapse, focus
+// and the current folder. Both trees hold the same nodes at the same
+// indexes (TwinTrees); a handler given a node of either tree reaches the
+// other tree's node by index.
+#include "app/main/form1/Form1.h"
+
+#include "app/main/logic/DriveList.h"
+#include "app/main/logic/DriveNode.h"
+#include "app/main/logic/FolderNodeReader.h"
+#include "app/fshelpbind/FshelpUnavailable.h"
+#include "app/main/logic/NodeFolderPath.h"
+#include "app/main/logic/TwinTrees.h"
+
+#include "platform/core/DriveMap.h"
+#include "platform/ui/DialogService.h"
+
+#include <functional>
+
+namespace {
+
+const QString FolderInfoError = QStringLiteral("フォルダ情報システムエラーです．");
+
+// A node's children in display order: one still "...", or two neighbours
+// with the same text, mean the tree no longer matches the folder.
+bool childrenConsistent(const ui::Node& node)
+{
+    for (ui::Node child = node.Child(); child; child = child.Next()) {
+        if (child.Text() == ExpandPlaceholderText)
+            return false;
+        const ui::Node next = child.Next();
+        if (next && next.Text() == child.Text())
+            return false;
+    }
+    return true;
+}
+
+// Runs a read of folder nodes and answers a failure as the window does: a
+// folder that cannot be read empties the file list, a sub-folder that
+// cannot be probed (or a missing support library) gets the error message.
+// True when the read went through and the caller goes on.
+bool readFolderNodes(Form1& form, const std::function<FolderNodeReader::Outcome()>& read)
+{
+    FolderNodeReader::Outcome outcome;
+    try {
+        outcome = read();
+    } catch (const FshelpUnavailable&) {
+        outcome = FolderNodeReader::Outcome::ProbeFailed;
+    }
+    if (outcome == FolderNodeReader::Outcome::CannotStart) {
+        form.ListView1.ListItems.Clear();
+        form.DragStockClear2();
+        return false;
+    }
+    if (outcome == FolderNodeReader::Outcome::ProbeFailed) {
+        ui::MsgBox(FolderInfoError, ui::vbOKOnly | ui::vbCritical);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ui::TreeView& Form1::treeView(int tree)
+{
+    return tree == 2 ? TreeView2 : TreeView1;
+}
+
+bool& Form1::treeActive(int tree)
+{
+    return tree == 2 ? state.TreeView2Active : state.TreeView1Active;
+}
+
+// ---- start-up nodes ----
+
+void Form1::AddTwinNode(int relativeIndex, int relationship, const QString& key, const QString& text, int image,
+                        int activeTree)
+{
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, activeTree);
+    twins.recordAddsIn(Nodd, Nodd2);
+    twins.add(relativeIndex > 0 ? ui::NodeRef(relativeIndex) : ui::NodeRef(), relationship, key, text, image);
+}
+
+void Form1::BuildDriveNodes()
+{
+    AddTwinNode(0, ui::tvwLast, RootNodeKey, RootNodeText, RootNodeImage);
+    ListedNode = TreeView1.Nodes(1);
+    Tree2BottomMark = TreeView2.Nodes(1);
+    Tree1BottomMark = TreeView1.Nodes(1);
+    const int drives = Drive1.ListCount();
+    LastDriveIndex = drives + 1;
+
+    for (int i = 1; i <= drives; ++i) {
+        const QString entry = Drive1.List(i - 1);
+        const int type = core::driveMap().driveType(entry.isEmpty() ? QChar() : entry.at(0));
+        AddTwinNode(0, ui::tvwLast, DriveNodeKey(i + 1), DriveNodeText(entry, type), DriveNodeImage(type));
+    }
+}
+
+void Form1::AddDrivePlaceholders()
+{
+    for (int k = LastDriveIndex - 1; k >= 1; --k) {
+        const QString head = TreeView1.Nodes(k + 1).Text().left(2);
+        if (head.size() == 2 && head.at(1) == u':' && DriveRootHasEntries(head.at(0)))
+            AddTwinNode(k + 1, ui::tvwChild, QString(), ExpandPlaceholderText, ExpandPlaceholderImage);
+    }
+}
+
+// ---- expansion ----
+
+void Form1::TreeView1_Expand(ui::Node node) { expandFolderNode(node, 1); }
+void Form1::TreeView2_Expand(ui::Node node) { expandFolderNode(node, 2); }
+
+void Form1::expandFolderNode(ui::Node node, int tree)
+{
+    if (!node)
+        return;
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, tree);
+    twins.recordAddsIn(Nodd, Nodd2);
+    // The handler's own tree, whichever tree the caller's node came from.
+    const ui::Node own = twins.active(node.Index());
+    if (!own)
+        return;
+
+    LastNodeHead = own.Text().left(2);
+    RefreshNode = node;
+    RefreshRequest = true;
+
+    if (own.Child().Text() == ExpandPlaceholderText) {
+        FolderNodeReader reader(twins);
+        if (!readFolderNodes(*this, [&] { return reader.replacePlaceholder(own.Index()); }))
+            return;
+    }
+
+    twins.sort(own.Index());
+
+    if (!childrenConsistent(own)) {
+        // A folder whose sub-folders were all skipped keeps its placeholder;
+        // re-reading the parent drops it and adds it afresh. The node given
+        // to this handler may be gone afterwards: nothing below touches it.
+        if (const ui::Node parent = own.Parent())
+            RefreshNode = parent;
+        mnuNewInfo_Click();
+    }
+}
+
+// ---- refresh ----
+
+void Form1::mnuNewInfo_Click()
+{
+    if (state.CurrentNode)
+        state.CurrentNode.setSelected(true);
+
+    const bool requested = RefreshRequest;
+    const ui::Node target = requested ? RefreshNode : state.CurrentNode;
+    if (!target) {
+        // The node to re-read went away meanwhile: the request is spent.
+        RefreshRequest = false;
+        return;
+    }
+
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
+    twins.recordAddsIn(Nodd, Nodd2);
+    twins.removeChildren(target);
+
+    // Removing children numbered below the target renumbers it: read its
+    // index now.
+    const int n = target.Index();
+    if (RefreshRequest)
+        RefreshRequest = false;
+
+    FolderNodeReader reader(twins);
+    if (!readFolderNodes(*this, [&] { return reader.readChildren(n); }))
+        return;
+
+    twins.sort(n);
+    DrawListView1();
+}
+
+// ---- collapse, focus, current folder ----
+
+// The twins differ only in their tree, and a node knows its own.
+void Form1::TreeView1_Collapse(ui::Node node) { collapseFolderNode(node); }
+void Form1::TreeView2_Collapse(ui::Node node) { collapseFolderNode(node); }
+
+void Form1::collapseFolderNode(ui::Node node)
+{
+    if (!node)
+        return;
+    LastNodeHead = node.Text().left(2);
+    RefreshNode = node;
+    RefreshRequest = true;
+    if (!node.Selected())
+        return;
+    if (state.DragStocked)
+        DragStockClear();
+    RefreshRequest = true;
+    state.CurrentNode = node;
+    DrawListView1();
+}
+
+void Form1::TreeView1_GotFocus() { treeGotFocus(1); }
+void Form1::TreeView2_GotFocus() { treeGotFocus(2); }
+
+void Form1::treeGotFocus(int tree)
+{
+    const ui::Node selected = treeView(tree).SelectedItem();
+    // A tree without a selection has nothing to list.
+    if (!selected || selected.Index() == ListedNode.Index())
+        return;
+    ListedNode = selected;
+    SyncCurrentFolder();
+    DrawListView1();
+}
+
+void Form1::SyncCurrentFolder()
+{
+    if (!ListedNode)
+        return;
+    state.CurrentFolderPrefix = NodeFolderPath(ListedNode.FullPath());
+    state.CurrentFolderPath = state.CurrentFolderPrefix.chopped(1);
+    state.CurrentNode = ListedNode;
+    ListedNode.setSelected(true);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Reads folder nodes of the twin trees from the file system: the lazy
+// expansion that replaces a node's placeholder by its sub-folders, and the
+// re-read of a node emptied by a refresh. Each child found is probed: it
+// gets a placeholder when it has a sub-folder of its own.
+//
+// Every enumeration is finished or closed before the next one starts, and
+// nothing here yields, so no other handler can start one in between.
+// Throws FshelpUnavailable when the support library cannot be bound.
+#include "app/main/logic/TwinTrees.h"
+
+#include <QString>
+
+class FolderNodeReader {
+public:
+    enum class Outcome {
+        Read,          // children added (maybe none), each probed
+        CannotStart,   // the node's own folder cannot be enumerated: nothing changed
+        ProbeFailed,   // a child's folder cannot be enumerated: the rest go unprobed
+    };
+
+    explicit FolderNodeReader(TwinTrees& trees) : trees_(trees) {}
+
+    // The node at index p (of the active tree) has the placeholder as its
+    // first child: the first sub-folder name goes onto the placeholder in
+    // both trees, the others become new last children.
+    Outcome replacePlaceholder(int p);
+    // The node at index n has no children: its sub-folders become its
+    // children in both trees.
+    Outcome readChildren(int n);
+
+    // The folder path of the active tree's node at index, ending in "\".
+    QString folderPrefixOf(int index) const;
+
+private:
+    // Adds a placeholder under the node at index when its folder has a sub-folder.
+    bool probe(int index);
+    // Probes the nodes c0 + 1 .. c1.
+    bool probeRange(int c0, int c1);
+
+    TwinTrees& trees_;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// What the settings file holds: 39 records, then the warp paths. The
+// layout records (twips) and colours (Windows colour values, 0x00BBGGRR)
+// are the main window's; the window fills them before a save and applies
+// them after a load.
+#include "app/state/AppState.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+struct Settings {
+    bool ConfirmOverwrite = true;                 // 1
+    QString ListPattern = QStringLiteral("*.*");  // 2
+    int ListAttrMask = 39;                        // 3
+
+    int Form1Top = 0;                             // 4
+    int Form1Left = 0;
+    int Form1Width = 0;
+    int Form1Height = 0;
+    int TreeViewSeparatorLineTop = 0;             // 8
+    int TreeViewSeparatorLineWidth = 0;
+    int TreeViewListViewSeparatorLineLeft = 0;    // 10
+    int TreeViewListViewSeparatorLineHeight = 0;
+    int TreeViewListViewSeparatorLine2Top = 0;    // 12
+    int TreeViewListViewSeparatorLine2Left = 0;
+    int TreeView1Top = 0;                         // 14
+    int TreeView1Width = 0;
+    int TreeView1Height = 0;
+    int TreeView2Top = 0;                         // 17
+    int TreeView2Width = 0;
+    int TreeView2Height = 0;
+    int ListView1Top = 0;                         // 20
+    int ListView1Left = 0;
+    int ListView1Width = 0;
+    int ListView1Height = 0;
+    int Frame1Top = 0;                            // 24
+    int Frame1Left = 0;
+
+    int LauncherAtStart = 0;                      // 26
+    int ShowLogo = 1;
+    int LauncherFirst = 0;
+    int ScrollSpeed = 4;
+    bool ReservedSetting = true;                  // 30
+
+    int32_t Form1BackColor = 0;                   // 31
+    int32_t ListView1BackColor = 0;
+    int32_t TreeViewSeparatorLineBackColor = 0;
+    int32_t TreeViewListViewSeparatorLineBackColor = 0;
+    int32_t MytxtToolTipBackColor = 0;
+    int32_t Combo1BackColor = 0;                  // 36
+
+    bool TrashEnabled = true;                     // 37
+    bool SoundOn = false;
+    bool FloppyFastDrag = false;                  // 39
+
+    // The path box's items 1 to n, each ending in "\"; empty ones are
+    // neither written nor read.
+    QStringList WarpPaths;
+
+    bool operator==(const Settings&) const = default;
+
+    // The option records (1-3, 26-30, 37-39) from and into the shared state.
+    void takeOptions(const AppState& state);
+    void giveOptions(AppState& state) const;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// The process-wide state of the main program: one plain struct owned by the
+// application object and handed to every window. Members carry the names
+// the windows' handlers use; the initialisers are the start-up values, so
+// a default-constructed AppState (or reset()) is the state before the
+// settings file is read.
+//
+// Flags are plain bools: nothing compares them with a stored -1, and the
+// three tested for "exactly True" (DragFromSearch, DragFromTrash,
+// LauncherResident) have no third value here.
+#include "app/state/OverwriteAnswerCode.h"
+
+#include "platform/ui/Node.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+struct AppState {
+    // Options (kept in the settings file).
+    bool ConfirmOverwrite = true;
+    QString ListPattern = QStringLiteral("*.*");
+    int ListAttrMask = 39;          // read-only 1 + hidden 2 + system 4 + archive 32
+    int ShowLogo = 1;               // check-box values, 0 or 1
+    int LauncherAtStart = 0;
+    int LauncherFirst = 0;
+    int ScrollSpeed = 4;
+    bool ReservedSetting = true;    // kept in the file, used by nothing
+    bool TrashEnabled = true;
+    bool SoundOn = false;
+    bool FloppyFastDrag = false;
+
+    // Design-time colours of the main window, recorded at start-up for the
+    // customize dialog's colour reset; Windows colour values (0x00BBGGRR).
+    int32_t DefaultColorMain = 0;
+    int32_t DefaultColorList = 0;
+    int32_t DefaultColorTreeBar = 0;
+    int32_t DefaultColorListBar = 0;
+    int32_t DefaultColorToolTip = 0;
+    int32_t DefaultColorPathBox = 0;
+
+    // The folder in hand.
+    QString CurrentFolderPath;      // no trailing "\" ("c:" for a drive root)
+    QString CurrentFolderPrefix;    // with the trailing "\"
+    QString CurrentFolderName;
+    ui::Node CurrentNode;           // either tree; the same index names the same folder in both
+
+    // The Windows directory stand-in, read at start-up; no trailing "\".
+    QString WindowsDir;
+
+    // Drag state.
+    bool FileListItemArmed = false;
+    bool FileListActive = false;
+    bool TreeView1Active = false;
+    bool TreeView2Active = false;
+    bool MoveMode = false;
+    bool DragStocked = false;
+    QString StockSourceTag;         // "TV1Draging", "TV2Draging" or "DragDropFromListView"
+    bool DragFromSearch = false;
+    bool DragFromTrash = false;
+
+    // Long operations.
+    bool CancelRequested = false;
+    bool RefreshAfterCancel = false;
+    bool SkipAllAnswered = false;
+    int OverwriteAnswer = AnswerNone;   // an OverwriteAnswerCode
+    QString SourceFilePath;
+    ui::Node DropNode;
+    QString DropPlace;              // "lv", "tv1" or "tv2"
+    ui::Node ReselectNode;
+    bool ViewAffected = false;
+
+    // The last sub-folder listing: element 0 the top folder, full paths
+    // without a trailing "\", relative paths beginning with the top's name.
+    QStringList SubDirFull;
+    QStringList SubDirRel;
+
+    // Launcher (defaulted by the launcher when it loads).
+    bool LauncherResident = false;
+    int AutoShrinkDelay = 0;        // milliseconds, 0 = no auto-shrink
+    bool SingleClickRun = false;
+    int IconInstance = 0;
+
+    // Hand-over with the password window: empty = confirm mode / cancelled.
+    QString PasswordBuffer;
+
+    // Back to the start-up values.
+    void reset() { *this = AppState{}; }
+};

@@ -1,0 +1,193 @@
+// The overwrite question: each button's answer, the close box (which
+// answers "cancel all"), and the labels as the copy engines fill them.
+#include "app/fileops/windows/CpMvMsgForm.h"
+
+#include "tests/platform/ui/UiTest.h"
+#include "tests/testkit/ScriptedDialogs.h"
+
+namespace {
+
+class CpMvMsgFormTest : public UiTest {
+protected:
+    AppState state;
+    CpMvMsgForm question{state};
+
+    // Asks as an engine does and lets the script act on the shown window.
+    void ask(std::function<void()> action, bool realLoop = false)
+    {
+        testkit::ScriptedDialogs dialogs;
+        dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { action(); }, realLoop);
+        question.Show(ui::vbModal);
+        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+    }
+};
+
+struct ButtonCase {
+    const char* name;
+    ui::CommandButton CpMvMsgForm::*button;
+    const char* caption;
+    OverwriteAnswerCode code;
+    bool skipAll;
+    bool cancel;
+};
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class CpMvMsgFormButtonTest : public CpMvMsgFormTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(CpMvMsgFormButtonTest, StoresItsAnswerAndHidesTheWindow)
+{
+    const ButtonCase& c = GetParam();
+    ui::CommandButton& button = question.*c.button;
+    EXPECT_EQ(button.Caption(), QString::fromUtf8(c.caption));
+    ask([&] {
+        EXPECT_TRUE(question.isShown());
+        button.setValue(true);
+    });
+    EXPECT_EQ(state.OverwriteAnswer, c.code);
+    EXPECT_EQ(state.SkipAllAnswered, c.skipAll);
+    EXPECT_EQ(state.CancelRequested, c.cancel);
+    EXPECT_FALSE(state.RefreshAfterCancel);
+    // Hidden, not unloaded: the next question of the operation reuses it.
+    EXPECT_FALSE(question.isShown());
+    EXPECT_TRUE(question.IsLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, CpMvMsgFormButtonTest,
+    ::testing::Values(
+        ButtonCase{"objOverWrite", &CpMvMsgForm::objOverWrite, "上書きする", AnswerOverwrite, false, false},
+        ButtonCase{"objNotOverWirte", &CpMvMsgForm::objNotOverWirte, "上書きしない", AnswerSkip, false, false},
+        ButtonCase{"objAllOverWrite", &CpMvMsgForm::objAllOverWrite, "全て上書きする", AnswerOverwriteAll, false,
+                   false},
+        ButtonCase{"objAllNotOverWrite", &CpMvMsgForm::objAllNotOverWrite, "全て上書きしない", AnswerSkipAll, true,
+                   false},
+        ButtonCase{"objCancel", &CpMvMsgForm::objCancel, "コピー処理を 全て中止", AnswerCancelAll, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CpMvMsgFormTest, TheButtonsEndTheRealModalLoop)
+{
+    ask([&] { question.objAllNotOverWrite.setValue(true); }, true);
+    EXPECT_EQ(state.OverwriteAnswer, AnswerSkipAll);
+    EXPECT_FALSE(question.isShown());
+}
+
+struct CloseBoxCase {
+    const char* name;
+    int answerBefore;
+    bool skipAllBefore;
+};
+void PrintTo(const CloseBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class CpMvMsgFormCloseBoxTest : public CpMvMsgFormTest, public ::testing::WithParamInterface<CloseBoxCase> {};
+
+// Whatever an earlier question left in OverwriteAnswer, the close box must
+// not let the engine act on it: it answers "cancel all".
+TEST_P(CpMvMsgFormCloseBoxTest, AnswersCancelAll)
+{
+    const CloseBoxCase& c = GetParam();
+    state.OverwriteAnswer = c.answerBefore;
+    state.SkipAllAnswered = c.skipAllBefore;
+    ask([&] { question.window()->close(); });
+    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_TRUE(state.CancelRequested);
+    EXPECT_FALSE(state.RefreshAfterCancel);
+    EXPECT_EQ(state.SkipAllAnswered, c.skipAllBefore);
+    EXPECT_FALSE(question.isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierAnswers, CpMvMsgFormCloseBoxTest,
+                         ::testing::Values(CloseBoxCase{"None", AnswerNone, false},
+                                           CloseBoxCase{"Overwrite", AnswerOverwrite, false},
+                                           CloseBoxCase{"Skip", AnswerSkip, false},
+                                           CloseBoxCase{"OverwriteAll", AnswerOverwriteAll, false},
+                                           CloseBoxCase{"SkipAll", AnswerSkipAll, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CpMvMsgFormTest, TheCloseBoxEndsTheRealModalLoop)
+{
+    state.OverwriteAnswer = AnswerOverwriteAll;
+    ask([&] { question.window()->close(); }, true);
+    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_TRUE(state.CancelRequested);
+    EXPECT_FALSE(question.IsLoaded());
+}
+
+// The drops unload the window when they end, loaded or not: that is no answer.
+TEST_F(CpMvMsgFormTest, AnUnloadByTheProgramAnswersNothing)
+{
+    state.OverwriteAnswer = AnswerOverwriteAll;
+    question.Unload();
+    question.objBaseFileName.setCaption("C:\\a.txt");
+    ASSERT_TRUE(question.Unload());
+    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwriteAll);
+    EXPECT_FALSE(state.CancelRequested);
+}
+
+TEST_F(CpMvMsgFormTest, ShowsTheSixLabelsTheCallerFilled)
+{
+    struct Fill {
+        ui::Label CpMvMsgForm::*label;
+        QString first, second;
+    };
+    const Fill fills[] = {
+        {&CpMvMsgForm::objBaseFileName, "C:\\src\\a b.txt", "C:\\src\\c.txt"},
+        {&CpMvMsgForm::objBaseFileDate, "1998/04/01 12:30:00", "1999/01/02 03:04:05"},
+        {&CpMvMsgForm::objBaseFileSize, "1024", "0"},
+        {&CpMvMsgForm::objDestFileName, "D:\\dst\\a b.txt", "D:\\dst\\c.txt"},
+        {&CpMvMsgForm::objDestFileDate, "1997/12/31 23:59:59", "2000/02/29 00:00:00"},
+        {&CpMvMsgForm::objDestFileSize, "2048", "4294967296"},
+    };
+
+    // The first question: filled while the window is not even loaded.
+    for (const Fill& f : fills)
+        (question.*f.label).setCaption(f.first);
+    EXPECT_TRUE(question.IsLoaded());
+    EXPECT_FALSE(question.isShown());
+    ask([&] {
+        for (const Fill& f : fills)
+            EXPECT_EQ((question.*f.label).Caption(), f.first);
+        question.objNotOverWirte.setValue(true);
+    });
+    // Hidden, it keeps them until the next caller fills its own.
+    for (const Fill& f : fills)
+        EXPECT_EQ((question.*f.label).Caption(), f.first);
+
+    for (const Fill& f : fills)
+        (question.*f.label).setCaption(f.second);
+    ask([&] {
+        for (const Fill& f : fills)
+            EXPECT_EQ((question.*f.label).Caption(), f.second);
+        question.objOverWrite.setValue(true);
+    });
+    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+
+    // The drop's end unloads it; the next drop starts from empty labels.
+    ASSERT_TRUE(question.Unload());
+    for (const Fill& f : fills)
+        EXPECT_EQ((question.*f.label).Caption(), QString());
+}
+
+TEST_F(CpMvMsgFormTest, TheDesignNamesBothFilesAndTheChoice)
+{
+    question.Load();
+    EXPECT_EQ(question.Caption(), QStringLiteral("コピーメッセイジウインドウ"));
+    EXPECT_EQ(question.BorderStyle(), ui::vbFixedDialog);
+    EXPECT_FALSE(question.ShowInTaskbar());
+    EXPECT_EQ(question.Width(), 6045);
+    EXPECT_EQ(question.Height(), 4860);
+    const std::pair<ui::Label*, const char*> captions[] = {
+        {&question.Label1, "コピー元"},   {&question.Label2, "ファイル名"},
+        {&question.Label3, "日　付"},     {&question.Label4, "サイズ"},
+        {&question.Label5, "コピー先"},   {&question.Label6, "ファイル名"},
+        {&question.Label7, "日　付"},     {&question.Label9, "サイズ"},
+        {&question.Label8, "こちらにコピーします"}, {&question.Label10, "選択されたファイルの処理法："},
+    };
+    for (const auto& [label, caption] : captions)
+        EXPECT_EQ(label->Caption(), QString::fromUtf8(caption)) << label->Name().toStdString();
+    // The target rows sit below the arrow strip, the buttons below them.
+    EXPECT_LT(question.objBaseFileSize.Top(), question.Picture1.Top());
+    EXPECT_LT(question.Picture1.Top(), question.objDestFileName.Top());
+    EXPECT_EQ(question.objCancel.Height(), 825);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The progress window: its cancel question, its life as the operations
+// lead it (loaded by touching a control, unloaded back to its design).
+#include "app/fileops/windows/Form4.h"
+
+#include "platform/ui/Screen.h"
+#include "tests/platform/ui/UiTest.h"
+#include "tests/testkit/ScriptedDialogs.h"
+
+namespace {
+
+const QString kCancelQuestion = QStringLiteral("処理を中断してもよろしいのですね！？");
+
+class Form4Test : public UiTest {
+protected:
+    AppState state;
+    Form4 progress{state};
+};
+
+struct CancelCase {
+    const char* name;
+    int answer;
+    bool cancelBefore, refreshBefore;
+    bool cancelAfter, refreshAfter;
+};
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class Form4CancelTest : public Form4Test, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(Form4CancelTest, DedEndAsksAndOnlyYesSetsBothFlags)
+{
+    const CancelCase& c = GetParam();
+    state.CancelRequested = c.cancelBefore;
+    state.RefreshAfterCancel = c.refreshBefore;
+    testkit::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(kCancelQuestion, c.answer)
+        .withStyle(ui::vbYesNo | ui::vbQuestion)
+        .withTitle(ui::programTitle());
+    progress.Show();
+    progress.DedEnd.setValue(true);
+    EXPECT_EQ(state.CancelRequested, c.cancelAfter);
+    EXPECT_EQ(state.RefreshAfterCancel, c.refreshAfter);
+    // The window stays up either way; the operation closes it.
+    EXPECT_TRUE(progress.isShown());
+    EXPECT_EQ(dialogs.log().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Form4CancelTest,
+                         ::testing::Values(CancelCase{"Yes", ui::vbYes, false, false, true, true},
+                                           CancelCase{"No", ui::vbNo, false, false, false, false},
+                                           // No leaves a cancel already pending as it is.
+                                           CancelCase{"NoWithCancelPending", ui::vbNo, true, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Form4Test, AnOperationStopsAtItsNextCheckAfterYes)
+{
+    testkit::ScriptedDialogs dialogs;
+    dialogs.atYield(3, [&] { progress.DedEnd.setValue(true); });
+    dialogs.expectMsgBox(kCancelQuestion, ui::vbYes);
+
+    // An operation as the file loops run: name the item, yield, poll.
+    const QStringList items{"C:\\a.txt", "C:\\b.txt", "C:\\c.txt", "C:\\d.txt"};
+    QStringList done;
+    progress.moveToCentre();
+    progress.Show();
+    ui::DoEvents();
+    for (const QString& item : items) {
+        progress.FileCpMvName.setCaption(item);
+        ui::DoEvents();
+        if (state.CancelRequested) {
+            state.CancelRequested = false;
+            break;
+        }
+        done << item;
+    }
+    progress.Unload();
+
+    EXPECT_EQ(done, QStringList{"C:\\a.txt"});
+    EXPECT_TRUE(state.RefreshAfterCancel);
+    EXPECT_FALSE(progress.IsLoaded());
+}
+
+TEST_F(Form4Test, SettingAControlOfTheUnloadedWindowLoadsItWithoutShowingIt)
+{
+    ASSERT_FALSE(progress.IsLoaded());
+    progress.FileCpMvName.setCaption("C:\\WINDOWS");
+    EXPECT_TRUE(progress.IsLoaded());
+    EXPECT_FALSE(progress.isShown());
+    EXPECT_EQ(progress.FileCpMvName.Caption(), QStringLiteral("C:\\WINDOWS"));
+    EXPECT_EQ(progress.Caption(), QStringLiteral("操作中"));
+}
+
+TEST_F(Form4Test, TheNextUseAfterAnUnloadStartsFromTheDesign)
+{
+    progress.Show();
+    progress.setCaption("暗号化処理中　( C:\\a.txt");
+    progress.FileCpMvName.setCaption("C:\\a.txt");
+    progress.DedEnd.setVisible(false);
+    progress.moveToCentre();
+    ASSERT_TRUE(progress.Unload());
+
+    progress.FileCpMvName.setCaption("C:\\b.txt");
+    EXPECT_EQ(progress.Caption(), QStringLiteral("操作中"));
+    EXPECT_TRUE(progress.DedEnd.Visible());
+    EXPECT_EQ(progress.Left(), 600);
+    EXPECT_EQ(progress.Top(), 3915);
+    EXPECT_EQ(progress.Label1.Caption(), QStringLiteral("処理中のファイル：　"));
+    EXPECT_EQ(progress.DedEnd.Caption(), QStringLiteral("取り消し"));
+}
+
+TEST_F(Form4Test, TheCloseBoxNeitherCancelsNorStopsTheNextUpdate)
+{
+    testkit::ScriptedDialogs dialogs;   // nothing may be asked
+    progress.Show();
+    progress.window()->close();
+    EXPECT_FALSE(progress.IsLoaded());
+    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(state.RefreshAfterCancel);
+    // The operation goes on writing into the window, which comes back unseen.
+    progress.FileCpMvName.setCaption("C:\\next.txt");
+    EXPECT_TRUE(progress.IsLoaded());
+    EXPECT_FALSE(progress.isShown());
+}
+
+TEST_F(Form4Test, MoveToCentreUsesTheOperationsPlace)
+{
+    progress.moveToCentre();
+    EXPECT_EQ(progress.Left(), ui::Screen::Width() / 2 - 3060);
+    EXPECT_EQ(progress.Top(), ui::Screen::Height() / 2 - 1395);
+    EXPECT_EQ(progress.Width(), 6570);
+    EXPECT_EQ(progress.Height(), 975);
+}
+
+}  // namespace

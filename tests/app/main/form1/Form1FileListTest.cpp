@@ -1,0 +1,299 @@
+#include "MainWindowFixture.h"
+
+#include "app/fshelpbind/FshelpUnavailable.h"
+
+#include <QRegularExpression>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileList : public MainWindowTest {
+protected:
+    // Starts, then lists C:\<folder>.
+    void startAndList(const QString& folder)
+    {
+        start();
+        listed = child(driveNode(u'C'), folder);
+        ASSERT_TRUE(listed);
+        list(listed);
+    }
+
+    void setTime(const QString& path, int daysAgo)
+    {
+        fs::last_write_time(drives.native(path),
+                            fs::file_time_type::clock::now() - std::chrono::hours(24 * daysAgo));
+    }
+
+    QStringList column(int subItem) const
+    {
+        QStringList texts;
+        for (int i = 1; i <= form.ListView1.ListItems.Count(); ++i)
+            texts.append(form.ListView1.ListItems(i).SubItems(subItem));
+        return texts;
+    }
+
+    ui::Node listed;
+};
+
+struct RowCase {
+    const char* name;
+    const char* typeText;
+    int icon;
+};
+
+TEST_F(FileList, FileRowsCarryTypeTextIconSizeAndDate)
+{
+    const RowCase cases[] = {
+        {"README", "", 16},          {"DATA.TXT.BAK", "TXT.BAK", 8}, {"setup.exe", "exe", 4},
+        {"run.COM", "COM", 5},       {"go.bat", "bat", 6},           {"lib.dll", "dll", 7},
+        {"p.jpg", "jpg", 9},         {"i.ICO", "ICO", 9},            {"m.avi", "avi", 10},
+        {"s.mid", "mid", 11},        {"t.mod", "mod", 12},           {"w.wav", "wav", 13},
+        {"x.tpf", "tpf", 14},        {"io.sys", "sys", 15},          {"page.html", "html", 16},
+        {"v.EXE1", "EXE1", 4},
+    };
+    QStringList lines;
+    for (const RowCase& c : cases)
+        lines.append(QStringLiteral("C:\\docs\\") + QString::fromUtf8(c.name) + QStringLiteral("=12345"));
+    drives.build(lines);
+
+    startAndList(QStringLiteral("docs"));
+
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ui::ListItem r = row(QString::fromUtf8(c.name));
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r.Key().isEmpty());
+        EXPECT_EQ(r.SubItems(1), QStringLiteral("5"));
+        EXPECT_EQ(r.SubItems(3), QString::fromUtf8(c.typeText));
+        EXPECT_EQ(r.SmallIcon(), c.icon);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}$")).match(r.SubItems(2)).hasMatch())
+            << r.SubItems(2).toStdString();
+    }
+    EXPECT_EQ(form.ListView1.ListItems.Count(), int(std::size(cases)));
+}
+
+TEST_F(FileList, LabelsShowPathFreeSpaceAndTotal)
+{
+    drives.build({QStringLiteral("C:\\docs\\a.txt=") + QString(1000, u'x'), QStringLiteral("C:\\docs\\b.txt=") + QString(500, u'y'),
+                  QStringLiteral("C:\\docs\\sub\\")});
+
+    startAndList(QStringLiteral("docs"));
+
+    EXPECT_EQ(form.CurrentPath.Caption(), QStringLiteral("c:\\docs\\*.*"));
+    EXPECT_EQ(state.CurrentFolderPrefix, QStringLiteral("c:\\docs\\"));
+    EXPECT_TRUE(form.DriveVolume.Caption().endsWith(QStringLiteral("MB")));
+    EXPECT_EQ(form.AllFileSize.Caption(), QStringLiteral("1.5KB  (ﾌｧｲﾙ: 2 )"));
+    const ui::ListItem sub = row(QStringLiteral("sub"));
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub.Key(), QStringLiteral("a") + QString::number(child(listed, QStringLiteral("sub")).Index()));
+    EXPECT_EQ(sub.SubItems(3), QStringLiteral("ﾌｫﾙﾀﾞｰ"));
+    EXPECT_EQ(sub.SmallIcon(), 1);
+    // A listed folder node shows the listed look while selected.
+    EXPECT_EQ(listed.SelectedImage(), 2);
+    EXPECT_EQ(form.ListedNode, listed);
+    EXPECT_TRUE(form.ShowFileIcons);
+}
+
+TEST_F(FileList, AnEmptyFolderTotalsZero)
+{
+    drives.build({QStringLiteral("C:\\empty\\")});
+    startAndList(QStringLiteral("empty"));
+    EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
+    EXPECT_EQ(form.AllFileSize.Caption(), QStringLiteral("0KB  (ﾌｧｲﾙ: 0 )"));
+    EXPECT_EQ(form.CurrentPath.Caption(), QStringLiteral("c:\\empty\\*.*"));
+}
+
+TEST_F(FileList, NameSortPutsFoldersFirstAndComparesText)
+{
+    drives.build({QStringLiteral("C:\\f\\9.TXT=x"), QStringLiteral("C:\\f\\10.TXT=x"), QStringLiteral("C:\\f\\b.txt=x"),
+                  QStringLiteral("C:\\f\\zeta\\"), QStringLiteral("C:\\f\\TRASHQVL\\"), QStringLiteral("C:\\f\\Alpha\\")});
+
+    startAndList(QStringLiteral("f"));
+
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("TRASHQVL"), QStringLiteral("zeta"),
+                                       QStringLiteral("10.TXT"), QStringLiteral("9.TXT"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(row(QStringLiteral("TRASHQVL")).SmallIcon(), 22);
+    EXPECT_EQ(row(QStringLiteral("Alpha")).SmallIcon(), 1);
+    EXPECT_EQ(row(QStringLiteral("TRASHQVL")).SubItems(3), QStringLiteral("ﾌｫﾙﾀﾞｰ"));
+    EXPECT_FALSE(row(QStringLiteral("TRASHQVL")).Key().isEmpty());
+    EXPECT_TRUE(form.ListView1.Visible());
+}
+
+TEST_F(FileList, TheSizeColumnDoesNotSort)
+{
+    drives.build({QStringLiteral("C:\\f\\a.txt=xxx"), QStringLiteral("C:\\f\\b.txt=x"), QStringLiteral("C:\\f\\c.txt=xx")});
+    startAndList(QStringLiteral("f"));
+    const QStringList before = rowTexts();
+
+    form.ListView1_ColumnClick(form.ListView1.ColumnHeaders(2));
+
+    EXPECT_EQ(rowTexts(), before);
+    EXPECT_EQ(form.ListSortColumn, 1);
+}
+
+TEST_F(FileList, TheDateColumnOrdersByTimeAndKeepsTheSortOnRefill)
+{
+    drives.build({QStringLiteral("C:\\f\\old.txt=x"), QStringLiteral("C:\\f\\new.txt=x"), QStringLiteral("C:\\f\\mid.txt=x"),
+                  QStringLiteral("C:\\f\\TRASHQVL\\")});
+    setTime(QStringLiteral("C:\\f\\old.txt"), 400);
+    setTime(QStringLiteral("C:\\f\\mid.txt"), 40);
+    setTime(QStringLiteral("C:\\f\\new.txt"), 1);
+    startAndList(QStringLiteral("f"));
+    EXPECT_EQ(row(QStringLiteral("TRASHQVL")).SmallIcon(), 22);
+
+    form.ListView1_ColumnClick(form.ListView1.ColumnHeaders(3));
+
+    EXPECT_EQ(form.ListSortColumn, 3);
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("TRASHQVL"), QStringLiteral("old.txt"), QStringLiteral("mid.txt"),
+                                       QStringLiteral("new.txt")}));
+
+    // A refill keeps the date order; the trash row then has the plain folder image.
+    list(listed);
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("TRASHQVL"), QStringLiteral("old.txt"), QStringLiteral("mid.txt"),
+                                       QStringLiteral("new.txt")}));
+    EXPECT_EQ(row(QStringLiteral("TRASHQVL")).SmallIcon(), 1);
+}
+
+TEST_F(FileList, TheTypeColumnSortsByTypeText)
+{
+    drives.build({QStringLiteral("C:\\f\\a.wav=x"), QStringLiteral("C:\\f\\b.exe=x"), QStringLiteral("C:\\f\\c.TXT=x")});
+    startAndList(QStringLiteral("f"));
+    form.ListView1_ColumnClick(form.ListView1.ColumnHeaders(4));
+    EXPECT_EQ(column(3), (QStringList{QStringLiteral("exe"), QStringLiteral("TXT"), QStringLiteral("wav")}));
+}
+
+// Sizes are 64-bit: files of 2 GiB and more are listed and summed with
+// their true sizes (sparse, so the test writes nothing).
+TEST_F(FileList, FilesOfTwoGibibytesAndMoreAreListedAndSummed)
+{
+    drives.build({QStringLiteral("C:\\big\\small.bin=12345")});
+    const struct {
+        const char* name;
+        uint64_t size;
+    } big[] = {{"two.bin", 2147483648ull}, {"max.bin", 4294967295ull}, {"four.bin", 4294967306ull}};
+    for (const auto& b : big) {
+        const std::string path = drives.native(QStringLiteral("C:\\big\\") + QString::fromUtf8(b.name));
+        { std::ofstream(path, std::ios::binary); }
+        fs::resize_file(path, b.size);
+    }
+
+    startAndList(QStringLiteral("big"));
+
+    uint64_t total = 5;
+    for (const auto& b : big) {
+        SCOPED_TRACE(b.name);
+        const ui::ListItem r = row(QString::fromUtf8(b.name));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r.SubItems(1), QString::number(b.size));
+        total += b.size;
+    }
+    EXPECT_EQ(row(QStringLiteral("small.bin")).SubItems(1), QStringLiteral("5"));
+    EXPECT_EQ(total, 10737418254ull);
+    EXPECT_EQ(form.AllFileSize.Caption(), QStringLiteral("10737418.254KB  (ﾌｧｲﾙ: 4 )"));
+}
+
+TEST_F(FileList, NothingChangesWhileADragIsParked)
+{
+    drives.build({QStringLiteral("C:\\f\\a.txt=x"), QStringLiteral("C:\\g\\b.txt=x")});
+    startAndList(QStringLiteral("f"));
+    const QStringList before = rowTexts();
+    const QString path = form.CurrentPath.Caption();
+
+    state.DragStocked = true;
+    state.CurrentNode = child(driveNode(u'C'), QStringLiteral("g"));
+    form.DrawListView1();
+
+    EXPECT_EQ(rowTexts(), before);
+    EXPECT_EQ(form.ListedNode, listed);
+    EXPECT_EQ(form.CurrentPath.Caption(), path);
+    EXPECT_EQ(state.CurrentFolderPrefix, QStringLiteral("c:\\f\\"));
+}
+
+// A drive whose root holds only files gets a placeholder at start-up; the
+// refill's expansion then finds the node inconsistent and re-reads it, which
+// refills the list from inside the refill.
+TEST_F(FileList, ADriveOfFilesOnlyListsEachFileOnce)
+{
+    drives.build({QStringLiteral("D:\\a.txt=x"), QStringLiteral("D:\\b.txt=y")});
+    start();
+    const ui::Node d = driveNode(u'D');
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d.Children(), 1);   // the placeholder
+
+    list(d);
+
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(form.AllFileSize.Caption(), QStringLiteral("0.002KB  (ﾌｧｲﾙ: 2 )"));
+}
+
+TEST_F(FileList, WithoutACurrentNodeTheListStaysEmpty)
+{
+    drives.build({QStringLiteral("C:\\f\\a.txt=x")});
+    startAndList(QStringLiteral("f"));
+    state.CurrentNode = ui::Node();
+    form.DrawListView1();
+    EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
+    EXPECT_TRUE(noMessagesSinceStart());
+}
+
+struct FailureCase {
+    const char* name;
+    const char* folder;   // "" for the drive root
+    const char* message;
+    int style;
+};
+
+class ListFailure : public FileList, public ::testing::WithParamInterface<FailureCase> {};
+
+// When the rows cannot be read (the support library is missing), the
+// message says whether a drive or a folder failed; the folder rows stay.
+TEST_P(ListFailure, TellsTheDriveOrTheFolder)
+{
+    const FailureCase& c = GetParam();
+    drives.build({QStringLiteral("C:\\f\\sub\\"), QStringLiteral("C:\\f\\a.txt=x")});
+    start();
+    const QString total = form.AllFileSize.Caption();
+    ui::Node node = driveNode(u'C');
+    if (*c.folder)
+        node = child(node, QString::fromUtf8(c.folder));
+    form.fileRows = [](const QString&, const QString&, int) -> FileRowList { throw FshelpUnavailable("no library"); };
+    dialogs.expectMsgBox(QString::fromUtf8(c.message), ui::vbOK).withStyle(c.style);
+
+    list(node);
+
+    EXPECT_EQ(form.ListView1.ListItems.Count(), node.Children());
+    EXPECT_EQ(form.AllFileSize.Caption(), total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFailure,
+    ::testing::Values(FailureCase{"driveRoot", "", "指定されたドライブ [c:\\] の準備が出来ていません．", ui::vbOKOnly},
+                      FailureCase{"folder", "f",
+                                  "指定されたフォルダ f を開くのに失敗しました．\r念のために，c: ドライブで情報の更新を行って下さい",
+                                  ui::vbCritical}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileList, TheViewButtonSwitchesAndARefillKeepsTheListView)
+{
+    drives.build({QStringLiteral("C:\\f\\a.txt=x")});
+    startAndList(QStringLiteral("f"));
+
+    form.Rancher_Click();
+    EXPECT_EQ(form.ListViewMode, 2);
+    EXPECT_EQ(form.ListView1.View(), ui::lvwList);
+
+    list(listed);
+    EXPECT_EQ(form.ListView1.View(), ui::lvwList);
+    EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("a.txt")});
+
+    form.Rancher_Click();
+    EXPECT_EQ(form.ListViewMode, 3);
+    EXPECT_EQ(form.ListView1.View(), ui::lvwReport);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "app/main/logic/FileRowSource.h"
+#include "app/fshelpbind/FshelpLibrary.h"
+
+#include "platform/core/FileService.h"
+#include "tests/testkit/DriveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int64_t FourGiB = int64_t(1) << 32;
+
+class FileRows : public ::testing::Test {
+protected:
+    FileRows() : drives(QStringLiteral("CD")) {}
+
+    // A file of the given size without its blocks.
+    void sparse(const QString& path, int64_t size)
+    {
+        drives.write(path, "");
+        ASSERT_EQ(::truncate(drives.native(path).c_str(), size), 0);
+    }
+
+    void setLocalTime(const QString& path, int year, int month, int day, int hour, int minute)
+    {
+        std::tm t{};
+        t.tm_year = year - 1900;
+        t.tm_mon = month - 1;
+        t.tm_mday = day;
+        t.tm_hour = hour;
+        t.tm_min = minute;
+        t.tm_sec = 30;
+        t.tm_isdst = -1;
+        const timeval times[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
+        ASSERT_EQ(::utimes(drives.native(path).c_str(), times), 0);
+    }
+
+    testkit::DriveFixture drives;
+};
+
+struct Expected {
+    const char* name;
+    int64_t size;
+    const char* type;
+    int icon;
+};
+
+void expectRows(const FileRowList& list, std::initializer_list<Expected> expected)
+{
+    ASSERT_EQ(list.rows.size(), expected.size());
+    int64_t total = 0;
+    size_t i = 0;
+    for (const Expected& e : expected) {
+        const FileRow& row = list.rows[i++];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(row.name, QString::fromUtf8(e.name));
+        EXPECT_EQ(row.size, e.size);
+        EXPECT_EQ(row.sizeText, QString::number(e.size));
+        EXPECT_EQ(row.typeText, QString::fromUtf8(e.type));
+        EXPECT_EQ(row.icon, e.icon);
+        total += e.size;
+    }
+    EXPECT_EQ(list.totalBytes, total);
+}
+
+TEST_F(FileRows, FilesOfTwoAndFourGigabytesKeepTheirTrueSizes)
+{
+    drives.build({QStringLiteral("C:\\list\\a.txt=hello"), QStringLiteral("C:\\list\\sub\\"),
+                  QStringLiteral("C:\\list\\z.exe=abc")});
+    sparse(QStringLiteral("C:\\list\\big.bin"), 3000000000);
+    sparse(QStringLiteral("C:\\list\\max.dat"), 4294967295);
+    sparse(QStringLiteral("C:\\list\\over4g.iso"), FourGiB + 10);   // reads as 10 in 32 bits
+    sparse(QStringLiteral("C:\\list\\huge.img"), 5 * FourGiB);      // reads as 0
+
+    const FileRowList list = ReadFileRows(QStringLiteral("C:\\list\\"), QStringLiteral("*.*"), 39);
+
+    expectRows(list, {{"a.txt", 5, "txt", 8},
+                      {"big.bin", 3000000000, "bin", 16},
+                      {"huge.img", 5 * FourGiB, "img", 16},
+                      {"max.dat", 4294967295, "dat", 16},
+                      {"over4g.iso", FourGiB + 10, "iso", 16},
+                      {"z.exe", 3, "exe", 4}});
+    EXPECT_EQ(list.totalBytes, 5 + 3000000000 + 5 * FourGiB + 4294967295 + FourGiB + 10 + 3);
+}
+
+TEST_F(FileRows, ABigFileFirstInADriveRootIsListed)
+{
+    // In a root the first entry is a real one: the start itself answers
+    // the big file's (negative) low half.
+    sparse(QStringLiteral("D:\\a-big.bin"), 3000000000);
+    drives.build({QStringLiteral("D:\\b.txt=12")});
+    const FileRowList list = ReadFileRows(QStringLiteral("D:\\"), QStringLiteral("*.*"), 39);
+    expectRows(list, {{"a-big.bin", 3000000000, "bin", 16}, {"b.txt", 2, "txt", 8}});
+}
+
+TEST_F(FileRows, DateTextsAsTheLibraryWritesThem)
+{
+    drives.build({QStringLiteral("C:\\d\\new.txt=x"), QStringLiteral("C:\\d\\old.txt=y")});
+    setLocalTime(QStringLiteral("C:\\d\\new.txt"), 1997, 3, 7, 9, 5);
+    setLocalTime(QStringLiteral("C:\\d\\old.txt"), 1965, 1, 1, 12, 0);
+    const FileRowList list = ReadFileRows(QStringLiteral("C:\\d\\"), QStringLiteral("*.*"), 39);
+    ASSERT_EQ(list.rows.size(), 2u);
+    EXPECT_EQ(list.rows[0].dateText, QStringLiteral("1997/03/07 09:05"));
+    // No NUL: the whole 20-character buffer, its last three blanks included.
+    EXPECT_EQ(list.rows[1].dateText, QStringLiteral("?????????????????   "));
+}
+
+TEST_F(FileRows, PatternAndMaskChooseTheRows)
+{
+    drives.build({QStringLiteral("C:\\m\\hidden.txt=h"), QStringLiteral("C:\\m\\plain.txt=pp"),
+                  QStringLiteral("C:\\m\\other.dat=ooo")});
+    ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\m\\hidden.txt"), core::AttrHidden | core::AttrArchive));
+
+    expectRows(ReadFileRows(QStringLiteral("C:\\m\\"), QStringLiteral("*.txt"), 39),
+               {{"hidden.txt", 1, "txt", 8}, {"plain.txt", 2, "txt", 8}});
+    expectRows(ReadFileRows(QStringLiteral("C:\\m\\"), QStringLiteral("*.*"), core::AttrHidden),
+               {{"hidden.txt", 1, "txt", 8}});
+    expectRows(ReadFileRows(QStringLiteral("C:\\m\\"), QStringLiteral("*.*"), core::AttrArchive),
+               {{"hidden.txt", 1, "txt", 8}, {"other.dat", 3, "dat", 16}, {"plain.txt", 2, "txt", 8}});
+}
+
+TEST_F(FileRows, AnEmptyOrMissingFolderHasNoRows)
+{
+    drives.build({QStringLiteral("C:\\empty\\"), QStringLiteral("C:\\folders\\x\\")});
+    for (const char16_t* prefix : {u"C:\\empty\\", u"C:\\folders\\", u"C:\\missing\\", u"Q:\\"}) {
+        const FileRowList list = ReadFileRows(QString::fromUtf16(prefix), QStringLiteral("*.*"), 39);
+        EXPECT_TRUE(list.rows.empty()) << QString::fromUtf16(prefix).toStdString();
+        EXPECT_EQ(list.totalBytes, 0);
+    }
+    // Nothing is left open in the library.
+    EXPECT_EQ(FshelpLibrary::instance().DirFindKill(), -1);
+}
+
+TEST_F(FileRows, OddNamesKeepTheirBytes)
+{
+    drives.build({QStringLiteral("C:\\n\\日本語 ファイル.txt=abcd"), QStringLiteral("C:\\n\\noext=z")});
+    expectRows(ReadFileRows(QStringLiteral("C:\\n\\"), QStringLiteral("*.*"), 39),
+               {{"noext", 1, "", 16}, {"日本語 ファイル.txt", 4, "txt", 8}});
+}
+
+}  // namespace
