@@ -8,6 +8,7 @@
 // Flags are plain bools: nothing compares them with a stored -1, and the
 // three tested for "exactly True" (DragFromSearch, DragFromTrash,
 // LauncherResident) have no third value here.
+#include "app/state/DragRecord.h"
 #include "app/state/OverwriteAnswerCode.h"
 
 #include "platform/ui/Node.h"
@@ -58,6 +59,8 @@ struct AppState {
     QString StockSourceTag;         // "TV1Draging", "TV2Draging" or "DragDropFromListView"
     bool DragFromSearch = false;
     bool DragFromTrash = false;
+    // What the drag in hand (or the parked one) carries.
+    DragRecord Drag;
 
     // Long operations.
     bool CancelRequested = false;

@@ -265,3 +265,43 @@ void Form1::design()
     mnuFormat.setVisible(false);
     disableUnbuiltCommands();
 }
+
+// ---- what other windows reach of this one ----
+
+QStringList Form1::driveListEntries() const
+{
+    QStringList entries;
+    for (int i = 0; i < Drive1.ListCount(); ++i)
+        entries.append(Drive1.List(i));
+    return entries;
+}
+
+ui::Picture Form1::dragIcon(DragIconKind kind) const
+{
+    switch (kind) {
+    case DragIconKind::Move:
+        return PutDrag2.DragIcon();
+    case DragIconKind::NoDrop:
+        return Image1.DragIcon();
+    case DragIconKind::Copy:
+        break;
+    }
+    return PutDrag.DragIcon();
+}
+
+void Form1::setToolOverlay(ToolOverlay overlay, bool visible)
+{
+    ui::Image* image = nullptr;
+    switch (overlay) {
+    case ToolOverlay::Scramble: image = &Image16; break;
+    case ToolOverlay::Customize: image = &Image17; break;
+    case ToolOverlay::Trash: image = &Image18; break;
+    case ToolOverlay::Split: image = &Image19; break;
+    case ToolOverlay::SystemInfo: image = &Image20; break;
+    case ToolOverlay::Search: image = &Image22; break;
+    case ToolOverlay::Launcher: image = &Image23; break;
+    case ToolOverlay::Backup: image = &Image24; break;
+    }
+    if (image)
+        image->setVisible(visible);
+}

@@ -16,6 +16,7 @@
 // the overwrite question and the launcher), so that every other window
 // reaches them through it.
 #include "app/state/AppState.h"
+#include "app/state/MainWindowPort.h"
 #include "app/main/logic/ClockText.h"
 #include "app/main/windows/CustomizeHooks.h"
 #include "app/main/logic/FileRowSource.h"
@@ -54,7 +55,7 @@ class Form4;
 class CpMvMsgForm;
 class RancherForm;
 
-class Form1 : public ui::Form {
+class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
     // below can be bound to them.
     std::unique_ptr<::Form4> form4_;
@@ -288,8 +289,8 @@ public:
     void TreeView2_Collapse(ui::Node node);
     void TreeView1_GotFocus();
     void TreeView2_GotFocus();
-    void mnuNewInfo_Click();
-    void SyncCurrentFolder();
+    void mnuNewInfo_Click() override;
+    void SyncCurrentFolder() override;
 
     // ---- folder trees: mouse (Form1TreeMouse.cpp) ----
     void TreeView1_MouseDown(int Button, int Shift, int X, int Y);
@@ -308,10 +309,14 @@ public:
     // Drag state resets (Form1DragStock.cpp), called by the trees and the
     // file list: DragStockClear also ends a parked drag, DragStockClear2
     // leaves it parked.
-    void DragStockClear();
-    void DragStockClear2();
+    void DragStockClear() override;
+    void DragStockClear2() override;
     // Arms the file list for a drag or its pop-up menu (Form1DragStock.cpp).
     void ListView1_ItemClick(ui::ListItem Item);
+    // What a drag starting now from the file list (its selected rows) or
+    // from a tree node carries (Form1DragStock.cpp).
+    DragRecord recordFileListDrag() const override;
+    DragRecord recordTreeDrag(int tree, const ui::Node& node) const;
 
 private:
     // The tree twins' common bodies; tree is 1 (TreeView1) or 2 (TreeView2).
@@ -334,15 +339,15 @@ public:
     // Where DrawListView1 reads a folder's file rows; tests put a failing
     // reader here to reach the list's failure path.
     std::function<FileRowList(const QString& folderPrefix, const QString& pattern, int mask)> fileRows = ReadFileRows;
-    void DrawListView1();
+    void DrawListView1() override;
     void ListView1_ColumnClick(ui::ColumnHeader ColumnHeader);
     void Rancher_Click();
 
     // ---- shared operations (Form1Shared.cpp) ----
     // Lists CurrentFolderPath and every folder below it into SubDirFull and
     // SubDirRel; returns the count (the top included).
-    int GetSubDirPath();
-    void SoundPlay(const QString& WavName);
+    int GetSubDirPath() override;
+    void SoundPlay(const QString& WavName) override;
 
     // ==== settings file, window layout and splitter bars, tool bar and clock, customize dialog ====
     // Form1Settings.cpp, Form1Layout.cpp, Form1ToolBar.cpp. The customize
@@ -511,6 +516,13 @@ private:
 
 public:
     // ==== end of opening files, path navigation and warp paths, recent files ====
+
+    // ---- what other windows reach of this one (MainWindowPort; Form1.cpp) ----
+    ui::ListView& fileList() override { return ListView1; }
+    ui::TreeView& folderTree(int tree) override { return tree == 2 ? TreeView2 : TreeView1; }
+    QStringList driveListEntries() const override;
+    ui::Picture dragIcon(DragIconKind kind) const override;
+    void setToolOverlay(ToolOverlay overlay, bool visible) override;
 
     // ---- later: drag model, drops, deletion, rename (file operations) ----
 

@@ -61,6 +61,37 @@ void Form1::ListView1_ItemClick(ui::ListItem Item)
     });
 }
 
+DragRecord Form1::recordFileListDrag() const
+{
+    DragRecord record;
+    record.source = DragSource::FileList;
+    record.node = ListedNode;
+    record.folderPath = state.CurrentFolderPrefix;
+    const int count = ListView1.ListItems.Count();
+    for (int i = 1; i <= count; ++i) {
+        const ui::ListItem row = ListView1.ListItems(i);
+        if (!row.Selected())
+            continue;
+        DraggedRow dragged;
+        dragged.name = row.Text();
+        dragged.isFolder = !row.Key().isEmpty();
+        if (dragged.isFolder)
+            dragged.node = TreeView1.Nodes(row.Key().mid(1).toInt());
+        record.rows.append(dragged);
+    }
+    return record;
+}
+
+DragRecord Form1::recordTreeDrag(int tree, const ui::Node& node) const
+{
+    DragRecord record;
+    record.source = tree == 2 ? DragSource::TreeView2 : DragSource::TreeView1;
+    record.node = node;
+    record.folderPath = state.CurrentFolderPath;
+    record.folderName = state.CurrentFolderName;
+    return record;
+}
+
 void Form1::DragStockClear()
 {
     state.FileListActive = false;
@@ -70,6 +101,7 @@ void Form1::DragStockClear()
     if (state.DragStocked)
         DragStock.setPicture(Image1.Picture());
     state.DragStocked = false;
+    state.Drag.clear();
     state.MoveMode = false;
     OverwriteAllFolders = false;
     RefreshRequest = false;
@@ -81,6 +113,8 @@ void Form1::DragStockClear()
 
 void Form1::DragStockClear2()
 {
+    if (!state.DragStocked)
+        state.Drag.clear();
     state.FileListActive = false;
     state.TreeView1Active = false;
     state.TreeView2Active = false;

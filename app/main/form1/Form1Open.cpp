@@ -188,8 +188,10 @@ void Form1::ListView1_MouseMove(int Button, int Shift, int X, int Y)
     try {
         MytxtToolTip.setVisible(false);
         const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
-        if (state.FileListActive && moved && (Button == ui::vbLeftButton || Button == (ui::vbLeftButton | ui::vbRightButton)))
+        if (state.FileListActive && moved && (Button == ui::vbLeftButton || Button == (ui::vbLeftButton | ui::vbRightButton))) {
+            state.Drag = recordFileListDrag();
             ListView1.Drag(ui::vbBeginDrag);
+        }
         if (state.FileListActive && moved && (Button == ui::vbRightButton || Button == ui::vbMiddleButton)) {
             QStringList data;
             int allowedEffects = 0;

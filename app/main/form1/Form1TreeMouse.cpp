@@ -88,6 +88,7 @@ void Form1::startTreeDrag(int tree, const ui::Node& node)
     treeActive(tree) = true;
     state.MoveMode = false;   // copies until Shift is pressed
     view.setDragIcon(PutDrag.DragIcon());
+    state.Drag = recordTreeDrag(tree, node);
     view.Drag(ui::vbBeginDrag);
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// What the other windows (tools, the trash window, the backup window) read
+// and drive of the main window. The main window implements it; tests of
+// those windows implement it with a small form of their own, so that they
+// build and run without the main window.
+#include "app/state/DragRecord.h"
+
+#include "platform/ui/Picture.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+class ListView;
+class TreeView;
+}  // namespace ui
+
+// The hidden images whose drag icons the drag sources take.
+enum class DragIconKind {
+    Copy,     // PutDrag
+    Move,     // PutDrag2
+    NoDrop,   // Image1
+};
+
+// The tool-bar overlays that cover a tool's button while the tool runs.
+enum class ToolOverlay {
+    Scramble,      // Image16, over Ango
+    Split,         // Image19, over objFileSeparate
+    Search,        // Image22, over Prece
+    Backup,        // Image24, over BackUp
+    Trash,         // Image18, over TrashBox
+    SystemInfo,    // Image20, over SysInfo
+    Launcher,      // Image23, over MyRancher
+    Customize,     // Image17, over Castamize
+};
+
+class MainWindowPort {
+public:
+    virtual ~MainWindowPort() = default;
+
+    // Controls others read: the file list and the two trees (1 TreeView1, 2 TreeView2).
+    virtual ui::ListView& fileList() = 0;
+    virtual ui::TreeView& folderTree(int tree) = 0;
+    // The drive list's entries ("c: [HOME]"), in drive order.
+    virtual QStringList driveListEntries() const = 0;
+    virtual ui::Picture dragIcon(DragIconKind kind) const = 0;
+    virtual void setToolOverlay(ToolOverlay overlay, bool visible) = 0;
+
+    // The main window's public operations.
+    virtual void DrawListView1() = 0;
+    virtual void DragStockClear() = 0;
+    virtual void DragStockClear2() = 0;
+    virtual void SoundPlay(const QString& WavName) = 0;
+    virtual int GetSubDirPath() = 0;
+    virtual void SyncCurrentFolder() = 0;
+    virtual void mnuNewInfo_Click() = 0;
+    // What a drag from the file list would carry now: its selected rows.
+    virtual DragRecord recordFileListDrag() const = 0;
+};
