@@ -62,7 +62,8 @@ struct AppState {
     // What the drag in hand (or the parked one) carries.
     DragRecord Drag;
 
-    // Long operations.
+    // Long operations. OperationDepth counts the running ones (OperationGuard).
+    int OperationDepth = 0;
     bool CancelRequested = false;
     bool RefreshAfterCancel = false;
     bool SkipAllAnswered = false;
