@@ -1,0 +1,60 @@
+#pragma once
+// The search beneath the search window: walks the place folder by folder
+// with a folder list of its own, lists the files whose names match
+// "*pattern*", tests their contents when a word is given, and hands each
+// match on as a row. No widgets: the window supplies the progress label,
+// the yields, the cancel and the content test.
+#include "app/tools/search/SearchResultRow.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+struct SearchRequest {
+    QString place;            // a folder path ("C:", "C:\", "C:\dir")
+    QString pattern;          // matched as "*pattern*" by the wildcard rules
+    QString words;            // empty: no content test
+    bool matchCase = true;
+    bool subFolders = true;
+};
+
+class SearchObserver {
+public:
+    virtual ~SearchObserver() = default;
+    // A folder (no trailing "\") is about to be searched: show it and let
+    // window events run.
+    virtual void searchingFolder(const QString& folder) = 0;
+    // Let window events run between files (the walk calls it at least every
+    // 250 ms of work).
+    virtual void yield() = 0;
+    // Whether the user cancelled; asked right after each of the two above.
+    virtual bool cancelRequested() = 0;
+    virtual void found(const SearchResultRow& row) = 0;
+};
+
+struct SearchOutcome {
+    enum Kind {
+        Finished,
+        Cancelled,
+        ContentError,   // the content test failed; error holds its result
+    };
+    Kind kind = Finished;
+    int32_t error = 0;
+};
+
+// path, word (UTF-8 bytes) and a non-zero flag to ignore case; 1 holds the
+// word, 0 not, negative: the test failed (the support library's word search).
+using WordCheck = std::function<int32_t(const QString& path, const QByteArray& word, int32_t ignoreCase)>;
+// Milliseconds of a steady clock; tests pass their own.
+using MillisecondClock = std::function<int64_t()>;
+
+// The word as the content test takes it: UTF-8, and with case ignored its
+// ASCII letters upper-cased (the test folds only those in the file).
+QByteArray searchWordBytes(const QString& words, bool matchCase);
+
+// The place as a folder path without a trailing "\" ("C:\" → "C:").
+QString searchFolderOf(const QString& place);
+
+SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, const WordCheck& wordCheck,
+                        const MillisecondClock& clock = {});
