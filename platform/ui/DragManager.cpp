@@ -78,6 +78,8 @@ void DragManager::releaseGrab()
 
 void DragManager::finish()
 {
+    // A source that goes away, or a new drag, drops what the old one asked for.
+    whenEnded_ = nullptr;
     releaseGrab();
     source_ = nullptr;
     target_ = nullptr;
@@ -96,13 +98,22 @@ void DragManager::end(bool dropped)
     Control* source = source_;
     Control* target = target_;
     const QPoint p = point_;
+    std::function<void()> done = std::move(whenEnded_);
     finish();
-    if (!target)
-        return;
-    if (dropped)
-        target->DragDrop(source, p.x(), p.y());
-    else
-        target->DragOver(source, p.x(), p.y(), vbLeave);
+    if (target) {
+        if (dropped)
+            target->DragDrop(source, p.x(), p.y());
+        else
+            target->DragOver(source, p.x(), p.y(), vbLeave);
+    }
+    if (done)
+        done();
+}
+
+void DragManager::whenEnded(std::function<void()> done)
+{
+    if (source_)
+        whenEnded_ = std::move(done);
 }
 
 void DragManager::deliver(Control* target, QPoint point)

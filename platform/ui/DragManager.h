@@ -14,6 +14,7 @@
 // pressKey(), releaseKey().
 #include <QPoint>
 #include <QPointer>
+#include <functional>
 
 class QEvent;
 class QObject;
@@ -48,6 +49,11 @@ public:
     // of the event loop (what nudging the pointer achieves).
     void repeatOver();
 
+    // Runs once when the drag in hand ends, dropped or not, after the
+    // target's DragDrop (or leave): the source clears what it armed for the
+    // drag, whatever the target did with it. Only for the drag in hand.
+    void whenEnded(std::function<void()> done);
+
     // The runtime's side.
     void dragIconChanged(Control* control);
     void forget(Control* control);
@@ -68,6 +74,7 @@ private:
     QObject* filter_ = nullptr;
     bool grabbing_ = false;
     bool repeatQueued_ = false;
+    std::function<void()> whenEnded_;
 };
 
 }  // namespace ui

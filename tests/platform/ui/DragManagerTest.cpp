@@ -141,6 +141,35 @@ TEST_F(DragManagerTest, EscapeCancelsWithoutADrop)
                                                 "TrashBox over 1 (50,50) from ListView1"}));
 }
 
+TEST_F(DragManagerTest, TheSourceHearsOnceWhenItsDragEndsWhateverTheTarget)
+{
+    int ended = 0;
+    // Dropped on a control, cancelled with Esc, dropped on nothing.
+    main.ListView1.Drag(vbBeginDrag);
+    DragManager::instance().whenEnded([&] { ++ended; });
+    DragManager::instance().moveTo(main.TrashBox, 10, 10);
+    DragManager::instance().drop();
+    EXPECT_EQ(ended, 1);
+
+    main.ListView1.Drag(vbBeginDrag);
+    DragManager::instance().whenEnded([&] { ++ended; });
+    DragManager::instance().pressKey(27, 0);
+    EXPECT_EQ(ended, 2);
+
+    main.ListView1.Drag(vbBeginDrag);
+    DragManager::instance().whenEnded([&] { ++ended; });
+    DragManager::instance().moveToNothing();
+    DragManager::instance().drop();
+    EXPECT_EQ(ended, 3);
+
+    // A later drag does not run what an earlier one asked for.
+    main.ListView1.Drag(vbBeginDrag);
+    DragManager::instance().whenEnded([&] { ended += 100; });
+    main.TreeView1.Drag(vbBeginDrag);
+    DragManager::instance().drop();
+    EXPECT_EQ(ended, 3);
+}
+
 TEST_F(DragManagerTest, TheDragCrossesWindowsAndEmptySpace)
 {
     LauncherForm launcher;
