@@ -56,4 +56,6 @@ public:
     virtual void mnuNewInfo_Click() = 0;
     // What a drag from the file list would carry now: its selected rows.
     virtual DragRecord recordFileListDrag() const = 0;
+    // Shows a help file (a program path) in the program's help viewer.
+    virtual void openHelpFile(const QString& path) = 0;
 };

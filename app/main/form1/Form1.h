@@ -54,6 +54,7 @@ class Form3;
 class Form4;
 class CpMvMsgForm;
 class RancherForm;
+class SarchForm;
 
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
@@ -523,6 +524,12 @@ public:
     QStringList driveListEntries() const override;
     ui::Picture dragIcon(DragIconKind kind) const override;
     void setToolOverlay(ToolOverlay overlay, bool visible) override;
+    void openHelpFile(const QString& path) override { helpViewer.showFile(path); }
+
+    // ==== file search (Form1Search.cpp) ====
+    // The search window, created at its first show (Prece_MouseUp).
+    std::unique_ptr<::SarchForm> sarchForm_;
+    ::SarchForm& searchWindow();
 
     // ---- later: drag model, drops, deletion, rename (file operations) ----
 

@@ -133,7 +133,6 @@ void Form1::MyRancher_MouseUp(int, int, int, int)
 
 void Form1::Prece_MouseDown(int, int, int, int) { pressToolButton(Prece); }
 void Form1::Prece_MouseMove(int, int, int, int) { showToolHint(Prece); }
-void Form1::Prece_MouseUp(int, int, int, int) { releaseToolButton(Prece); }
 
 void Form1::Ango_MouseDown(int, int, int, int) { pressToolButton(Ango); }
 void Form1::Ango_MouseMove(int, int, int, int) { showToolHint(Ango); }

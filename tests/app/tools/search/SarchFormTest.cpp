@@ -1,0 +1,280 @@
+// The search window over drive letters in temporary folders, with scripted
+// dialogs and a recording program starter; a small stand-in plays the main
+// window.
+#include "app/tools/search/SarchForm.h"
+#include "app/tools/search/SearchResultFile.h"
+
+#include "app/fileops/windows/Form4.h"
+
+#include "platform/core/FaultInjector.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DragManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TreeView.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/RecordingStarter.h"
+#include "tests/testkit/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// What the search window reaches of the main window.
+class MainStandIn : public ui::Form, public MainWindowPort {
+public:
+    MainStandIn() : ui::Form(QStringLiteral("Form1")) {}
+    ui::ListView ListView1{this, "ListView1"};
+    ui::TreeView TreeView1{this, "TreeView1"};
+    ui::TreeView TreeView2{this, "TreeView2"};
+
+    ui::ListView& fileList() override { return ListView1; }
+    ui::TreeView& folderTree(int tree) override { return tree == 2 ? TreeView2 : TreeView1; }
+    QStringList driveListEntries() const override { return {QStringLiteral("c:"), QStringLiteral("d:")}; }
+    ui::Picture dragIcon(DragIconKind) const override { return ui::Picture::filled(32, 32, Qt::blue); }
+    void setToolOverlay(ToolOverlay overlay, bool visible) override
+    {
+        if (overlay == ToolOverlay::Search)
+            overlayShown = visible;
+    }
+    void DrawListView1() override {}
+    void DragStockClear() override {}
+    void DragStockClear2() override {}
+    void SoundPlay(const QString&) override {}
+    int GetSubDirPath() override { return 0; }
+    void SyncCurrentFolder() override {}
+    void mnuNewInfo_Click() override {}
+    DragRecord recordFileListDrag() const override { return {}; }
+    void openHelpFile(const QString& path) override { helpShown.append(path); }
+
+    bool overlayShown = false;
+    QStringList helpShown;
+};
+
+class SearchWindow : public ::testing::Test {
+protected:
+    SearchWindow() : app(ui::testApp()), drives(QStringLiteral("CD"))
+    {
+        setenv("TAVO_HOME", drives.root(u'D').c_str(), 1);
+        drives.build({QStringLiteral("C:\\docs\\a.txt=hello"), QStringLiteral("C:\\docs\\mytxtfile.doc=Hello"),
+                      QStringLiteral("C:\\docs\\sub\\b.txt=nothing")});
+        window.Show();
+    }
+    ~SearchWindow() override
+    {
+        window.Unload();
+        core::faults().clear();
+        testkit::RecordingStarter::uninstall();
+        unsetenv("TAVO_HOME");
+    }
+
+    void searchFor(const QString& place, const QString& pattern, const QString& words = QString())
+    {
+        window.Text1.setText(place);
+        window.objSarchFileName.setText(pattern);
+        window.IncludeWords.setText(words);
+        window.Command1_Click();
+    }
+
+    QStringList foundPaths() const
+    {
+        QStringList paths;
+        for (const SearchResultRow& row : window.resultRows())
+            paths.append(row.path());
+        return paths;
+    }
+
+    QApplication& app;
+    testkit::DriveFixture drives;
+    testkit::ScriptedDialogs dialogs;
+    AppState state;
+    MainStandIn main;
+    Form4 progress{state};
+    SarchForm window{state, main, progress};
+};
+
+TEST_F(SearchWindow, ListsWhatItFindsAndAddsOrRefreshesByTheOption)
+{
+    EXPECT_TRUE(main.overlayShown);
+    searchFor(QStringLiteral("C:\\docs"), QStringLiteral("txt"));
+    EXPECT_EQ(foundPaths(), (QStringList{QStringLiteral("C:\\docs\\a.txt"), QStringLiteral("C:\\docs\\mytxtfile.doc"),
+                                         QStringLiteral("C:\\docs\\sub\\b.txt")}));
+    EXPECT_FALSE(progress.IsLoaded());
+
+    window.AddOption.setValue(true);
+    searchFor(QStringLiteral("C:\\docs"), QStringLiteral("a."));
+    EXPECT_EQ(foundPaths().size(), 4);
+
+    window.RefleshOption.setValue(true);
+    window.Check1.setValue(0);
+    searchFor(QStringLiteral("C:\\docs"), QStringLiteral("b."));
+    EXPECT_TRUE(foundPaths().isEmpty()) << "b.txt lies in a sub-folder";
+}
+
+TEST_F(SearchWindow, APlaceAndAPatternAreRequired)
+{
+    dialogs.expectMsgBox(QStringLiteral("検索場所と検索ファイル名を入力して下さい．"), ui::vbOK).withIcon(ui::vbCritical);
+    searchFor(QStringLiteral("C:\\docs"), QString());
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(SearchWindow, TheCaseBoxDecidesTheContentTest)
+{
+    searchFor(QStringLiteral("C:\\docs"), QStringLiteral("."), QStringLiteral("Hello"));
+    EXPECT_EQ(foundPaths(), QStringList{QStringLiteral("C:\\docs\\mytxtfile.doc")});
+    window.UpLowWord.setValue(0);
+    searchFor(QStringLiteral("C:\\docs"), QStringLiteral("."), QStringLiteral("Hello"));
+    EXPECT_EQ(foundPaths().size(), 2);
+}
+
+TEST_F(SearchWindow, AFileThatCannotBeReadEndsTheSearchWithItsErrorAndKeepsTheRows)
+{
+    core::faults().failOn(core::FsOp::OpenRead, QStringLiteral("C:\\docs\\mytxtfile.doc"), core::FsError::AccessDenied);
+    dialogs.expectMsgBox(QStringLiteral("文字列検索でエラーが発生しました．Err:-1"), ui::vbOK).withIcon(ui::vbCritical);
+    searchFor(QStringLiteral("C:\\docs"), QStringLiteral("."), QStringLiteral("hello"));
+    EXPECT_EQ(foundPaths(), QStringList{QStringLiteral("C:\\docs\\a.txt")});
+    EXPECT_FALSE(progress.IsLoaded());
+}
+
+TEST_F(SearchWindow, ACancelFromTheProgressWindowEndsTheSearchAndKeepsTheRowsFound)
+{
+    // The first folder is searched; the cancel comes when the second is shown.
+    dialogs.atYield(3, [this] { state.CancelRequested = true; });
+    searchFor(QStringLiteral("C:\\docs"), QStringLiteral("txt"));
+    EXPECT_EQ(foundPaths().size(), 2);
+    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_EQ(state.OperationDepth, 0);
+}
+
+TEST_F(SearchWindow, ASecondSearchIsRefusedWhileOneRuns)
+{
+    int inner = -1;
+    dialogs.atYield(2, [this, &inner] {
+        window.Command1_Click();
+        inner = int(window.resultRows().size());
+    });
+    searchFor(QStringLiteral("C:\\docs"), QStringLiteral("txt"));
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(foundPaths().size(), 3);
+}
+
+TEST_F(SearchWindow, ADoubleClickOpensByTheNamesLastThreeCharacters)
+{
+    testkit::RecordingStarter& starter = testkit::RecordingStarter::install();
+    struct Case {
+        const char* name;
+        testkit::RecordingStarter::Kind first;
+    };
+    window.addResultRow({QStringLiteral("notes.txt"), QStringLiteral("C:\\my docs"), {}, {}, {}});
+    window.addResultRow({QStringLiteral("NOTES.TXT"), QStringLiteral("C:\\my docs"), {}, {}, {}});
+    window.addResultRow({QStringLiteral("run.exe"), QStringLiteral("C:\\bin"), {}, {}, {}});
+    window.addResultRow({QStringLiteral("guide.hlp"), QStringLiteral("C:"), {}, {}, {}});
+
+    window.ListView1.setSelectedItem(window.ListView1.ListItems(1));
+    window.ListView1_DblClick();
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(starter.calls[0].kind, testkit::RecordingStarter::Kind::OpenDocument);
+    EXPECT_EQ(starter.calls[0].program, QStringLiteral("C:\\my docs\\notes.txt"));
+
+    window.ListView1.setSelectedItem(window.ListView1.ListItems(2));
+    window.ListView1_DblClick();
+    ASSERT_EQ(starter.calls.size(), 3u);
+    EXPECT_EQ(starter.calls[1].kind, testkit::RecordingStarter::Kind::FindExecutable);
+    EXPECT_EQ(starter.calls[2].kind, testkit::RecordingStarter::Kind::Start);
+    EXPECT_EQ(starter.calls[2].args, QStringList{QStringLiteral("C:\\my docs\\NOTES.TXT")}) << "one argument, blanks and all";
+
+    window.ListView1.setSelectedItem(window.ListView1.ListItems(3));
+    window.ListView1_DblClick();
+    ASSERT_EQ(starter.calls.size(), 4u);
+    EXPECT_EQ(starter.calls[3].program, QStringLiteral("C:\\bin\\run.exe"));
+    EXPECT_TRUE(starter.calls[3].args.isEmpty());
+    EXPECT_EQ(starter.calls[3].workingFolder, QStringLiteral("C:\\bin"));
+
+    window.ListView1.setSelectedItem(window.ListView1.ListItems(4));
+    window.ListView1_DblClick();
+    EXPECT_EQ(main.helpShown, QStringList{QStringLiteral("C:\\guide.hlp")});
+}
+
+TEST_F(SearchWindow, SavedResultsComeBackUnchangedFromTheChooser)
+{
+    searchFor(QStringLiteral("C:\\docs"), QStringLiteral("txt"), QString());
+    const QList<SearchResultRow> saved = window.resultRows();
+    window.Command4_Click();
+    EXPECT_TRUE(window.Frame3.Visible());
+    window.Text2.setText(QStringLiteral("mine"));
+    window.Command6_Click();
+    EXPECT_FALSE(window.Frame3.Visible());
+    EXPECT_TRUE(drives.exists(QStringLiteral("D:\\mine.SRF")));
+
+    window.ListView1.ListItems.Clear();
+    window.objSarchFileName.setText(QStringLiteral("other"));
+    window.AddOption.setValue(true);
+    drives.write(QStringLiteral("D:\\broken.SRF"), "\"only\"\r\n\"two\"\r\n");
+    dialogs.expectMsgBox(QStringLiteral("結果保存用ファイル(broken.SRF)が壊れています.\rこのファイルは一覧に表示しません．"), ui::vbOK);
+    dialogs.expectModal(QStringLiteral("Form6"), [this](ui::ModalWindow&) {
+        ASSERT_EQ(window.Form6.ListView1.ListItems.Count(), 1);
+        EXPECT_EQ(window.Form6.ListView1.ListItems(1).Text(), QStringLiteral("mine.SRF"));
+        EXPECT_EQ(window.Form6.ListView1.ListItems(1).SubItems(1), QStringLiteral("txt"));
+        window.Form6.ListView1.setSelectedItem(window.Form6.ListView1.ListItems(1));
+        window.Form6.Command1_Click();
+    });
+    window.Command5_Click();
+
+    EXPECT_EQ(window.resultRows(), saved);
+    EXPECT_EQ(window.objSarchFileName.Text(), QStringLiteral("txt"));
+    EXPECT_TRUE(drives.exists(QStringLiteral("D:\\broken.SRF"))) << "a broken file is kept";
+}
+
+TEST_F(SearchWindow, AFailedSaveSaysSoAndKeepsThePanelOpen)
+{
+    window.addResultRow({QStringLiteral("say \"hi\".txt"), QStringLiteral("C:"), QStringLiteral("1"), {}, {}});
+    window.Command4_Click();
+    window.Text2.setText(QStringLiteral("quotes"));
+    dialogs.expectMsgBox(QStringLiteral("保存ファイルへの書き込みに失敗しました\rダブルクォーテーションと改行は保存できません．"), ui::vbOK)
+        .withIcon(ui::vbCritical);
+    window.Command6_Click();
+    EXPECT_TRUE(window.Frame3.Visible());
+    EXPECT_EQ(window.Text2.Text(), QStringLiteral("quotes"));
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\quotes.SRF")));
+
+    dialogs.expectMsgBox(QStringLiteral("保存ファイルへの書き込みに失敗しました\rファイル名に使えない文字があります．"), ui::vbOK);
+    window.Text2.setText(QStringLiteral("*.SRF"));
+    window.Command6_Click();
+    EXPECT_TRUE(window.Frame3.Visible());
+}
+
+TEST_F(SearchWindow, ADraggedRowIsRecordedAndDisarmedWhenItsDragEnds)
+{
+    window.addResultRow({QStringLiteral("a.txt"), QStringLiteral("C:\\docs"), QStringLiteral("5"), {}, {}});
+    ui::ListItem row = window.ListView1.ListItems(1);
+    row.setSelected(true);
+    window.ListView1_MouseDown(ui::vbLeftButton, 0, 100, 100);
+    window.ListView1_ItemClick(row);
+    EXPECT_TRUE(state.DragFromSearch);
+
+    window.ListView1_MouseMove(ui::vbLeftButton, 0, 110, 115);   // exactly 15: still a click
+    EXPECT_FALSE(ui::DragManager::instance().isActive());
+    window.ListView1_MouseMove(ui::vbLeftButton, 0, 110, 116);
+    ASSERT_TRUE(ui::DragManager::instance().isActive());
+    EXPECT_EQ(state.Drag.source, DragSource::Search);
+    ASSERT_EQ(state.Drag.rows.size(), 1);
+    EXPECT_EQ(state.Drag.rows[0].folder + u'\\' + state.Drag.rows[0].name, QStringLiteral("C:\\docs\\a.txt"));
+
+    ui::DragManager::instance().pressKey(27, 0);
+    EXPECT_FALSE(state.DragFromSearch);
+}
+
+TEST_F(SearchWindow, AMoveWithoutTheLeftButtonDisarmsTheRows)
+{
+    window.addResultRow({QStringLiteral("a.txt"), QStringLiteral("C:\\docs"), QStringLiteral("5"), {}, {}});
+    window.ListView1_ItemClick(window.ListView1.ListItems(1));
+    window.ListView1_MouseMove(0, 0, 300, 300);
+    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(ui::DragManager::instance().isActive());
+}
+
+}  // namespace
