@@ -6,6 +6,7 @@
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/core/PseudoMounts.h"
+#include "platform/core/WildcardPattern.h"
 
 #include <QStringList>
 #include <chrono>
@@ -20,27 +21,6 @@ int64_t steadyMilliseconds()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// The sub-folders of folder, in listing order. Links to folders and pseudo
-// file systems are left out; a folder that cannot be listed has none.
-QStringList subFoldersOf(const QString& folder, const core::PseudoMounts& pseudo)
-{
-    QStringList found;
-    auto listing = core::FindEnumeration::open(folder + QStringLiteral("\\*"), core::FindEnumeration::NameOnly);
-    if (!listing)
-        return found;
-    core::FindData entry;
-    while (listing->next(entry)) {
-        if (!(entry.attributes & core::AttrDirectory) || entry.isLink || entry.name == "." || entry.name == "..")
-            continue;
-        const QString path = folder + u'\\' + QString::fromStdString(entry.name);
-        const std::optional<std::string> native = core::toNative(path);
-        if (native && pseudo.contains(*native))
-            continue;
-        found.append(path);
-    }
-    return found;
 }
 
 }  // namespace
@@ -70,7 +50,7 @@ SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, 
 {
     const MillisecondClock now = clock ? clock : MillisecondClock(steadyMilliseconds);
     const core::PseudoMounts pseudo = core::PseudoMounts::current();
-    const QString namePattern = u'*' + request.pattern + u'*';
+    const core::WildcardPattern names(u'*' + request.pattern + u'*');
     const QByteArray word = searchWordBytes(request.words, request.matchCase);
     const int32_t ignoreCase = request.matchCase ? 0 : 1;
 
@@ -88,6 +68,9 @@ SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, 
             return {SearchOutcome::Cancelled};
         int64_t lastYield = now();
 
+        // One listing gives the files to test and the folders to search next.
+        // Links to folders are never entered, so a link loop ends nothing.
+        QStringList subFolders;
         auto listing = core::FindEnumeration::open(folder + QStringLiteral("\\*"), core::FindEnumeration::NameOnly);
         core::FindData entry;
         while (listing && listing->next(entry)) {
@@ -97,11 +80,14 @@ SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, 
                     return {SearchOutcome::Cancelled};
                 lastYield = now();
             }
-            if (entry.attributes & core::AttrDirectory)
+            if (entry.attributes & core::AttrDirectory) {
+                if (request.subFolders && !entry.isLink && entry.name != "." && entry.name != "..")
+                    subFolders.append(folder + u'\\' + QString::fromStdString(entry.name));
+                continue;
+            }
+            if (!names.matches(entry.name))
                 continue;
             const QString name = QString::fromStdString(entry.name);
-            if (!core::wildcardMatch(namePattern, name))
-                continue;
             const QString path = folder + u'\\' + name;
             if (!request.words.isEmpty()) {
                 const int32_t result = wordCheck(path, word, ignoreCase);
@@ -120,8 +106,11 @@ SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, 
             row.extension = kindTextOf(name);
             observer.found(row);
         }
-        if (request.subFolders)
-            folders.append(subFoldersOf(folder, pseudo));
+        for (const QString& sub : subFolders) {
+            const std::optional<std::string> native = core::toNative(sub);
+            if (!native || !pseudo.contains(*native))
+                folders.append(sub);
+        }
     }
     return {SearchOutcome::Finished};
 }
