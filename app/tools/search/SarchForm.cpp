@@ -117,10 +117,11 @@ void SarchForm::design()
     ListView1.Move(120, 4620, 7980, 1800);
     ListView1.setView(ui::lvwReport);
     ListView1.setMultiSelect(true);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ファイル名"), 1800);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("フォルダ名"), 2400);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("サイズ"), 1100);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("日付"), 1800);
+    // The date column fits "2026/12/17 08:02:25" in the CJK font.
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ファイル名"), 1700);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("フォルダ名"), 1900);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("サイズ"), 1000, ui::lvwColumnRight);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("日付"), 2400);
     ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("拡張子"), 800);
     ImageList1.setImageSize(16, 16);
     ImageList1.Add(Artwork::listImage(PlainFileListImage));
