@@ -58,4 +58,6 @@ public:
     virtual DragRecord recordFileListDrag() const = 0;
     // Shows a help file (a program path) in the program's help viewer.
     virtual void openHelpFile(const QString& path) = 0;
+    // The drag stock shows its empty picture again (a parked drag is gone).
+    virtual void showEmptyDragStock() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/ProgramPath.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -35,6 +36,8 @@ void QtSoundPlayer::play(const QString& programPath)
     effect_->play();
     started_ = true;
 }
+
+void QtSoundPlayer::beep() { QApplication::beep(); }
 
 void QtSoundPlayer::stop()
 {

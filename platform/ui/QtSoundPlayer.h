@@ -13,6 +13,7 @@ public:
     QtSoundPlayer();
     ~QtSoundPlayer() override;
     void play(const QString& programPath) override;
+    void beep() override;
     void stop() override;
     // Whether the last play() reached the audio device.
     bool lastPlayStarted() const { return started_; }

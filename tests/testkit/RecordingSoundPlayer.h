@@ -15,13 +15,16 @@ public:
 
     void play(const QString& programPath) override { played_ << programPath; }
     void stop() override { ++stops_; }
+    void beep() override { ++beeps_; }
 
     const QStringList& played() const { return played_; }
     int stops() const { return stops_; }
+    int beeps() const { return beeps_; }
 
 private:
     QStringList played_;
     int stops_ = 0;
+    int beeps_ = 0;
     ui::SoundPlayer* previous_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/launcher/RancherForm.h"
+#include "app/tools/backup/BackUpForm.h"
 #include "app/tools/search/SarchForm.h"
 
 #include "platform/ui/Application.h"

@@ -55,6 +55,7 @@ class Form4;
 class CpMvMsgForm;
 class RancherForm;
 class SarchForm;
+class BackUpForm;
 
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
@@ -525,11 +526,17 @@ public:
     ui::Picture dragIcon(DragIconKind kind) const override;
     void setToolOverlay(ToolOverlay overlay, bool visible) override;
     void openHelpFile(const QString& path) override { helpViewer.showFile(path); }
+    void showEmptyDragStock() override { DragStock.setPicture(Image1.Picture()); }
 
     // ==== file search (Form1Search.cpp) ====
     // The search window, created at its first show (Prece_MouseUp).
     std::unique_ptr<::SarchForm> sarchForm_;
     ::SarchForm& searchWindow();
+
+    // ==== backup (Form1Backup.cpp) ====
+    // The backup window, created at its first show (BackUp_MouseUp).
+    std::unique_ptr<::BackUpForm> backUpForm_;
+    ::BackUpForm& backUpWindow();
 
     // ---- later: drag model, drops, deletion, rename (file operations) ----
 

@@ -121,7 +121,6 @@ void Form1::wireToolBar()
 
 void Form1::BackUp_MouseDown(int, int, int, int) { pressToolButton(BackUp); }
 void Form1::BackUp_MouseMove(int, int, int, int) { showToolHint(BackUp); }
-void Form1::BackUp_MouseUp(int, int, int, int) { releaseToolButton(BackUp); }
 
 void Form1::MyRancher_MouseDown(int, int, int, int) { pressToolButton(MyRancher); }
 void Form1::MyRancher_MouseMove(int, int, int, int) { showToolHint(MyRancher); }

@@ -50,6 +50,7 @@ public:
     void mnuNewInfo_Click() override {}
     DragRecord recordFileListDrag() const override { return {}; }
     void openHelpFile(const QString& path) override { helpShown.append(path); }
+    void showEmptyDragStock() override {}
 
     bool overlayShown = false;
     QStringList helpShown;

@@ -1,0 +1,269 @@
+#include "app/tools/backup/BackUpForm.h"
+
+#include "app/main/art/Artwork.h"
+#include "app/main/logic/NodeFolderPath.h"
+#include "app/tools/common/NameKind.h"
+
+#include "platform/core/DataFileWriter.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/SoundPlayer.h"
+#include "platform/ui/TreeView.h"
+
+#include <exception>
+
+namespace {
+
+const QString SlotNames[] = {QStringLiteral("ファイル１"), QStringLiteral("ファイル２"), QStringLiteral("ファイル３")};
+constexpr int RowIcon = 1;
+// The list picture of a folder stands for every row, files included.
+constexpr int FolderListImage = 1;
+
+// While the window is topmost, whatever asks or copies puts it out of the way.
+class MinimizedWhile {
+public:
+    explicit MinimizedWhile(ui::Form& form) : form(form) { form.setWindowState(ui::vbMinimized); }
+    ~MinimizedWhile() { form.setWindowState(ui::vbNormal); }
+    MinimizedWhile(const MinimizedWhile&) = delete;
+    MinimizedWhile& operator=(const MinimizedWhile&) = delete;
+
+private:
+    ui::Form& form;
+};
+
+}  // namespace
+
+BackUpForm::BackUpForm(AppState& state, MainWindowPort& main)
+    : ui::Form(QStringLiteral("BackUpForm")), state(state), main(main)
+{
+    Command1.Click.connect([this] { Command1_Click(); });
+    Command2.Click.connect([this] { Command2_Click(); });
+    Command3.Click.connect([this] { Command3_Click(); });
+    Command4.Click.connect([this] { Command4_Click(); });
+    Command6.Click.connect([this] { Command6_Click(); });
+    Command7.Click.connect([this] { Command7_Click(); });
+    Command8.Click.connect([this] { Command8_Click(); });
+    BackUpListView1.DragDrop.connect([this](ui::Control* s, int x, int y) { BackUpListView1_DragDrop(s, x, y); });
+    Frame2.DragDrop.connect([this](ui::Control* s, int x, int y) { Frame2_DragDrop(s, x, y); });
+    Text1.DragDrop.connect([this](ui::Control* s, int x, int y) { Text1_DragDrop(s, x, y); });
+}
+
+void BackUpForm::design()
+{
+    setCaption(QStringLiteral("定期ﾊﾞｯｸｱｯﾌﾟ"));
+    setBorderStyle(ui::vbFixedDialog);
+    setMaxButton(false);
+    setMinButton(false);
+    setShowInTaskbar(false);
+    Move(0, 330, 6045, 5340);
+    const ui::Color grey = ui::Color(0xC0C0C0);
+    const ui::Color yellow = ui::Color(0x00FFFF);
+    for (ui::Label* label : {&Label1, &Label2}) {
+        label->setBackColor(grey);
+        label->setForeColor(yellow);
+        label->setBorderStyle(1);
+    }
+    Label1.Move(930, 30, 1935, 225);
+    Label2.Move(3000, 30, 1935, 225);
+    Frame2.Move(240, 330, 5535, 615);
+    Text1.Move(480 - 240, 540 - 330, 5055, 270);
+    Text1.setLocked(true);
+    Frame1.Move(240, 1050, 5535, 2415);
+    BackUpListView1.Move(240, 240, 5055, 1575);
+    BackUpListView1.setView(ui::lvwReport);
+    BackUpListView1.setMultiSelect(true);
+    BackUpListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("保存するﾌｵﾙﾀﾞｰ、ﾌｧｲﾙ名"), 3100);
+    BackUpListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ﾌｧｲﾙの種類"), 1440);
+    Command7.Move(3480, 1950, 975, 345);
+    Command1.Move(1290, 3000, 975, 375);
+    Command2.Move(480, 3720, 1455, 255);
+    Command4.Move(2280, 3720, 1455, 255);
+    Command3.Move(4080, 3720, 1455, 255);
+    Picture1.Move(240, 3600, 5535, 1575);
+    Command8.Move(1680, 480, 2055, 255);
+    Command5.Move(180, 960, 1695, 495);
+    Fukugen.Move(1940, 960, 1695, 495);
+    Command6.Move(3690, 960, 1695, 495);
+    // The runs come with the copy engine; until then the buttons say so by
+    // being unavailable.
+    Command5.setEnabled(false);
+    Fukugen.setEnabled(false);
+    ImageList1.setImageSize(16, 16);
+    ImageList1.Add(Artwork::listImage(FolderListImage));
+    BackUpListView1.setSmallIcons(&ImageList1);
+}
+
+void BackUpForm::Form_Load()
+{
+    main.setToolOverlay(ToolOverlay::Backup, true);
+    BackUpConfirm = true;
+    BackUpSlot = 1;
+    Label2.setCaption(SlotNames[0]);
+    LoadBackUpCondition();
+    setTopMost(true);
+}
+
+void BackUpForm::Form_Unload(bool& cancel)
+{
+    (void)cancel;
+    main.setToolOverlay(ToolOverlay::Backup, false);
+}
+
+void BackUpForm::selectSlot(int slot)
+{
+    if (BackUpSlot != slot) {
+        BackUpSlot = slot;
+        BackUpListView1.ListItems.Clear();
+        LoadBackUpCondition();
+    }
+    Label2.setCaption(SlotNames[slot - 1]);
+}
+
+void BackUpForm::LoadBackUpCondition()
+{
+    const BackUpConditionRead read = readBackUpCondition(backUpConditionPath(BackUpSlot));
+    if (read.status == BackUpConditionRead::Unreadable) {
+        ui::Beep();
+        return;
+    }
+    if (read.destinationRead)
+        Text1.setText(read.condition.destination);
+    for (const BackUpSourceRow& row : read.condition.rows)
+        appendRow(row);
+    if (read.status == BackUpConditionRead::Broken)
+        ui::MsgBox(QStringLiteral("保存ファイルへの読み込みに失敗しました\rファイルが壊れています．"), ui::vbCritical);
+}
+
+void BackUpForm::SaveBackUpCondition()
+{
+    const MinimizedWhile aside(*this);
+    if (ui::MsgBox(QStringLiteral("ファイル") + QString::number(BackUpSlot) + QStringLiteral("を保存しますか？"), ui::vbYesNo)
+        == ui::vbNo)
+        return;
+    // Written whole under a temporary name, so a failure leaves the old slot.
+    if (writeBackUpCondition(backUpConditionPath(BackUpSlot), condition()) != core::DataFileStatus::Ok)
+        ui::MsgBox(QStringLiteral("保存ファイルへの書き込みに失敗しました"), ui::vbCritical);
+}
+
+BackUpCondition BackUpForm::condition() const
+{
+    BackUpCondition c;
+    c.destination = Text1.Text();
+    for (int i = 1; i <= BackUpListView1.ListItems.Count(); ++i) {
+        const ui::ListItem item = BackUpListView1.ListItems(i);
+        c.rows.append({item.Text(), item.SubItems(1)});
+    }
+    return c;
+}
+
+void BackUpForm::Command1_Click()
+{
+    for (int i = BackUpListView1.ListItems.Count(); i >= 1; --i)
+        if (BackUpListView1.ListItems(i).Selected())
+            BackUpListView1.ListItems.Remove(i);
+}
+
+void BackUpForm::Command7_Click()
+{
+    Text1.setText(QString());
+    BackUpListView1.ListItems.Clear();
+}
+
+void BackUpForm::Command6_Click() { Unload(); }
+
+void BackUpForm::appendRow(const BackUpSourceRow& row)
+{
+    ui::ListItem item = BackUpListView1.ListItems.Add(0, QString(), row.path, 0, RowIcon);
+    item.setSubItem(1, row.kind);
+}
+
+std::optional<QString> BackUpForm::folderOfRow(const DraggedRow& row)
+{
+    // A list refilled since the drag began may name another folder by the
+    // same node: the node must still carry the row's name.
+    if (!row.node || row.node.Text() != row.name) {
+        ui::MsgBox(QStringLiteral("ファイルリスト情報エラーです！　最新の情報を取ってください"), ui::vbCritical);
+        return std::nullopt;
+    }
+    QString path = NodeFolderPath(row.node.FullPath());
+    if (path.endsWith(u'\\'))
+        path.chop(1);
+    return path;
+}
+
+bool BackUpForm::acceptedPath(const QString& path)
+{
+    if (core::DataFileWriter::canHold(path))
+        return true;
+    // The slot file could never hold it: refused here rather than lost at the save.
+    ui::MsgBox(path + QStringLiteral("\rこの名前は登録できません．(ダブルクォーテーションまたは改行を含んでいます)"),
+               ui::vbCritical);
+    return false;
+}
+
+void BackUpForm::BackUpListView1_DragDrop(ui::Control* Source, int X, int Y)
+{
+    (void)Source, (void)X, (void)Y;
+    const DragRecord record = state.Drag;
+    try {
+        if (record.source == DragSource::FileList) {
+            for (const DraggedRow& row : record.rows) {
+                BackUpSourceRow source;
+                if (row.isFolder) {
+                    const std::optional<QString> folder = folderOfRow(row);
+                    if (!folder)
+                        break;
+                    source = {*folder, BackUpFolderKind};
+                } else {
+                    source = {record.folderPath + row.name, kindTextOf(row.name)};
+                }
+                if (!acceptedPath(source.path))
+                    break;
+                appendRow(source);
+            }
+        } else if (record.fromTree() && acceptedPath(record.folderPath)) {
+            appendRow({record.folderPath, BackUpFolderKind});
+        }
+    } catch (const std::exception&) {
+        // Rows taken so far stay.
+    }
+    resetDragState();
+}
+
+void BackUpForm::Frame2_DragDrop(ui::Control* Source, int X, int Y)
+{
+    (void)Source, (void)X, (void)Y;
+    const DragRecord record = state.Drag;
+    try {
+        if (record.source == DragSource::FileList && !record.rows.isEmpty()) {
+            const DraggedRow& first = record.rows.front();
+            if (first.isFolder) {
+                if (const std::optional<QString> folder = folderOfRow(first); folder && acceptedPath(*folder))
+                    Text1.setText(*folder);
+            } else {
+                const MinimizedWhile aside(*this);
+                ui::MsgBox(QStringLiteral("ﾌｧｲﾙは指定できません。"), ui::vbOKOnly);
+            }
+        } else if (record.fromTree() && acceptedPath(record.folderPath)) {
+            Text1.setText(record.folderPath);
+        }
+    } catch (const std::exception&) {
+    }
+    resetDragState();
+}
+
+void BackUpForm::resetDragState()
+{
+    main.folderTree(2).setDropHighlight({});
+    main.folderTree(1).setDropHighlight({});
+    main.fileList().setDropHighlight({});
+    state.OverwriteAnswer = AnswerOverwrite;
+    state.FileListActive = false;
+    state.TreeView1Active = false;
+    state.TreeView2Active = false;
+    state.FileListItemArmed = false;
+    if (state.DragStocked)
+        main.showEmptyDragStock();
+    state.DragStocked = false;
+    state.MoveMode = false;
+    state.Drag.clear();
+}
