@@ -85,17 +85,19 @@ void Form8::design()
     Option1.Move(120, 270, 1050, 315);
     Option2.Move(1260, 270, 1050, 315);
     Option2.setValue(true);
-    Text1.Move(120, 630, 615, 330);
+    Text1.Move(120, 600, 615, 330);
     Text1.setText(QStringLiteral("20"));
     Text1.setAlignment(ui::vbCenter);
-    Label1.Move(780, 660, 1695, 300);
+    Label1.Move(780, 630, 1695, 300);
 
     Frame2.Move(2655, 0, 2955, 750);
     Option3.Move(120, 225, 2760, 240);
     Option3.setValue(true);
     Option4.Move(120, 480, 2760, 240);
     Command1.Move(3960, 780, 1650, 285);
+    // The window's 11.25 points would clip the captions in its designed size
+    // with the fonts this desktop has.
     for (ui::Control* c : std::initializer_list<ui::Control*>{&Frame1, &Option1, &Option2, &Text1, &Label1, &Frame2,
                                                                &Option3, &Option4, &Command1})
-        c->setFont(QStringLiteral("ＭＳ Ｐゴシック"), 11.25, true);
+        c->setFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
 }
