@@ -120,8 +120,13 @@ LoadResult read(const QString& programPath)
         return broken;
     }
     const auto data = core::readWholeFile(programPath, &err);
-    if (!data)
-        return {};
+    if (!data) {
+        // A file that is there but cannot be read would be replaced by the
+        // next save, with every entry in it: it counts as broken.
+        LoadResult unreadable;
+        unreadable.outcome = Outcome::Broken;
+        return unreadable;
+    }
     return parse(*data);
 }
 

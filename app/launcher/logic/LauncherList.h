@@ -45,10 +45,10 @@ inline constexpr int MaxGridCells = 682;
 inline constexpr int MaxDelay = 65000;
 
 enum class Outcome {
-    Missing,     // no file, or one that cannot be opened: everything at its load value
+    Missing,     // no file (or a folder of that name): everything at its load value
     Read,        // the whole file
     HeaderCut,   // the header ended or held a non-number: what came before it counts, no entries
-    Broken,      // the entries cannot be read as line 3 announces (or the file is too large)
+    Broken,      // the entries cannot be read as line 3 announces, or the file is too large or unreadable
 };
 
 struct Contents {

@@ -181,6 +181,16 @@ TEST(LauncherList, AMissingFileAndATooLargeOne)
     EXPECT_EQ(launcherlist::read(QStringLiteral("C:\\tavo.prg")).outcome, Outcome::Broken);
 }
 
+TEST(LauncherList, AFileThatIsThereButCannotBeReadIsBrokenNotMissing)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.write(QStringLiteral("C:\\tavo.prg"), DefaultHeader);
+    core::faults().failOn(core::FsOp::OpenRead, QStringLiteral("C:\\tavo.prg"), core::FsError::Io);
+    EXPECT_EQ(launcherlist::read(QStringLiteral("C:\\tavo.prg")).outcome, Outcome::Broken);
+    core::faults().clear();
+    EXPECT_EQ(launcherlist::read(QStringLiteral("C:\\tavo.prg")).outcome, Outcome::Read);
+}
+
 TEST(LauncherList, AFailedWriteKeepsTheOldFile)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));

@@ -146,6 +146,28 @@ TEST_F(RancherFormTest, TheQuitQuestionAnsweredNoChangesNothing)
     EXPECT_EQ(overlay, std::vector<bool>{true});
 }
 
+TEST_F(RancherFormTest, TheListsQuitButtonAsksAsTheMenuDoes)
+{
+    launcher.showResident();
+    testkit::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QuitQuestion, ui::vbYes);
+    launcher.Command3.MouseUp(1, 0, 5, 5);
+    EXPECT_FALSE(launcher.IsLoaded());
+    EXPECT_TRUE(drives.exists(ListFile));
+}
+
+TEST_F(RancherFormTest, AListFileThatCannotBeReadIsMovedAsideNotOverwritten)
+{
+    writeList(entriesWithIcons(2));
+    const std::string before = *drives.read(ListFile);
+    core::faults().failOn(core::FsOp::OpenRead, ListFile, core::FsError::Io, 1);
+    testkit::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(Broken, ui::vbOK);
+    launcher.showResident();
+    EXPECT_FALSE(launcher.IsLoaded());
+    EXPECT_EQ(drives.read(ListFile + QStringLiteral(".broken")), before);
+}
+
 TEST_F(RancherFormTest, TheMenuShowsTheMainWindowAndKeepsTheLauncher)
 {
     mainVisible = false;

@@ -133,6 +133,23 @@ TEST_F(RancherGridTest, TheListViewKeepsItsDesignedSize)
     EXPECT_EQ(launcher.Height(), 3120);
 }
 
+TEST_F(RancherGridTest, DraggingOverTheListFrameBringsTheLauncherUp)
+{
+    LauncherSettings settings;
+    settings.GridView = false;
+    writeList({}, settings);
+    launcher.showResident();
+    launcher.Hide();
+    ui::Form other(QStringLiteral("Other"));
+    ui::Label source(&other, "Source");
+    other.Show();
+    auto& drag = ui::DragManager::instance();
+    source.Drag(ui::vbBeginDrag);
+    drag.moveTo(launcher.Frame1, 5, 5);
+    EXPECT_TRUE(launcher.isShown());
+    drag.cancel();
+}
+
 // ---- auto-shrink ----
 
 class RancherShrinkTest : public RancherGridTest {
