@@ -8,6 +8,8 @@
 #include "platform/ui/Label.h"
 
 #include "tests/testkit/FakeClock.h"
+#include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/ScriptedPopups.h"
 
 namespace {
 
@@ -209,6 +211,26 @@ TEST_F(RancherShrinkTest, TheFirstShrinkComesAfterTheDesignedTwentySecondsThenAf
     EXPECT_FALSE(launcher.isShrunk());
     clock.advance(1);
     expectShrunk();
+}
+
+TEST_F(RancherShrinkTest, TheOptionsTakeEffectAtTheNextMouseActivity)
+{
+    open(5000);
+    testkit::ScriptedPopups popups;
+    popups.expectPopup(QStringLiteral("mnuIconMain"), QStringLiteral("オプション設定"));
+    testkit::ScriptedDialogs dialogs;
+    dialogs.expectModal(QStringLiteral("Form8"), [&](ui::ModalWindow&) {
+        EXPECT_EQ(launcher.Form8.Left(), launcher.Left() + 600);
+        EXPECT_EQ(launcher.Form8.Top(), launcher.Top() + 600);
+        EXPECT_EQ(launcher.Form8.Text1.Text(), QStringLiteral(" 5"));
+        launcher.Form8.Option1.setValue(true);
+        launcher.Form8.Command1.setValue(true);
+    });
+    launcher.PopupMenu(launcher.mnuIconMain);
+    EXPECT_EQ(state.AutoShrinkDelay, 0);
+    launcher.Picture1.MouseMove(0, 0, 10, 10);
+    clock.advance(200000);
+    EXPECT_FALSE(launcher.isShrunk());
 }
 
 TEST_F(RancherShrinkTest, ADelayOfZeroNeverShrinks)
