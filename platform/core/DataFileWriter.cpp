@@ -49,7 +49,13 @@ void DataFileWriter::addInteger(int64_t value)
     append(value < 0 ? QString::number(value) : u' ' + QString::number(value));
 }
 
-void DataFileWriter::addBool(bool value) { append(value ? QStringLiteral(" True") : QStringLiteral(" False")); }
+void DataFileWriter::addBool(bool value, bool blankBeforeTrue)
+{
+    if (!value)
+        append(QStringLiteral(" False"));
+    else
+        append(blankBeforeTrue ? QStringLiteral(" True") : QStringLiteral("True"));
+}
 
 DataFileStatus DataFileWriter::save(const QString& programPath, Error* err) const
 {

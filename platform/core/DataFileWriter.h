@@ -15,7 +15,9 @@ public:
     bool addText(const QString& value);
     void addNumber(double value);
     void addInteger(int64_t value);
-    void addBool(bool value);
+    // blankBeforeTrue false: "True" without the blank (the launcher list's
+    // form); " False" keeps it either way.
+    void addBool(bool value, bool blankBeforeTrue = true);
 
     // For checks where a value is entered.
     static bool canHold(const QString& value);

@@ -7,7 +7,7 @@
 
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
-#include "app/launcher/RancherForm.h"
+#include "app/launcher/windows/RancherForm.h"
 #include "app/tools/backup/BackUpForm.h"
 #include "app/tools/search/SarchForm.h"
 
@@ -33,6 +33,7 @@ Form1::Form1(AppState& state)
         Show();
         ZOrder(0);
     };
+    hooks.hideMainWindow = [this] { Hide(); };
     RancherForm.setHooks(std::move(hooks));
     Form3.setHooks(customizeHooks());
     wireEvents();

@@ -11,7 +11,7 @@
 #include "app/main/logic/NodeFolderPath.h"
 #include "app/main/logic/OpenDispatch.h"
 
-#include "app/launcher/RancherForm.h"
+#include "app/launcher/windows/RancherForm.h"
 
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DialogService.h"

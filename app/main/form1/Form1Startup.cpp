@@ -3,7 +3,7 @@
 #include "app/fshelpbind/FshelpLibrary.h"
 #include "platform/core/SystemQueries.h"
 
-#include "app/launcher/RancherForm.h"
+#include "app/launcher/windows/RancherForm.h"
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
@@ -170,18 +170,15 @@ void Form1::Form_Load()
         passOver([&] { TrashBox.setPicture(Image14.Picture()); });
 
     // 17.
-    if (state.LauncherAtStart == 1) {
-        state.LauncherResident = true;
-        passOver([&] { RancherForm.Show(); });
-    }
+    if (state.LauncherAtStart == 1)
+        passOver([&] { RancherForm.showResident(); });
 
     // 18. The launcher comes first: the main window stays hidden until the
     // launcher shows it.
     if (state.LauncherFirst == 1) {
         passOver([&] { Hide(); });
         StartedHidden = true;
-        state.LauncherResident = true;
-        passOver([&] { RancherForm.Show(); });
+        passOver([&] { RancherForm.showResident(); });
     }
 
     // 19.

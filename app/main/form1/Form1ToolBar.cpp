@@ -6,7 +6,7 @@
 #include "app/main/windows/Form3.h"
 #include "app/main/logic/ToolBarButtons.h"
 
-#include "app/launcher/RancherForm.h"
+#include "app/launcher/windows/RancherForm.h"
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ProgramStarter.h"

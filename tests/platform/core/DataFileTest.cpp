@@ -1,3 +1,4 @@
+#include "platform/core/DataFileAside.h"
 #include "platform/core/DataFileReader.h"
 #include "platform/core/DataFileWriter.h"
 #include "platform/core/FaultInjector.h"
@@ -195,6 +196,38 @@ TEST(DataFile, AFailedSaveKeepsTheOldFileAndMissingIsNotBroken)
     faults().failOn(FsOp::OpenRead, QStringLiteral("C:\\tavo.ini"), FsError::InUse, 1);
     EXPECT_EQ(r.load(QStringLiteral("C:\\tavo.ini"), &err), DataFileStatus::Unreadable);
     EXPECT_EQ(err.code, FsError::InUse);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataFile, TrueWithoutItsBlankWhenAsked)
+{
+    DataFileWriter w;
+    w.addBool(true, false);
+    w.addBool(false, false);
+    w.addBool(true);
+    EXPECT_EQ(w.bytes(), "\"True\"\r\n\" False\"\r\n\" True\"\r\n");
+}
+
+TEST(DataFile, ABrokenFileIsMovedAsideReplacingAnOlderOne)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({QStringLiteral("C:\\tavo\\list.prg=new"), QStringLiteral("C:\\tavo\\list.prg.broken=old")});
+    ASSERT_TRUE(moveAsideBroken(QStringLiteral("C:\\tavo\\list.prg")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\tavo\\list.prg")));
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo\\list.prg.broken")), "new");
+}
+
+TEST(DataFile, AFileThatCannotBeMovedAsideStaysWhereItWas)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({QStringLiteral("C:\\tavo\\list.prg=kept")});
+    faults().failOn(FsOp::Move, QStringLiteral("C:\\tavo\\list.prg"), FsError::AccessDenied);
+    EXPECT_FALSE(moveAsideBroken(QStringLiteral("C:\\tavo\\list.prg")));
+    faults().clear();
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo\\list.prg")), "kept");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/launcher/RancherForm.h"
+#include "app/launcher/windows/RancherForm.h"
 
 #include "platform/ui/Screen.h"
 

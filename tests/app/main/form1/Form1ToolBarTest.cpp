@@ -3,7 +3,7 @@
 #include "app/main/windows/Form3.h"
 #include "app/main/logic/ToolBarButtons.h"
 
-#include "app/launcher/RancherForm.h"
+#include "app/launcher/windows/RancherForm.h"
 #include "platform/core/FileService.h"
 #include "platform/ui/KeyCodes.h"
 #include "tests/testkit/FakeClock.h"

@@ -12,4 +12,5 @@ struct LauncherHooks {
     std::function<void()> showMainWindow;
     // Ends the whole program without writing the settings file.
     std::function<void()> endProgram;
+    std::function<void()> hideMainWindow;
 };
