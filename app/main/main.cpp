@@ -41,6 +41,8 @@ int main(int argc, char** argv)
     // program still starts, and the handlers that need the folders report
     // their own failures.
     core::setUpProgramFolder();
+    // A save killed before its rename leaves its temporary file behind.
+    core::removeStaleSaveFiles();
     core::setUpWindowsFolder();
     core::installShippedFiles(shippedFolder());
     core::syncRecentLinks();

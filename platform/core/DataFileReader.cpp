@@ -1,8 +1,12 @@
 #include "DataFileReader.h"
 
 #include "FileService.h"
+#include "FileServiceDetail.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace core {
@@ -36,19 +40,47 @@ std::optional<double> parseDataNumber(const QString& text)
     return value;
 }
 
-DataFileStatus DataFileReader::load(const QString& programPath, Error* err)
+DataFileStatus DataFileReader::load(const QString& programPath, Error* err, int64_t limit)
 {
+    records_.clear();
+    next_ = 0;
+    failedRecord_ = 0;
     Error e;
-    const auto bytes = readWholeFile(programPath, &e);
+    File file = File::open(programPath, File::Read, &e);
     if (err) *err = e;
-    if (!bytes) {
-        records_.clear();
-        next_ = 0;
+    if (!file.isOpen()) {
         status_ = e.code == FsError::NotFound ? DataFileStatus::Missing : DataFileStatus::Unreadable;
-        failedRecord_ = 0;
         return status_;
     }
-    return parse(*bytes);
+    const int64_t size = file.size();
+    if (size > limit) {
+        status_ = DataFileStatus::TooLarge;
+        return status_;
+    }
+    // Read no further than the limit, also when the file grows meanwhile.
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(size, 0)) + 1);
+    int64_t done = 0;
+    for (;;) {
+        if (done == static_cast<int64_t>(bytes.size())) {
+            if (done > limit) break;
+            bytes.resize(static_cast<size_t>(std::min<int64_t>(limit + 1, done * 2 + 4096)));
+        }
+        const int64_t n = file.read(bytes.data() + done, static_cast<int64_t>(bytes.size()) - done);
+        if (n < 0) {
+            if (err) *err = file.lastError();
+            status_ = DataFileStatus::Unreadable;
+            return status_;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    if (done > limit) {
+        status_ = DataFileStatus::TooLarge;
+        return status_;
+    }
+    bytes.resize(static_cast<size_t>(done));
+    return parse(bytes);
 }
 
 DataFileStatus DataFileReader::parse(std::string_view bytes)
@@ -58,6 +90,8 @@ DataFileStatus DataFileReader::parse(std::string_view bytes)
     status_ = DataFileStatus::Ok;
     failedRecord_ = 0;
     size_t start = 0;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        start = 3;
     int line = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
@@ -131,6 +165,23 @@ bool DataFileReader::readBool(bool& out)
     if (!take(text)) return false;
     out = text != u" False";
     return true;
+}
+
+std::optional<QString> moveAsideBroken(const QString& programPath, Error* err)
+{
+    const QString aside = programPath + QStringLiteral(".broken");
+    std::string from, to;
+    if (!detail::passFault(FsOp::Move, programPath, err) || !detail::passFault(FsOp::Move, aside, err)
+        || !detail::resolve(programPath, from, err) || !detail::resolve(aside, to, err))
+        return std::nullopt;
+    // A rename needs no right on the file itself, and replaces an older
+    // broken file (or a link of that name, never what it points to).
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        detail::failErrno(err, programPath, errno);
+        return std::nullopt;
+    }
+    if (err) *err = Error{};
+    return aside;
 }
 
 }  // namespace core

@@ -2,7 +2,9 @@
 // The program's data files (settings, launcher list, search results, backup
 // slots): one value per line, each a text in double quotes ended by CR LF.
 // Numbers are written as text with a leading blank when not negative;
-// Booleans as " True" / " False".
+// Booleans as " True" / " False". A UTF-8 byte-order mark at the start (an
+// editor's) is passed over. A file beyond the size limit is not read at
+// all: no data file of the program sensibly holds more.
 #include "FsError.h"
 
 #include <QString>
@@ -20,14 +22,18 @@ enum class DataFileStatus {
     BadQuotes,      // a line is not one quoted value
     TooFewRecords,  // a record was asked for beyond the last line
     NotANumber,     // a number record holds something else
+    TooLarge,       // the file is larger than the reader's limit
     ValueRefused,   // a value holds a double quote or a line break (writer)
     WriteFailed,    // the file could not be written (see the Error)
 };
 
 class DataFileReader {
 public:
+    static constexpr int64_t DefaultLimit = 1024 * 1024;
+
     // Reads and splits the whole file. LF-only line ends are accepted.
-    DataFileStatus load(const QString& programPath, Error* err = nullptr);
+    // TooLarge, without reading, for a file of more than limit bytes.
+    DataFileStatus load(const QString& programPath, Error* err = nullptr, int64_t limit = DefaultLimit);
     DataFileStatus parse(std::string_view bytes);
 
     // Records in file order; each read takes the next. On failure status()
@@ -52,6 +58,12 @@ private:
     DataFileStatus status_ = DataFileStatus::Ok;
     int failedRecord_ = 0;
 };
+
+// A data file found broken is never deleted: it is renamed to its own name
+// followed by ".broken" (replacing an older one), whatever its mode, so
+// that the next start does not meet it again and the user still has it.
+// The new program path, or nullopt (err set) when it cannot be moved.
+std::optional<QString> moveAsideBroken(const QString& programPath, Error* err = nullptr);
 
 // Reads a number as the data files write it: blanks around an optional
 // sign, digits, an optional fraction and exponent.

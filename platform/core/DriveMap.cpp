@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -90,38 +91,102 @@ DriveMap::DriveMap(std::vector<Drive> drives)
     for (Drive& d : drives) {
         d.letter = d.letter.toUpper();
         d.folder = trimFolder(d.folder);
-        if (!find(d.letter))
+        if (!lookUp(d.letter))
             drives_.push_back(std::move(d));
     }
     sortByLetter(drives_);
 }
 
-DriveMap DriveMap::parse(const QString& text)
+namespace {
+
+// Splits at each separator that no backslash escapes; the escapes stay.
+QStringList splitUnescaped(const QString& text, QChar separator)
+{
+    QStringList parts;
+    QString part;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' && i + 1 < text.size()) {
+            part += c;
+            part += text[++i];
+        } else if (c == separator) {
+            parts.append(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.append(part);
+    return parts;
+}
+
+// "\," "\;" and "\\" stand for the character itself; a backslash before
+// anything else is kept as it is.
+QString unescape(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()
+            && (text[i + 1] == u',' || text[i + 1] == u';' || text[i + 1] == u'\\'))
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+DriveMap DriveMap::parse(const QString& text, QStringList* problems)
 {
     std::vector<Drive> drives;
-    for (const QString& entry : text.split(u';', Qt::SkipEmptyParts)) {
+    auto refuse = [&](const QString& entry, const QString& why) {
+        if (problems)
+            problems->append(QStringLiteral("entry \"%1\" ignored: %2").arg(entry.trimmed(), why));
+    };
+    for (const QString& entry : splitUnescaped(text, u';')) {
+        if (entry.trimmed().isEmpty()) continue;
         const qsizetype eq = entry.indexOf(u'=');
-        if (eq < 0) continue;
+        if (eq < 0) {
+            refuse(entry, QStringLiteral("not LETTER=FOLDER"));
+            continue;
+        }
         const QString letterText = entry.left(eq).trimmed();
-        if (letterText.size() != 1) continue;
-        const QChar letter = letterText[0].toUpper();
-        if (letter < u'A' || letter > u'Z') continue;
+        const QChar letter = letterText.size() == 1 ? letterText[0].toUpper() : QChar();
+        if (letter < u'A' || letter > u'Z') {
+            refuse(entry, QStringLiteral("the drive letter must be one letter from A to Z"));
+            continue;
+        }
 
         // Folder, then an optional type and a label that may itself hold commas.
-        const QString rest = entry.mid(eq + 1);
-        const QStringList parts = rest.split(u',');
+        const QStringList parts = splitUnescaped(entry.mid(eq + 1), u',');
         Drive d;
         d.letter = letter;
-        const QString folder = parts[0].trimmed();
-        if (!folder.startsWith(u'/')) continue;
+        const QString folder = unescape(parts[0].trimmed());
+        if (!folder.startsWith(u'/')) {
+            refuse(entry, QStringLiteral("the folder must be an absolute path (beginning with /)"));
+            continue;
+        }
         d.folder = trimFolder(folder.toStdString());
         if (parts.size() > 1 && !parts[1].trimmed().isEmpty()) {
             const auto type = typeFromWord(parts[1]);
-            if (!type) continue;
+            if (!type) {
+                refuse(entry, QStringLiteral("unknown drive type \"%1\" (removable, fixed, remote, network or cdrom)")
+                                  .arg(parts[1].trimmed()));
+                continue;
+            }
             d.type = *type;
         }
-        if (parts.size() > 2)
-            d.label = parts.mid(2).join(u',').trimmed();
+        if (parts.size() > 2) {
+            QStringList label;
+            for (qsizetype k = 2; k < parts.size(); ++k)
+                label.append(unescape(parts[k]));
+            d.label = label.join(u',').trimmed();
+        }
+        const bool taken = std::any_of(drives.begin(), drives.end(), [&](const Drive& o) { return o.letter == letter; });
+        if (taken) {
+            refuse(entry, QStringLiteral("drive %1: is mapped already by an earlier entry").arg(letter));
+            continue;
+        }
         drives.push_back(std::move(d));
     }
     return DriveMap(std::move(drives));
@@ -130,8 +195,13 @@ DriveMap DriveMap::parse(const QString& text)
 DriveMap DriveMap::fromEnvironment()
 {
     const QByteArray configured = qgetenv("TAVO_DRIVES");
-    if (!configured.trimmed().isEmpty())
-        return parse(QString::fromUtf8(configured));
+    if (!configured.trimmed().isEmpty()) {
+        QStringList problems;
+        DriveMap map = parse(QString::fromUtf8(configured), &problems);
+        for (const QString& problem : problems)
+            std::fprintf(stderr, "tavo5: TAVO_DRIVES: %s\n", problem.toLocal8Bit().constData());
+        return map;
+    }
 
     std::ifstream mounts("/proc/self/mounts");
     std::stringstream table;
@@ -165,7 +235,7 @@ DriveMap DriveMap::detect(const std::string& home, const std::string& mountTable
     return DriveMap(std::move(drives));
 }
 
-const Drive* DriveMap::find(QChar letter) const
+const Drive* DriveMap::lookUp(QChar letter) const
 {
     const QChar up = letter.toUpper();
     for (const Drive& d : drives_)
@@ -173,22 +243,34 @@ const Drive* DriveMap::find(QChar letter) const
     return nullptr;
 }
 
+std::optional<Drive> DriveMap::find(QChar letter) const
+{
+    const Drive* d = lookUp(letter);
+    return d ? std::optional<Drive>(*d) : std::nullopt;
+}
+
+std::optional<std::string> DriveMap::folder(QChar letter) const
+{
+    const Drive* d = lookUp(letter);
+    return d ? std::optional<std::string>(d->folder) : std::nullopt;
+}
+
 bool DriveMap::isReady(QChar letter) const
 {
-    const Drive* d = find(letter);
+    const Drive* d = lookUp(letter);
     struct stat st;
     return d && ::stat(d->folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int DriveMap::driveType(QChar letter) const
 {
-    const Drive* d = find(letter);
+    const Drive* d = lookUp(letter);
     return d ? d->type : DriveNoRootDir;
 }
 
 QString DriveMap::label(QChar letter) const
 {
-    const Drive* d = find(letter);
+    const Drive* d = lookUp(letter);
     return d ? d->label : QString();
 }
 

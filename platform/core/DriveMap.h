@@ -3,6 +3,7 @@
 // this map is the one place that knows which folder stands behind X:.
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,17 @@ public:
     DriveMap() = default;
     explicit DriveMap(std::vector<Drive> drives);
 
-    // "C=/home/me;D=/;A=/media/me/DISK,removable,DISK". Malformed entries are skipped.
-    static DriveMap parse(const QString& text);
-    // TAVO_DRIVES when set, else home as C:, "/" as D:, then removable and
-    // network mounts from the mount table (E: on).
+    // "C=/home/me;D=/;A=/media/me/DISK,removable,DISK": letter, absolute
+    // folder, optional type word, optional label (which may hold commas).
+    // A backslash makes the next ",", ";" or "\" part of the folder or
+    // label ("/srv/a\,b" is the folder "/srv/a,b"). An entry that cannot be
+    // used (no letter A to Z, a folder that is not absolute, an unknown type
+    // word, a letter mapped already) is left out, and problems, when given,
+    // gets one line per such entry that names it and says why.
+    static DriveMap parse(const QString& text, QStringList* problems = nullptr);
+    // TAVO_DRIVES when set (each entry left out is reported on standard
+    // error), else home as C:, "/" as D:, then removable and network mounts
+    // from the mount table (E: on).
     static DriveMap fromEnvironment();
     // The default map from a home folder and the text of a mount table
     // (/proc/self/mounts format): home as C:, "/" as D:, then each mount
@@ -43,8 +51,11 @@ public:
     // removable) and its label from the mount point's name.
     static DriveMap detect(const std::string& home, const std::string& mountTable);
 
-    const std::vector<Drive>& drives() const { return drives_; }
-    const Drive* find(QChar letter) const;      // any case; nullptr when unmapped
+    // Copies: a later change of the map (a disk swap, a drive added) never
+    // moves what a caller holds.
+    std::vector<Drive> drives() const { return drives_; }
+    std::optional<Drive> find(QChar letter) const;          // any case; nullopt when unmapped
+    std::optional<std::string> folder(QChar letter) const;  // the folder behind the letter
 
     // The drive's folder exists and is a folder.
     bool isReady(QChar letter) const;
@@ -58,6 +69,8 @@ public:
     void addDrive(Drive drive);
 
 private:
+    // Within the map only: the element may move with the next change.
+    const Drive* lookUp(QChar letter) const;
     std::vector<Drive> drives_;
 };
 

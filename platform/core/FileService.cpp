@@ -88,6 +88,23 @@ std::string temporarySibling(const std::string& native, const char* tag)
     return folder + name;
 }
 
+std::optional<int> temporaryOwner(const std::string& name, const char* tag)
+{
+    const std::string head = std::string(".tavo-") + tag + "-";
+    const std::string tail = ".tmp";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0
+        || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return std::nullopt;
+    int pid = 0;
+    unsigned seed = 0, count = 0;
+    int used = 0;
+    const std::string rest = name.substr(head.size());
+    if (std::sscanf(rest.c_str(), "%d-%8x-%u.tmp%n", &pid, &seed, &count, &used) != 3
+        || used != static_cast<int>(rest.size()) || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
 int placeEntry(const std::string& from, const std::string& to, bool replace, bool isFolder)
 {
     if (replace)
@@ -330,13 +347,13 @@ std::optional<DiskSpace> diskSpace(QChar driveLetter, Error* err)
     const QString drive = QString(driveLetter.toUpper()) + u':';
     if (!passFault(FsOp::DiskSpace, drive, err))
         return std::nullopt;
-    const Drive* d = driveMap().find(driveLetter);
-    if (!d) {
+    const auto folder = driveMap().folder(driveLetter);
+    if (!folder) {
         fail(err, FsError::BadPath, drive);
         return std::nullopt;
     }
     struct statvfs vfs;
-    if (::statvfs(d->folder.c_str(), &vfs) != 0) {
+    if (::statvfs(folder->c_str(), &vfs) != 0) {
         failErrno(err, drive, errno);
         return std::nullopt;
     }

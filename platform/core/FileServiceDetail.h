@@ -3,6 +3,7 @@
 #include "FaultInjector.h"
 #include "FileService.h"
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -33,6 +34,9 @@ constexpr uint32_t StorableAttributes = AttrHidden | AttrSystem | AttrArchive | 
 
 // A name beside the target for a file that is renamed into place later.
 std::string temporarySibling(const std::string& native, const char* tag);
+// The process that made a temporary name of temporarySibling with that
+// tag; nullopt for any other name.
+std::optional<int> temporaryOwner(const std::string& name, const char* tag);
 
 // Puts a finished entry under its final name: 0 or an errno. Without
 // replace never over an existing entry, also where the file system lacks

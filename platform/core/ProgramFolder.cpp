@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +127,32 @@ int installShippedFiles(const std::string& sourceFolder, Error* err)
     ::closedir(dir);
     if (ok && err) *err = Error{};
     return ok ? copied : -1;
+}
+
+int removeStaleSaveFiles() { return removeStaleSaveFiles(programFolderNative()); }
+
+int removeStaleSaveFiles(const std::string& nativeFolder)
+{
+    DIR* dir = ::opendir(nativeFolder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        const auto owner = detail::temporaryOwner(name, "save");
+        if (!owner)
+            continue;
+        // A process of that number that runs (or that we may not signal)
+        // may be writing it.
+        if (::kill(*owner, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = nativeFolder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace core

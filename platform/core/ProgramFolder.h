@@ -29,6 +29,14 @@ QString programFolder();
 // files already there are left as they are. The number copied, or -1.
 int installShippedFiles(const std::string& sourceFolder, Error* err = nullptr);
 
+// Removes the temporary files that a save of a data file left in the
+// program folder when its process was killed before the rename: only the
+// program's own save names, and only those of processes no longer running
+// (another running copy of the program may be saving right now). The
+// number removed.
+int removeStaleSaveFiles();
+int removeStaleSaveFiles(const std::string& nativeFolder);
+
 // Creates a folder and its parents (mkdir -p); true when it exists afterwards.
 bool createFolderTree(const std::string& native, int* sysErrno = nullptr);
 

@@ -73,10 +73,10 @@ std::optional<std::string> toNative(const QString& programPath)
     QStringList components;
     if (!parse(programPath, letter, components))
         return std::nullopt;
-    const Drive* drive = driveMap().find(letter);
-    if (!drive)
+    auto folder = driveMap().folder(letter);
+    if (!folder)
         return std::nullopt;
-    std::string native = drive->folder;
+    std::string native = std::move(*folder);
     for (const QString& c : components) {
         if (native.empty() || native.back() != '/')
             native.push_back('/');
@@ -91,9 +91,10 @@ std::optional<QString> toProgramPath(const std::string& nativePath)
         return std::nullopt;
     const auto parts = splitNative(nativePath);
 
+    const std::vector<Drive> drives = driveMap().drives();
     const Drive* best = nullptr;
     size_t bestDepth = 0;
-    for (const Drive& d : driveMap().drives()) {
+    for (const Drive& d : drives) {
         const auto folder = splitNative(d.folder);
         if (folder.size() > parts.size()) continue;
         if (!std::equal(folder.begin(), folder.end(), parts.begin())) continue;

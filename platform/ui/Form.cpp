@@ -126,7 +126,10 @@ void Form::registerMember(FormMember* member) { members_.push_back(member); }
 
 void Form::unregisterMember(FormMember* member)
 {
-    members_.erase(std::remove(members_.begin(), members_.end(), member), members_.end());
+    // Members registered last go first (menu elements): look from the end.
+    const auto found = std::find(members_.rbegin(), members_.rend(), member);
+    if (found != members_.rend())
+        members_.erase(std::next(found).base());
 }
 
 // ---- lifetime ----

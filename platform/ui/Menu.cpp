@@ -47,9 +47,10 @@ void Menu::init(const QString& caption, Menu* after)
         QAction* before = nullptr;
         auto pos = parent_->items_.end();
         if (after) {
-            pos = std::find(parent_->items_.begin(), parent_->items_.end(), after);
-            if (pos != parent_->items_.end())
-                ++pos;
+            // Elements are added after the last one: look from the end, so
+            // that building a long menu stays linear.
+            const auto found = std::find(parent_->items_.rbegin(), parent_->items_.rend(), after);
+            pos = found == parent_->items_.rend() ? parent_->items_.end() : found.base();
             if (pos != parent_->items_.end())
                 before = (*pos)->action_;
         }

@@ -19,6 +19,24 @@ QSize screenPixels()
 
 int Screen::Width() { return toTwips(screenPixels().width()); }
 int Screen::Height() { return toTwips(screenPixels().height()); }
+std::vector<QRect> Screen::Areas()
+{
+    std::vector<QRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    auto add = [&areas](const QScreen* s) {
+        const QRect r = s->geometry();
+        areas.emplace_back(toTwips(r.left()), toTwips(r.top()), toTwips(r.width()), toTwips(r.height()));
+    };
+    if (primary)
+        add(primary);
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != primary)
+            add(s);
+    if (areas.empty())
+        areas.emplace_back(0, 0, Width(), Height());
+    return areas;
+}
+
 int Screen::TwipsPerPixelX() { return TwipsPerPixel; }
 int Screen::TwipsPerPixelY() { return TwipsPerPixel; }
 

@@ -53,12 +53,12 @@ std::string DriveFixture::makeFolder()
 
 std::string DriveFixture::root(QChar letter) const
 {
-    const core::Drive* d = core::driveMap().find(letter);
-    if (!d) {
+    const auto folder = core::driveMap().folder(letter);
+    if (!folder) {
         ADD_FAILURE() << "drive " << QString(letter).toStdString() << ": is not mapped";
         return "/nonexistent";
     }
-    return d->folder;
+    return *folder;
 }
 
 std::string DriveFixture::native(const QString& programPath) const
@@ -129,7 +129,7 @@ std::vector<std::string> DriveFixture::names(const QString& folderPath) const
 
 void DriveFixture::setDrive(QChar letter, int type, const QString& label)
 {
-    const core::Drive* d = core::driveMap().find(letter);
+    const auto d = core::driveMap().find(letter);
     if (!d) {
         ADD_FAILURE() << "drive not mapped";
         return;

@@ -4,7 +4,7 @@
 
 #include "app/launcher/logic/GridGeometry.h"
 
-#include "platform/core/DataFileAside.h"
+#include "platform/core/DataFileReader.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"

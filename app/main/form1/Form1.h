@@ -548,6 +548,11 @@ private:
     // Menu items whose commands are not built yet stay disabled.
     void disableUnbuiltCommands();
     void recordDesignLayout();
+    // The design size and places, on a screen: the layout reset, and where
+    // a window goes that the settings file put off every screen or made
+    // too small to use. The screens' areas, the primary first.
+    void placeAtDesignSizeOnScreen();
+    std::vector<TwipsRect> screenAreas() const;
 
     AppState& state;
     // Counts the file list's refills, so that a refill can tell when the

@@ -6,6 +6,9 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Screen.h"
+
+#include <QRect>
 
 namespace {
 
@@ -165,10 +168,29 @@ void Form1::reformicon_MouseUp(int, int, int, int)
                    ui::vbOKCancel | ui::vbQuestion, QStringLiteral("表示サイズエラーを修復する"))
         == ui::vbCancel)
         return;
+    placeAtDesignSizeOnScreen();
+}
+
+std::vector<TwipsRect> Form1::screenAreas() const
+{
+    std::vector<TwipsRect> areas;
+    for (const QRect& r : ui::Screen::Areas())
+        areas.push_back({r.left(), r.top(), r.width(), r.height()});
+    return areas;
+}
+
+void Form1::placeAtDesignSizeOnScreen()
+{
     // Each size change lays the window out afresh; then the design places.
     setWidth(DesignLayout.FormWidth);
     setHeight(DesignLayout.FormHeight);
     MainLayout m = currentLayout();
-    layout::applyDesign(m, DesignLayout);
+    layout::apply(m, DesignLayout);
     applyLayout(m);
+    // A window whose title bar no screen shows could never be moved back.
+    const std::vector<TwipsRect> screens = screenAreas();
+    if (!screens.empty() && !layout::isUsablePlace({Left(), Top(), Width(), Height()}, screens)) {
+        const TwipsRect centred = layout::centredOn(Width(), Height(), screens.front());
+        Move(centred.left, centred.top);
+    }
 }

@@ -3,6 +3,8 @@
 // the path label.
 #include "app/main/form1/Form1.h"
 
+#include "app/main/logic/SettingsFile.h"
+
 #include "app/main/logic/NodeFolderPath.h"
 #include "app/main/logic/PathWalk.h"
 
@@ -130,6 +132,22 @@ void Form1::PathKeep_Click()
     // Without a listed folder there is nothing to keep.
     if (state.CurrentFolderPrefix.isEmpty())
         return;
+    // The settings file keeps each path between double quotes: a path that
+    // holds one could never be written back, and its save would fail.
+    if (!SettingsFile::canHold(state.CurrentFolderPrefix)) {
+        ui::MsgBox(state.CurrentFolderPrefix
+                       + QStringLiteral("\rこのパスには設定ファイルに書けない文字（\"）があるため，\r"
+                                        "ワープパスに保存できません．"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
+    // The reader takes no more than this many: one more would make the
+    // next start find the file broken.
+    if (warpPaths.count() >= SettingsFile::MaxWarpPaths) {
+        ui::MsgBox(QStringLiteral("ワープパスはこれ以上保存できません．\r（%1 個まで）").arg(SettingsFile::MaxWarpPaths),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
     warpPaths.append(state.CurrentFolderPrefix);
 }
 

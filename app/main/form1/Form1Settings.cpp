@@ -4,6 +4,8 @@
 #include "app/main/logic/SettingsFile.h"
 #include "app/main/logic/SettingsLayout.h"
 
+#include "platform/core/DataFileReader.h"
+
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
@@ -14,6 +16,7 @@ void Form1::LoadSettings()
     const QString path = SettingsFile::defaultPath();
     Settings settings;
     settings.takeOptions(state);
+    settings.Layout = layout::record(currentLayout());
     const SettingsLoadResult result = SettingsFile::load(path, settings);
 
     if (result.status == SettingsLoadStatus::Missing) {
@@ -22,10 +25,19 @@ void Form1::LoadSettings()
         return;
     }
     if (result.status == SettingsLoadStatus::Broken || refusedSettingsRecord(settings) != 0) {
-        ui::MsgBox(QStringLiteral("イニシャルファイルが壊れています．\r壊れたイニシャルファイルを削除しますので，\r"
-                                  "もう一度起動して下さい"),
-                   ui::vbOKOnly);
-        core::deleteFile(path);
+        // Kept aside, never deleted: the user may want what it held, and a
+        // rename works whatever the file's own mode.
+        core::Error err;
+        if (const auto aside = core::moveAsideBroken(path, &err))
+            ui::MsgBox(QStringLiteral("イニシャルファイルが壊れています．\r壊れたイニシャルファイルを\r%1\r"
+                                      "に移しましたので，もう一度起動して下さい")
+                           .arg(*aside),
+                       ui::vbOKOnly);
+        else
+            ui::MsgBox(QStringLiteral("イニシャルファイルが壊れています．\r壊れたイニシャルファイル\r%1\r"
+                                      "を移せませんでした．取り除いてから，もう一度起動して下さい")
+                           .arg(path),
+                       ui::vbOKOnly | ui::vbCritical);
         // The start-up stops here: nothing after the settings may run.
         SettingsBroken = true;
         ui::Application::End();
@@ -33,15 +45,23 @@ void Form1::LoadSettings()
     }
 
     settings.giveOptions(state);
-    // The window's size first: each change lays the window out afresh,
-    // then the bars and controls take their recorded places.
-    setTop(settings.Form1Top);
-    setLeft(settings.Form1Left);
-    setWidth(settings.Form1Width);
-    setHeight(settings.Form1Height);
-    MainLayout layout = currentLayout();
-    takeLayout(settings, layout);
-    applyLayout(layout);
+    const TwipsRect place{settings.Form1Left, settings.Form1Top, settings.Layout.FormWidth,
+                          settings.Layout.FormHeight};
+    if (layout::isUsablePlace(place, screenAreas())) {
+        // The window's size first: each change lays the window out afresh,
+        // then the bars and controls take their recorded places.
+        setTop(place.top);
+        setLeft(place.left);
+        setWidth(place.width);
+        setHeight(place.height);
+        MainLayout m = currentLayout();
+        layout::apply(m, settings.Layout);
+        applyLayout(m);
+    } else {
+        // A window off every screen or too small to use would leave the
+        // program running with nothing to click: it opens as designed.
+        placeAtDesignSizeOnScreen();
+    }
     setBackColor(static_cast<ui::Color>(settings.Form1BackColor));
     ListView1.setBackColor(static_cast<ui::Color>(settings.ListView1BackColor));
     TreeViewSeparatorLine.setBackColor(static_cast<ui::Color>(settings.TreeViewSeparatorLineBackColor));
@@ -57,7 +77,7 @@ void Form1::SaveSettings()
     settings.takeOptions(state);
     settings.Form1Top = Top();
     settings.Form1Left = Left();
-    putLayout(settings, currentLayout());
+    settings.Layout = layout::record(currentLayout());
     settings.Form1BackColor = static_cast<int32_t>(BackColor());
     settings.ListView1BackColor = static_cast<int32_t>(ListView1.BackColor());
     settings.TreeViewSeparatorLineBackColor = static_cast<int32_t>(TreeViewSeparatorLine.BackColor());
@@ -68,9 +88,20 @@ void Form1::SaveSettings()
 
     // Written to a temporary file and renamed into place: a failed save
     // leaves the last good file.
-    if (SettingsFile::save(SettingsFile::defaultPath(), settings) != core::DataFileStatus::Ok)
+    switch (SettingsFile::save(SettingsFile::defaultPath(), settings)) {
+    case core::DataFileStatus::Ok:
+        break;
+    case core::DataFileStatus::ValueRefused:
+        // The entry checks keep such values out; should one slip through,
+        // say what it is rather than blame the file.
+        ui::MsgBox(QStringLiteral("tavo.ini　に書けない文字（\"，改行）を含む設定があります．\r設定は，保存されません"),
+                   ui::vbOKOnly | ui::vbCritical);
+        break;
+    default:
         ui::MsgBox(QStringLiteral("tavo.ini　ファイルが開けませんでした．\r設定は，保存されません"),
                    ui::vbOKOnly | ui::vbCritical);
+        break;
+    }
 }
 
 void Form1::SystemEnd_MouseDown(int, int, int, int) { pressToolButton(SystemEnd); }

@@ -33,53 +33,13 @@ void passOver(Step&& step)
 void Form1::recordDesignLayout()
 {
     LastFormHeight = Height();
-    DesignLayout.FormWidth = Width();
-    DesignLayout.FormHeight = Height();
-    DesignLayout.TreeViewSeparatorLineTop = TreeViewSeparatorLine.Top();
-    DesignLayout.TreeViewSeparatorLineWidth = TreeViewSeparatorLine.Width();
-    DesignLayout.TreeViewListViewSeparatorLineLeft = TreeViewListViewSeparatorLine.Left();
-    DesignLayout.TreeViewListViewSeparatorLineHeight = TreeViewListViewSeparatorLine.Height();
-    DesignLayout.TreeViewListViewSeparatorLine2Top = TreeViewListViewSeparatorLine2.Top();
-    DesignLayout.TreeViewListViewSeparatorLine2Left = TreeViewListViewSeparatorLine2.Left();
-    DesignLayout.TreeView1Top = TreeView1.Top();
-    DesignLayout.TreeView1Left = TreeView1.Left();
-    DesignLayout.TreeView1Width = TreeView1.Width();
-    DesignLayout.TreeView1Height = TreeView1.Height();
-    DesignLayout.TreeView2Top = TreeView2.Top();
-    DesignLayout.TreeView2Left = TreeView2.Left();
-    DesignLayout.TreeView2Width = TreeView2.Width();
-    DesignLayout.TreeView2Height = TreeView2.Height();
-    DesignLayout.ListView1Top = ListView1.Top();
-    DesignLayout.ListView1Left = ListView1.Left();
-    DesignLayout.ListView1Width = ListView1.Width();
-    DesignLayout.ListView1Height = ListView1.Height();
-    DesignLayout.Frame1Top = Frame1.Top();
-    DesignLayout.Frame1Left = Frame1.Left();
+    DesignLayout = layout::record(currentLayout());
 }
 
 void Form1::Form_Load()
 {
-    // 1. Start values.
-    state.SkipAllAnswered = false;
-    state.SoundOn = false;
-    state.CancelRequested = false;
-    state.RefreshAfterCancel = false;
-    state.DragFromTrash = false;
-    state.DragFromSearch = false;
-    state.ListAttrMask = 39;
-    state.ListPattern = QStringLiteral("*.*");
-    state.ConfirmOverwrite = true;
-    state.FileListActive = false;
-    state.TreeView1Active = false;
-    state.TreeView2Active = false;
-    state.LauncherResident = false;
-    state.ShowLogo = 1;
-    state.LauncherAtStart = 0;
-    state.LauncherFirst = 0;
-    state.ScrollSpeed = 4;
-    state.TrashEnabled = true;
-    state.ReservedSetting = true;
-    state.FloppyFastDrag = false;
+    // 1. Start values: the shared state as a fresh one holds it.
+    state.reset();
     OverwriteAllFolders = false;
     ListSortColumn = 1;
     ListViewMode = 3;

@@ -7,7 +7,7 @@
 QString DriveListEntry(const core::DriveMap& map, QChar letter)
 {
     QString entry = QString(letter.toLower()) + u':';
-    const core::Drive* drive = map.find(letter);
+    const auto drive = map.find(letter);
     if (!drive)
         return entry;
     const bool labelKnown = drive->type == core::DriveRemote || map.isReady(letter);

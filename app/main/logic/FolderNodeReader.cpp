@@ -1,5 +1,7 @@
 #include "app/main/logic/FolderNodeReader.h"
 
+#include "app/fileops/trash/TrashFolder.h"
+
 #include "app/main/logic/NodeFolderPath.h"
 #include "app/main/logic/SubFolderNames.h"
 
@@ -44,7 +46,7 @@ FolderNodeReader::Outcome FolderNodeReader::replacePlaceholder(int p)
         const ui::Node first = node.Child();
         if (first.Text() == ExpandPlaceholderText) {
             trees_.setText(first.Index(), name);
-            if (IsTrashFolderName(name))
+            if (trash::showsTrashImage(name))
                 trees_.setImage(first.Index(), FolderNodeImage(name));
             placeholderTaken = true;
         } else {

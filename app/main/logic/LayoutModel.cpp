@@ -1,5 +1,8 @@
 #include "app/main/logic/LayoutModel.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace layout {
 
 MainLayout designed()
@@ -157,7 +160,7 @@ MainWindowLayout record(const MainLayout& m)
     return d;
 }
 
-void applyDesign(MainLayout& m, const MainWindowLayout& d)
+void apply(MainLayout& m, const MainWindowLayout& d)
 {
     m.treeBar.top = d.TreeViewSeparatorLineTop;
     m.treeBar.width = d.TreeViewSeparatorLineWidth;
@@ -178,7 +181,32 @@ void reset(MainLayout& m, int& lastFormHeight, const MainWindowLayout& d)
     resize(m, lastFormHeight);
     m.formHeight = d.FormHeight;
     resize(m, lastFormHeight);
-    applyDesign(m, d);
+    apply(m, d);
+}
+
+namespace {
+// How much of the window's top edge must lie on a screen to be grabbed.
+constexpr int GrabWidth = 1500;
+constexpr int GrabHeight = 300;
+}  // namespace
+
+bool isUsablePlace(const TwipsRect& w, const std::vector<TwipsRect>& screens)
+{
+    if (w.width < MinUsableWidth || w.height < MinUsableHeight)
+        return false;
+    const int64_t left = w.left, right = int64_t(w.left) + w.width;
+    for (const TwipsRect& s : screens) {
+        const int64_t sRight = int64_t(s.left) + s.width, sBottom = int64_t(s.top) + s.height;
+        const int64_t across = std::min(right, sRight) - std::max(left, int64_t(s.left));
+        if (w.top >= s.top && int64_t(w.top) + GrabHeight <= sBottom && across >= std::min<int64_t>(w.width, GrabWidth))
+            return true;
+    }
+    return false;
+}
+
+TwipsRect centredOn(int width, int height, const TwipsRect& s)
+{
+    return {s.left + std::max(0, (s.width - width) / 2), s.top + std::max(0, (s.height - height) / 2), width, height};
 }
 
 }  // namespace layout

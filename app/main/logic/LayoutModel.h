@@ -12,6 +12,8 @@
 // below, as long as the lower tree reaches down to the frame.
 #include "app/main/logic/MainWindowLayout.h"
 
+#include <vector>
+
 struct TwipsRect {
     int left = 0;
     int top = 0;
@@ -54,12 +56,27 @@ void releaseTreeBar(MainLayout& layout);
 void releaseListBar(MainLayout& layout);
 void releaseCorner(MainLayout& layout);
 
-// What the start-up records for the layout reset (DesignLayout), before
-// the settings file moves anything.
+// The window's recorded geometry: what the start-up keeps for the layout
+// reset (DesignLayout, before the settings file moves anything) and what
+// the settings file keeps.
 MainWindowLayout record(const MainLayout& layout);
-// The assignments of the layout reset after its two resizes.
-void applyDesign(MainLayout& layout, const MainWindowLayout& design);
+// A recorded geometry's places of the bars and controls (not the window's
+// own size): the layout reset's assignments after its two resizes, and
+// what the settings file gives back.
+void apply(MainLayout& layout, const MainWindowLayout& recorded);
 // The whole layout reset: width (resize), height (resize), then the rest.
 void reset(MainLayout& layout, int& lastFormHeight, const MainWindowLayout& design);
+
+// The smallest window that still shows its tool bar, trees and list.
+inline constexpr int MinUsableWidth = 3000;
+inline constexpr int MinUsableHeight = 3000;
+
+// Whether a window there can be used on these screens (twips, in desktop
+// coordinates): at least the smallest usable size, and its top edge, where
+// the title bar is, on a screen over a stretch wide enough to grab it.
+bool isUsablePlace(const TwipsRect& window, const std::vector<TwipsRect>& screens);
+// A window of that size centred on the screen (its top-left corner kept
+// on the screen when the window is larger).
+TwipsRect centredOn(int width, int height, const TwipsRect& screen);
 
 }  // namespace layout

@@ -3,6 +3,7 @@
 // layout records (twips) and colours (Windows colour values, 0x00BBGGRR)
 // are the main window's; the window fills them before a save and applies
 // them after a load.
+#include "app/main/logic/MainWindowLayout.h"
 #include "app/state/AppState.h"
 
 #include <QString>
@@ -15,27 +16,10 @@ struct Settings {
     int ListAttrMask = 39;                        // 3
 
     int Form1Top = 0;                             // 4
-    int Form1Left = 0;
-    int Form1Width = 0;
-    int Form1Height = 0;
-    int TreeViewSeparatorLineTop = 0;             // 8
-    int TreeViewSeparatorLineWidth = 0;
-    int TreeViewListViewSeparatorLineLeft = 0;    // 10
-    int TreeViewListViewSeparatorLineHeight = 0;
-    int TreeViewListViewSeparatorLine2Top = 0;    // 12
-    int TreeViewListViewSeparatorLine2Left = 0;
-    int TreeView1Top = 0;                         // 14
-    int TreeView1Width = 0;
-    int TreeView1Height = 0;
-    int TreeView2Top = 0;                         // 17
-    int TreeView2Width = 0;
-    int TreeView2Height = 0;
-    int ListView1Top = 0;                         // 20
-    int ListView1Left = 0;
-    int ListView1Width = 0;
-    int ListView1Height = 0;
-    int Frame1Top = 0;                            // 24
-    int Frame1Left = 0;
+    int Form1Left = 0;                            // 5
+    // Records 6 to 25: what layout::record takes from the window. The
+    // trees' left edges are not kept in the file.
+    MainWindowLayout Layout;
 
     int LauncherAtStart = 0;                      // 26
     int ShowLogo = 1;
@@ -55,7 +39,7 @@ struct Settings {
     bool FloppyFastDrag = false;                  // 39
 
     // The path box's items 1 to n, each ending in "\"; empty ones are
-    // neither written nor read.
+    // neither written nor read. At most MaxWarpPaths.
     QStringList WarpPaths;
 
     bool operator==(const Settings&) const = default;

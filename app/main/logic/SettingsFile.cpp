@@ -16,12 +16,17 @@ struct Record {
     bool Settings::*flag = nullptr;
     QString Settings::*text = nullptr;
     int Settings::*number = nullptr;
+    int MainWindowLayout::*place = nullptr;   // a layout record: Settings::Layout's member
+
+    int& numberIn(Settings& s) const { return place ? s.Layout.*place : s.*number; }
+    int numberIn(const Settings& s) const { return place ? s.Layout.*place : s.*number; }
 };
 
-constexpr Record boolean(bool Settings::*m) { return {Kind::Boolean, m, nullptr, nullptr}; }
-constexpr Record text(QString Settings::*m) { return {Kind::Text, nullptr, m, nullptr}; }
-constexpr Record shortNumber(int Settings::*m) { return {Kind::Short, nullptr, nullptr, m}; }
-constexpr Record longNumber(int Settings::*m) { return {Kind::Long, nullptr, nullptr, m}; }
+constexpr Record boolean(bool Settings::*m) { return {Kind::Boolean, m, nullptr, nullptr, nullptr}; }
+constexpr Record text(QString Settings::*m) { return {Kind::Text, nullptr, m, nullptr, nullptr}; }
+constexpr Record shortNumber(int Settings::*m) { return {Kind::Short, nullptr, nullptr, m, nullptr}; }
+constexpr Record longNumber(int Settings::*m) { return {Kind::Long, nullptr, nullptr, m, nullptr}; }
+constexpr Record layoutNumber(int MainWindowLayout::*m) { return {Kind::Long, nullptr, nullptr, nullptr, m}; }
 
 // The records in file order.
 const std::array<Record, SettingsFile::RecordCount> records = {
@@ -30,26 +35,26 @@ const std::array<Record, SettingsFile::RecordCount> records = {
     shortNumber(&Settings::ListAttrMask),
     longNumber(&Settings::Form1Top),
     longNumber(&Settings::Form1Left),
-    longNumber(&Settings::Form1Width),
-    longNumber(&Settings::Form1Height),
-    longNumber(&Settings::TreeViewSeparatorLineTop),
-    longNumber(&Settings::TreeViewSeparatorLineWidth),
-    longNumber(&Settings::TreeViewListViewSeparatorLineLeft),
-    longNumber(&Settings::TreeViewListViewSeparatorLineHeight),
-    longNumber(&Settings::TreeViewListViewSeparatorLine2Top),
-    longNumber(&Settings::TreeViewListViewSeparatorLine2Left),
-    longNumber(&Settings::TreeView1Top),
-    longNumber(&Settings::TreeView1Width),
-    longNumber(&Settings::TreeView1Height),
-    longNumber(&Settings::TreeView2Top),
-    longNumber(&Settings::TreeView2Width),
-    longNumber(&Settings::TreeView2Height),
-    longNumber(&Settings::ListView1Top),
-    longNumber(&Settings::ListView1Left),
-    longNumber(&Settings::ListView1Width),
-    longNumber(&Settings::ListView1Height),
-    longNumber(&Settings::Frame1Top),
-    longNumber(&Settings::Frame1Left),
+    layoutNumber(&MainWindowLayout::FormWidth),
+    layoutNumber(&MainWindowLayout::FormHeight),
+    layoutNumber(&MainWindowLayout::TreeViewSeparatorLineTop),
+    layoutNumber(&MainWindowLayout::TreeViewSeparatorLineWidth),
+    layoutNumber(&MainWindowLayout::TreeViewListViewSeparatorLineLeft),
+    layoutNumber(&MainWindowLayout::TreeViewListViewSeparatorLineHeight),
+    layoutNumber(&MainWindowLayout::TreeViewListViewSeparatorLine2Top),
+    layoutNumber(&MainWindowLayout::TreeViewListViewSeparatorLine2Left),
+    layoutNumber(&MainWindowLayout::TreeView1Top),
+    layoutNumber(&MainWindowLayout::TreeView1Width),
+    layoutNumber(&MainWindowLayout::TreeView1Height),
+    layoutNumber(&MainWindowLayout::TreeView2Top),
+    layoutNumber(&MainWindowLayout::TreeView2Width),
+    layoutNumber(&MainWindowLayout::TreeView2Height),
+    layoutNumber(&MainWindowLayout::ListView1Top),
+    layoutNumber(&MainWindowLayout::ListView1Left),
+    layoutNumber(&MainWindowLayout::ListView1Width),
+    layoutNumber(&MainWindowLayout::ListView1Height),
+    layoutNumber(&MainWindowLayout::Frame1Top),
+    layoutNumber(&MainWindowLayout::Frame1Left),
     shortNumber(&Settings::LauncherAtStart),
     shortNumber(&Settings::ShowLogo),
     shortNumber(&Settings::LauncherFirst),
@@ -73,6 +78,7 @@ SettingsFault faultOf(core::DataFileStatus status)
     case core::DataFileStatus::BadQuotes: return SettingsFault::BadLine;
     case core::DataFileStatus::TooFewRecords: return SettingsFault::TooFewRecords;
     case core::DataFileStatus::NotANumber: return SettingsFault::NotANumber;
+    case core::DataFileStatus::TooLarge: return SettingsFault::TooLarge;
     default: return SettingsFault::Unreadable;
     }
 }
@@ -136,7 +142,7 @@ SettingsLoadResult SettingsFile::load(const QString& path, Settings& out)
                                                             : std::numeric_limits<int32_t>::max();
             if (value < low || value > high)
                 return broken(SettingsFault::OutOfRange, i + 1);
-            read.*record.number = static_cast<int>(value);
+            record.numberIn(read) = static_cast<int>(value);
             break;
         }
         }
@@ -146,9 +152,13 @@ SettingsLoadResult SettingsFile::load(const QString& path, Settings& out)
 
     read.WarpPaths.clear();
     QString line;
-    while (!reader.atEnd() && reader.readText(line))
-        if (!line.isEmpty())
-            read.WarpPaths.append(line);
+    while (!reader.atEnd() && reader.readText(line)) {
+        if (line.isEmpty())
+            continue;
+        if (read.WarpPaths.size() == MaxWarpPaths)
+            return broken(SettingsFault::TooManyWarpPaths, static_cast<int>(reader.recordCount()));
+        read.WarpPaths.append(line);
+    }
     out = read;
     return {};
 }
@@ -161,7 +171,7 @@ core::DataFileStatus SettingsFile::save(const QString& path, const Settings& set
         case Kind::Boolean: writer.addBool(settings.*record.flag); break;
         case Kind::Text: writer.addText(settings.*record.text); break;
         case Kind::Short:
-        case Kind::Long: writer.addInteger(settings.*record.number); break;
+        case Kind::Long: writer.addInteger(record.numberIn(settings)); break;
         }
     }
     for (const QString& warpPath : settings.WarpPaths)

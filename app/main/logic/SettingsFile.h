@@ -3,7 +3,9 @@
 // quoted value per line, then one warp path per line to the end of the
 // file. Reading and writing only: the windows show the messages.
 //
-// Reading: a Boolean is false only for exactly " False"; a number is
+// Reading: a file of more than 1 MB (the shared data-file limit) or with
+// more than MaxWarpPaths warp paths is Broken without being read further;
+// a Boolean is false only for exactly " False"; a number is
 // rounded to the nearest whole number and must fit its target (16 bits for
 // the mask, the launcher switches and the scroll speed, 32 bits for the
 // layout and the colours). Empty warp-path lines are skipped. A file that
@@ -34,6 +36,8 @@ enum class SettingsFault {
     TooFewRecords,
     NotANumber,
     OutOfRange,      // a number its target cannot hold
+    TooLarge,        // more bytes than any settings file sensibly holds
+    TooManyWarpPaths,
 };
 
 struct SettingsLoadResult {
@@ -45,13 +49,15 @@ struct SettingsLoadResult {
 class SettingsFile {
 public:
     static constexpr int RecordCount = 39;
+    static constexpr int MaxWarpPaths = 1000;
 
     // The program folder followed by "\tavo.ini".
     static QString defaultPath();
 
     // out is changed only when the result is Loaded.
     static SettingsLoadResult load(const QString& path, Settings& out);
-    // Ok, ValueRefused (nothing written) or WriteFailed.
+    // Ok, ValueRefused (nothing written: a text the format cannot hold) or
+    // WriteFailed.
     static core::DataFileStatus save(const QString& path, const Settings& settings, core::Error* err = nullptr);
 
     // Whether a text can be kept in the file.

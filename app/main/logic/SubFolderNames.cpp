@@ -1,5 +1,7 @@
 #include "app/main/logic/SubFolderNames.h"
 
+#include "app/fileops/trash/TrashFolder.h"
+
 #include "app/fshelpbind/FshelpLibrary.h"
 
 #include <array>
@@ -79,12 +81,7 @@ SubFolderProbe ProbeSubFolder(const QString& folderPrefix, FshelpLibrary& librar
     return SubFolderProbe::Found;
 }
 
-bool IsTrashFolderName(const QString& name)
-{
-    return name.left(8) == QLatin1String("TRASHQVL");
-}
-
 int FolderNodeImage(const QString& name)
 {
-    return IsTrashFolderName(name) ? 22 : 1;
+    return trash::showsTrashImage(name) ? 22 : 1;
 }

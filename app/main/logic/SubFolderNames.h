@@ -26,8 +26,6 @@ enum class SubFolderProbe { CannotStart = -1, None = 0, Found = 1 };
 SubFolderProbe ProbeSubFolder(const QString& folderPrefix);
 SubFolderProbe ProbeSubFolder(const QString& folderPrefix, FshelpLibrary& library);
 
-// The program's trash folder ("TRASHQVL" as the name's first eight
-// characters, case-sensitive) shows its own image in the trees.
-bool IsTrashFolderName(const QString& name);
-// Image of a folder node: 22 for the trash folder, else 1.
+// Image of a folder node: 22 for the trash folder (trash::showsTrashImage),
+// else 1.
 int FolderNodeImage(const QString& name);

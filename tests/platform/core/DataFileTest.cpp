@@ -1,4 +1,4 @@
-#include "platform/core/DataFileAside.h"
+#include "platform/core/DataFileReader.h"
 #include "platform/core/DataFileReader.h"
 #include "platform/core/DataFileWriter.h"
 #include "platform/core/FaultInjector.h"
@@ -8,6 +8,7 @@
 #include "tests/testkit/PrintableText.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace core;
 
@@ -196,6 +197,69 @@ TEST(DataFile, AFailedSaveKeepsTheOldFileAndMissingIsNotBroken)
     faults().failOn(FsOp::OpenRead, QStringLiteral("C:\\tavo.ini"), FsError::InUse, 1);
     EXPECT_EQ(r.load(QStringLiteral("C:\\tavo.ini"), &err), DataFileStatus::Unreadable);
     EXPECT_EQ(err.code, FsError::InUse);
+}
+
+TEST(DataFile, AnEditorsByteOrderMarkAtTheStartIsPassedOver)
+{
+    DataFileReader r;
+    ASSERT_EQ(r.parse("\xEF\xBB\xBF\"a\"\r\n\"b\"\r\n"), DataFileStatus::Ok);
+    EXPECT_EQ(r.records(), (QStringList{"a", "b"}));
+    // Only before the first quote.
+    EXPECT_EQ(r.parse("\xEF\xBB\xBF" "a\r\n"), DataFileStatus::BadQuotes);
+}
+
+TEST(DataFile, AFileBeyondTheLimitIsRefusedUnread)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    std::string line = "\"" + std::string(98, 'x') + "\"\n";   // 101 bytes
+    std::string bytes;
+    for (int i = 0; i < 10; ++i) bytes += line;
+    drives.write(QStringLiteral("C:\\list.dat"), bytes);
+
+    DataFileReader r;
+    EXPECT_EQ(r.load(QStringLiteral("C:\\list.dat"), nullptr, 1010), DataFileStatus::Ok);
+    EXPECT_EQ(r.recordCount(), 10);
+    EXPECT_EQ(r.load(QStringLiteral("C:\\list.dat"), nullptr, 1009), DataFileStatus::TooLarge);
+    EXPECT_EQ(r.recordCount(), 0);
+
+    // The shared limit: a megabyte.
+    drives.write(QStringLiteral("C:\\big.dat"), std::string(DataFileReader::DefaultLimit + 1, '\n'));
+    EXPECT_EQ(r.load(QStringLiteral("C:\\big.dat")), DataFileStatus::TooLarge);
+    drives.write(QStringLiteral("C:\\big.dat"), std::string(DataFileReader::DefaultLimit, '\n'));
+    EXPECT_EQ(r.load(QStringLiteral("C:\\big.dat")), DataFileStatus::Ok);
+}
+
+TEST(DataFile, ABrokenFileIsMovedAsideWhateverItsModeReplacingAnOlderOne)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({"C:\\prog\\tavo.ini=broken now", "C:\\prog\\tavo.ini.broken=broken before"});
+    ASSERT_EQ(::chmod(drives.native("C:\\prog\\tavo.ini").c_str(), 0), 0);
+    ASSERT_TRUE(setAttributes(QStringLiteral("C:\\prog\\tavo.ini"), AttrReadOnly | AttrHidden));
+
+    Error err;
+    const auto aside = moveAsideBroken(QStringLiteral("C:\\prog\\tavo.ini"), &err);
+    ASSERT_TRUE(aside) << int(err.code);
+    EXPECT_EQ(*aside, QStringLiteral("C:\\prog\\tavo.ini.broken"));
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\prog\\tavo.ini")));
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\prog\\tavo.ini.broken")), "broken now");
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\prog")), std::vector<std::string>{"tavo.ini.broken"});
+}
+
+TEST(DataFile, AMoveAsideThatFailsSaysWhyAndLeavesTheFile)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({"C:\\prog\\tavo.ini=broken", "C:\\prog\\tavo.ini.broken\\"});   // a folder in the way
+    Error err;
+    EXPECT_FALSE(moveAsideBroken(QStringLiteral("C:\\prog\\tavo.ini"), &err));
+    EXPECT_NE(err.code, FsError::None);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\prog\\tavo.ini")), "broken");
+
+    faults().failOn(FsOp::Move, QStringLiteral("C:\\prog\\list.dat"), FsError::AccessDenied, 1);
+    drives.build({"C:\\prog\\list.dat=x"});
+    EXPECT_FALSE(moveAsideBroken(QStringLiteral("C:\\prog\\list.dat"), &err));
+    EXPECT_EQ(err.code, FsError::AccessDenied);
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\prog\\list.dat")));
+    EXPECT_FALSE(moveAsideBroken(QStringLiteral("C:\\prog\\missing.dat"), &err));
 }
 
 }  // namespace

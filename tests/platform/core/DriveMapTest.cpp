@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace core;
 
 namespace {
@@ -50,8 +52,56 @@ const ParseCase parseCases[] = {
     {";;C=/a;;", "C=/a,3,"},
     {"", ""},
     {"Ä=/x", ""},
+    // A backslash keeps a separator in the folder or the label.
+    {"C=/srv/a\\,b;D=/srv/c\\;d,removable,L\\;x", "C=/srv/a,b,3,;D=/srv/c;d,2,L;x"},
+    {"C=/srv/back\\\\slash\\,", "C=/srv/back\\slash,,3,"},
+    {"C=/srv/keep\\x", "C=/srv/keep\\x,3,"},                             // other escapes stay as written
 };
 INSTANTIATE_TEST_SUITE_P(Table, DriveMapParse, ::testing::ValuesIn(parseCases));
+
+TEST(DriveMapParseProblems, EachEntryLeftOutIsNamedWithItsReason)
+{
+    QStringList problems;
+    const DriveMap map = DriveMap::parse(
+        QStringLiteral("C=/ok;D=relative;E=/x,floppy;C=/again;garbage;12=/y;;F=/fine,,Label"), &problems);
+    EXPECT_EQ(describe(map), "C=/ok,3,;F=/fine,3,Label");
+    ASSERT_EQ(problems.size(), 5) << problems.join(u'\n').toStdString();
+    const struct {
+        const char* entry;
+        const char* reason;
+    } expected[] = {
+        {"\"D=relative\"", "absolute"},
+        {"\"E=/x,floppy\"", "unknown drive type \"floppy\""},
+        {"\"C=/again\"", "C: is mapped already"},
+        {"\"garbage\"", "LETTER=FOLDER"},
+        {"\"12=/y\"", "one letter"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(problems[i].contains(QString::fromUtf8(expected[i].entry))) << problems[i].toStdString();
+        EXPECT_TRUE(problems[i].contains(QString::fromUtf8(expected[i].reason))) << problems[i].toStdString();
+    }
+
+    problems.clear();
+    DriveMap::parse(QStringLiteral("C=/a;D=/b,cdrom,Disc"), &problems);
+    EXPECT_TRUE(problems.isEmpty());
+}
+
+TEST(DriveMapQueries, ValuesHandedOutOutliveChangesOfTheMap)
+{
+    DriveMap map = DriveMap::parse(QStringLiteral("C=/first,fixed,One"));
+    const auto before = map.find(u'C');
+    const std::vector<Drive> listed = map.drives();
+    // Enough new drives to move the map's own storage, then a swap.
+    for (char16_t l = u'D'; l <= u'Z'; ++l)
+        map.addDrive({QChar(l), "/x", DriveFixed, {}});
+    map.setFolder(u'C', "/second");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->folder, "/first");
+    EXPECT_EQ(before->label, QStringLiteral("One"));
+    EXPECT_EQ(listed.size(), 1u);
+    EXPECT_EQ(map.folder(u'c'), std::optional<std::string>("/second"));
+    EXPECT_FALSE(map.folder(u'A'));
+}
 
 TEST(DriveMapDetect, HomeIsCRootIsDThenRemovableAndNetworkMounts)
 {
@@ -87,6 +137,20 @@ TEST(DriveMapEnvironment, TavoDrivesOverridesTheWholeMap)
     EXPECT_EQ(describe(map), "Q=/tmp,2,Q1");
 }
 
+TEST(DriveMapEnvironment, EntriesLeftOutOfTavoDrivesAreReportedOnStandardError)
+{
+    qputenv("TAVO_DRIVES", "Q=/tmp;R=tmp;S=/tmp,floppy");
+    ::testing::internal::CaptureStderr();
+    const DriveMap map = DriveMap::fromEnvironment();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    qunsetenv("TAVO_DRIVES");
+    EXPECT_EQ(describe(map), "Q=/tmp,3,");
+    EXPECT_NE(errors.find("TAVO_DRIVES"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\"R=tmp\""), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\"S=/tmp,floppy\""), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+}
+
 TEST(DriveMapEnvironment, WithoutTavoDrivesHomeIsC)
 {
     qunsetenv("TAVO_DRIVES");
@@ -107,7 +171,7 @@ TEST(DriveMapQueries, TypeLabelAndReadiness)
     EXPECT_EQ(driveMap().label(u'A'), QStringLiteral("DISK1"));
     EXPECT_EQ(driveMap().driveType(u'C'), DriveFixed);
     EXPECT_EQ(driveMap().driveType(u'Q'), DriveNoRootDir);
-    EXPECT_EQ(driveMap().find(u'Q'), nullptr);
+    EXPECT_FALSE(driveMap().find(u'Q'));
     EXPECT_TRUE(driveMap().isReady(u'A'));
     EXPECT_FALSE(driveMap().isReady(u'Q'));
 

@@ -1,4 +1,5 @@
 #include "platform/core/FileService.h"
+#include "platform/core/FileServiceDetail.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/core/WindowsFolder.h"
@@ -7,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace core;
 
@@ -110,6 +115,50 @@ TEST_F(ProgramFolderTest, ShippedFilesAreCopiedOnlyWhenMissing)
     EXPECT_EQ(st.st_mode & 0777, 0755u);
     EXPECT_EQ(installShippedFiles(shipped), 0);
     EXPECT_EQ(installShippedFiles(shipped + "/missing", &err), -1);
+}
+
+TEST_F(ProgramFolderTest, SavesLeftByAKilledProcessAreRemovedOthersStay)
+{
+    env.set("TAVO_HOME", drives.root(u'C') + "/tavo");
+    ASSERT_TRUE(setUpProgramFolder());
+    const std::string folder = drives.root(u'C') + "/tavo";
+    const std::string target = folder + "/tavo.ini";
+
+    // A save that never reached its rename: its process is gone.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string name = detail::temporarySibling(target, "save");
+        FILE* f = std::fopen(name.c_str(), "wb");
+        std::fputs("half a settings file", f);
+        std::fclose(f);
+        const std::string base = name.substr(name.rfind('/') + 1);
+        (void)!::write(pipeFds[1], base.c_str(), base.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char buffer[128] = {};
+    ASSERT_GT(::read(pipeFds[0], buffer, sizeof buffer - 1), 0);
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    const std::string stale = buffer;
+
+    // A save of this (running) process, another kind of temporary, and
+    // names that only look alike.
+    const std::string live = detail::temporarySibling(target, "save");
+    const std::string copy = detail::temporarySibling(target, "copy");
+    for (const std::string& path : {live, copy, folder + "/.tavo-save-x.tmp", folder + "/notes.tmp", target}) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fclose(f);
+    }
+    ASSERT_EQ(::access((folder + "/" + stale).c_str(), F_OK), 0);
+
+    EXPECT_EQ(removeStaleSaveFiles(), 1);
+    const std::vector<std::string> left = drives.names(QStringLiteral("C:\\tavo"));
+    EXPECT_EQ(std::count(left.begin(), left.end(), stale), 0);
+    for (const std::string& kept : {live, copy, folder + "/.tavo-save-x.tmp", folder + "/notes.tmp", target})
+        EXPECT_EQ(::access(kept.c_str(), F_OK), 0) << kept;
 }
 
 TEST_F(ProgramFolderTest, WindowsFolderWithItsSubFolders)

@@ -70,6 +70,18 @@ const MatchCase matchCases[] = {
     {"abc", "abc", true},
     {"abc", "abcd", false},
     {"日本*", "日本語.txt", true},
+    // Runs of stars are one star; a star before a dot still stops short of
+    // the last dot.
+    {"a***c", "abbbc", true},
+    {"a***c", "abbbd", false},
+    {"***.txt", "a.b.txt", true},
+    {"***.txt", "a.txt.bak", false},
+    {"**.", "README", true},
+    {"**.", "a.b", true},                  // the first star may eat the dot
+    {"*?*?*", "a", true},
+    {"*.*.*", "a.b", true},
+    {"a*.b*.c", "ax.by.c", true},
+    {"a*.b*.c", "ax.by.d", false},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Wildcard, ::testing::ValuesIn(matchCases));
 
@@ -77,6 +89,28 @@ TEST(WildcardPatternBytes, NameThatIsNotUtf8NeverMatchesUnlessAll)
 {
     EXPECT_FALSE(WildcardPattern(QStringLiteral("*x")).matches(std::string_view("\xff" "x")));
     EXPECT_TRUE(WildcardPattern(QStringLiteral("*.*")).matchesAll());
+}
+
+// A pattern of thousands of tokens over a long name: each token takes one
+// pass over the name, so this ends at once instead of running for minutes.
+TEST(WildcardPatternLength, LongPatternsOverLongNamesAreMatchedInOnePassPerToken)
+{
+    const std::string name = std::string(4000, 'a') + ".txt";
+    QString stars(5000, u'*');
+    EXPECT_TRUE(WildcardPattern(stars + QStringLiteral("a.txt")).matches(std::string_view(name)));
+    EXPECT_FALSE(WildcardPattern(stars + QStringLiteral("b.txt")).matches(std::string_view(name)));
+
+    QString mixed;
+    for (int i = 0; i < 3000; ++i)
+        mixed += QStringLiteral("*?");
+    EXPECT_TRUE(WildcardPattern(mixed + QStringLiteral(".txt")).matches(std::string_view(name)));
+    EXPECT_FALSE(WildcardPattern(mixed + QStringLiteral("b.txt")).matches(std::string_view(name)));
+    // More "?" than the name has characters before its dot: "?" may match
+    // nothing only at a dot or at the end, and here each is followed by a star.
+    QString tooMany;
+    for (int i = 0; i < 5000; ++i)
+        tooMany += QStringLiteral("?*");
+    EXPECT_TRUE(WildcardPattern(tooMany + QStringLiteral(".txt")).matches(std::string_view(name)));
 }
 
 }  // namespace

@@ -144,6 +144,53 @@ TEST_F(Navigation, WithADragParkedAWarpMovesOnlyTheTreeSelection)
     state.DragStocked = false;
 }
 
+TEST_F(Navigation, AFolderWhosePathHoldsADoubleQuoteIsNotKeptAndTheSettingsStillSave)
+{
+    drives.build({QStringLiteral("C:\\quote\"dir\\f.txt=x"), QStringLiteral("C:\\plain\\")});
+    start();
+    form.Show();
+    drive = driveNode(u'C');
+    const ui::Node quoted = child(drive, QStringLiteral("quote\"dir"));
+    ASSERT_TRUE(quoted);
+    list(quoted);
+    const QString prefix = state.CurrentFolderPrefix;
+    ASSERT_TRUE(prefix.contains(u'"'));
+
+    dialogs
+        .expectMsgBox(prefix + QStringLiteral("\rこのパスには設定ファイルに書けない文字（\"）があるため，\r"
+                                              "ワープパスに保存できません．"),
+                      ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbExclamation);
+    form.PathKeep.Click();
+    EXPECT_EQ(form.warpPaths.count(), 0);
+    EXPECT_EQ(form.mnuOkiniIris(0).Caption(), QStringLiteral("（なし）"));
+
+    // A plain folder is kept as before, and the exit writes everything.
+    list(child(drive, QStringLiteral("plain")));
+    form.PathKeep.Click();
+    EXPECT_EQ(form.warpPaths.count(), 1);
+    dialogs.expectMsgBox(QStringLiteral("終了します。\rよろしいですね？"), ui::vbOK);
+    form.SystemEnd_MouseUp(0, 0, 0, 0);
+    ASSERT_TRUE(drives.read(SettingsFile::defaultPath()));
+    EXPECT_NE(drives.read(SettingsFile::defaultPath())->find("plain"), std::string::npos);
+}
+
+TEST_F(Navigation, NoMoreWarpPathsThanTheSettingsFileTakes)
+{
+    startWithFolders();
+    listOld();
+    QStringList many;
+    for (int i = 1; i < SettingsFile::MaxWarpPaths; ++i)
+        many << QStringLiteral("C:\\w%1\\").arg(i);
+    form.warpPaths.setPaths(many);
+    form.PathKeep.Click();   // the thousandth
+    EXPECT_EQ(form.warpPaths.count(), SettingsFile::MaxWarpPaths);
+    dialogs.expectMsgBox(QStringLiteral("ワープパスはこれ以上保存できません．\r（1000 個まで）"), ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbExclamation);
+    form.PathKeep.Click();
+    EXPECT_EQ(form.warpPaths.count(), SettingsFile::MaxWarpPaths);
+}
+
 TEST_F(Navigation, SavedPathsOpenFromThePathBoxAndBothMenus)
 {
     startWithFolders();

@@ -4,6 +4,10 @@
 
 #include "platform/core/FaultInjector.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Screen.h"
+
+#include <QRect>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -12,7 +16,11 @@ namespace {
 const QString IniPath = QStringLiteral("C:\\tavo\\tavo.ini");
 const QString ExitQuestion = QStringLiteral("終了します。\rよろしいですね？");
 const QString Broken = QStringLiteral(
-    "イニシャルファイルが壊れています．\r壊れたイニシャルファイルを削除しますので，\rもう一度起動して下さい");
+    "イニシャルファイルが壊れています．\r壊れたイニシャルファイルを\rC:\\tavo\\tavo.ini.broken\r"
+    "に移しましたので，もう一度起動して下さい");
+const QString BrokenStays = QStringLiteral(
+    "イニシャルファイルが壊れています．\r壊れたイニシャルファイル\rC:\\tavo\\tavo.ini\r"
+    "を移せませんでした．取り除いてから，もう一度起動して下さい");
 const QString SaveFailed = QStringLiteral("tavo.ini　ファイルが開けませんでした．\r設定は，保存されません");
 
 // The program's settings as its own save writes them after a run that
@@ -22,7 +30,7 @@ Settings designSettings()
     Settings s;
     s.Form1Top = 2000;
     s.Form1Left = 1000;
-    putLayout(s, layout::designed());
+    s.Layout = layout::record(layout::designed());
     s.Form1BackColor = 0xC8D0D4;
     s.ListView1BackColor = 0xFFFFFF;
     s.TreeViewSeparatorLineBackColor = 0xC0C0C0;
@@ -157,7 +165,7 @@ struct BrokenCase {
 
 class BrokenFile : public SettingsWindow, public ::testing::WithParamInterface<BrokenCase> {};
 
-TEST_P(BrokenFile, IsDeletedAfterTheMessageAndTheProgramEnds)
+TEST_P(BrokenFile, IsMovedAsideAfterTheMessageAndTheProgramEnds)
 {
     Settings s = designSettings();
     s.SoundOn = true;   // a start sound would play if the start-up went on
@@ -165,13 +173,15 @@ TEST_P(BrokenFile, IsDeletedAfterTheMessageAndTheProgramEnds)
     writeIni(s);
     QStringList lines = linesOf(*drives.read(IniPath));
     GetParam().spoil(lines);
-    drives.write(IniPath, bytesOf(lines));
+    const std::string spoilt = bytesOf(lines);
+    drives.write(IniPath, spoilt);
 
     dialogs.expectMsgBox(Broken, ui::vbOK).withStyle(ui::vbOKOnly);
     start();
 
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(drives.exists(IniPath));
+    EXPECT_EQ(drives.read(IniPath + QStringLiteral(".broken")), spoilt);
     // Nothing after the settings ran: no start sound, no drive nodes.
     EXPECT_TRUE(sounds.played().isEmpty());
     EXPECT_EQ(form.TreeView1.Nodes.Count(), 0);
@@ -189,8 +199,113 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"LineWithoutQuotes", [](QStringList& l) { l[5] = QStringLiteral(" 7635"); }},
         BrokenCase{"PatternNamingAnotherFolder", [](QStringList& l) { l[1] = QStringLiteral("\"..\\*.*\""); }},
         BrokenCase{"NegativeWindowWidth", [](QStringList& l) { l[5] = QStringLiteral("\"-7635\""); }},
-        BrokenCase{"SystemColour", [](QStringList& l) { l[31] = QStringLiteral("\"-2147483643\""); }}),
+        BrokenCase{"SystemColour", [](QStringList& l) { l[31] = QStringLiteral("\"-2147483643\""); }},
+        BrokenCase{"AThousandAndOneWarpPaths",
+                   [](QStringList& l) {
+                       for (int i = 0; i < 1000; ++i)
+                           l << QStringLiteral("\"C:\\w%1\\\"").arg(i);
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsWindow, ABrokenFileIsMovedAsideWhateverItsModeAndReplacesAnOlderOne)
+{
+    drives.build({QStringLiteral("C:\\tavo\\tavo.ini=\"only one record\"\r\n"),
+                  QStringLiteral("C:\\tavo\\tavo.ini.broken=from an earlier start")});
+    ASSERT_TRUE(core::setAttributes(IniPath, core::AttrReadOnly | core::AttrArchive));
+    ASSERT_EQ(::chmod(drives.native(IniPath).c_str(), 0444), 0);
+
+    dialogs.expectMsgBox(Broken, ui::vbOK).withStyle(ui::vbOKOnly);
+    start();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(drives.exists(IniPath));
+    EXPECT_EQ(drives.read(IniPath + QStringLiteral(".broken")), "\"only one record\"\r\n");
+
+    // The next start finds no file and starts with the start values.
+    AppState state2;
+    Form1 form2(state2);
+    expectSettingsMessageIfMissing(dialogs);
+    form2.Load();
+    EXPECT_FALSE(form2.SettingsBroken);
+    EXPECT_GT(form2.TreeView1.Nodes.Count(), 1);
+}
+
+TEST_F(SettingsWindow, ABrokenFileThatCannotBeMovedIsNamedAndKept)
+{
+    drives.build({QStringLiteral("C:\\tavo\\tavo.ini=\"only one record\"\r\n")});
+    core::faults().failOn(core::FsOp::Move, IniPath, core::FsError::AccessDenied);
+    dialogs.expectMsgBox(BrokenStays, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+    start();
+    core::faults().clear();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(drives.read(IniPath), "\"only one record\"\r\n");
+    EXPECT_TRUE(sounds.played().isEmpty());
+}
+
+struct PlaceCase {
+    const char* name;
+    int top, left, width, height;
+};
+
+class UnusablePlace : public SettingsWindow, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(UnusablePlace, OpensAtTheDesignSizeOnTheScreenAndTheStartGoesOn)
+{
+    Settings s = designSettings();
+    s.Form1Top = GetParam().top;
+    s.Form1Left = GetParam().left;
+    s.Layout.FormWidth = GetParam().width;
+    s.Layout.FormHeight = GetParam().height;
+    s.Layout.TreeView1Height = 90;   // the bars' places of that window go too
+    s.ListPattern = QStringLiteral("*.txt");
+    writeIni(s);
+    start();
+
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(form.Width(), 7635);
+    EXPECT_EQ(form.Height(), 6690);
+    EXPECT_EQ(layout::record(form.currentLayout()), form.DesignLayout);
+    const QRect screen = ui::Screen::Areas().front();
+    EXPECT_TRUE(layout::isUsablePlace({form.Left(), form.Top(), form.Width(), form.Height()},
+                                      {{screen.left(), screen.top(), screen.width(), screen.height()}}));
+    // The rest of the file is taken, silently.
+    EXPECT_EQ(state.ListPattern, QStringLiteral("*.txt"));
+    EXPECT_EQ(dialogs.log().size(), 0u);
+    EXPECT_GT(form.TreeView1.Nodes.Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, UnusablePlace,
+                         ::testing::Values(PlaceCase{"HeightZero", 2000, 1000, 7635, 0},
+                                           PlaceCase{"Height400", 2000, 1000, 7635, 400},
+                                           PlaceCase{"WidthZero", 2000, 1000, 0, 6690},
+                                           PlaceCase{"Top30000", 30000, 1000, 7635, 6690},
+                                           PlaceCase{"Left30000", 2000, 30000, 7635, 6690},
+                                           PlaceCase{"FarAboveAndLeft", -30000, -30000, 7635, 6690}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsWindow, TheLayoutResetBringsAWindowOffTheScreenBack)
+{
+    writeIni(designSettings());
+    start();
+    form.Show();
+    form.setLeft(30000);
+    form.setTop(30000);
+    form.setHeight(400);
+    dialogs.expectMsgBox(QStringLiteral("サイズが初期値に戻ります。\rリフォームしてもよろしいですか？"), ui::vbOK);
+    form.reformicon_MouseUp(ui::vbLeftButton, 0, 0, 0);
+    EXPECT_EQ(form.Width(), 7635);
+    EXPECT_EQ(form.Height(), 6690);
+    const QRect screen = ui::Screen::Areas().front();
+    EXPECT_TRUE(layout::isUsablePlace({form.Left(), form.Top(), form.Width(), form.Height()},
+                                      {{screen.left(), screen.top(), screen.width(), screen.height()}}));
+
+    // A window that is on the screen stays where it is.
+    form.setLeft(600);
+    form.setTop(900);
+    dialogs.expectMsgBox(QStringLiteral("サイズが初期値に戻ります。\rリフォームしてもよろしいですか？"), ui::vbOK);
+    form.reformicon_MouseUp(ui::vbLeftButton, 0, 0, 0);
+    EXPECT_EQ(form.Left(), 600);
+    EXPECT_EQ(form.Top(), 900);
+}
 
 TEST_F(SettingsWindow, OnlyExactlyBlankFalseReadsAsFalse)
 {
@@ -277,6 +392,23 @@ TEST_F(SettingsWindow, AFailedSaveIsReportedAndTheProgramStillEnds)
     core::faults().clear();
     EXPECT_EQ(ends, 1);
     // The last good file is still there, whole.
+    EXPECT_EQ(*drives.read(IniPath), before);
+}
+
+TEST_F(SettingsWindow, AValueTheFileCannotHoldIsReportedAsSuchNotAsAFileThatWouldNotOpen)
+{
+    writeIni(designSettings());
+    const std::string before = *drives.read(IniPath);
+    start();
+    // The entry checks keep these out; here one got past them.
+    form.warpPaths.append(QStringLiteral("C:\\quote\"dir\\"));
+    dialogs.expectMsgBox(ExitQuestion, ui::vbOK);
+    dialogs
+        .expectMsgBox(QStringLiteral("tavo.ini　に書けない文字（\"，改行）を含む設定があります．\r設定は，保存されません"),
+                      ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    form.SystemEnd_MouseUp(0, 0, 0, 0);
+    EXPECT_EQ(ends, 1);
     EXPECT_EQ(*drives.read(IniPath), before);
 }
 

@@ -42,6 +42,36 @@ TEST_F(StartUp, WithoutASettingsFileTheStartValuesHold)
     EXPECT_EQ(ends, 0);
 }
 
+TEST_F(StartUp, BeginsFromAFreshSharedStateWhateverItHeldBefore)
+{
+    // Left over from anything: every value away from its start value.
+    state.ConfirmOverwrite = false;
+    state.ListPattern = QStringLiteral("*.old");
+    state.ShowLogo = 0;
+    state.DragStocked = true;
+    state.DragFromSearch = true;
+    state.CancelRequested = true;
+    state.SkipAllAnswered = true;
+    state.OverwriteAnswer = AnswerSkipAll;
+    state.LauncherResident = true;
+    state.PasswordBuffer = QStringLiteral("secret");
+    state.SubDirFull = QStringList{QStringLiteral("C:\\x")};
+    start();
+
+    AppState fresh;
+    EXPECT_EQ(state.ConfirmOverwrite, fresh.ConfirmOverwrite);
+    EXPECT_EQ(state.ListPattern, fresh.ListPattern);
+    EXPECT_EQ(state.ShowLogo, fresh.ShowLogo);
+    EXPECT_FALSE(state.DragStocked);
+    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(state.SkipAllAnswered);
+    EXPECT_EQ(state.OverwriteAnswer, fresh.OverwriteAnswer);
+    EXPECT_FALSE(state.LauncherResident);
+    EXPECT_TRUE(state.PasswordBuffer.isEmpty());
+    EXPECT_TRUE(state.SubDirFull.isEmpty());
+}
+
 TEST_F(StartUp, RecordsTheDesignLayoutAndColours)
 {
     start();

@@ -346,3 +346,45 @@ TEST(LayoutModelTest, DesignRecordHoldsWhatTheResetPutsBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowPlace, AWindowIsUsableWhenLargeEnoughAndItsTopEdgeIsOnAScreen)
+{
+    const std::vector<TwipsRect> one = {{0, 0, 19200, 10800}};
+    const std::vector<TwipsRect> two = {{0, 0, 19200, 10800}, {19200, 0, 19200, 10800}};
+    const struct {
+        const char* what;
+        TwipsRect window;
+        bool onOne;
+        bool onTwo;
+    } cases[] = {
+        {"the design place", {1000, 2000, 7635, 6690}, true, true},
+        {"height 0", {1000, 2000, 7635, 0}, false, false},
+        {"height 400", {1000, 2000, 7635, 400}, false, false},
+        {"width 400", {1000, 2000, 400, 6690}, false, false},
+        {"the smallest usable", {1000, 2000, layout::MinUsableWidth, layout::MinUsableHeight}, true, true},
+        {"left 30000", {30000, 2000, 7635, 6690}, false, true},
+        {"top 30000", {1000, 30000, 7635, 6690}, false, false},
+        {"beyond both screens", {40000, 2000, 7635, 6690}, false, false},
+        {"top above the screen", {1000, -400, 7635, 6690}, false, false},
+        {"top at the bottom edge", {1000, 10700, 7635, 6690}, false, false},
+        {"mostly left of the screen", {-6000, 0, 7635, 6690}, true, true},
+        {"only a sliver on the screen", {-7000, 0, 7635, 6690}, false, false},
+        {"larger than the screen", {0, 0, 30000, 20000}, true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(layout::isUsablePlace(c.window, one), c.onOne) << c.what;
+        EXPECT_EQ(layout::isUsablePlace(c.window, two), c.onTwo) << c.what;
+    }
+    EXPECT_FALSE(layout::isUsablePlace({0, 0, 7635, 6690}, {}));
+}
+
+TEST(WindowPlace, CentredOnTheScreenAndNeverAboveOrLeftOfIt)
+{
+    EXPECT_EQ(layout::centredOn(7635, 6690, {0, 0, 19200, 10800}), (TwipsRect{5782, 2055, 7635, 6690}));
+    EXPECT_EQ(layout::centredOn(7635, 6690, {19200, 300, 9600, 7200}), (TwipsRect{20182, 555, 7635, 6690}));
+    EXPECT_EQ(layout::centredOn(30000, 20000, {0, 0, 19200, 10800}), (TwipsRect{0, 0, 30000, 20000}));
+}
+
+}  // namespace

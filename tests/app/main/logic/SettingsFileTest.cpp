@@ -32,16 +32,18 @@ std::string fileOf(const QStringList& records, const char* tail = "")
 }
 
 // The window geometry records (4 to 25), in the order the file holds them.
-int Settings::* const GeometryRecords[] = {
-    &Settings::Form1Top, &Settings::Form1Left, &Settings::Form1Width, &Settings::Form1Height,
-    &Settings::TreeViewSeparatorLineTop, &Settings::TreeViewSeparatorLineWidth,
-    &Settings::TreeViewListViewSeparatorLineLeft, &Settings::TreeViewListViewSeparatorLineHeight,
-    &Settings::TreeViewListViewSeparatorLine2Top, &Settings::TreeViewListViewSeparatorLine2Left,
-    &Settings::TreeView1Top, &Settings::TreeView1Width, &Settings::TreeView1Height,
-    &Settings::TreeView2Top, &Settings::TreeView2Width, &Settings::TreeView2Height,
-    &Settings::ListView1Top, &Settings::ListView1Left, &Settings::ListView1Width, &Settings::ListView1Height,
-    &Settings::Frame1Top, &Settings::Frame1Left,
-};
+std::vector<int*> geometryRecords(Settings& s)
+{
+    MainWindowLayout& l = s.Layout;
+    return {&s.Form1Top, &s.Form1Left, &l.FormWidth, &l.FormHeight,
+            &l.TreeViewSeparatorLineTop, &l.TreeViewSeparatorLineWidth,
+            &l.TreeViewListViewSeparatorLineLeft, &l.TreeViewListViewSeparatorLineHeight,
+            &l.TreeViewListViewSeparatorLine2Top, &l.TreeViewListViewSeparatorLine2Left,
+            &l.TreeView1Top, &l.TreeView1Width, &l.TreeView1Height,
+            &l.TreeView2Top, &l.TreeView2Width, &l.TreeView2Height,
+            &l.ListView1Top, &l.ListView1Left, &l.ListView1Width, &l.ListView1Height,
+            &l.Frame1Top, &l.Frame1Left};
+}
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -64,8 +66,8 @@ Settings unusualSettings()
     s.ListPattern = QStringLiteral(" *.txt ");
     s.ListAttrMask = 3;
     int n = -1000;
-    for (int Settings::*m : GeometryRecords)
-        s.*m = (n += 517);
+    for (int* record : geometryRecords(s))
+        *record = (n += 517);
     s.LauncherAtStart = 1;
     s.ShowLogo = 0;
     s.LauncherFirst = 1;
@@ -100,8 +102,8 @@ TEST_F(SettingsFileTest, WrittenInTheRecordOrder)
 {
     Settings s;
     int n = 4;
-    for (int Settings::*m : GeometryRecords)
-        s.*m = 100 * n++;
+    for (int* record : geometryRecords(s))
+        *record = 100 * n++;
     n = 31;
     for (int32_t Settings::*m : {&Settings::Form1BackColor, &Settings::ListView1BackColor,
                                  &Settings::TreeViewSeparatorLineBackColor,
@@ -119,7 +121,7 @@ TEST_F(SettingsFileTest, ExactlyThirtyNineRecordsHaveNoWarpPath)
     loaded.WarpPaths = {QStringLiteral("C:\\old\\")};
     EXPECT_EQ(loadRecords(startRecords()).status, SettingsLoadStatus::Loaded);
     EXPECT_TRUE(loaded.WarpPaths.isEmpty());
-    EXPECT_EQ(loaded.ListView1Height, 2300);
+    EXPECT_EQ(loaded.Layout.ListView1Height, 2300);
     EXPECT_EQ(loaded.Combo1BackColor, 36000);
     EXPECT_EQ(loaded.ScrollSpeed, 4);
 }
@@ -203,6 +205,50 @@ TEST_F(SettingsFileTest, BrokenFilesAreReportedAndNothingIsApplied)
         EXPECT_EQ(r.record, c.record);
         EXPECT_TRUE(loaded == unusualSettings());
     }
+}
+
+TEST_F(SettingsFileTest, AThousandWarpPathsAreReadOneMoreIsBroken)
+{
+    QString tail;
+    for (int i = 1; i <= SettingsFile::MaxWarpPaths; ++i)
+        tail += QStringLiteral("\"C:\\w%1\\\"\r\n").arg(i);
+    const std::string thousand = tail.toStdString();
+    ASSERT_EQ(loadRecords(startRecords(), thousand.c_str()).status, SettingsLoadStatus::Loaded);
+    EXPECT_EQ(loaded.WarpPaths.size(), SettingsFile::MaxWarpPaths);
+    EXPECT_EQ(loaded.WarpPaths.last(), QStringLiteral("C:\\w1000\\"));
+
+    // Empty lines do not count.
+    const std::string withGaps = thousand + "\"\"\r\n\r\n";
+    EXPECT_EQ(loadRecords(startRecords(), withGaps.c_str()).status, SettingsLoadStatus::Loaded);
+
+    loaded = unusualSettings();
+    const std::string oneMore = thousand + "\"C:\\w1001\\\"\r\n";
+    const SettingsLoadResult r = loadRecords(startRecords(), oneMore.c_str());
+    EXPECT_EQ(r.status, SettingsLoadStatus::Broken);
+    EXPECT_EQ(r.fault, SettingsFault::TooManyWarpPaths);
+    EXPECT_TRUE(loaded == unusualSettings());
+}
+
+TEST_F(SettingsFileTest, AFileOfMoreThanAMegabyteIsBrokenWithoutBeingRead)
+{
+    // A million warp-path lines: far past the limit.
+    std::string tail;
+    tail.reserve(16 * 1000000);
+    for (int i = 0; i < 1000000; ++i)
+        tail += "\"C:\\w" + std::to_string(i) + "\\\"\r\n";
+    loaded = unusualSettings();
+    const SettingsLoadResult r = loadRecords(startRecords(), tail.c_str());
+    EXPECT_EQ(r.status, SettingsLoadStatus::Broken);
+    EXPECT_EQ(r.fault, SettingsFault::TooLarge);
+    EXPECT_TRUE(loaded == unusualSettings());
+}
+
+TEST_F(SettingsFileTest, AByteOrderMarkFromAnEditorIsAccepted)
+{
+    drives.write(Path, "\xEF\xBB\xBF" + fileOf(startRecords()));
+    ASSERT_EQ(SettingsFile::load(Path, loaded).status, SettingsLoadStatus::Loaded);
+    EXPECT_TRUE(loaded.ConfirmOverwrite);
+    EXPECT_EQ(loaded.ScrollSpeed, 4);
 }
 
 TEST_F(SettingsFileTest, NoOrdinaryFileIsMissingNotBroken)

@@ -1,3 +1,4 @@
+#include "app/main/logic/LayoutModel.h"
 #include "app/main/logic/SettingsLayout.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,19 @@ TEST(SettingsLayoutTest, TheLayoutRecordsRoundTripThroughTheModel)
     layout::releaseCorner(m);
 
     Settings s;
-    putLayout(s, m);
-    EXPECT_EQ(s.Form1Width, 9000);
-    EXPECT_EQ(s.Form1Height, 8000);
-    EXPECT_EQ(s.TreeViewSeparatorLineTop, m.treeBar.top);
-    EXPECT_EQ(s.ListView1Width, m.list.width);
-    EXPECT_EQ(s.Frame1Top, m.frame.top);
+    s.Layout = layout::record(m);
+    EXPECT_EQ(s.Layout.FormWidth, 9000);
+    EXPECT_EQ(s.Layout.FormHeight, 8000);
+    EXPECT_EQ(s.Layout.TreeViewSeparatorLineTop, m.treeBar.top);
+    EXPECT_EQ(s.Layout.ListView1Width, m.list.width);
+    EXPECT_EQ(s.Layout.Frame1Top, m.frame.top);
 
-    // What the file does not keep stays as the window has it: the trees'
-    // left edges, the bars' other sides, the frame's size.
+    // What the file does not keep stays as the window has it: the bars'
+    // other sides, the frame's size.
     MainLayout back = layout::designed();
     back.formWidth = 9000;
     back.formHeight = 8000;
-    takeLayout(s, back);
+    layout::apply(back, s.Layout);
     EXPECT_EQ(back, m);
 }
 
@@ -45,8 +46,8 @@ class RefusalTable : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(RefusalTable, NamesTheFirstRecordTheWindowRefuses)
 {
     Settings s;
-    s.Form1Width = 7635;
-    s.Form1Height = 6690;
+    s.Layout.FormWidth = 7635;
+    s.Layout.FormHeight = 6690;
     GetParam().change(s);
     EXPECT_EQ(refusedSettingsRecord(s), GetParam().record);
 }
@@ -59,13 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Settings& s) {
                         s.Form1Top = -300;
                         s.Form1Left = -15;
-                        s.Frame1Left = -1;
+                        s.Layout.Frame1Left = -1;
                     },
                     0},
         RefusalCase{"ZeroSizesAreTaken",
                     [](Settings& s) {
-                        s.TreeView1Height = 0;
-                        s.ListView1Width = 0;
+                        s.Layout.TreeView1Height = 0;
+                        s.Layout.ListView1Width = 0;
                     },
                     0},
         RefusalCase{"ScrollSpeedOutOfTheSlider", [](Settings& s) { s.ScrollSpeed = 99; }, 0},
@@ -77,12 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         RefusalCase{"PatternWithAFolder", [](Settings& s) { s.ListPattern = QStringLiteral("..\\*.*"); }, 2},
         RefusalCase{"PatternWithASlash", [](Settings& s) { s.ListPattern = QStringLiteral("/etc/*"); }, 2},
-        RefusalCase{"NegativeWindowWidth", [](Settings& s) { s.Form1Width = -1; }, 6},
-        RefusalCase{"NegativeListHeight", [](Settings& s) { s.ListView1Height = -20; }, 23},
+        RefusalCase{"NegativeWindowWidth", [](Settings& s) { s.Layout.FormWidth = -1; }, 6},
+        RefusalCase{"NegativeListHeight", [](Settings& s) { s.Layout.ListView1Height = -20; }, 23},
         RefusalCase{"FirstOfTwo",
                     [](Settings& s) {
-                        s.TreeView2Height = -5;
-                        s.TreeView1Width = -5;
+                        s.Layout.TreeView2Height = -5;
+                        s.Layout.TreeView1Width = -5;
                     },
                     15},
         RefusalCase{"SystemColour", [](Settings& s) { s.ListView1BackColor = -2147483643; }, 32},

@@ -2,6 +2,7 @@
 // (loaded from the test's own folder, as the program loads it).
 #include "app/main/logic/SubFolderNames.h"
 
+#include "app/fileops/trash/TrashFolder.h"
 #include "app/fshelpbind/FshelpLibrary.h"
 
 #include "platform/core/FaultInjector.h"
@@ -90,6 +91,6 @@ TEST_F(SubFolderNamesTest, TrashFolderNamesAreCaseSensitivePrefixes)
     } cases[] = {{"TRASHQVL", 22}, {"TRASHQVL2", 22}, {"TrashQVL", 1}, {"TRASHQV", 1}, {"a", 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(FolderNodeImage(c.name), c.image) << c.name;
-        EXPECT_EQ(IsTrashFolderName(c.name), c.image == 22) << c.name;
+        EXPECT_EQ(trash::showsTrashImage(QString::fromUtf8(c.name)), c.image == 22) << c.name;
     }
 }
