@@ -8,6 +8,8 @@
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/launcher/RancherForm.h"
+#include "app/tools/scramble/Form5.h"
+#include "app/tools/sysinfo/SysInfom.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
@@ -22,6 +24,10 @@ Form1::Form1(AppState& state)
       RancherForm(*rancherForm_),
       form3_(std::make_unique<::Form3>(state)),
       Form3(*form3_),
+      form5_(std::make_unique<::Form5>(state)),
+      Form5(*form5_),
+      sysInfom_(std::make_unique<::SysInfom>(*this)),
+      SysInfom(*sysInfom_),
       state(state)
 {
     LauncherHooks hooks;
@@ -67,6 +73,8 @@ void Form1::wireEvents()
     wireToolBar();
     // File list keys and mouse, warp paths, path box, folder up, recent files.
     wireOpenAndNavigation();
+    // The encryption tool.
+    wireScramble();
     // Later: drag model, drops, deletion, rename.
 }
 
@@ -75,7 +83,7 @@ void Form1::disableUnbuiltCommands()
     // One line per command whose handler is not built yet; a command's
     // line goes when its handler is connected in wireEvents().
     for (ui::Menu* item : {
-             &mnuFileSeparate, &mnuFileAngo, &mnuRename,
+             &mnuFileSeparate, &mnuRename,
              &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
              &mnuLinkStartMenu, &mnuLinkDestTop, &mnuSelectFilesAllValue,
              &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,
