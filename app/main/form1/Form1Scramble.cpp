@@ -16,6 +16,7 @@
 #include "support/ProtectedFileFormat.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace {
@@ -60,7 +61,8 @@ void Form1::Ango_DragDrop(ui::Control* Source, int X, int Y, std::optional<DragR
     (void)Source, (void)X, (void)Y;
     if (OperationGuard::busy(state))
         return;
-    OperationGuard running(state);
+    // Held while the tool works; the closing refill of the list runs after it.
+    std::optional<OperationGuard> running(std::in_place, state);
     SoundPlay(core::programFolder() + QStringLiteral("\\kinou.wav"));
     Image16.setVisible(true);
     auto clearDragFlags = [this] {
@@ -86,6 +88,7 @@ void Form1::Ango_DragDrop(ui::Control* Source, int X, int Y, std::optional<DragR
     }
     Image16.setVisible(false);
     clearDragFlags();
+    running.reset();
     if (redraw)
         DrawListView1();
 }

@@ -6,6 +6,8 @@
 
 #include "app/fileops/windows/Form4.h"
 #include "app/fshelpbind/FshelpLibrary.h"
+#include "app/state/OperationGuard.h"
+#include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
 #include "platform/ui/DragManager.h"
 #include "support/ProtectedFileFormat.h"
@@ -281,6 +283,41 @@ TEST_F(Scramble, DropWorksOnTheDraggedRowOnly)
     dialogs.expectMsgBox(QStringLiteral("ファイルの暗号化のみをサポートしています．"), ui::vbOK);
     form.Ango_DragDrop(&form.ListView1, 0, 0, found);
     EXPECT_EQ(drives.names(Docs), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// Nothing ends silently: a protected file that cannot be deleted after
+// the OK to its deletion is reported.
+TEST_F(Scramble, ProtectedFileThatCannotBeDeletedIsReported)
+{
+    drives.write(Docs + QStringLiteral("a.txt"), "plain a");
+    startInDocs({});
+    ASSERT_EQ(FshelpLibrary::instance().AngoGo("C:\\docs\\a.txt", "C:\\docs\\a.TPF", "txt", " 32", "", "pw"), 0);
+    ASSERT_EQ(::unlink(drives.native(Docs + QStringLiteral("a.txt")).c_str()), 0);
+    list(docs);
+    select(QStringLiteral("a.TPF"));
+    expectPassword(QStringLiteral("pw"), false);
+    dialogs.expectMsgBox(QStringLiteral("正常に復元できました．\r暗号ファイルを消去しますか？"), ui::vbOK);
+    dialogs.expectMsgBox(Listed + QStringLiteral("a.TPF\r暗号ファイルを削除できませんでした．"), ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    core::faults().failOn(core::FsOp::DeleteFile, Docs + QStringLiteral("a.TPF"), core::FsError::InUse);
+    form.mnuFileAngo_Click();
+    core::faults().clear();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(drives.read(Docs + QStringLiteral("a.txt")), "plain a");
+    EXPECT_TRUE(drives.exists(Docs + QStringLiteral("a.TPF")));
+}
+
+TEST_F(Scramble, RefusedWhileAnotherOperationRuns)
+{
+    drives.write(Docs + QStringLiteral("a.txt"), "plain a");
+    startInDocs({});
+    select(QStringLiteral("a.txt"));
+    {
+        OperationGuard other(state);
+        form.mnuFileAngo_Click();
+    }
+    EXPECT_TRUE(noMessagesSinceStart());
+    EXPECT_FALSE(form.Image16.Visible());
 }
 
 }  // namespace
