@@ -224,6 +224,9 @@ TEST_F(Scramble, RefusalsBeforeThePassword)
     {
         const auto header = fshelp::protectedfile::buildHeader("txt", " 32", " 3", "pw");
         drives.write(Docs + QStringLiteral("renamed.tpf"), std::string(header.data(), header.size()) + "body");
+        // A protected file without a dot in its name has nowhere to restore to.
+        drives.write(Docs + QStringLiteral("TPF"), std::string(header.data(), header.size()) + "body");
+        list(docs);
     }
     const QString mismatch = QStringLiteral("このファイルは暗号化ファイルの可能性がありますが，\r"
                                             "名前が変えられている．又は，内容に手が加えられている可能性があります\r"
@@ -239,6 +242,7 @@ TEST_F(Scramble, RefusalsBeforeThePassword)
         {"fake.TPF", true, mismatch},
         {"renamed.tpf", true, mismatch},
         {"sub", false, QStringLiteral("ファイルの暗号化のみをサポートしています．")},
+        {"TPF", true, QStringLiteral("復元ファイルが開けませんでした.(ERR2)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
