@@ -26,6 +26,7 @@ void Form5::design()
     Label1.Move(180, 600, 1665, 585);
     Label1.setForeColor(ui::rgb(255, 0, 0));
     Label1.setWordWrap(true);
+    Label1.setFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
 
     PswOk.Move(180, 1290, 1665, 375);
     // Enter in the entry confirms, as a click on the button does.
