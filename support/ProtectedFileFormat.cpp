@@ -48,6 +48,29 @@ bool isAcceptableExtension(std::string_view extension)
         && core::isShowableName(std::string(extension));
 }
 
+QString restoredName(const QString& protectedName, std::string_view storedExtension)
+{
+    const qsizetype dot = protectedName.indexOf(u'.');
+    if (dot < 0 || !isAcceptableExtension(storedExtension))
+        return {};
+    const QString name = protectedName.left(dot + 1) + QString::fromUtf8(storedExtension.data(),
+                                                                          static_cast<qsizetype>(storedExtension.size()));
+    if (name == u"." || name == u"..")
+        return {};
+    return name;
+}
+
+std::string storedExtension(const char* headerBytes)
+{
+    const char* field = headerBytes + kExtensionAt;
+    return std::string(field, strnlen(field, kExtensionBytes));
+}
+
+bool hasMagic(const char* headerBytes)
+{
+    return std::memcmp(headerBytes + kMagicAt, kMagic.data(), kMagic.size()) == 0;
+}
+
 std::array<char, kHeaderBytes> buildHeader(std::string_view extension, std::string_view attributeText,
                                            std::string_view sizeText, std::string_view password)
 {

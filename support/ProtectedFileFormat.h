@@ -1,6 +1,7 @@
 #pragma once
 // The protected file's header and body layout and its four scrambling rules
 // (values documented in fshelp.h).
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,19 @@ std::string keptAttributeText(std::string_view attributeText);
 // A stored extension (up to its first NUL) that may end a file name:
 // UTF-8 without control characters, "\", "/" or ":".
 bool isAcceptableExtension(std::string_view extension);
+
+// The plain file's name that a protected file restores to: the protected
+// name up to and including its first ".", then the stored extension (up to
+// its first NUL). Empty when there is none: no dot, or an extension that
+// cannot end a name. The library's reader and the encryption window (which
+// asks before the reader replaces that file) both take it from here.
+QString restoredName(const QString& protectedName, std::string_view storedExtension);
+
+// The stored extension of a header's 50 bytes, up to its first NUL.
+std::string storedExtension(const char* headerBytes);
+
+// Whether a header's 50 bytes carry the magic at its place.
+bool hasMagic(const char* headerBytes);
 
 struct Header {
     std::string extension;   // up to the first NUL

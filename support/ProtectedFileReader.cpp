@@ -8,6 +8,7 @@
 
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
+#include "platform/core/ReplacingFile.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,17 +16,6 @@
 namespace fshelp {
 
 using namespace protectedfile;
-
-QString ProtectedFileReader::restoredName(const QString& protectedName, const std::string& extension)
-{
-    const qsizetype dot = protectedName.indexOf(u'.');
-    if (dot < 0 || !isAcceptableExtension(extension))
-        return {};
-    const QString name = protectedName.left(dot + 1) + QString::fromStdString(extension);
-    if (name == u"." || name == u"..")
-        return {};
-    return name;
-}
 
 int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_view password)
 {
@@ -64,9 +54,12 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
     const AlignedBytes out = allocateAligned(static_cast<size_t>(block));
     if (!in || !out)
         return 2;
-    core::File target = core::File::open(restoredPath, core::File::CreateReplace);
-    if (!target.isOpen())
+    // Written under a temporary name and renamed into place only when whole:
+    // a failure leaves an existing file of the restored name as it was.
+    core::ReplacingFile replacing = core::ReplacingFile::create(restoredPath);
+    if (!replacing.isOpen())
         return 2;
+    core::File& target = replacing.file();
 
     // A write that falls short leaves a restored file of the wrong size.
     bool written = true;
@@ -93,9 +86,7 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
         written = target.write(out.get(), j1 - j0) == j1 - j0;
     }
 
-    const int64_t restoredBytes = target.size();
-    const bool closed = target.close();
-    if (!written || !closed || restoredBytes != n)
+    if (!written || target.size() != n || !replacing.commit())
         return 8;
     core::setAttributes(restoredPath, static_cast<uint32_t>(header.attributes));
     return 0;

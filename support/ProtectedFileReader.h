@@ -15,10 +15,6 @@ public:
     // Plain bytes restored per block (tests use tiny blocks).
     void setBlockBytes(int64_t bytes) { blockBytes_ = bytes > 0 ? bytes : 1; }
 
-    // The restored file's name for a protected file's name and stored
-    // extension; empty when there is none (no dot, unusable extension).
-    static QString restoredName(const QString& protectedName, const std::string& extension);
-
 private:
     int64_t blockBytes_ = 2 << 20;
 };

@@ -7,9 +7,11 @@
 #include "ProtectedFileFormat.h"
 
 #include "platform/core/FileService.h"
+#include "platform/core/ReplacingFile.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace fshelp {
 
@@ -26,7 +28,7 @@ inline char substituted(char c)
 
 int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targetPath,
                                    std::string_view extension, std::string_view attributeText,
-                                   std::string_view sizeText, std::string_view password)
+                                   std::string_view password)
 {
     core::File plain = core::File::open(plainPath, core::File::Read);
     if (!plain.isOpen())
@@ -34,10 +36,9 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
     const int64_t n = plain.size();
     if (n < 0)
         return 1;
-    // Refused before anything is created: a size text that does not fit
-    // would restore shorter than the plain file, and only nine password
-    // bytes are kept.
-    if (n > kMaxPlainBytes || sizeText.size() > kSizeBytes)
+    // Refused before anything is created: the length of a file this large
+    // does not fit the size field, and only nine password bytes are kept.
+    if (n > kMaxPlainBytes)
         return 5;
     if (password.size() > kPasswordBytes)
         return 6;
@@ -52,10 +53,15 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
     const AlignedBytes out = allocateAligned(static_cast<size_t>(2 * block));
     if (!front || !back || !out)
         return 2;
-    core::File target = core::File::open(targetPath, core::File::CreateReplace);
-    if (!target.isOpen())
+    // The new file stays under a temporary name until it is complete, so a
+    // failure leaves an older protected file of that name as it was.
+    core::ReplacingFile replacing = core::ReplacingFile::create(targetPath);
+    if (!replacing.isOpen())
         return 2;
-    const auto header = buildHeader(extension, keptAttributeText(attributeText), sizeText, password);
+    core::File& target = replacing.file();
+    // The size field holds the length actually read, whatever the caller
+    // counted: the body has exactly that many bytes.
+    const auto header = buildHeader(extension, keptAttributeText(attributeText), " " + std::to_string(n), password);
     if (target.write(header.data(), kHeaderBytes) != static_cast<int64_t>(kHeaderBytes))
         return 3;
 
@@ -63,7 +69,7 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
         const char body = substituted('\0');
         if (target.write(&body, 1) != 1)
             return 4;
-        return target.close() ? 0 : 4;
+        return replacing.commit() ? 0 : 4;
     }
 
     // Pair i of the body is s(i) at offset 2i and, up to oddCount, the odd
@@ -101,7 +107,7 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
         if (target.write(out.get(), length) != length)
             return 4;
     }
-    return target.close() ? 0 : 4;
+    return replacing.commit() ? 0 : 4;
 }
 
 }  // namespace fshelp

@@ -9,9 +9,10 @@ namespace fshelp {
 
 class ProtectedFileWriter {
 public:
-    // Result codes of AngoGo (fshelp.h).
+    // Result codes of AngoGo (fshelp.h). The size stored is the plain
+    // file's own length, so no size text is taken.
     int32_t write(const QString& plain, const QString& target, std::string_view extension,
-                  std::string_view attributeText, std::string_view sizeText, std::string_view password);
+                  std::string_view attributeText, std::string_view password);
 
     // Plain bytes taken from each end per block (tests use tiny blocks).
     void setBlockBytes(int64_t bytes) { blockBytes_ = bytes > 0 ? bytes : 1; }

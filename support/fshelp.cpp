@@ -126,8 +126,10 @@ int32_t AngoGo(const char* plain, const char* protectedPath, const char* ext, co
             return 1;
         if (!targetPath)
             return 2;
+        // The size text is the caller's count; the writer stores the length it reads.
+        (void)size;
         return fshelp::ProtectedFileWriter().write(*plainPath, *targetPath, textArg(ext), textArg(attr),
-                                                   textArg(size), textArg(password));
+                                                   textArg(password));
     });
 }
 

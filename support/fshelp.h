@@ -104,28 +104,37 @@ FSHELP_EXPORT void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context);
  * archive 32, on writing and on restoring.
  */
 
-/* ext: the text after the plain file name's first "."; attr and size: the
- * attribute word and the plain file's length as decimal texts (a leading
- * blank is usual); password: at most 9 bytes.
+/* ext: the text after the plain file name's first "."; attr: the attribute
+ * word as a decimal text (a leading blank is usual); size: the caller's
+ * count of the plain file's length, not used: the size field always holds
+ * the length the writer reads, so a protected file restores to the bytes it
+ * was made from; password: at most 9 bytes.
  * Result: 0 written; 1 the plain file cannot be opened; 2 the protected file
- * cannot be created; 3 the header was not written whole; 4 the body was not
- * written whole; 5 the plain file is 1,000,000,000 bytes or more, or the size
- * text is longer than 10 bytes; 6 the password is longer than 9 bytes;
- * 9 the protected path names the plain file itself. With 1, 5, 6 and 9
- * nothing is created. An existing protected file is replaced. */
+ * cannot be created (also when a read-only file, a folder or a special file
+ * has its name); 3 the header was not written whole; 4 the body was not
+ * written whole; 5 the plain file is 1,000,000,000 bytes or more; 6 the
+ * password is longer than 9 bytes; 9 the protected path names the plain file
+ * itself. The protected file is written under a temporary name in its folder
+ * and renamed into place when whole: after any result but 0 nothing new
+ * stands under its name and an existing file there is untouched; on 0 an
+ * existing file (or a link) of that name is replaced, never written
+ * through. */
 FSHELP_EXPORT int32_t AngoGo(const char* plain, const char* protectedPath, const char* ext,
                              const char* attr, const char* size, const char* password);
 
 /* Restores beside the protected file: its name up to and including the
  * first ".", then the stored extension. Result: 0 restored; 1 the protected
- * file cannot be opened; 7 the password differs (nothing created); 2 the
- * restored file cannot be created, the name has no dot, or the stored
- * extension is not a name part (not UTF-8, a control character, "\", "/" or
- * ":") (nothing created); 5 the header or the first half of the body is
- * missing; 6 the second half of the body is missing (with 5 and 6 from a
- * short file nothing is created); 8 the restored size differs from the
- * stored size; 9 the restored path names the protected file itself
- * (nothing created). An existing file at the restored path is replaced. */
+ * file cannot be opened; 7 the password differs; 2 the restored file cannot
+ * be created (also when a read-only file, a folder or a special file has its
+ * name), the name has no dot, or the stored extension is not a name part
+ * (not UTF-8, a control character, "\", "/" or ":"); 5 the header or the
+ * first half of the body cannot be read; 6 the second half of the body
+ * cannot be read; 8 the restored file could not be written whole; 9 the
+ * restored path names the protected file itself. The restored file is
+ * written under a temporary name and renamed into place when whole: after
+ * any result but 0 nothing new stands under its name and an existing file
+ * there is untouched; on 0 an existing file (or a link) of that name is
+ * replaced, never written through. */
 FSHELP_EXPORT int32_t UnAngoGo(const char* protectedPath, const char* password);
 
 /* ---- Word search ------------------------------------------------------------

@@ -14,6 +14,8 @@
 
 namespace core {
 
+class ReplacingFile;
+
 namespace detail {
 bool writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int, Error*);
 }
@@ -146,6 +148,7 @@ public:
 private:
     friend bool detail::writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int,
                                               Error*);
+    friend class ReplacingFile;
     File(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
     static File openResolved(const std::string& native, const QString& path, Mode mode, Error* err);
     int fd_ = -1;

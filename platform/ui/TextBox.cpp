@@ -1,10 +1,32 @@
 #include "TextBox.h"
 
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QTextCursor>
 #include <QTextEdit>
 
 namespace ui {
+
+namespace {
+
+// The desktop style masks with its own bullet; a password box shows the
+// character it was given instead.
+class PasswordCharStyle : public QProxyStyle {
+public:
+    explicit PasswordCharStyle(QChar ch) : ch_(ch) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return ch_.unicode();
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QChar ch_;
+};
+
+}  // namespace
 
 TextBox::TextBox(Control* parent, QString name, bool multiLine) : Control(parent, std::move(name))
 {
@@ -101,8 +123,14 @@ void TextBox::setMaxLength(int length)
 void TextBox::setPasswordChar(const QString& ch)
 {
     touch();
-    if (line_)
-        line_->setEchoMode(ch.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    if (!line_)
+        return;
+    line_->setEchoMode(ch.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    if (!ch.isEmpty()) {
+        auto* style = new PasswordCharStyle(ch.at(0));
+        style->setParent(line_);
+        line_->setStyle(style);
+    }
 }
 
 int TextBox::SelStart() const

@@ -167,4 +167,35 @@ TEST(ProtectedFileFormat, LeadingNumberStopsAtTheFirstNonDigit)
     EXPECT_EQ(leadingNumber("9999999999"), 9999999999LL);
 }
 
+TEST(ProtectedFileFormat, RestoredNameTable)
+{
+    const struct {
+        const char* protectedName;
+        std::string extension;
+        const char* restored;   // "" for none
+    } cases[] = {
+        {"report.TPF", "txt", "report.txt"},
+        {"a.TPF", "b.t", "a.b.t"},
+        {"page.TPF", "htm", "page.htm"},
+        {"dot.TPF", "", "dot."},
+        {"TPF", "txt", ""},          // no dot: nowhere to restore to
+        {"x.TPF", "a/b", ""},
+        {".TPF", "", ""},            // would name the folder itself
+        {"..TPF", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(restoredName(QString::fromUtf8(c.protectedName), c.extension), QString::fromUtf8(c.restored))
+            << c.protectedName;
+}
+
+TEST(ProtectedFileFormat, MagicAndExtensionReadFromTheHeader)
+{
+    const auto header = buildHeader("doc", " 32", " 3", "pw");
+    EXPECT_TRUE(hasMagic(header.data()));
+    EXPECT_EQ(storedExtension(header.data()), "doc");
+    std::array<char, kHeaderBytes> zero{};
+    EXPECT_FALSE(hasMagic(zero.data()));
+    EXPECT_EQ(storedExtension(zero.data()), "");
+}
+
 }  // namespace

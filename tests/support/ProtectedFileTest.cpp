@@ -13,6 +13,7 @@
 
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(Protected, TinyBlocksAgreeWithTheReferenceBody)
             drives.write("C:\\t\\f.dat", plain);
             fshelp::ProtectedFileWriter writer;
             writer.setBlockBytes(block);
-            ASSERT_EQ(writer.write("C:\\t\\f.dat", "C:\\t\\f.TPF", "dat", " 32", sizeText(n), "k"), 0);
+            ASSERT_EQ(writer.write("C:\\t\\f.dat", "C:\\t\\f.TPF", "dat", " 32", "k"), 0);
             ASSERT_EQ(drives.read("C:\\t\\f.TPF")->substr(50), scrambledBody(plain)) << n << " / " << block;
             drives.write("C:\\t\\f.dat", "");
             fshelp::ProtectedFileReader reader;
@@ -274,12 +275,99 @@ TEST_F(Protected, TargetIsNeverTheSource)
 TEST_F(Protected, WriterRefusalsCreateNothing)
 {
     drives.write("C:\\p\\doc.txt", "abc");
-    EXPECT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", " 1234567890", "pw"), 5);
     EXPECT_EQ(lib().AngoGo("C:\\p\\missing.txt", "C:\\p\\doc.TPF", "txt", " 32", " 3", "pw"), 1);
     drives.write("C:\\p\\huge.bin", "");
     ASSERT_EQ(::truncate(drives.native("C:\\p\\huge.bin").c_str(), 1000000000), 0);
     EXPECT_EQ(lib().AngoGo("C:\\p\\huge.bin", "C:\\p\\huge.TPF", "bin", " 32", " 100000000", "pw"), 5);
     EXPECT_EQ(drives.names("C:\\p"), (std::vector<std::string>{"doc.txt", "huge.bin"}));
+}
+
+// The size field holds what the writer read, so a caller's wrong count can
+// never make a protected file that restores to other bytes.
+TEST_F(Protected, StoredSizeIsTheFilesOwnWhateverTheCallerCounted)
+{
+    const std::string plain = randomBytes(1000, 5);
+    for (const char* counted : {" 3", " 999", " 1000000", "", "abc", " 1234567890", " 99999999999"}) {
+        testkit::DriveFixture fresh("C");
+        fresh.write("C:\\p\\doc.txt", plain);
+        ASSERT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", counted, "pw"), 0) << counted;
+        EXPECT_EQ(parseHeader(fresh.read("C:\\p\\doc.TPF")->data()).plainBytes, 1000) << counted;
+        ASSERT_EQ(::unlink(fresh.native("C:\\p\\doc.txt").c_str()), 0);
+        EXPECT_EQ(lib().UnAngoGo("C:\\p\\doc.TPF", "pw"), 0) << counted;
+        EXPECT_EQ(fresh.read("C:\\p\\doc.txt"), plain) << counted;
+    }
+}
+
+// Both writers: a write that fails half-way (a full disk) leaves the file
+// that had the name as it was, and no temporary file behind.
+TEST_F(Protected, ExistingFileSurvivesAFailedWrite)
+{
+    const struct {
+        const char* name;
+        bool restore;
+        int32_t result;
+    } cases[] = {
+        {"protected file", false, 3},
+        {"restored file", true, 8},
+    };
+    for (const auto& c : cases) {
+        testkit::DriveFixture fresh("C");
+        fresh.write("C:\\p\\doc.txt", "0123456789");
+        ASSERT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", " 10", "pw"), 0);
+        const QString output = c.restore ? "C:\\p\\doc.txt" : "C:\\p\\doc.TPF";
+        const std::string before = *fresh.read(output);
+        core::faults().failOn(core::FsOp::Write, output, core::FsError::NoSpace);
+        const int32_t result = c.restore ? lib().UnAngoGo("C:\\p\\doc.TPF", "pw")
+                                         : lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", "", "pw");
+        core::faults().clear();
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(fresh.read(output), before) << c.name;
+        EXPECT_EQ(fresh.names("C:\\p"), (std::vector<std::string>{"doc.TPF", "doc.txt"})) << c.name;
+    }
+}
+
+// A link placed at the output name is replaced by the new file; the file
+// it pointed at is never written.
+TEST_F(Protected, LinkAtTheOutputNameIsReplacedNotWrittenThrough)
+{
+    for (bool restore : {false, true}) {
+        testkit::DriveFixture fresh("C");
+        fresh.write("C:\\p\\doc.txt", "0123456789");
+        ASSERT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", "", "pw"), 0);
+        fresh.write("C:\\elsewhere\\victim", "untouched");
+        const QString output = restore ? "C:\\p\\doc.txt" : "C:\\p\\doc.TPF";
+        const std::string expected = *fresh.read(output);
+        ASSERT_EQ(::unlink(fresh.native(output).c_str()), 0);
+        ASSERT_EQ(::symlink(fresh.native("C:\\elsewhere\\victim").c_str(), fresh.native(output).c_str()), 0);
+        const int32_t result = restore ? lib().UnAngoGo("C:\\p\\doc.TPF", "pw")
+                                       : lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", "", "pw");
+        EXPECT_EQ(result, 0) << restore;
+        EXPECT_EQ(fresh.read("C:\\elsewhere\\victim"), "untouched") << restore;
+        struct stat st;
+        ASSERT_EQ(::lstat(fresh.native(output).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << restore;
+        EXPECT_EQ(fresh.read(output), expected) << restore;
+    }
+}
+
+// As on Windows, a read-only file of the output name is not replaced.
+TEST_F(Protected, ReadOnlyFileAtTheOutputNameIsNotReplaced)
+{
+    for (bool restore : {false, true}) {
+        testkit::DriveFixture fresh("C");
+        fresh.write("C:\\p\\doc.txt", "0123456789");
+        ASSERT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", "", "pw"), 0);
+        const QString output = restore ? "C:\\p\\doc.txt" : "C:\\p\\doc.TPF";
+        if (restore)
+            fresh.write(output, "an older text");
+        const std::string before = *fresh.read(output);
+        ASSERT_TRUE(core::setAttributes(output, core::AttrReadOnly));
+        const int32_t result = restore ? lib().UnAngoGo("C:\\p\\doc.TPF", "pw")
+                                       : lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", "", "pw");
+        EXPECT_EQ(result, 2) << restore;
+        EXPECT_EQ(fresh.read(output), before) << restore;
+        EXPECT_EQ(fresh.names("C:\\p"), (std::vector<std::string>{"doc.TPF", "doc.txt"})) << restore;
+    }
 }
 
 TEST_F(Protected, AttributesKeepOnlyTheFourBits)

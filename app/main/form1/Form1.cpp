@@ -9,7 +9,9 @@
 #include "app/fileops/windows/Form4.h"
 #include "app/launcher/windows/RancherForm.h"
 #include "app/tools/backup/BackUpForm.h"
+#include "app/tools/scramble/Form5.h"
 #include "app/tools/search/SarchForm.h"
+#include "app/tools/sysinfo/SysInfom.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
@@ -24,6 +26,10 @@ Form1::Form1(AppState& state)
       RancherForm(*rancherForm_),
       form3_(std::make_unique<::Form3>(state)),
       Form3(*form3_),
+      form5_(std::make_unique<::Form5>(state)),
+      Form5(*form5_),
+      sysInfom_(std::make_unique<::SysInfom>(*this)),
+      SysInfom(*sysInfom_),
       state(state)
 {
     LauncherHooks hooks;
@@ -70,6 +76,8 @@ void Form1::wireEvents()
     wireToolBar();
     // File list keys and mouse, warp paths, path box, folder up, recent files.
     wireOpenAndNavigation();
+    // The encryption tool.
+    wireScramble();
     // Later: drag model, drops, deletion, rename.
 }
 
@@ -78,7 +86,7 @@ void Form1::disableUnbuiltCommands()
     // One line per command whose handler is not built yet; a command's
     // line goes when its handler is connected in wireEvents().
     for (ui::Menu* item : {
-             &mnuFileSeparate, &mnuFileAngo, &mnuRename,
+             &mnuFileSeparate, &mnuRename,
              &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
              &mnuLinkStartMenu, &mnuLinkDestTop, &mnuSelectFilesAllValue,
              &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,

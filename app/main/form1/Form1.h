@@ -10,6 +10,8 @@
 //   Form1DragStock.cpp the drag state resets
 //   Form1FileList.cpp  DrawListView1, the column sort, the view switch
 //   Form1Shared.cpp    GetSubDirPath, SoundPlay
+//   Form1Scramble.cpp  the encryption tool: Ango_DragDrop, Ango_DragOver,
+//                      Ango_MouseUp, mnuFileAngo_Click
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -49,9 +51,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Form3;
 class Form4;
+class Form5;
+class SysInfom;
 class CpMvMsgForm;
 class RancherForm;
 class SarchForm;
@@ -537,6 +542,35 @@ public:
     // The backup window, created at its first show (BackUp_MouseUp).
     std::unique_ptr<::BackUpForm> backUpForm_;
     ::BackUpForm& backUpWindow();
+
+    // ==== encryption tool and system information (Form1Scramble.cpp; SysInfo_MouseUp in Form1ToolBar.cpp) ====
+    std::unique_ptr<::Form5> form5_;
+    ::Form5& Form5;                    // password
+    std::unique_ptr<::SysInfom> sysInfom_;
+    ::SysInfom& SysInfom;              // system information
+    // The whole tool for one file row: protects it or restores it, by its
+    // contents and name. The drop works on what the drag carries; direct
+    // calls (the button, the menu, a double click) pass no record and take
+    // the file list's selection.
+    void Ango_DragDrop(ui::Control* Source, int X, int Y, std::optional<DragRecord> carried = std::nullopt);
+    void Ango_DragOver(ui::Control* Source, int X, int Y, int State);
+    void mnuFileAngo_Click();
+
+private:
+    void wireScramble();
+    // The steps after the source check; false when the list is not to be redrawn.
+    bool scrambleFile(const QString& folderPrefix, const QString& name);
+    bool protectFile(const QString& folderPrefix, const QString& name, int64_t bytes);
+    void restoreFile(const QString& folderPrefix, const QString& name, const QString& restoredName);
+    // OK to let the library replace an existing file (asked only when one is there).
+    bool mayReplace(const QString& path);
+    // Asks the password window in its mode; empty when the user gave up.
+    QString askPassword(const QString& mode);
+    void showScrambleProgress(const QString& caption, const QString& item);
+    void endScrambleProgress();
+
+public:
+    // ==== end of encryption tool and system information ====
 
     // ---- later: drag model, drops, deletion, rename (file operations) ----
 

@@ -113,8 +113,8 @@ void Form1::openFileRow(const ui::ListItem& row)
         helpViewer.showFile(action.path);
         break;
     case OpenAction::ProtectedFile:
-        // The encryption front end comes with the tools; until then a
-        // protected file opens nothing.
+        // The encryption tool decides by the file's contents and name.
+        Ango_DragDrop(&ListView1, 0, 0);
         break;
     case OpenAction::Shortcut:
         OpenRecentLink(-1);

@@ -7,6 +7,7 @@
 #include "app/main/logic/ToolBarButtons.h"
 
 #include "app/launcher/windows/RancherForm.h"
+#include "app/tools/sysinfo/SysInfom.h"
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ProgramStarter.h"
@@ -115,9 +116,8 @@ void Form1::wireToolBar()
 
 // ---- buttons ----
 
-// The backup, the search, the encryption, the split, the trash window and
-// the system information are not built yet: their buttons look and sound
-// as they will, and do nothing more.
+// The backup, the search, the split and the trash window are not built
+// yet: their buttons look and sound as they will, and do nothing more.
 
 void Form1::BackUp_MouseDown(int, int, int, int) { pressToolButton(BackUp); }
 void Form1::BackUp_MouseMove(int, int, int, int) { showToolHint(BackUp); }
@@ -135,7 +135,6 @@ void Form1::Prece_MouseMove(int, int, int, int) { showToolHint(Prece); }
 
 void Form1::Ango_MouseDown(int, int, int, int) { pressToolButton(Ango); }
 void Form1::Ango_MouseMove(int, int, int, int) { showToolHint(Ango); }
-void Form1::Ango_MouseUp(int, int, int, int) { releaseToolButton(Ango); }
 
 void Form1::objFileSeparate_MouseDown(int, int, int, int) { pressToolButton(objFileSeparate); }
 void Form1::objFileSeparate_MouseMove(int, int, int, int) { showToolHint(objFileSeparate); }
@@ -172,6 +171,9 @@ void Form1::SysInfo_MouseUp(int, int, int, int)
     SysInfo.setVisible(true);
     Image6.setVisible(false);
     SoundPlay(core::programFolder() + toolBarButton(u"SysInfo")->soundCue);
+    Image20.setVisible(true);
+    SysInfom.Show(ui::vbModal);
+    Image20.setVisible(false);
 }
 
 void Form1::Image12_MouseDown(int, int, int, int) { pressToolButton(Image12); }

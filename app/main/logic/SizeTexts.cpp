@@ -69,12 +69,3 @@ QString FolderTotalText(int64_t totalBytes, int64_t fileCount)
         text.prepend(u'-');
     return text + QStringLiteral("KB  (ﾌｧｲﾙ: ") + QString::number(fileCount) + QStringLiteral(" )");
 }
-
-QString KilobyteWithCommas(uint64_t bytes)
-{
-    const uint64_t kilobytes = bytes / 1024 + (bytes % 1024 >= 512 ? 1 : 0);
-    QString digits = QString::number(kilobytes);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return digits + QStringLiteral("KB");
-}

@@ -1,5 +1,6 @@
 #pragma once
-// Size texts of the file list's labels and the system-information window.
+// Size texts of the file list's labels; the megabyte text also serves the
+// system-information window.
 #include <QString>
 #include <cstdint>
 
@@ -20,8 +21,3 @@ QString DriveVolumeText(uint64_t freeBytes);
 // significant digits, no trailing zeros), "KB", "  (ﾌｧｲﾙ: ", the number of
 // files and " )". 1,500 bytes in 2 files give "1.5KB  (ﾌｧｲﾙ: 2 )".
 QString FolderTotalText(int64_t totalBytes, int64_t fileCount);
-
-// Kilobytes with a comma between every three digits: the byte count divided
-// by 1024, rounded to the nearest (halves up), followed by "KB"
-// (33,554,432 -> "32,768KB"; 0 -> "0KB").
-QString KilobyteWithCommas(uint64_t bytes);

@@ -4,6 +4,7 @@
 #include "app/main/logic/ToolBarButtons.h"
 
 #include "app/launcher/windows/RancherForm.h"
+#include "app/tools/sysinfo/SysInfom.h"
 #include "platform/core/FileService.h"
 #include "platform/ui/KeyCodes.h"
 #include "tests/testkit/FakeClock.h"
@@ -24,7 +25,9 @@ struct ButtonCase {
     Handler down, move, up;
 };
 
-// Buttons whose tools come later: the look, the hint and the sound, and nothing more.
+// Buttons whose tools come later: the look, the hint and the sound, and
+// nothing more. The encryption button does nothing more without a
+// selected row.
 const ButtonCase QuietButtons[] = {
     {"BackUp", &Form1::BackUp, &Form1::BackUpDown, &Form1::BackUp_MouseDown, &Form1::BackUp_MouseMove,
      &Form1::BackUp_MouseUp},
@@ -35,8 +38,6 @@ const ButtonCase QuietButtons[] = {
      &Form1::objFileSeparate_MouseMove, &Form1::objFileSeparate_MouseUp},
     {"TrashBox", &Form1::TrashBox, &Form1::Image5, &Form1::TrashBox_MouseDown, &Form1::TrashBox_MouseMove,
      &Form1::TrashBox_MouseUp},
-    {"SysInfo", &Form1::SysInfo, &Form1::Image6, &Form1::SysInfo_MouseDown, &Form1::SysInfo_MouseMove,
-     &Form1::SysInfo_MouseUp},
 };
 
 class ToolBarWindow : public MainWindowTest {
@@ -114,14 +115,39 @@ TEST_F(ToolBarWindow, SoundOffMakesEveryReleaseSilent)
     EXPECT_TRUE(form.Form3.isShown());
 }
 
-TEST_F(ToolBarWindow, SysInfoShowsItsOwnPressedLookOnlyWhilePressed)
+// The system information shows modal, its overlay over the button while it
+// is up, and lists one row per drive of the drive list.
+TEST_F(ToolBarWindow, SysInfoShowsTheSystemInformationWithItsOverlay)
 {
     start();
+    state.SoundOn = true;
     EXPECT_FALSE(form.Image6.Visible());
     form.SysInfo_MouseDown(1, 0, 0, 0);
     EXPECT_TRUE(form.Image6.Visible());
+    bool overlayShown = false;
+    int rows = -1;
+    dialogs.expectModal(QStringLiteral("SysInfom"), [&](ui::ModalWindow&) {
+        overlayShown = form.Image20.Visible();
+        rows = form.SysInfom.ListView1.ListItems.Count();
+        form.SysInfom.Command1.setValue(true);
+    });
     form.SysInfo_MouseUp(1, 0, 0, 0);
     EXPECT_FALSE(form.Image6.Visible());
+    EXPECT_TRUE(overlayShown);
+    EXPECT_FALSE(form.Image20.Visible());
+    EXPECT_EQ(rows, form.Drive1.ListCount());
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(sounds.played(), QStringList{QStringLiteral("C:\\tavo\\kinou.wav")});
+
+    // Through its overlay: the same window, and the overlay goes when it closes.
+    form.Image20.setVisible(true);
+    form.Image20_MouseDown(1, 0, 0, 0);
+    EXPECT_FALSE(form.Image20.Visible());
+    dialogs.expectModal(QStringLiteral("SysInfom"), [&](ui::ModalWindow&) { form.SysInfom.Command1.setValue(true); });
+    form.Image20_MouseUp(1, 0, 0, 0);
+    EXPECT_FALSE(form.Image20.Visible());
+    EXPECT_TRUE(form.SysInfo.Visible());
+    EXPECT_EQ(dialogs.pending(), 0);
 }
 
 TEST_F(ToolBarWindow, TheLauncherAndHelpButtonsLeaveTheirHintShown)
@@ -228,8 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   &Form1::Image18_MouseMove, &Form1::Image18_MouseUp},
                       OverlayCase{"Image19", &Form1::Image19, &Form1::objFileSeparate, &Form1::Image19_MouseDown,
                                   &Form1::Image19_MouseMove, &Form1::Image19_MouseUp},
-                      OverlayCase{"Image20", &Form1::Image20, &Form1::SysInfo, &Form1::Image20_MouseDown,
-                                  &Form1::Image20_MouseMove, &Form1::Image20_MouseUp},
                       OverlayCase{"Image22", &Form1::Image22, &Form1::Prece, &Form1::Image22_MouseDown,
                                   &Form1::Image22_MouseMove, &Form1::Image22_MouseUp},
                       OverlayCase{"Image24", &Form1::Image24, &Form1::BackUp, &Form1::Image24_MouseDown,

@@ -62,24 +62,4 @@ TEST(FolderTotalText, ThousandsWithoutTrailingZeros)
         EXPECT_EQ(FolderTotalText(c.total, c.count), QString::fromUtf16(c.text)) << c.total;
 }
 
-TEST(KilobyteWithCommas, RoundedWithGroups)
-{
-    const struct {
-        uint64_t bytes;
-        const char* text;
-    } cases[] = {
-        {33554432, "32,768KB"},
-        {3221225472, "3,145,728KB"},
-        {17179869184, "16,777,216KB"},   // 16 GiB: no 32-bit wrap
-        {0, "0KB"},
-        {511, "0KB"},
-        {512, "1KB"},
-        {1024 * 999, "999KB"},
-        {1024 * 1000, "1,000KB"},
-        {UINT64_MAX, "18,014,398,509,481,984KB"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(KilobyteWithCommas(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
-}
-
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"
 
@@ -23,38 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-// What the search window reaches of the main window.
-class MainStandIn : public ui::Form, public MainWindowPort {
-public:
-    MainStandIn() : ui::Form(QStringLiteral("Form1")) {}
-    ui::ListView ListView1{this, "ListView1"};
-    ui::TreeView TreeView1{this, "TreeView1"};
-    ui::TreeView TreeView2{this, "TreeView2"};
-
-    ui::ListView& fileList() override { return ListView1; }
-    ui::TreeView& folderTree(int tree) override { return tree == 2 ? TreeView2 : TreeView1; }
-    QStringList driveListEntries() const override { return {QStringLiteral("c:"), QStringLiteral("d:")}; }
-    ui::Picture dragIcon(DragIconKind) const override { return ui::Picture::filled(32, 32, Qt::blue); }
-    void setToolOverlay(ToolOverlay overlay, bool visible) override
-    {
-        if (overlay == ToolOverlay::Search)
-            overlayShown = visible;
-    }
-    void DrawListView1() override {}
-    void DragStockClear() override {}
-    void DragStockClear2() override {}
-    void SoundPlay(const QString&) override {}
-    int GetSubDirPath() override { return 0; }
-    void SyncCurrentFolder() override {}
-    void mnuNewInfo_Click() override {}
-    DragRecord recordFileListDrag() const override { return {}; }
-    void openHelpFile(const QString& path) override { helpShown.append(path); }
-    void showEmptyDragStock() override {}
-
-    bool overlayShown = false;
-    QStringList helpShown;
-};
 
 class SearchWindow : public ::testing::Test {
 protected:
@@ -93,14 +62,14 @@ protected:
     testkit::DriveFixture drives;
     testkit::ScriptedDialogs dialogs;
     AppState state;
-    MainStandIn main;
+    testkit::MainWindowStandIn main;
     Form4 progress{state};
     SarchForm window{state, main, progress};
 };
 
 TEST_F(SearchWindow, ListsWhatItFindsAndAddsOrRefreshesByTheOption)
 {
-    EXPECT_TRUE(main.overlayShown);
+    EXPECT_TRUE(main.overlayShown(ToolOverlay::Search));
     searchFor(QStringLiteral("C:\\docs"), QStringLiteral("txt"));
     EXPECT_EQ(foundPaths(), (QStringList{QStringLiteral("C:\\docs\\a.txt"), QStringLiteral("C:\\docs\\mytxtfile.doc"),
                                          QStringLiteral("C:\\docs\\sub\\b.txt")}));

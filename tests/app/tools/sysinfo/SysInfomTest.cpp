@@ -1,0 +1,104 @@
+// The system-information window with the system's answers given by the
+// test, over a small stand-in for the main window's drive list.
+#include "app/tools/sysinfo/SysInfom.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TreeView.h"
+#include "tests/testkit/MainWindowStandIn.h"
+#include "tests/testkit/ScriptedDialogs.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SystemInformation : public ::testing::Test {
+protected:
+    SystemInformation() : app(ui::testApp())
+    {
+        window.queries.osVersionText = [] { return QStringLiteral("6.1"); };
+        window.queries.osPlatformName = [] { return QStringLiteral("WIN32_NT"); };
+        window.queries.processorType = [] { return 586; };
+        window.queries.windowsDir = [] { return QStringLiteral("C:\\tavo\\WINDOWS"); };
+        window.queries.totalPhysMemory = [] { return uint64_t(3221225472); };
+        window.queries.memoryLoad = [this] { ++loadQueries; return load; };
+        window.queries.diskSpace = [this](QChar letter) -> std::optional<core::DiskSpace> {
+            asked += letter;
+            if (letter == u'a')
+                return std::nullopt;
+            if (letter == u'c')
+                return core::DiskSpace{1457664, 2146959360, 4096};
+            return core::DiskSpace{0, 1024000000, 4096};
+        };
+    }
+    ~SystemInformation() override { window.Unload(); }
+
+    QStringList row(int i) const
+    {
+        const ui::ListItem r = window.ListView1.ListItems(i);
+        return {r.Text(), r.SubItems(1), r.SubItems(2), r.SubItems(3)};
+    }
+
+    QApplication& app;
+    testkit::ScriptedDialogs dialogs;
+    testkit::MainWindowStandIn main;
+    SysInfom window{main};
+    int32_t load = 42;
+    int loadQueries = 0;
+    QString asked;
+};
+
+TEST_F(SystemInformation, LabelsAndOneRowPerDrive)
+{
+    main.drives = {QStringLiteral("a: <FD>"), QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]")};
+    window.Load();
+    EXPECT_EQ(window.Caption(), QStringLiteral(" システム情報"));
+    EXPECT_EQ(window.Label1.Caption(), QStringLiteral("<OSのﾊﾞｰｼﾞｮﾝ>  6.1"));
+    EXPECT_EQ(window.Label2.Caption(), QStringLiteral("<OSの種類 >    WIN32_NT"));
+    EXPECT_EQ(window.Label3.Caption(), QStringLiteral("[CPUの種類]  :586"));
+    EXPECT_EQ(window.Label4.Caption(), QStringLiteral("<ﾎｰﾑﾃﾞｨﾚｸﾄﾘ>   C:\\tavo\\WINDOWS"));
+    EXPECT_EQ(window.Label5.Caption(), QStringLiteral("[RAM容量]    :3,145,728KB"));
+    EXPECT_EQ(asked, QStringLiteral("acd"));
+    ASSERT_EQ(window.ListView1.ListItems.Count(), 3);
+    EXPECT_EQ(row(1), (QStringList{"ﾃﾞｨｽｸ無し", "***", "***", "***"}));
+    EXPECT_EQ(row(2), (QStringList{"c: [HOME]", "2146.95", "2145.50", "1.45"}));
+    EXPECT_EQ(row(3), (QStringList{"d: [ROOT]", "1024", "1024", "0"}));
+    EXPECT_EQ(window.ListView1.ColumnHeaders(2).Text(), QStringLiteral("全容量(MB)"));
+}
+
+TEST_F(SystemInformation, NoDrivesGiveAnEmptyTable)
+{
+    window.Load();
+    EXPECT_EQ(window.ListView1.ListItems.Count(), 0);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(SystemInformation, MemoryLoadFollowsRepaintsWithoutAPaintLoop)
+{
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+    QTest::qWait(50);
+    EXPECT_EQ(window.Label6.Caption(), QStringLiteral("[使用ﾒﾓﾘ容量]:42%"));
+    load = 77;
+    window.window()->repaint();
+    QTest::qWait(50);
+    EXPECT_EQ(window.Label6.Caption(), QStringLiteral("[使用ﾒﾓﾘ容量]:77%"));
+    // A settled window stops asking: each paint that changes nothing paints nothing more.
+    const int settled = loadQueries;
+    QTest::qWait(200);
+    EXPECT_LE(loadQueries - settled, 2);
+}
+
+TEST_F(SystemInformation, EndButtonClosesAndTheNextShowStartsAfresh)
+{
+    main.drives = {QStringLiteral("c: [HOME]")};
+    window.Show();
+    window.Command1_Click();
+    EXPECT_FALSE(window.IsLoaded());
+    main.drives = {QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]")};
+    window.Load();
+    EXPECT_EQ(window.ListView1.ListItems.Count(), 2);
+}
+
+}  // namespace
