@@ -1,5 +1,6 @@
 #include "RestoreRun.h"
 
+#include "platform/core/DriveMap.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/DialogService.h"
 
@@ -256,8 +257,10 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
 
     // A join that cannot be the file is never put over an existing one.
     const bool sizeAgrees = total == info_.sourceSize;
+    // Flushed first where the user may take the disk out next.
+    const bool durable = core::driveMap().driveType(core::driveLetterOf(target)) == core::DriveRemovable;
     core::Error err;
-    if (!joined.commit(/*replace=*/sizeAgrees, /*durable=*/true, &err) && err.code != core::FsError::Exists) {
+    if (!joined.commit(/*replace=*/sizeAgrees, durable, &err) && err.code != core::FsError::Exists) {
         tell(QStringLiteral("書き込みエラーが発生しました．"), QStringLiteral("書き込みエラー"));
         return Failed;
     }

@@ -2,7 +2,9 @@
 
 #include "FileIdentity.h"
 
+#include "platform/core/DriveMap.h"
 #include "platform/core/FileService.h"
+#include "platform/core/ProgramPath.h"
 
 #include <algorithm>
 #include <optional>
@@ -76,6 +78,10 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
         return -3;
     int64_t written = 0;
     bool oldRemoved = false;
+    // A removable disk is taken out at the next prompt: its piece must be on
+    // it, not in the cache. A fixed disk keeps its cache, as split(1) does.
+    const bool durable =
+        core::driveMap().driveType(core::driveLetterOf(prefix)) == core::DriveRemovable;
 
     // Moves up to `want` bytes; fewer only when the source has ended.
     auto transfer = [&](int64_t want, int64_t& moved) {
@@ -108,13 +114,13 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
                 return -5;
             case TransferEnd::SourceEnded:
                 // The piece counts only once its data is on the disk.
-                return piece.commit(/*replace=*/true) ? number : -5;
+                return piece.commit(/*replace=*/true, durable) ? number : -5;
             case TransferEnd::Full:
                 break;
             }
             filled += moved;
         }
-        if (!piece.commit(/*replace=*/true))
+        if (!piece.commit(/*replace=*/true, durable))
             return -5;
 
         ++number;

@@ -3,6 +3,8 @@
 // questions are scripted through its environment; a disk change moves the
 // disks' files in and out of the one folder behind A:, since the running
 // program keeps the mapped folder's path.
+#include "tests/testkit/JoinbackProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,10 +64,7 @@ class JoinbackProgram : public ::testing::Test {
 protected:
     JoinbackProgram()
     {
-        root = fs::temp_directory_path() / ("tavo-joinback-test-" + std::to_string(::getpid()) + "-"
-                                             + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        for (const auto& d : {disk(), target(), aside(), runtime()})
+        for (const auto& d : {disk(), target(), aside()})
             fs::create_directories(d);
     }
     ~JoinbackProgram() override { fs::remove_all(root); }
@@ -73,8 +72,6 @@ protected:
     fs::path disk() const { return root / "floppy"; }
     fs::path target() const { return root / "target"; }
     fs::path aside() const { return root / "aside"; }
-    fs::path runtime() const { return root / "runtime"; }
-    fs::path log() const { return root / "questions.log"; }
 
     void placeProgram(const std::string& name)
     {
@@ -113,78 +110,25 @@ protected:
             fs::rename(e.path(), disk() / e.path().filename());
     }
 
-    // Runs the program from the disk with the script; at each "wait" answer
-    // calls onWait(question number from 1) while the program holds its answer.
     int run(const std::string& program, const std::vector<std::string>& script,
             const std::function<void(int, pid_t)>& onWait = {})
     {
-        std::string text;
-        for (const auto& line : script)
-            text += line + "\n";
-        writeFile(root / "script", text);
-        const std::string drives = "A=" + disk().string() + ",removable;C=" + target().string();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setenv("TAVO_DRIVES", drives.c_str(), 1);
-            ::setenv("TAVO_JOINBACK_SCRIPT", (root / "script").c_str(), 1);
-            ::setenv("TAVO_JOINBACK_LOG", log().c_str(), 1);
-            ::setenv("XDG_RUNTIME_DIR", runtime().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::chdir(disk().c_str());   // started from its own folder, as a file manager does
-            const std::string path = (disk() / program).string();
-            ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int waits = 0;
-        const fs::path flag = log().string() + ".wait";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (;;) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (fs::exists(flag)) {
-                ++waits;
-                if (onWait)
-                    onWait(waits, pid);
-                fs::remove(flag);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid, SIGKILL);
-                ADD_FAILURE() << "joinback did not end";
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        return joinback.run((disk() / program).string(),
+                            "A=" + disk().string() + ",removable;C=" + target().string(), script, onWait);
     }
-    std::vector<std::string> questions() const
+    std::vector<std::string> questions() const { return joinback.questions(); }
+
+    static fs::path freshRoot()
     {
-        std::vector<std::string> lines;
-        std::istringstream in(readFile(log()));
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-    // What the process holds open, runs from and works in, under the disk's folder.
-    std::vector<std::string> heldOnDisk(pid_t pid) const
-    {
-        std::vector<std::string> held;
-        const std::string diskPath = fs::canonical(disk()).string() + "/";
-        const auto onDisk = [&](const fs::path& link) {
-            std::error_code ec;
-            const std::string to = fs::read_symlink(link, ec).string() + "/";
-            if (!ec && to.rfind(diskPath, 0) == 0)
-                held.push_back(link.string() + " -> " + to);
-        };
-        const fs::path proc = "/proc/" + std::to_string(pid);
-        onDisk(proc / "exe");
-        onDisk(proc / "cwd");
-        for (const auto& e : fs::directory_iterator(proc / "fd"))
-            onDisk(e.path());
-        return held;
+        const fs::path root = fs::temp_directory_path() / ("tavo-joinback-test-" + std::to_string(::getpid()) + "-"
+                                                           + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        return root;
     }
 
-    fs::path root;
+    fs::path root = freshRoot();
     int count = 0;
+    testkit::JoinbackProcess joinback{(root / "work").string()};
 };
 
 TEST_F(JoinbackProgram, RunsAloneFromADiskAndLinksNothingOfTheBuild)
@@ -215,7 +159,7 @@ TEST_F(JoinbackProgram, JoinsFourDisksHoldingNothingOnTheDiskAtItsPrompts)
     const int status = run("BIG復元.exe",
                            {"save C:\\BIG.DAT", "OK", "OK wait", "OK wait", "OK wait", "OK"},
                            [&](int n, pid_t pid) {
-                               held.push_back(heldOnDisk(pid));
+                               held.push_back(testkit::JoinbackProcess::heldUnder(pid, disk().string()));
                                insert(n + 1);
                            });
     EXPECT_EQ(status, 0);
@@ -233,7 +177,7 @@ TEST_F(JoinbackProgram, JoinsFourDisksHoldingNothingOnTheDiskAtItsPrompts)
     };
     EXPECT_EQ(questions(), expected);
     // The private copy removed itself.
-    EXPECT_TRUE(fs::is_empty(runtime()));
+    EXPECT_TRUE(fs::is_empty(joinback.runtimeFolder()));
 }
 
 TEST_F(JoinbackProgram, ExitStatusSaysHowTheRunEnded)
@@ -251,7 +195,6 @@ TEST_F(JoinbackProgram, ExitStatusSaysHowTheRunEnded)
         fs::remove_all(disk());
         fs::remove_all(aside());
         fs::create_directories(disk());
-        fs::remove(log());
         prepareSet(pattern(2500000), 1200000, c.program);
         EXPECT_EQ(run(c.program, c.script), c.status) << c.program;
         EXPECT_FALSE(fs::exists(target() / "BIG.DAT")) << c.program;

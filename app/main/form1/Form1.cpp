@@ -8,6 +8,7 @@
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/launcher/RancherForm.h"
+#include "app/tools/split/FileSeparateForm.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
@@ -67,6 +68,7 @@ void Form1::wireEvents()
     wireToolBar();
     // File list keys and mouse, warp paths, path box, folder up, recent files.
     wireOpenAndNavigation();
+    wireSplit();
     // Later: drag model, drops, deletion, rename.
 }
 
@@ -75,7 +77,7 @@ void Form1::disableUnbuiltCommands()
     // One line per command whose handler is not built yet; a command's
     // line goes when its handler is connected in wireEvents().
     for (ui::Menu* item : {
-             &mnuFileSeparate, &mnuFileAngo, &mnuRename,
+             &mnuFileAngo, &mnuRename,
              &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
              &mnuLinkStartMenu, &mnuLinkDestTop, &mnuSelectFilesAllValue,
              &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,

@@ -10,6 +10,8 @@
 //   Form1DragStock.cpp the drag state resets
 //   Form1FileList.cpp  DrawListView1, the column sort, the view switch
 //   Form1Shared.cpp    GetSubDirPath, SoundPlay
+//   Form1Split.cpp     the file split: objFileSeparate's drop, drag-over and
+//                      release, mnuFileSeparate_Click
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -50,6 +52,7 @@
 #include <functional>
 #include <memory>
 
+class FileSeparateForm;
 class Form3;
 class Form4;
 class CpMvMsgForm;
@@ -525,6 +528,25 @@ public:
     void setToolOverlay(ToolOverlay overlay, bool visible) override;
 
     // ---- later: drag model, drops, deletion, rename (file operations) ----
+
+    // ==== file split (Form1Split.cpp) ====
+    // The split front end: a file-list row dropped on objFileSeparate, a
+    // click on it, or the pop-up command. Works on the drag's record (a
+    // click and the command on the file list's selection now).
+    void objFileSeparate_DragDrop(ui::Control* Source, int X, int Y);
+    void objFileSeparate_DragOver(ui::Control* Source, int X, int Y, int State);
+    void mnuFileSeparate_Click();
+    // The split window, made at its first use.
+    ::FileSeparateForm& FileSeparateForm();
+
+private:
+    void wireSplit();
+    void separateFile(const DragRecord& drag);
+    void endSplitDrag();
+    std::unique_ptr<::FileSeparateForm> fileSeparateForm_;
+
+public:
+    // ==== end of file split ====
 
 protected:
     void design() override;

@@ -115,7 +115,7 @@ void Form1::wireToolBar()
 
 // ---- buttons ----
 
-// The backup, the search, the encryption, the split, the trash window and
+// The backup, the search, the encryption, the trash window and
 // the system information are not built yet: their buttons look and sound
 // as they will, and do nothing more.
 
@@ -141,7 +141,6 @@ void Form1::Ango_MouseUp(int, int, int, int) { releaseToolButton(Ango); }
 
 void Form1::objFileSeparate_MouseDown(int, int, int, int) { pressToolButton(objFileSeparate); }
 void Form1::objFileSeparate_MouseMove(int, int, int, int) { showToolHint(objFileSeparate); }
-void Form1::objFileSeparate_MouseUp(int, int, int, int) { releaseToolButton(objFileSeparate); }
 
 void Form1::Castamize_MouseDown(int, int, int, int) { pressToolButton(Castamize); }
 void Form1::Castamize_MouseMove(int, int, int, int) { showToolHint(Castamize); }
