@@ -86,6 +86,8 @@ ExitStatus RestoreRun::WinMain()
     ui::FileDialogRequest request;
     request.title = QStringLiteral("復活フォルダを指定！！");
     request.fileName = proposedName(info_.sourceName);
+    // It starts where the program was started, as the system's current folder did.
+    request.initialFolder = setup_.folder;
     request.overwritePrompt = true;
     const std::optional<QString> target = ui::dialogs().saveFile(request);
     if (!target || target->isEmpty()) {

@@ -125,4 +125,21 @@ TEST_F(SplitFrontEnd, TheClickAndThePopUpCommandTakeTheSelectedRow)
     form.mnuFileSeparate_Click();
 }
 
+TEST_F(SplitFrontEnd, ADragFromTheFileListShowsTheSplitIconOverTheButton)
+{
+    startInData();
+    const ui::Picture before = form.ListView1.DragIcon();
+    state.FileListItemArmed = false;   // a drag from elsewhere changes nothing
+    form.objFileSeparate_DragOver(&form.ListView1, 0, 0, 0);
+    EXPECT_TRUE(form.ListView1.DragIcon() == before);
+
+    state.FileListItemArmed = true;
+    form.objFileSeparate_DragOver(&form.ListView1, 0, 0, 0);
+    EXPECT_TRUE(form.ListView1.DragIcon() == form.objFileSeparate.Picture());
+    form.objFileSeparate_DragOver(&form.ListView1, 0, 0, 2);
+    EXPECT_TRUE(form.ListView1.DragIcon() == form.objFileSeparate.Picture());
+    form.objFileSeparate_DragOver(&form.ListView1, 0, 0, 1);
+    EXPECT_TRUE(form.ListView1.DragIcon() == form.dragIcon(DragIconKind::Copy));
+}
+
 }  // namespace
