@@ -286,4 +286,18 @@ TEST_F(SplitWindow, ADiskWithoutRoomForAPieceIsAskedFor)
     EXPECT_TRUE(drives.names(QStringLiteral("A:\\")).empty());
 }
 
+TEST_F(SplitWindow, AMissingSupportLibraryAsksWhetherToTryAgain)
+{
+    FshelpLibrary missing("/nonexistent/libfshelp.so");
+    FileSeparateForm window(missing, QStringLiteral("C:\\prog"));
+    drives.write(QStringLiteral("C:\\data\\BIGFILE.DAT"), pattern(1300000));
+    window.setSource(QStringLiteral("C:\\data\\"), QStringLiteral("BIGFILE.DAT"), 1300000);
+    dialogs.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+    dialogs.expectMsgBox(QStringLiteral("ドライブの準備ができていません．"), ui::vbOK).withStyle(ui::vbOKCancel);
+    dialogs.expectMsgBox(QStringLiteral("ドライブの準備ができていません．"), ui::vbCancel);
+    window.SeparateNextStep_Click();
+    EXPECT_TRUE(window.IsLoaded());   // the user may try again
+    window.Unload();
+}
+
 }  // namespace
