@@ -56,8 +56,9 @@ public:
 private:
     enum class PieceCheck { Good, Missing, WrongLength };
     QString piecePath(int64_t number) const;
-    // The length a piece must have, given piece 1's (F: pieces before the
-    // last as long as piece 1, the last holds the rest).
+    // Whether a piece of this length can belong to the set: pieces before
+    // the last are as long as piece 1, the last holds the rest (shorter than
+    // piece 1, possibly empty). A piece of another split is the wrong disk.
     bool pieceLengthFits(int64_t number, int64_t length) const;
     PieceCheck openPiece(int64_t number, core::File& piece);
     bool isFileOfTheSet(const QString& target) const;

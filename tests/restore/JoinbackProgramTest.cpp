@@ -139,7 +139,7 @@ TEST_F(JoinbackProgram, RunsAloneFromADiskAndLinksNothingOfTheBuild)
     // piece and the information file.
     const auto clusters = [](uintmax_t bytes) { return (bytes + 511) / 512 * 512; };
     EXPECT_LE(clusters(fs::file_size(disk() / "BIG復元.exe")) + clusters(1300000) + clusters(200), 1457664u);
-    // M1 without an information file: the program itself ran.
+    // Without an information file it says so: the program itself ran.
     EXPECT_EQ(run("BIG復元.exe", {"OK"}), 3);
     ASSERT_EQ(questions().size(), 1u);
     EXPECT_EQ(questions()[0], "msgbox\t初期化情報エラー\t0\t初期化情報ファイル開けません");

@@ -83,7 +83,7 @@ protected:
     {
         dialogs.expectSaveFile(target);
     }
-    // M6, then M10 for every later piece with the disk swapped in at the prompt.
+    // The name of piece 1, then a prompt for every later piece, the disk swapped in at each.
     void expectDisks(const SplitSet& set)
     {
         dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK).withTitle(QStringLiteral("BIG.1"));
