@@ -19,6 +19,8 @@ namespace testkit {
 JoinbackProcess::JoinbackProcess(std::string work) : work_(std::move(work))
 {
     fs::create_directories(runtimeFolder());
+    // As a session's runtime folder is; Qt warns about any other mode.
+    fs::permissions(runtimeFolder(), fs::perms::owner_all);
 }
 
 int JoinbackProcess::run(const std::string& program, const std::string& drives, const std::vector<std::string>& script,
