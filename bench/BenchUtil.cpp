@@ -19,7 +19,7 @@ double seconds(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int runTool(const std::vector<std::string>& args, ToolErrors errors)
+int runTool(const std::vector<std::string>& args, ToolErrors errors, const std::string& outputPath)
 {
     std::vector<char*> argv;
     for (const auto& a : args)
@@ -27,7 +27,7 @@ int runTool(const std::vector<std::string>& args, ToolErrors errors)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (errors == ToolErrors::Discarded)
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;

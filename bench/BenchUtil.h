@@ -11,10 +11,11 @@ double seconds(const std::function<void()>& work);
 
 enum class ToolErrors { Shown, Discarded };
 
-// Runs a tool without a shell, its output to /dev/null (its error output
+// Runs a tool without a shell, its output to /dev/null (or to outputPath, created) (its error output
 // too when `errors` says so), and waits for it. Returns the tool's exit
 // status, -1 when it did not exit normally; a tool that cannot be started
 // ends the program, since no timing against it would mean anything.
-int runTool(const std::vector<std::string>& args, ToolErrors errors = ToolErrors::Shown);
+int runTool(const std::vector<std::string>& args, ToolErrors errors = ToolErrors::Shown,
+            const std::string& outputPath = "/dev/null");
 
 }  // namespace bench

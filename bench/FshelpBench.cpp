@@ -3,12 +3,20 @@
 // as the tool, higher is faster). Every timing is the best of three runs
 // after a warm-up run; the tools run without a shell, output to /dev/null.
 //
-//   fshelp_bench [find|ango|unango|word|wordi|split|all] [--dir FOLDER]
-//                [--files N] [--mib N]
+//   fshelp_bench [find|ango|unango|word|wordi|split|floppy|slices|all]
+//                [--dir FOLDER] [--files N] [--mib N]
+// floppy: the split into 1,300,000-byte pieces (disk prompts answered at
+// once) against split -b 1300000, and the restore program's join of those
+// pieces against cat. slices: the split writer's data slice sizes.
 #include "BenchUtil.h"
 #include "app/fshelpbind/FshelpLibrary.h"
 
+#include "SplitWriter.h"
+#include "restore/RestoreRun.h"
+
 #include "platform/core/DriveMap.h"
+#include "platform/core/RestoreInfoFile.h"
+#include "platform/ui/DialogService.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -233,6 +241,100 @@ void benchSplit(const Options& o)
     report("split", t.ours, t.tool, "split -b 100M", 0.8);
 }
 
+// The restore program's questions, each answered OK at once.
+class AnswerOk : public ui::DialogService {
+public:
+    int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
+    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
+    std::optional<QString> openFile(const ui::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const ui::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<uint32_t> chooseColor(uint32_t) override { return std::nullopt; }
+    void runModal(ui::ModalWindow&) override {}
+    void yield() override {}
+};
+
+constexpr int32_t kFloppyPiece = 1300000;
+
+void benchFloppy(const Options& o)
+{
+    const fs::path source = o.dir / "big.bin";
+    makeFile(source, o.mib << 20, false);
+    const fs::path pieces = o.dir / "pieces";
+    auto clear = [&] {
+        fs::remove_all(pieces);
+        fs::create_directories(pieces);
+    };
+    auto& lib = FshelpLibrary::instance();
+    lib.setDiskPrompt([](const QString&, const QString&) { return 1; });
+    const std::string sourcePath = program("big.bin"), prefix = program("pieces\\BIG.");
+    int32_t count = 0;
+    const Timing split = compare(
+        clear, [&] { count = lib.FileSeparateGo(sourcePath.c_str(), prefix.c_str(), kFloppyPiece); },
+        [&] { runTool({"split", "-b", std::to_string(kFloppyPiece), source.string(), (pieces / "x.").string()}); });
+    report("split", split.ours, split.tool, "split -b 1300000", 0.8);
+
+    // Leave our pieces in place and join them both ways.
+    clear();
+    count = lib.FileSeparateGo(sourcePath.c_str(), prefix.c_str(), kFloppyPiece);
+    core::RestoreInfo info;
+    info.sourceName = QStringLiteral("big.bin");
+    info.pieceCount = count;
+    info.sourceSize = o.mib << 20;
+    info.baseName = QStringLiteral("BIG");
+    core::restoreinfo::write(QString::fromStdString(program("pieces\\BIG復元.ini")), info);
+    std::vector<std::string> cat{"cat"};
+    for (int n = 1; n <= count; ++n)
+        cat.push_back((pieces / ("BIG." + std::to_string(n))).string());
+    const fs::path joined = o.dir / "joined.bin";
+    AnswerOk answers;
+    ui::DialogService* previous = ui::setDialogService(&answers);
+    joinback::RestoreSetup setup;
+    setup.folder = QString::fromStdString(program("pieces\\"));
+    setup.programFileName = QStringLiteral("BIG復元.exe");
+    joinback::RestoreRun run(setup);
+    run.ReadRestoreInfo();
+    int status = -1;
+    const Timing join = compare(
+        [&] { fs::remove(joined); }, [&] { status = run.JoinSeparatedFile(QString::fromStdString(program("joined.bin"))); },
+        [&] { runTool(cat, bench::ToolErrors::Shown, joined.string()); });
+    ui::setDialogService(previous);
+    if (status != joinback::Restored)
+        std::printf("join: status %d\n", status);
+    report("join", join.ours, join.tool, "cat pieces > file", 0.8);
+    fs::remove_all(pieces);
+    fs::remove(joined);
+}
+
+// How the split writer's slice size (the bytes moved per read and write
+// inside one transfer) bears on its speed.
+void benchSlices(const Options& o)
+{
+    const fs::path source = o.dir / "big.bin";
+    makeFile(source, o.mib << 20, false);
+    const fs::path pieces = o.dir / "pieces";
+    for (const int64_t slice : {int64_t(64) << 10, int64_t(128) << 10, int64_t(256) << 10, int64_t(1) << 20,
+                                int64_t(4) << 20, int64_t(kFloppyPiece)}) {
+        fshelp::SplitWriter writer([](const std::string&, const std::string&) { return 1; });
+        writer.setSliceBytes(slice);
+        double best = 1e300;
+        for (int i = 0; i < 4; ++i) {
+            fs::remove_all(pieces);
+            fs::create_directories(pieces);
+            ::sync();
+            const double t = seconds([&] {
+                writer.run(QString::fromStdString(program("big.bin")), QString::fromStdString(program("pieces\\BIG.")),
+                           kFloppyPiece);
+            });
+            if (i > 0)
+                best = std::min(best, t);
+        }
+        std::printf("slice %8lld bytes: %8.3f s  %7.0f MB/s\n", static_cast<long long>(slice), best,
+                    double(o.mib << 20) / best / 1e6);
+        std::fflush(stdout);
+    }
+    fs::remove_all(pieces);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -249,7 +351,7 @@ int main(int argc, char** argv)
         else if (a[0] != '-')
             o.what = a;
         else {
-            std::fprintf(stderr, "usage: %s [find|ango|unango|word|wordi|split|all] [--dir D] [--files N] [--mib N]\n",
+            std::fprintf(stderr, "usage: %s [find|ango|unango|word|wordi|split|floppy|slices|all] [--dir D] [--files N] [--mib N]\n",
                          argv[0]);
             return 2;
         }
@@ -280,6 +382,10 @@ int main(int argc, char** argv)
             benchWord(o, true);
         if (all || o.what == "split")
             benchSplit(o);
+        if (all || o.what == "floppy")
+            benchFloppy(o);
+        if (o.what == "slices")
+            benchSlices(o);
     } catch (const FshelpUnavailable& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

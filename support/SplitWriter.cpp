@@ -2,7 +2,9 @@
 
 #include "FileIdentity.h"
 
+#include "platform/core/DriveMap.h"
 #include "platform/core/FileService.h"
+#include "platform/core/ProgramPath.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,13 +16,31 @@ namespace {
 
 enum class TransferEnd { Full, SourceEnded, ReadFailed, WriteFailed };
 
-// Creates the piece unless it would be the source itself.
-core::File createPiece(const QString& path, const std::optional<FileIdentity>& source)
+// Starts the piece under a temporary name, unless its name is the source's.
+core::StagedFile createPiece(const QString& path, const std::optional<FileIdentity>& source)
 {
     const auto existing = FileIdentity::ofProgramPath(path);
     if (existing && source && *existing == *source)
         return {};
-    return core::File::open(path, core::File::CreateReplace);
+    return core::StagedFile::create(path);
+}
+
+// Writes all n bytes at the piece's end. A disk without room for the new
+// piece beside an older one of the same name may lose the older one first:
+// the source still holds its bytes.
+bool writeToPiece(core::StagedFile& piece, int64_t& written, const char* data, int64_t n, bool& oldRemoved)
+{
+    if (piece.file().write(data, n) == n) {
+        written += n;
+        return true;
+    }
+    if (piece.file().lastError().code != core::FsError::NoSpace || oldRemoved)
+        return false;
+    oldRemoved = true;
+    if (!piece.removeFinal() || !piece.truncate(written) || piece.file().write(data, n) != n)
+        return false;
+    written += n;
+    return true;
 }
 
 }  // namespace
@@ -53,9 +73,15 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
     const auto sourceIdentity = FileIdentity::ofDescriptor(source.fd());
 
     int number = 1;
-    core::File piece = createPiece(prefix + QString::number(number), sourceIdentity);
+    core::StagedFile piece = createPiece(prefix + QString::number(number), sourceIdentity);
     if (!piece.isOpen())
         return -3;
+    int64_t written = 0;
+    bool oldRemoved = false;
+    // A removable disk is taken out at the next prompt: its piece must be on
+    // it, not in the cache. A fixed disk keeps its cache, as split(1) does.
+    const bool durable =
+        core::driveMap().driveType(core::driveLetterOf(prefix)) == core::DriveRemovable;
 
     // Moves up to `want` bytes; fewer only when the source has ended.
     auto transfer = [&](int64_t want, int64_t& moved) {
@@ -65,7 +91,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
             const int64_t got = source.read(buffer.data(), ask);
             if (got < 0)
                 return TransferEnd::ReadFailed;
-            if (got > 0 && piece.write(buffer.data(), got) != got)
+            if (got > 0 && !writeToPiece(piece, written, buffer.data(), got, oldRemoved))
                 return TransferEnd::WriteFailed;
             moved += got;
             if (got < ask)
@@ -87,14 +113,14 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
             case TransferEnd::WriteFailed:
                 return -5;
             case TransferEnd::SourceEnded:
-                // A piece whose data did not reach the disk is no piece.
-                return piece.close() ? number : -5;
+                // The piece counts only once its data is on the disk.
+                return piece.commit(/*replace=*/true, durable) ? number : -5;
             case TransferEnd::Full:
                 break;
             }
             filled += moved;
         }
-        if (!piece.close())
+        if (!piece.commit(/*replace=*/true, durable))
             return -5;
 
         ++number;
@@ -105,6 +131,8 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
             if (piece.isOpen())
                 break;
         }
+        written = 0;
+        oldRemoved = false;
     }
 }
 

@@ -35,9 +35,11 @@ public:
 private:
     Prompt prompt_;
     LadderBuffer::Gate gate_;
-    // Small enough to stay in the processor's cache between read and write:
-    // 1 MiB measured faster than moving a whole 100 MB piece at once.
-    int64_t sliceBytes_ = 128 << 10;
+    // Small enough to stay in the processor's caches between read and
+    // write. Splitting 512 MiB into 1,300,000-byte pieces on tmpfs
+    // (fshelp_bench slices), 256 KiB and 1 MiB slices ran at about 2 GB/s,
+    // 64 KiB and 128 KiB slices and whole pieces 10-40% slower.
+    int64_t sliceBytes_ = 256 << 10;
 };
 
 }  // namespace fshelp

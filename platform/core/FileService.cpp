@@ -406,3 +406,108 @@ std::optional<QString> shortPathName(const QString& path, Error* err)
 }
 
 }  // namespace core
+
+namespace core {
+
+using namespace detail;
+
+StagedFile::~StagedFile() { discard(); }
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : file_(std::move(other.file_)), native_(std::move(other.native_)), temporary_(std::move(other.temporary_)),
+      path_(std::move(other.path_))
+{
+    other.temporary_.clear();
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
+{
+    if (this != &other) {
+        discard();
+        file_ = std::move(other.file_);
+        native_ = std::move(other.native_);
+        temporary_ = std::move(other.temporary_);
+        path_ = std::move(other.path_);
+        other.temporary_.clear();
+    }
+    return *this;
+}
+
+StagedFile StagedFile::create(const QString& finalPath, Error* err)
+{
+    StagedFile staged;
+    if (!passFault(FsOp::OpenWrite, finalPath, err))
+        return staged;
+    std::string native;
+    if (!resolve(finalPath, native, err))
+        return staged;
+    struct stat st;
+    if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        fail(err, FsError::AccessDenied, finalPath, S_ISDIR(st.st_mode) ? EISDIR : 0);
+        return staged;
+    }
+    std::string temporary = temporarySibling(native, "part");
+    staged.file_ = File::openResolved(temporary, finalPath, File::CreateNew, err);
+    if (!staged.file_.isOpen())
+        return staged;
+    staged.native_ = std::move(native);
+    staged.temporary_ = std::move(temporary);
+    staged.path_ = finalPath;
+    if (err)
+        *err = Error{};
+    return staged;
+}
+
+bool StagedFile::truncate(int64_t offset, Error* err)
+{
+    if (::ftruncate(file_.fd(), offset) != 0 || !file_.seek(offset))
+        return failErrno(err, path_, errno);
+    return true;
+}
+
+bool StagedFile::removeFinal(Error* err)
+{
+    struct stat st;
+    if (::lstat(native_.c_str(), &st) != 0)
+        return failErrno(err, path_, errno);
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return fail(err, FsError::AccessDenied, path_);
+    if (!passFault(FsOp::DeleteFile, path_, err))
+        return false;
+    if (::unlink(native_.c_str()) != 0)
+        return failErrno(err, path_, errno);
+    return true;
+}
+
+bool StagedFile::commit(bool replace, bool durable, Error* err)
+{
+    if (!file_.isOpen())
+        return fail(err, FsError::Io, path_);
+    bool ok = true;
+    if (durable && ::fsync(file_.fd()) != 0)
+        ok = failErrno(err, path_, errno);
+    if (!file_.close() && ok)
+        ok = fail(err, file_.lastError().code, path_, file_.lastError().sysErrno);
+    if (ok) {
+        if (const int e = placeEntry(temporary_, native_, replace, false))
+            ok = failErrno(err, path_, e);
+    }
+    if (!ok) {
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    if (err)
+        *err = Error{};
+    return true;
+}
+
+void StagedFile::discard()
+{
+    file_.close();
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+}  // namespace core

@@ -146,6 +146,7 @@ public:
     const Error& lastError() const { return error_; }
 
 private:
+    friend class StagedFile;
     friend bool detail::writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int,
                                               Error*);
     friend class ReplacingFile;
@@ -155,6 +156,40 @@ private:
     QString path_;   // what faults are matched against
     Error error_;
     bool failed(FsError code, int sysErrno);
+};
+
+// A whole file written under a temporary name in the folder of its final
+// name and put there by commit(): a failure or a stop leaves whatever stood
+// under the final name as it was, and a link at that name is replaced,
+// never written through. Writes are checked by the fault injector against
+// the final name. Dropped (the temporary removed) unless committed.
+class StagedFile {
+public:
+    StagedFile() = default;
+    ~StagedFile();
+    StagedFile(StagedFile&&) noexcept;
+    StagedFile& operator=(StagedFile&&) noexcept;
+
+    static StagedFile create(const QString& finalPath, Error* err = nullptr);
+    bool isOpen() const { return file_.isOpen(); }
+    File& file() { return file_; }
+    const QString& finalPath() const { return path_; }
+
+    // Empties the temporary file and rewinds it to offset.
+    bool truncate(int64_t offset, Error* err = nullptr);
+    // Removes the regular file or link now under the final name, for the
+    // room it takes; false when there is none or it cannot be removed.
+    bool removeFinal(Error* err = nullptr);
+    // Flushes the data to the disk (durable), closes and renames into
+    // place; without replace an existing entry is refused (Exists).
+    bool commit(bool replace, bool durable = true, Error* err = nullptr);
+    void discard();
+
+private:
+    File file_;
+    std::string native_;
+    std::string temporary_;
+    QString path_;
 };
 
 // Write a whole file atomically: temporary name beside it, then rename.

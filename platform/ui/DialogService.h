@@ -40,6 +40,11 @@ struct FileDialogRequest {
     int filterIndex = 1;
     QString initialFolder;   // program path; empty for the current folder
     QString fileName;        // proposed name
+    // Save dialog: appended to a typed name without an extension ("1"
+    // gives "NAME.1"); empty for none.
+    QString defaultExtension;
+    // Save dialog: ask before an existing file is chosen.
+    bool overwritePrompt = true;
 };
 
 // A window that can be shown modally; Form implements it.

@@ -126,8 +126,15 @@ std::optional<QString> QtDialogService::saveFile(const FileDialogRequest& reques
     QString dir = nativeFolder(request.initialFolder);
     if (!request.fileName.isEmpty())
         dir = dir.isEmpty() ? request.fileName : dir + u'/' + request.fileName;
-    const QString file = QFileDialog::getSaveFileName(owner(), request.title, dir, qtFilter(request.filter));
-    return programPathOf(file);
+    QFileDialog dialog(owner(), request.title, dir, qtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExtension);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return programPathOf(QString());
+    return programPathOf(dialog.selectedFiles().constFirst());
 }
 
 std::optional<uint32_t> QtDialogService::chooseColor(uint32_t initial)

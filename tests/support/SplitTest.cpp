@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <deque>
 #include <string>
 
@@ -180,8 +183,9 @@ TEST_F(Split, FailuresTable)
     } cases[] = {
         {"source cannot be opened", core::FsOp::OpenRead, "C:\\big.bin", -2, false},
         {"first piece cannot be created", core::FsOp::OpenWrite, "C:\\out\\big.1", -3, false},
-        {"reading fails", core::FsOp::Read, "C:\\big.bin", -4, true},
-        {"writing fails", core::FsOp::Write, "C:\\out\\big.1", -5, true},
+        // An incomplete piece never stands under its name.
+        {"reading fails", core::FsOp::Read, "C:\\big.bin", -4, false},
+        {"writing fails", core::FsOp::Write, "C:\\out\\big.1", -5, false},
     };
     for (const auto& c : cases) {
         testkit::DriveFixture fresh("C");
@@ -192,6 +196,7 @@ TEST_F(Split, FailuresTable)
         EXPECT_EQ(lib().FileSeparateGo("C:\\big.bin", "C:\\out\\big.", 2000), c.result) << c.name;
         EXPECT_TRUE(prompts.texts.empty()) << c.name;
         EXPECT_EQ(fresh.exists("C:\\out\\big.1"), c.firstPieceExists) << c.name;
+        EXPECT_TRUE(fresh.names("C:\\out").empty()) << c.name;
         EXPECT_EQ(fresh.read("C:\\big.bin"), pattern(5000));
     }
     ScriptedPrompt prompts;
@@ -231,11 +236,8 @@ TEST_F(Split, ShrunkenTransferBufferTable)
             for (int n = 1; n <= c.result; ++n)
                 all += fresh.read(QString("C:\\out\\big.%1").arg(n)).value_or("");
             EXPECT_EQ(all, data);
-        } else if (c.result == -10) {
-            // Eleven transfers made it into the incomplete first piece.
-            EXPECT_EQ(fresh.read("C:\\out\\big.1"), data.substr(0, 1100000));
         } else {
-            EXPECT_FALSE(fresh.exists("C:\\out\\big.1"));
+            EXPECT_TRUE(fresh.names("C:\\out").empty());
         }
     }
 }
@@ -250,6 +252,63 @@ TEST_F(Split, SlicesSmallerThanTheBufferChangeNothing)
     EXPECT_EQ(writer.run("C:\\big.bin", "C:\\out\\big.", 1000), 11);
     EXPECT_EQ(joined(11), data);
     EXPECT_EQ(pieceSizes(11).back(), 7u);
+}
+
+TEST_F(Split, AFailedPieceLeavesTheOlderPieceOfThatNameAsItWas)
+{
+    drives.build({"C:\\out\\"});
+    const std::string data = pattern(2500000);
+    drives.write("C:\\big.bin", data);
+    drives.write("C:\\out\\big.2", "an older set's piece 2");
+    core::faults().failOn(core::FsOp::Write, "C:\\out\\big.2", core::FsError::Io);
+    ScriptedPrompt prompts;
+    EXPECT_EQ(lib().FileSeparateGo("C:\\big.bin", "C:\\out\\big.", 1200000), -5);
+    EXPECT_EQ(drives.read("C:\\out\\big.2"), "an older set's piece 2");
+    EXPECT_EQ(drives.names("C:\\out"), (std::vector<std::string>{"big.1", "big.2"}));
+}
+
+TEST_F(Split, ALinkAtAPiecesNameIsReplacedNotWrittenThrough)
+{
+    drives.build({"C:\\out\\"});
+    drives.write("C:\\victim.txt", "keep me");
+    ASSERT_EQ(::symlink(drives.native("C:\\victim.txt").c_str(), drives.native("C:\\out\\big.1").c_str()), 0);
+    drives.write("C:\\big.bin", pattern(1500));
+    ScriptedPrompt prompts;
+    EXPECT_EQ(lib().FileSeparateGo("C:\\big.bin", "C:\\out\\big.", 1000), 2);
+    EXPECT_EQ(drives.read("C:\\victim.txt"), "keep me");
+    struct stat st;
+    ASSERT_EQ(::lstat(drives.native("C:\\out\\big.1").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(joined(2), pattern(1500));
+}
+
+// A real small disk (a tmpfs of limited size) behind A:.
+TEST_F(Split, ASmallDiskMayLoseTheOlderPieceToMakeRoomForTheNewOne)
+{
+    const struct {
+        int64_t diskBytes;
+        size_t olderPiece;
+        int32_t result;
+    } cases[] = {
+        {1600000, 1000000, 2},   // room for the new piece once the older one is gone
+        {800000, 500000, -5},    // no room even then
+    };
+    for (const auto& c : cases) {
+        testkit::DriveFixture fresh("AC");
+        if (fresh.swapSmallDisk('A', c.diskBytes).empty())
+            GTEST_SKIP() << "cannot mount a small disk here (needs root)";
+        const std::string data = pattern(1500000);
+        fresh.write("C:\\big.bin", data);
+        fresh.write("A:\\big.1", pattern(c.olderPiece).substr(7));
+        ScriptedPrompt prompts;
+        EXPECT_EQ(lib().FileSeparateGo("C:\\big.bin", "A:\\big.", 1100000), c.result) << c.diskBytes;
+        if (c.result > 0) {
+            EXPECT_EQ(fresh.read("A:\\big.1").value_or("") + fresh.read("A:\\big.2").value_or(""), data);
+        } else {
+            EXPECT_TRUE(fresh.names("A:\\").empty());
+        }
+        EXPECT_EQ(fresh.read("C:\\big.bin"), data);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace testkit {
@@ -33,6 +34,8 @@ DriveFixture::~DriveFixture()
     core::faults().clear();
     core::currentFolder().reset();
     core::setDriveMap(previous_);
+    for (const std::string& folder : mounted_)
+        ::umount2(folder.c_str(), MNT_DETACH);
     for (const std::string& folder : made_) {
         std::error_code ec;
         fs::remove_all(folder, ec);
@@ -140,6 +143,17 @@ void DriveFixture::setDrive(QChar letter, int type, const QString& label)
 std::string DriveFixture::swapDisk(QChar letter)
 {
     const std::string folder = makeFolder();
+    core::driveMap().setFolder(letter, folder);
+    return folder;
+}
+
+std::string DriveFixture::swapSmallDisk(QChar letter, int64_t bytes)
+{
+    const std::string folder = makeFolder();
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("tavo-small-disk", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+        return {};
+    mounted_.push_back(folder);
     core::driveMap().setFolder(letter, folder);
     return folder;
 }

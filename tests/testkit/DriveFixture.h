@@ -13,6 +13,7 @@
 // puts the old map back, clears the faults again and removes the folders.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ public:
     void setDrive(QChar letter, int type, const QString& label = QString());
     // A disk change: a fresh empty folder behind the letter; returns it.
     std::string swapDisk(QChar letter);
+    // A disk change to a fresh disk that holds at most `bytes` (a tmpfs of
+    // that size); empty when this machine cannot mount one (not root).
+    std::string swapSmallDisk(QChar letter, int64_t bytes);
     // Takes the folder away (a drive without a disk); swapDisk brings one back.
     void ejectDisk(QChar letter);
     // A fresh temporary folder outside every drive.
@@ -56,6 +60,7 @@ private:
     std::string makeFolder();
     core::DriveMap previous_;
     std::vector<std::string> made_;
+    std::vector<std::string> mounted_;
 };
 
 }  // namespace testkit

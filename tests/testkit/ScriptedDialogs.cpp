@@ -81,6 +81,12 @@ ScriptedDialogs::Expectation& ScriptedDialogs::Expectation::withTitle(const QStr
     return *this;
 }
 
+ScriptedDialogs::Expectation& ScriptedDialogs::Expectation::then(std::function<void()> action)
+{
+    whenAsked = std::move(action);
+    return *this;
+}
+
 ScriptedDialogs::ScriptedDialogs()
 {
     previous_ = ui::setDialogService(this);
@@ -191,6 +197,8 @@ int ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& tit
 {
     Question q{Question::MessageBox, prompt, style, title, {}};
     const Expectation* e = take(q);
+    if (e && e->whenAsked)
+        e->whenAsked();
     const int answer = e ? e->msgAnswer : safestAnswer(style);
     q.answer = ui::msgBoxResultName(answer) + (e ? QString() : QStringLiteral(" (unscripted)"));
     log_.push_back(q);
@@ -220,7 +228,12 @@ std::optional<QString> ScriptedDialogs::saveFile(const ui::FileDialogRequest& re
 std::optional<QString> ScriptedDialogs::fileQuestion(Question::Kind kind, const ui::FileDialogRequest& request)
 {
     Question q{kind, request.title, 0, request.title, {}};
+    q.fileName = request.fileName;
+    q.defaultExtension = request.defaultExtension;
+    q.overwritePrompt = request.overwritePrompt;
     const Expectation* e = take(q);
+    if (e && e->whenAsked)
+        e->whenAsked();
     const std::optional<QString> answer = e ? e->pathAnswer : std::nullopt;
     q.answer = answer ? *answer : QStringLiteral("Cancel");
     log_.push_back(q);

@@ -29,6 +29,10 @@ struct Question {
     int style = 0;   // message boxes: button and icon bits
     QString title;
     QString answer;  // what the script answered, readable
+    // Open and save dialogs: what the caller asked for.
+    QString fileName;
+    QString defaultExtension;
+    bool overwritePrompt = false;
     QString describe() const;
 };
 
@@ -41,6 +45,9 @@ public:
         Expectation& withButtons(int buttons);
         Expectation& withIcon(int icon);
         Expectation& withTitle(const QString& title);
+        // Runs when the question is asked, before the answer is given (a
+        // disk change at a prompt).
+        Expectation& then(std::function<void()> action);
 
     private:
         friend class ScriptedDialogs;
@@ -53,6 +60,7 @@ public:
         std::optional<QString> pathAnswer;
         std::optional<uint32_t> colorAnswer;
         std::function<void(ui::ModalWindow&)> action;
+        std::function<void()> whenAsked;
         bool realLoop = false;
     };
 

@@ -11,6 +11,7 @@
 #include "app/tools/backup/BackUpForm.h"
 #include "app/tools/scramble/Form5.h"
 #include "app/tools/search/SarchForm.h"
+#include "app/tools/split/FileSeparateForm.h"
 #include "app/tools/sysinfo/SysInfom.h"
 
 #include "platform/ui/Application.h"
@@ -78,6 +79,8 @@ void Form1::wireEvents()
     wireOpenAndNavigation();
     // The encryption tool.
     wireScramble();
+    // The file split.
+    wireSplit();
     // Later: drag model, drops, deletion, rename.
 }
 
@@ -86,7 +89,7 @@ void Form1::disableUnbuiltCommands()
     // One line per command whose handler is not built yet; a command's
     // line goes when its handler is connected in wireEvents().
     for (ui::Menu* item : {
-             &mnuFileSeparate, &mnuRename,
+             &mnuRename,
              &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
              &mnuLinkStartMenu, &mnuLinkDestTop, &mnuSelectFilesAllValue,
              &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,

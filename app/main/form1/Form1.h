@@ -12,6 +12,8 @@
 //   Form1Shared.cpp    GetSubDirPath, SoundPlay
 //   Form1Scramble.cpp  the encryption tool: Ango_DragDrop, Ango_DragOver,
 //                      Ango_MouseUp, mnuFileAngo_Click
+//   Form1Split.cpp     the file split: objFileSeparate's drop, drag-over and
+//                      release, mnuFileSeparate_Click
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -53,6 +55,7 @@
 #include <memory>
 #include <optional>
 
+class FileSeparateForm;
 class Form3;
 class Form4;
 class Form5;
@@ -573,6 +576,25 @@ public:
     // ==== end of encryption tool and system information ====
 
     // ---- later: drag model, drops, deletion, rename (file operations) ----
+
+    // ==== file split (Form1Split.cpp) ====
+    // The split front end: a file-list row dropped on objFileSeparate, a
+    // click on it, or the pop-up command. Works on the drag's record (a
+    // click and the command on the file list's selection now).
+    void objFileSeparate_DragDrop(ui::Control* Source, int X, int Y);
+    void objFileSeparate_DragOver(ui::Control* Source, int X, int Y, int State);
+    void mnuFileSeparate_Click();
+    // The split window, made at its first use.
+    ::FileSeparateForm& FileSeparateForm();
+
+private:
+    void wireSplit();
+    void separateFile(const DragRecord& drag);
+    void endSplitDrag();
+    std::unique_ptr<::FileSeparateForm> fileSeparateForm_;
+
+public:
+    // ==== end of file split ====
 
 protected:
     void design() override;

@@ -116,8 +116,8 @@ void Form1::wireToolBar()
 
 // ---- buttons ----
 
-// The backup, the search, the split and the trash window are not built
-// yet: their buttons look and sound as they will, and do nothing more.
+// The trash window is not built yet: its button looks and sounds as it
+// will, and does nothing more.
 
 void Form1::BackUp_MouseDown(int, int, int, int) { pressToolButton(BackUp); }
 void Form1::BackUp_MouseMove(int, int, int, int) { showToolHint(BackUp); }
@@ -138,7 +138,6 @@ void Form1::Ango_MouseMove(int, int, int, int) { showToolHint(Ango); }
 
 void Form1::objFileSeparate_MouseDown(int, int, int, int) { pressToolButton(objFileSeparate); }
 void Form1::objFileSeparate_MouseMove(int, int, int, int) { showToolHint(objFileSeparate); }
-void Form1::objFileSeparate_MouseUp(int, int, int, int) { releaseToolButton(objFileSeparate); }
 
 void Form1::Castamize_MouseDown(int, int, int, int) { pressToolButton(Castamize); }
 void Form1::Castamize_MouseMove(int, int, int, int) { showToolHint(Castamize); }

@@ -1,0 +1,96 @@
+// The file split front end: objFileSeparate's drop, drag-over and release,
+// and the file list's pop-up command.
+#include "app/main/form1/Form1.h"
+
+#include "app/fshelpbind/FshelpLibrary.h"
+#include "app/state/OperationGuard.h"
+#include "app/tools/split/FileSeparateForm.h"
+#include "app/tools/split/SplitRules.h"
+
+#include "platform/core/FileService.h"
+#include "platform/core/ProgramFolder.h"
+
+void Form1::wireSplit()
+{
+    objFileSeparate.DragDrop.connect([this](ui::Control* source, int x, int y) { objFileSeparate_DragDrop(source, x, y); });
+    objFileSeparate.DragOver.connect(
+        [this](ui::Control* source, int x, int y, int st) { objFileSeparate_DragOver(source, x, y, st); });
+    mnuFileSeparate.Click.connect([this] { mnuFileSeparate_Click(); });
+}
+
+::FileSeparateForm& Form1::FileSeparateForm()
+{
+    if (!fileSeparateForm_)
+        fileSeparateForm_ = std::make_unique<::FileSeparateForm>(FshelpLibrary::instance());
+    return *fileSeparateForm_;
+}
+
+void Form1::objFileSeparate_DragDrop(ui::Control*, int, int)
+{
+    // The drag's record says what was dragged, whatever the list shows now.
+    separateFile(state.Drag.isEmpty() ? recordFileListDrag() : state.Drag);
+}
+
+void Form1::objFileSeparate_DragOver(ui::Control*, int, int, int State)
+{
+    if (!state.FileListItemArmed)
+        return;
+    if (State == 0)
+        ListView1.setDragIcon(objFileSeparate.Picture());
+    else if (State == 1)
+        ListView1.setDragIcon(dragIcon(DragIconKind::Copy));
+}
+
+void Form1::objFileSeparate_MouseUp(int, int, int, int)
+{
+    releaseToolButton(objFileSeparate);
+    if (ListView1.SelectedItem())
+        separateFile(recordFileListDrag());
+}
+
+void Form1::mnuFileSeparate_Click() { separateFile(recordFileListDrag()); }
+
+void Form1::endSplitDrag()
+{
+    state.FileListActive = false;
+    state.TreeView1Active = false;
+    state.TreeView2Active = false;
+    state.FileListItemArmed = false;
+}
+
+void Form1::separateFile(const DragRecord& drag)
+{
+    if (OperationGuard::busy(state))
+        return;
+    SoundPlay(core::programFolder() + QStringLiteral("\\kinou.wav"));
+
+    // One file of the file list, as it is on disk now: its length is the
+    // file's own, never a list row's that may be stale.
+    const auto source = split::splitSourceOf(drag);
+    const auto file = source ? core::fileInfo(source->folderPrefix + source->name) : std::nullopt;
+    if (!file || (file->attributes & core::AttrDirectory)) {
+        ui::MsgBox(QStringLiteral("ファイルの分割のみをサポートしています．"), ui::vbOKOnly | ui::vbCritical);
+        endSplitDrag();
+        return;
+    }
+    if (file->size < split::kOneFloppy) {
+        const QString question = QStringLiteral("分割しようとしたファイルは，フロッピーディスク１枚に") + u'\r'
+                                 + QStringLiteral("収まる大きさです．　このまま作業を続行しても意味がありません！！")
+                                 + u'\r'
+                                 + QStringLiteral("？？？？？？？？　作業を続行するのですか  ？？？？？？？？");
+        if (ui::MsgBox(question, ui::vbYesNo) == ui::vbNo) {
+            endSplitDrag();
+            return;
+        }
+    }
+
+    OperationGuard guard(state);
+    setToolOverlay(ToolOverlay::Split, true);
+    ::FileSeparateForm& form = FileSeparateForm();
+    form.setSource(source->folderPrefix, source->name, file->size);
+    form.Show(ui::vbModal);
+    ui::DoEvents();
+    setToolOverlay(ToolOverlay::Split, false);
+    endSplitDrag();
+    DrawListView1();
+}

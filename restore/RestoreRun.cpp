@@ -1,0 +1,284 @@
+#include "RestoreRun.h"
+
+#include "platform/core/DriveMap.h"
+#include "platform/core/ProgramPath.h"
+#include "platform/ui/DialogService.h"
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <sys/stat.h>
+
+namespace joinback {
+
+namespace {
+
+const QString kDiskCaption = QStringLiteral("ディスク挿入");
+const QString kWrongDisk = QStringLiteral("このディスクは違います．\n正しいディスクを入れて下さい");
+
+int ask(const QString& text, int style, const QString& title) { return ui::MsgBox(text, style, title); }
+
+void tell(const QString& text, const QString& title, int icon = 0) { ask(text, ui::vbOKOnly | icon, title); }
+
+// The name line 1 proposes, without any folder a hostile file might add.
+QString proposedName(const QString& sourceName)
+{
+    QString name = sourceName;
+    const qsizetype cut = std::max(name.lastIndexOf(u'\\'), std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u':')));
+    name = name.mid(cut + 1);
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QString();
+    }
+    return name;
+}
+
+std::optional<std::string> realFolder(const QString& programPath)
+{
+    const auto native = core::toNative(programPath);
+    if (!native)
+        return std::nullopt;
+    char* real = ::realpath(native->c_str(), nullptr);
+    if (!real)
+        return std::nullopt;
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+struct CopyBuffer {
+    std::unique_ptr<char[]> data;
+    int64_t size = 0;
+};
+
+CopyBuffer allocateBuffer(const std::function<bool(int64_t)>& gate)
+{
+    CopyBuffer buffer;
+    for (int i = 0; i < RestoreRun::kBlockTries; ++i) {
+        const int64_t size = RestoreRun::kLargestBlock - i * RestoreRun::kBlockStep;
+        if (gate && !gate(size))
+            continue;
+        buffer.data.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+        if (buffer.data) {
+            buffer.size = size;
+            break;
+        }
+    }
+    return buffer;
+}
+
+}  // namespace
+
+RestoreRun::RestoreRun(RestoreSetup setup) : setup_(std::move(setup))
+{
+    if (!setup_.diskSpace)
+        setup_.diskSpace = [](QChar letter, core::Error* err) { return core::diskSpace(letter, err); };
+    if (!setup_.folder.endsWith(u'\\'))
+        setup_.folder += u'\\';
+}
+
+ExitStatus RestoreRun::WinMain()
+{
+    if (!ReadRestoreInfo())
+        return Failed;
+
+    ui::FileDialogRequest request;
+    request.title = QStringLiteral("復活フォルダを指定！！");
+    request.fileName = proposedName(info_.sourceName);
+    // It starts where the program was started, as the system's current folder did.
+    request.initialFolder = setup_.folder;
+    request.overwritePrompt = true;
+    const std::optional<QString> target = ui::dialogs().saveFile(request);
+    if (!target || target->isEmpty()) {
+        tell(QStringLiteral("作業を中断します．"), QStringLiteral("＊＊＊自動復元処理＊＊＊"));
+        return Cancelled;
+    }
+
+    switch (CheckFreeSpace(*target)) {
+    case 0:
+        tell(QStringLiteral("指定されたドライブにはファイルを復元するのに\n十分は空き容量がありません"),
+             QStringLiteral("＊＊＊ドライブ容量エラー＊＊＊"));
+        return Failed;
+    case -1:
+        tell(QStringLiteral("作業を中断します．"), QStringLiteral("＊＊＊自動復元処理＊＊＊"));
+        return Cancelled;
+    default:
+        break;
+    }
+
+    const ExitStatus status = JoinSeparatedFile(*target);
+    if (status == Cancelled || status == Failed)
+        tell(QStringLiteral("復元作業が中断されました"), QStringLiteral("＊＊＊復元処理エラー＊＊＊"));
+    return status;
+}
+
+bool RestoreRun::ReadRestoreInfo()
+{
+    const auto fail = [] {
+        tell(QStringLiteral("初期化情報ファイル開けません"), QStringLiteral("初期化情報エラー"));
+        return false;
+    };
+    const auto infoName = core::restoreinfo::infoNameForProgram(setup_.programFileName);
+    if (!infoName)
+        return fail();
+    const auto info = core::restoreinfo::read(setup_.folder + *infoName);
+    if (!info)
+        return fail();
+    info_ = *info;
+    return true;
+}
+
+int RestoreRun::CheckFreeSpace(const QString& target)
+{
+    core::Error err;
+    const auto space = setup_.diskSpace(core::driveLetterOf(target), &err);
+    if (!space) {
+        const int answer = ask(QStringLiteral("送り先のディスク空き容量が検査できません．\nこのまま処理を続行しますか？"),
+                               ui::vbOKCancel, QStringLiteral("エラー番号は：%1").arg(err.sysErrno));
+        return answer == ui::vbOK ? 1 : -1;
+    }
+    return info_.sourceSize >= 0 && static_cast<uint64_t>(info_.sourceSize) < space->freeBytes ? 1 : 0;
+}
+
+QString RestoreRun::piecePath(int64_t number) const
+{
+    return setup_.folder + info_.baseName + u'.' + QString::number(number);
+}
+
+bool RestoreRun::pieceLengthFits(int64_t number, int64_t length) const
+{
+    const __int128 count = info_.pieceCount;
+    const __int128 size = info_.sourceSize;
+    if (number == 1) {
+        if (count == 1)
+            return length == size;
+        const __int128 rest = size - (count - 1) * length;
+        return length > 0 && rest >= 0 && rest < length;
+    }
+    if (number < info_.pieceCount)
+        return length == firstPieceLength_;
+    return length == size - (count - 1) * firstPieceLength_;
+}
+
+RestoreRun::PieceCheck RestoreRun::openPiece(int64_t number, core::File& piece)
+{
+    piece = core::File::open(piecePath(number), core::File::Read);
+    if (!piece.isOpen())
+        return PieceCheck::Missing;
+    const int64_t length = piece.size();
+    if (length < 0 || !pieceLengthFits(number, length)) {
+        piece.close();
+        return PieceCheck::WrongLength;
+    }
+    if (number == 1)
+        firstPieceLength_ = length;
+    return PieceCheck::Good;
+}
+
+bool RestoreRun::isFileOfTheSet(const QString& target) const
+{
+    const auto targetFolder = realFolder(core::parentOf(target) + u'\\');
+    const auto setFolder = realFolder(setup_.folder);
+    if (!targetFolder || !setFolder || *targetFolder != *setFolder)
+        return false;
+    const QString name = core::fileNameOf(target);
+    if (name == setup_.programFileName || name == core::restoreinfo::infoNameForProgram(setup_.programFileName))
+        return true;
+    const QString prefix = info_.baseName + u'.';
+    if (!name.startsWith(prefix))
+        return false;
+    bool number = false;
+    const qlonglong n = name.mid(prefix.size()).toLongLong(&number);
+    return number && n >= 1 && n <= info_.pieceCount && name.mid(prefix.size()) == QString::number(n);
+}
+
+ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
+{
+    const auto cannotOpen = [] {
+        tell(QStringLiteral("復元用ファイルが開けません．"), QStringLiteral("ファイルオープンエラー"));
+        return Failed;
+    };
+    if (isFileOfTheSet(target))
+        return cannotOpen();
+    core::StagedFile joined = core::StagedFile::create(target);
+    if (!joined.isOpen())
+        return cannotOpen();
+
+    const int64_t count = info_.pieceCount;
+    core::File piece;
+    if (count >= 1) {
+        const QString first = info_.baseName + QStringLiteral(".1");
+        tell(first, first);
+        while (openPiece(1, piece) != PieceCheck::Good) {
+            if (ask(kWrongDisk, ui::vbOKCancel, QStringLiteral("オープンエラー")) != ui::vbOK)
+                return Cancelled;
+        }
+    }
+
+    const CopyBuffer buffer = allocateBuffer(setup_.allocationGate);
+    if (!buffer.data) {
+        tell(QStringLiteral("ファイル復活用作業メモリーが不足しています．"), QStringLiteral("メモリー不足"));
+        return Failed;
+    }
+
+    int64_t total = 0;
+    for (int64_t i = 1; i <= count; ++i) {
+        const int64_t length = piece.size();
+        int64_t copied = 0;
+        for (;;) {
+            const int64_t got = piece.read(buffer.data.get(), buffer.size);
+            if (got < 0)
+                return Failed;
+            if (got > 0 && joined.file().write(buffer.data.get(), got) != got) {
+                tell(QStringLiteral("書き込みエラーが発生しました．"), QStringLiteral("書き込みエラー"));
+                return Failed;
+            }
+            copied += got;
+            if (got < buffer.size)
+                break;
+        }
+        piece.close();
+        // A piece that changed under us is as bad as a failed read.
+        if (copied != length)
+            return Failed;
+        total += copied;
+        if (i == count)
+            break;
+
+        const QString next = info_.baseName + u'.' + QString::number(i + 1);
+        for (;;) {
+            if (ask(next, ui::vbOKCancel, kDiskCaption) != ui::vbOK)
+                return Cancelled;
+            if (openPiece(i + 1, piece) == PieceCheck::Good)
+                break;
+            if (ask(kWrongDisk, ui::vbOKCancel, QStringLiteral("ディスク挿入エラー")) != ui::vbOK)
+                return Cancelled;
+        }
+    }
+
+    // A join that cannot be the file is never put over an existing one.
+    const bool sizeAgrees = total == info_.sourceSize;
+    // Flushed first where the user may take the disk out next.
+    const bool durable = core::driveMap().driveType(core::driveLetterOf(target)) == core::DriveRemovable;
+    core::Error err;
+    if (!joined.commit(/*replace=*/sizeAgrees, durable, &err) && err.code != core::FsError::Exists) {
+        tell(QStringLiteral("書き込みエラーが発生しました．"), QStringLiteral("書き込みエラー"));
+        return Failed;
+    }
+
+    const auto status = core::fileInfo(target);
+    if (!status) {
+        tell(QStringLiteral("ファイル情報の確認が出来ませんでした．\n正常に終了しているか確認して下さい"),
+             QStringLiteral("復元情報"));
+        return SizeNotConfirmed;
+    }
+    if (sizeAgrees && status->size == info_.sourceSize) {
+        tell(QStringLiteral("ＯＫ　無事ファイルが復元できました"), QStringLiteral("復元情報"));
+        return Restored;
+    }
+    tell(QStringLiteral("Ｎｏ～！！　ファイルの復元に失敗しました．"), QStringLiteral("復元エラー"), ui::vbCritical);
+    return SizeNotConfirmed;
+}
+
+}  // namespace joinback

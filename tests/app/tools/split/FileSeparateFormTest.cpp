@@ -1,0 +1,303 @@
+// The split window over the real support library: A: is a removable drive
+// whose folder the scripted next-disk prompts swap; the restore program
+// then joins the set as a subprocess.
+#include "app/tools/split/FileSeparateForm.h"
+
+#include "app/fshelpbind/FshelpLibrary.h"
+
+#include "platform/core/DriveMap.h"
+#include "platform/core/FaultInjector.h"
+#include "platform/ui/Application.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/JoinbackProcess.h"
+#include "tests/testkit/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kFirstDiskBack = QStringLiteral("No:1（一番最初）のディスクを入れて下さい！");
+const QString kNotDiskOne = QStringLiteral("これはNo:1ディスクではありません\rNo:1のディスクを入れて下さい！！");
+
+std::string pattern(size_t bytes)
+{
+    std::string s(bytes, '\0');
+    uint32_t x = 4242;
+    for (char& c : s) {
+        x = x * 1103515245 + 12345;
+        c = static_cast<char>(x >> 16);
+    }
+    return s;
+}
+
+class SplitWindow : public ::testing::Test {
+public:
+    SplitWindow()
+    {
+        drives.setDrive('A', core::DriveRemovable);
+        disks.push_back(drives.root('A'));
+        drives.build({QStringLiteral("C:\\prog\\"), QStringLiteral("C:\\data\\")});
+        fs::copy_file(JOINBACK_OBJ, drives.native(QStringLiteral("C:\\prog\\joinback.OBJ")));
+    }
+    ~SplitWindow() override { form.Unload(); }
+
+    void source(const std::string& data, const QString& name = QStringLiteral("BIGFILE.DAT"))
+    {
+        this->data = data;
+        drives.write(QStringLiteral("C:\\data\\") + name, data);
+        form.setSource(QStringLiteral("C:\\data\\"), name, int64_t(data.size()));
+    }
+    // Next-disk prompts that put a fresh disk in at each.
+    void expectDiskPrompts(int pieces)
+    {
+        for (int n = 2; n <= pieces; ++n)
+            dialogs.expectMsgBox(QStringLiteral("No%1:ディスクを入れて下さい！！").arg(n), ui::vbOK)
+                .withStyle(ui::vbOKCancel)
+                .withTitle(QStringLiteral("分　割　中"))
+                .then([this] { disks.push_back(drives.swapDisk('A')); });
+    }
+    void insertDisk(size_t n) { core::driveMap().setFolder('A', disks[n - 1]); }
+    void expectFirstDiskBack()
+    {
+        dialogs.expectMsgBox(kFirstDiskBack, ui::vbOK).withStyle(ui::vbOKOnly).then([this] { insertDisk(1); });
+    }
+
+    QApplication& app = ui::testApp();
+    testkit::DriveFixture drives{"AC"};
+    testkit::ScriptedDialogs dialogs;
+    FileSeparateForm form{FshelpLibrary::instance(), QStringLiteral("C:\\prog")};
+    std::vector<std::string> disks;
+    std::string data;
+};
+
+TEST_F(SplitWindow, SplitsOntoDisksThatTheRestoreProgramJoinsBack)
+{
+    const struct {
+        const char* option;   // nullptr: none clicked
+        size_t size;
+        const char* disksShown;
+        int pieces;
+    } cases[] = {
+        {"1.2MB", 3300000, "4", 4},   // the last piece is empty
+        {"1.4Mb", 3300000, "3", 3},
+        {nullptr, 1000000, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option ? c.option : "no option");
+        testkit::DriveFixture fresh("AC");
+        testkit::ScriptedDialogs script;
+        fresh.setDrive('A', core::DriveRemovable);
+        fresh.build({QStringLiteral("C:\\prog\\"), QStringLiteral("C:\\data\\"), QStringLiteral("C:\\out\\")});
+        fs::copy_file(JOINBACK_OBJ, fresh.native(QStringLiteral("C:\\prog\\joinback.OBJ")));
+        std::vector<std::string> set{fresh.root('A')};
+        const std::string bytes = pattern(c.size);
+        fresh.write(QStringLiteral("C:\\data\\BIGFILE.DAT"), bytes);
+
+        FileSeparateForm window(FshelpLibrary::instance(), QStringLiteral("C:\\prog"));
+        window.setSource(QStringLiteral("C:\\data\\"), QStringLiteral("BIGFILE.DAT"), int64_t(c.size));
+        if (c.option)
+            (QString::fromLatin1(c.option) == QLatin1String("1.2MB") ? window.obj12MB : window.obj14MB).setValue(true);
+        EXPECT_EQ(window.MaISu.Caption(), QString::fromLatin1(c.disksShown));
+
+        script.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+        for (int n = 2; n <= c.pieces; ++n)
+            script.expectMsgBox(QStringLiteral("No%1:ディスクを入れて下さい！！").arg(n), ui::vbOK)
+                .then([&] { set.push_back(fresh.swapDisk('A')); });
+        script.expectMsgBox(kFirstDiskBack, ui::vbOK).then([&] { core::driveMap().setFolder('A', set[0]); });
+        window.SeparateNextStep_Click();
+        EXPECT_FALSE(window.IsLoaded());
+        ASSERT_EQ(set.size(), size_t(c.pieces));
+        const auto& saved = script.log().front();
+        EXPECT_EQ(saved.title, QStringLiteral("ファイルの分割"));
+        EXPECT_EQ(saved.fileName, QStringLiteral("BIGFILE.1"));
+        EXPECT_EQ(saved.defaultExtension, QStringLiteral("1"));
+        EXPECT_FALSE(saved.overwritePrompt);
+
+        // Disk 1: the program with its execute bit, piece 1 and the information file.
+        const std::string disk1 = set[0];
+        EXPECT_EQ(fs::status(disk1 + "/BIGFILE復元.exe").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+        EXPECT_TRUE(fresh.read(QStringLiteral("A:\\BIGFILE復元.ini"))
+                        .value_or("")
+                        .starts_with("BIGFILE.DAT\r\n " + std::to_string(c.pieces) + " \r\n" + std::to_string(c.size)
+                                     + "\r\n"));
+
+        // The restore program, started from disk 1, with each disk moved in at its prompt.
+        testkit::JoinbackProcess joinback(fresh.scratch());
+        std::vector<std::string> script2{"save C:\\out\\BIGFILE.DAT", "OK"};
+        for (int n = 2; n <= c.pieces; ++n)
+            script2.push_back("OK wait");
+        script2.push_back("OK");
+        const std::string drivesText = "A=" + disk1 + ",removable;C=" + fresh.root('C');
+        const int status = joinback.run(disk1 + "/BIGFILE復元.exe", drivesText, script2, [&](int n, pid_t) {
+            fs::remove(disk1 + "/BIGFILE." + std::to_string(n));
+            const std::string piece = "BIGFILE." + std::to_string(n + 1);
+            fs::rename(set[size_t(n)] + "/" + piece, disk1 + "/" + piece);
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(fresh.read(QStringLiteral("C:\\out\\BIGFILE.DAT")) == bytes);
+    }
+}
+
+TEST_F(SplitWindow, WritesTheRestoreInformationFileInFull)
+{
+    source(pattern(2500000), QStringLiteral("大きな表.DAT"));
+    form.obj12MB.setValue(true);
+    dialogs.expectSaveFile(QStringLiteral("A:\\大きな表.1"));
+    expectDiskPrompts(3);
+    expectFirstDiskBack();
+    form.SeparateNextStep_Click();
+    const auto info = drives.read(QStringLiteral("A:\\大きな表復元.ini"));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->starts_with("大きな表.DAT\r\n 3 \r\n2500000\r\n 32\r\n")) << *info;
+    EXPECT_TRUE(info->ends_with("\r\n大きな表\r\n")) << *info;
+}
+
+TEST_F(SplitWindow, ADotInAFolderNameDoesNotCutTheBasePath)
+{
+    drives.build({QStringLiteral("A:\\MY.DIR\\")});
+    source(pattern(1000000));
+    form.obj14MB.setValue(true);
+    dialogs.expectSaveFile(QStringLiteral("A:\\MY.DIR\\BIGFILE.1"));
+    expectFirstDiskBack();
+    form.SeparateNextStep_Click();
+    EXPECT_EQ(drives.names(QStringLiteral("A:\\MY.DIR")),
+              (std::vector<std::string>{"BIGFILE.1", "BIGFILE復元.exe", "BIGFILE復元.ini"}));
+    EXPECT_TRUE(drives.read(QStringLiteral("A:\\MY.DIR\\BIGFILE復元.ini"))->ends_with("\r\nBIGFILE\r\n"));
+}
+
+TEST_F(SplitWindow, AnOlderSetsDiskOneDoesNotTakeTheNewInformationFile)
+{
+    source(pattern(2500000));
+    form.obj12MB.setValue(true);
+    dialogs.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+    expectDiskPrompts(3);
+    // Back comes first an empty disk, then disk 1 of an older split of the
+    // same file (its program and a piece 1 of the same length), then disk 1.
+    std::string older;
+    dialogs.expectMsgBox(kFirstDiskBack, ui::vbOK).then([&] { drives.swapDisk('A'); });
+    dialogs.expectMsgBox(kNotDiskOne, ui::vbOK).withStyle(ui::vbOKCancel | ui::vbCritical).then([&] {
+        older = drives.swapDisk('A');
+        drives.write(QStringLiteral("A:\\BIGFILE復元.exe"), "older program");
+        drives.write(QStringLiteral("A:\\BIGFILE.1"), pattern(1100000));
+        const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ::utimensat(AT_FDCWD, (older + "/BIGFILE.1").c_str(), old, 0);
+    });
+    dialogs.expectMsgBox(kNotDiskOne, ui::vbOK).then([&] { insertDisk(1); });
+    form.SeparateNextStep_Click();
+    EXPECT_FALSE(fs::exists(older + "/BIGFILE復元.ini"));
+    EXPECT_TRUE(fs::exists(disks[0] + "/BIGFILE復元.ini"));
+}
+
+TEST_F(SplitWindow, GivingUpOnDiskOneReportsTheMissingInformationFile)
+{
+    source(pattern(1300000));
+    form.obj14MB.setValue(true);
+    dialogs.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+    expectDiskPrompts(2);
+    dialogs.expectMsgBox(kFirstDiskBack, ui::vbOK);   // disk 2 stays in
+    dialogs.expectMsgBox(kNotDiskOne, ui::vbCancel);
+    dialogs.expectMsgBox(QStringLiteral("復元に必要な情報ファイルが作成できませんでした．\rこのまま終わると自動復元できなくなります．\r本当に終了してもよろしいのですね？"),
+                         ui::vbYes)
+        .withStyle(ui::vbYesNo | ui::vbQuestion);
+    dialogs.expectMsgBox(QStringLiteral("A:\\BIGFILE復元.iniファイルが作成できませんでした．"), ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    form.SeparateNextStep_Click();
+    EXPECT_TRUE(form.IsLoaded());   // the user may try again
+    EXPECT_FALSE(fs::exists(disks[0] + "/BIGFILE復元.ini"));
+}
+
+TEST_F(SplitWindow, ResultsOfTheSplitAreReported)
+{
+    const struct {
+        const char* name;
+        std::function<void(SplitWindow&)> arrange;
+        QString message;
+    } cases[] = {
+        {"cancel at disk 2",
+         [](SplitWindow& t) {
+             t.dialogs.expectMsgBox(QStringLiteral("No2:ディスクを入れて下さい！！"), ui::vbCancel);
+         },
+         QStringLiteral("分割処理がキャンセルされました．")},
+        {"failed write on disk 2",
+         [](SplitWindow& t) {
+             t.dialogs.expectMsgBox(QStringLiteral("No2:ディスクを入れて下さい！！"), ui::vbOK).then([&t] {
+                 t.drives.swapDisk('A');
+                 core::faults().failOn(core::FsOp::Write, QStringLiteral("A:\\BIGFILE.2"), core::FsError::Io);
+             });
+         },
+         QStringLiteral("分割ファイルの書き込みに失敗しました")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        source(pattern(2500000));
+        form.obj12MB.setValue(true);
+        dialogs.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+        c.arrange(*this);
+        dialogs.expectMsgBox(c.message, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+        form.SeparateNextStep_Click();
+        EXPECT_FALSE(form.IsLoaded());
+        EXPECT_FALSE(fs::exists(disks[0] + "/BIGFILE復元.ini"));
+        core::faults().clear();
+        core::driveMap().setFolder('A', disks[0]);
+    }
+}
+
+TEST_F(SplitWindow, PieceOneThatWouldBeTheSourceIsRefused)
+{
+    drives.write(QStringLiteral("A:\\DATA.1"), pattern(1300000));
+    form.setSource(QStringLiteral("A:\\"), QStringLiteral("DATA.1"), 1300000);
+    dialogs.expectSaveFile(QStringLiteral("A:\\DATA.1"));
+    dialogs.expectMsgBox(QStringLiteral("書き込みファイルのオープンに失敗しました"), ui::vbOK);
+    form.SeparateNextStep_Click();
+    EXPECT_EQ(drives.read(QStringLiteral("A:\\DATA.1")), pattern(1300000));
+}
+
+TEST_F(SplitWindow, APlaceWithoutADotOrACancelledDialogSplitsNothing)
+{
+    source(pattern(1300000));
+    dialogs.expectSaveFile(QStringLiteral("A:\\NODOT"));
+    form.SeparateNextStep_Click();
+    EXPECT_FALSE(form.IsLoaded());
+    source(pattern(1300000));
+    dialogs.expectSaveFile(std::nullopt);
+    form.SeparateNextStep_Click();
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(drives.names(QStringLiteral("A:\\")).empty());
+}
+
+TEST_F(SplitWindow, ADiskWithoutRoomForAPieceIsAskedFor)
+{
+    source(pattern(1300000));
+    if (drives.swapSmallDisk('A', 500000).empty())
+        GTEST_SKIP() << "cannot mount a small disk here (needs root)";
+    form.obj14MB.setValue(true);
+    dialogs.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+    const QString question = QStringLiteral("指定されたドライブの空き容量が足りません．\rフロッピーの場合はフォーマットした\r新しいフロッピーを入れて下さい.");
+    dialogs.expectMsgBox(question, ui::vbOK).withStyle(ui::vbOKCancel);
+    dialogs.expectMsgBox(question, ui::vbCancel);
+    form.SeparateNextStep_Click();
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(drives.names(QStringLiteral("A:\\")).empty());
+}
+
+TEST_F(SplitWindow, AMissingSupportLibraryAsksWhetherToTryAgain)
+{
+    FshelpLibrary missing("/nonexistent/libfshelp.so");
+    FileSeparateForm window(missing, QStringLiteral("C:\\prog"));
+    drives.write(QStringLiteral("C:\\data\\BIGFILE.DAT"), pattern(1300000));
+    window.setSource(QStringLiteral("C:\\data\\"), QStringLiteral("BIGFILE.DAT"), 1300000);
+    dialogs.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+    dialogs.expectMsgBox(QStringLiteral("ドライブの準備ができていません．"), ui::vbOK).withStyle(ui::vbOKCancel);
+    dialogs.expectMsgBox(QStringLiteral("ドライブの準備ができていません．"), ui::vbCancel);
+    window.SeparateNextStep_Click();
+    EXPECT_TRUE(window.IsLoaded());   // the user may try again
+    window.Unload();
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+// The restore program's run in process: its questions through the scripted
+// dialogs, disk changes by swapping the folder behind A:.
+#include "restore/RestoreRun.h"
+
+#include "platform/core/FaultInjector.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using joinback::ExitStatus;
+
+const QString kWrongDisk = QStringLiteral("このディスクは違います．\n正しいディスクを入れて下さい");
+const QString kStopped = QStringLiteral("復元作業が中断されました");
+const QString kRestored = QStringLiteral("ＯＫ　無事ファイルが復元できました");
+const QString kFailed = QStringLiteral("Ｎｏ～！！　ファイルの復元に失敗しました．");
+const QString kNoInfo = QStringLiteral("初期化情報ファイル開けません");
+
+std::string pattern(size_t bytes, uint32_t seed = 7)
+{
+    std::string s(bytes, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245 + 12345;
+        c = static_cast<char>(seed >> 16);
+    }
+    return s;
+}
+
+// A split set of `data` in pieces of `pieceSize`, one piece per disk, disk 1
+// also holding the program's name and the information file.
+struct SplitSet {
+    std::string data;
+    int64_t pieceSize;
+    std::vector<std::string> pieces;
+
+    SplitSet(std::string bytes, int64_t size) : data(std::move(bytes)), pieceSize(size)
+    {
+        size_t at = 0;
+        do {
+            pieces.push_back(data.substr(at, static_cast<size_t>(pieceSize)));
+            at += static_cast<size_t>(pieceSize);
+        } while (pieces.back().size() == static_cast<size_t>(pieceSize));
+    }
+    int count() const { return int(pieces.size()); }
+    std::string info(int count, int64_t size, const char* base = "BIG") const
+    {
+        return "BIG.DAT\r\n " + std::to_string(count) + " \r\n" + std::to_string(size) + "\r\n 32\r\n"
+               + "2026/12/17 07:30:00\r\n" + base + "\r\n";
+    }
+};
+
+class RestoreRunTest : public ::testing::Test {
+protected:
+    RestoreRunTest()
+    {
+        drives.setDrive('A', core::DriveRemovable);
+        setup.folder = QStringLiteral("A:\\");
+        setup.programFileName = QStringLiteral("BIG復元.exe");
+        setup.diskSpace = [this](QChar, core::Error* err) -> std::optional<core::DiskSpace> {
+            if (!freeBytes) {
+                if (err)
+                    *err = core::Error{core::FsError::NotReady, QStringLiteral("C:"), 5};
+                return std::nullopt;
+            }
+            return core::DiskSpace{*freeBytes, *freeBytes, 4096};
+        };
+    }
+
+    void insertDisk1(const SplitSet& set, const std::string& info)
+    {
+        drives.write(QStringLiteral("A:\\BIG復元.exe"), "program");
+        drives.write(QStringLiteral("A:\\BIG復元.ini"), info);
+        drives.write(QStringLiteral("A:\\BIG.1"), set.pieces[0]);
+    }
+    void insertDisk(const SplitSet& set, int n)
+    {
+        drives.swapDisk('A');
+        drives.write(QStringLiteral("A:\\BIG.%1").arg(n), set.pieces[size_t(n - 1)]);
+    }
+    void expectSave(const QString& target = QStringLiteral("C:\\out\\BIG.DAT"))
+    {
+        dialogs.expectSaveFile(target);
+    }
+    // The name of piece 1, then a prompt for every later piece, the disk swapped in at each.
+    void expectDisks(const SplitSet& set)
+    {
+        dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK).withTitle(QStringLiteral("BIG.1"));
+        for (int n = 2; n <= set.count(); ++n) {
+            dialogs.expectMsgBox(QStringLiteral("BIG.%1").arg(n), ui::vbOK)
+                .withStyle(ui::vbOKCancel)
+                .withTitle(QStringLiteral("ディスク挿入"))
+                .then([this, &set, n] { insertDisk(set, n); });
+        }
+    }
+    ExitStatus run() { return joinback::RestoreRun(setup).WinMain(); }
+    std::vector<std::string> outNames() { return drives.names(QStringLiteral("C:\\out")); }
+
+    testkit::DriveFixture drives{"AC"};
+    testkit::ScriptedDialogs dialogs;
+    joinback::RestoreSetup setup;
+    std::optional<uint64_t> freeBytes = uint64_t(1) << 40;
+};
+
+TEST_F(RestoreRunTest, JoinsFourDisksWhoseLastPieceIsEmpty)
+{
+    const SplitSet set(pattern(3300000), 1100000);
+    ASSERT_EQ(set.count(), 4);
+    insertDisk1(set, set.info(4, 3300000));
+    drives.build({"C:\\out\\"});
+    expectSave();
+    expectDisks(set);
+    dialogs.expectMsgBox(kRestored, ui::vbOK).withStyle(ui::vbOKOnly).withTitle(QStringLiteral("復元情報"));
+    EXPECT_EQ(run(), joinback::Restored);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\out\\BIG.DAT")), set.data);
+    EXPECT_EQ(outNames(), std::vector<std::string>{"BIG.DAT"});
+    ASSERT_FALSE(dialogs.log().empty());
+    const auto& save = dialogs.log().front();
+    EXPECT_EQ(save.title, QStringLiteral("復活フォルダを指定！！"));
+    EXPECT_EQ(save.fileName, QStringLiteral("BIG.DAT"));
+    EXPECT_TRUE(save.overwritePrompt);
+}
+
+TEST_F(RestoreRunTest, AWrongDiskAtTheNextDiskPromptIsAskedForAgain)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    insertDisk1(set, set.info(3, 2500000));
+    drives.build({"C:\\out\\"});
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    // Disk 3 where disk 2 belongs, then a piece 2 of another set (wrong length).
+    dialogs.expectMsgBox(QStringLiteral("BIG.2"), ui::vbOK).then([&] { insertDisk(set, 3); });
+    dialogs.expectMsgBox(kWrongDisk, ui::vbOK).withStyle(ui::vbOKCancel).withTitle(QStringLiteral("ディスク挿入エラー"));
+    dialogs.expectMsgBox(QStringLiteral("BIG.2"), ui::vbOK).then([&] {
+        drives.swapDisk('A');
+        drives.write(QStringLiteral("A:\\BIG.2"), pattern(1100000));
+    });
+    dialogs.expectMsgBox(kWrongDisk, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("BIG.2"), ui::vbOK).then([&] { insertDisk(set, 2); });
+    dialogs.expectMsgBox(QStringLiteral("BIG.3"), ui::vbOK).then([&] { insertDisk(set, 3); });
+    dialogs.expectMsgBox(kRestored, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Restored);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\out\\BIG.DAT")), set.data);
+}
+
+TEST_F(RestoreRunTest, AFirstPieceThatCannotBelongIsTheWrongDisk)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    insertDisk1(set, set.info(3, 2500000));
+    drives.write(QStringLiteral("A:\\BIG.1"), pattern(700000));   // too short for three pieces
+    drives.build({"C:\\out\\"});
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    dialogs.expectMsgBox(kWrongDisk, ui::vbOK).withTitle(QStringLiteral("オープンエラー")).then([&] {
+        drives.write(QStringLiteral("A:\\BIG.1"), set.pieces[0]);
+    });
+    for (int n = 2; n <= 3; ++n)
+        dialogs.expectMsgBox(QStringLiteral("BIG.%1").arg(n), ui::vbOK).then([&, n] { insertDisk(set, n); });
+    dialogs.expectMsgBox(kRestored, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Restored);
+}
+
+TEST_F(RestoreRunTest, CancelAtAPromptKeepsAnExistingTargetAndLeavesNothingBehind)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    insertDisk1(set, set.info(3, 2500000));
+    drives.write(QStringLiteral("C:\\out\\BIG.DAT"), "the user's older file");
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("BIG.2"), ui::vbCancel);
+    dialogs.expectMsgBox(kStopped, ui::vbOK).withTitle(QStringLiteral("＊＊＊復元処理エラー＊＊＊"));
+    EXPECT_EQ(run(), joinback::Cancelled);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\out\\BIG.DAT")), "the user's older file");
+    EXPECT_EQ(outNames(), std::vector<std::string>{"BIG.DAT"});
+}
+
+TEST_F(RestoreRunTest, AMissingFirstPieceAsksUntilCancelled)
+{
+    const SplitSet set(pattern(1000), 1200000);
+    insertDisk1(set, set.info(1, 1000));
+    drives.write(QStringLiteral("A:\\BIG.1"), "");
+    ::unlink(drives.native(QStringLiteral("A:\\BIG.1")).c_str());
+    drives.build({"C:\\out\\"});
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    dialogs.expectMsgBox(kWrongDisk, ui::vbOK).withStyle(ui::vbOKCancel);
+    dialogs.expectMsgBox(kWrongDisk, ui::vbCancel);
+    dialogs.expectMsgBox(kStopped, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Cancelled);
+    EXPECT_TRUE(outNames().empty());
+}
+
+TEST_F(RestoreRunTest, AReadErrorStopsTheJoin)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    insertDisk1(set, set.info(3, 2500000));
+    drives.build({"C:\\out\\"});
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("BIG.2"), ui::vbOK).then([&] {
+        insertDisk(set, 2);
+        core::faults().failOn(core::FsOp::Read, QStringLiteral("A:\\BIG.2"), core::FsError::Io);
+    });
+    dialogs.expectMsgBox(kStopped, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Failed);
+    EXPECT_TRUE(outNames().empty());
+}
+
+TEST_F(RestoreRunTest, AFailedWriteIsReportedAndRemovesThePartialFile)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    insertDisk1(set, set.info(3, 2500000));
+    drives.build({"C:\\out\\"});
+    core::faults().failOn(core::FsOp::Write, QStringLiteral("C:\\out\\BIG.DAT"), core::FsError::NoSpace);
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("書き込みエラーが発生しました．"), ui::vbOK).withTitle(QStringLiteral("書き込みエラー"));
+    dialogs.expectMsgBox(kStopped, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Failed);
+    EXPECT_TRUE(outNames().empty());
+}
+
+TEST_F(RestoreRunTest, APieceCountOfZeroJoinsNothing)
+{
+    const SplitSet set(pattern(10), 1200000);
+    const struct {
+        int64_t size;
+        QString message;
+        ExitStatus status;
+    } cases[] = {{5, kFailed, joinback::SizeNotConfirmed}, {0, kRestored, joinback::Restored}};
+    for (const auto& c : cases) {
+        testkit::DriveFixture fresh("AC");
+        testkit::ScriptedDialogs script;
+        fresh.write(QStringLiteral("A:\\BIG復元.ini"), set.info(0, c.size));
+        fresh.write(QStringLiteral("C:\\keep.txt"), "kept");
+        script.expectSaveFile(QStringLiteral("C:\\keep.txt"));
+        script.expectMsgBox(c.message, ui::vbOK);
+        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), c.status) << c.size;
+        // A join that cannot be the file never replaces one.
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\keep.txt")), c.size == 0 ? "" : "kept");
+    }
+}
+
+TEST_F(RestoreRunTest, FreeSpaceMustExceedTheFilesSize)
+{
+    const SplitSet set(pattern(1000), 1200000);
+    insertDisk1(set, set.info(1, 1000));
+    freeBytes = 1000;
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("指定されたドライブにはファイルを復元するのに\n十分は空き容量がありません"), ui::vbOK)
+        .withTitle(QStringLiteral("＊＊＊ドライブ容量エラー＊＊＊"));
+    EXPECT_EQ(run(), joinback::Failed);
+}
+
+TEST_F(RestoreRunTest, AFailedFreeSpaceQueryAsksWhetherToGoOn)
+{
+    const SplitSet set(pattern(1000), 1200000);
+    insertDisk1(set, set.info(1, 1000));
+    drives.build({"C:\\out\\"});
+    freeBytes.reset();
+    const QString question = QStringLiteral("送り先のディスク空き容量が検査できません．\nこのまま処理を続行しますか？");
+    expectSave();
+    dialogs.expectMsgBox(question, ui::vbOK).withStyle(ui::vbOKCancel).withTitle(QStringLiteral("エラー番号は：5"));
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    dialogs.expectMsgBox(kRestored, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Restored);
+
+    expectSave();
+    dialogs.expectMsgBox(question, ui::vbCancel);
+    dialogs.expectMsgBox(QStringLiteral("作業を中断します．"), ui::vbOK);
+    EXPECT_EQ(run(), joinback::Cancelled);
+}
+
+TEST_F(RestoreRunTest, AnUnreadableInformationFileEndsTheRun)
+{
+    const struct {
+        const char* program;
+        const char* info;
+    } cases[] = {
+        {"BIG復元.Exe", nullptr},
+        {"BIG復元.exe", "BIG.DAT\r\n 1 \r\n5\r\n 32\r\ndate\r\n..\\..\\secret\r\n"},
+        {"BIG復元.exe", "BIG.DAT\r\n 1 \r\n5\r\n 32\r\ndate\r\nC:BIG\r\n"},
+        {"BIG復元.exe", nullptr},   // no information file at all
+    };
+    for (const auto& c : cases) {
+        testkit::DriveFixture fresh("AC");
+        testkit::ScriptedDialogs script;
+        if (c.info)
+            fresh.write(QStringLiteral("A:\\BIG復元.ini"), c.info);
+        else
+            fresh.write(QStringLiteral("A:\\BIG復元.Eni"), "BIG.DAT\r\n 1 \r\n5\r\n 32\r\ndate\r\nBIG\r\n");
+        script.expectMsgBox(kNoInfo, ui::vbOK).withStyle(ui::vbOKOnly).withTitle(QStringLiteral("初期化情報エラー"));
+        joinback::RestoreSetup s = setup;
+        s.programFileName = QString::fromUtf8(c.program);
+        EXPECT_EQ(joinback::RestoreRun(s).WinMain(), joinback::Failed) << c.program;
+    }
+}
+
+TEST_F(RestoreRunTest, ATargetThatIsAFileOfTheSetIsRefused)
+{
+    const SplitSet set(pattern(1000), 1200000);
+    for (const char* target : {"A:\\BIG.1", "a:\\BIG復元.ini", "A:\\BIG復元.exe"}) {
+        insertDisk1(set, set.info(1, 1000));
+        dialogs.expectSaveFile(QString::fromUtf8(target));
+        dialogs.expectMsgBox(QStringLiteral("復元用ファイルが開けません．"), ui::vbOK).withTitle(QStringLiteral("ファイルオープンエラー"));
+        dialogs.expectMsgBox(kStopped, ui::vbOK);
+        EXPECT_EQ(run(), joinback::Failed) << target;
+        EXPECT_EQ(drives.read(QStringLiteral("A:\\BIG.1")), set.pieces[0]);
+    }
+}
+
+TEST_F(RestoreRunTest, CancelInTheSaveDialogStops)
+{
+    const SplitSet set(pattern(1000), 1200000);
+    insertDisk1(set, set.info(1, 1000));
+    dialogs.expectSaveFile(std::nullopt);
+    dialogs.expectMsgBox(QStringLiteral("作業を中断します．"), ui::vbOK).withTitle(QStringLiteral("＊＊＊自動復元処理＊＊＊"));
+    EXPECT_EQ(run(), joinback::Cancelled);
+}
+
+TEST_F(RestoreRunTest, NoCopyBufferIsAFailure)
+{
+    const SplitSet set(pattern(1000), 1200000);
+    insertDisk1(set, set.info(1, 1000));
+    drives.build({"C:\\out\\"});
+    std::vector<int64_t> tried;
+    setup.allocationGate = [&](int64_t size) {
+        tried.push_back(size);
+        return false;
+    };
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("ファイル復活用作業メモリーが不足しています．"), ui::vbOK);
+    dialogs.expectMsgBox(kStopped, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Failed);
+    ASSERT_EQ(tried.size(), 12u);
+    EXPECT_EQ(tried.front(), 1300000);
+    EXPECT_EQ(tried.back(), 200000);
+    EXPECT_TRUE(outNames().empty());
+}
+
+}  // namespace
