@@ -19,6 +19,7 @@ Label::Label(Control* parent, QString name, QString caption) : Control(parent, s
     label_ = new QLabel(caption);
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(qtAlignment(0));
+    label_->setAutoFillBackground(true);
     attach(label_);
 }
 

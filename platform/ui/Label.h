@@ -23,6 +23,7 @@ public:
 
 protected:
     bool clickOnRelease() const override { return true; }
+    bool opaqueByDefault() const override { return true; }
     void saveDesign() override;
     void restoreDesign() override;
 

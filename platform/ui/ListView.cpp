@@ -148,7 +148,7 @@ bool ListView::filterEvent(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (event->type() == QEvent::FocusIn)
-                GotFocus();
+                focusGained(reason);
             else
                 LostFocus();
         }

@@ -220,6 +220,8 @@ std::optional<QString> ScriptedDialogs::saveFile(const ui::FileDialogRequest& re
 std::optional<QString> ScriptedDialogs::fileQuestion(Question::Kind kind, const ui::FileDialogRequest& request)
 {
     Question q{kind, request.title, 0, request.title, {}};
+    q.initialFolder = request.initialFolder;
+    q.places = request.places;
     const Expectation* e = take(q);
     const std::optional<QString> answer = e ? e->pathAnswer : std::nullopt;
     q.answer = answer ? *answer : QStringLiteral("Cancel");

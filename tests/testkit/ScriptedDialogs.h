@@ -29,6 +29,9 @@ struct Question {
     int style = 0;   // message boxes: button and icon bits
     QString title;
     QString answer;  // what the script answered, readable
+    // Open and save dialogs: where the dialog opened and the places it offered.
+    QString initialFolder;
+    QStringList places;
     QString describe() const;
 };
 

@@ -270,6 +270,23 @@ public:
     void Form_Unload(bool& cancel) override;
     void Form_MouseMove(int Button, int Shift, int X, int Y);
 
+private:
+    // The start-up's steps after the start values, in their order (Form1Startup.cpp).
+    void startUp();
+    void recordDesignLayout();
+    void fixToolBarHeight();
+    void recordDesignColours();
+    void attachImageLists();
+    void showSplash();
+    void buildDriveTrees();
+    void listWindowsDrive();
+    void forgetPreviewIcons();
+    void showTrashState();
+    void startLauncher();
+    void bindShortcutLookup();
+
+public:
+
     // ---- folder trees: nodes, expansion, refresh, current folder (Form1Trees.cpp) ----
     // Start-up node steps: the root node and one node per Drive1 entry, in
     // both trees (sets ListedNode, the bottom marks and LastDriveIndex)...
@@ -340,6 +357,8 @@ public:
     // reader here to reach the list's failure path.
     std::function<FileRowList(const QString& folderPrefix, const QString& pattern, int mask)> fileRows = ReadFileRows;
     void DrawListView1() override;
+    // The status frame of a folder whose read failed and whose list is empty.
+    void describeEmptyListing(const ui::Node& folder);
     void ListView1_ColumnClick(ui::ColumnHeader ColumnHeader);
     void Rancher_Click();
 
@@ -449,6 +468,8 @@ public:
     void Timer1_Timer();
     void mnuSystemOption_Click();
     void mnuAttribute_Click();
+    // A tool-bar image (button, pressed look or overlay) by name; nullptr for none.
+    ui::Image* toolBarImage(QStringView name);
 
 private:
     using MouseHandler = void (Form1::*)(int, int, int, int);
@@ -460,6 +481,9 @@ private:
     void overlayUp(ui::Image& overlay, MouseHandler up, int b, int s, int x, int y);
     void wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up);
     void wireToolBar();
+    // The tool bar's buttons, pressed looks and overlays placed from the
+    // tool-bar table (Form1.cpp).
+    void placeToolBar();
     // What the customize dialog reaches of this window.
     CustomizeHooks customizeHooks();
 
@@ -533,7 +557,6 @@ private:
     void wireEvents();
     // Menu items whose commands are not built yet stay disabled.
     void disableUnbuiltCommands();
-    void recordDesignLayout();
 
     AppState& state;
     // Counts the file list's refills, so that a refill can tell when the

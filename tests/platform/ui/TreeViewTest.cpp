@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTreeView>
 
 using namespace ui;
@@ -268,4 +269,26 @@ TEST_F(TreeViewTest, UnloadEmptiesTheTreeAndTheNextLoadStartsAfresh)
     EXPECT_FALSE(n);
     EXPECT_EQ(tree.Nodes.Count(), 0);
     EXPECT_EQ(form.loads, 2);   // the count above loaded it again
+}
+
+// A deep folder whose row runs past the right edge can be scrolled to and read.
+TEST_F(TreeViewTest, ADeepNodeCanBeScrolledIntoViewSideways)
+{
+    form.Show();
+    Node node = tree.Nodes.Add({}, tvwLast, "", "root");
+    for (int level = 1; level <= 40; ++level) {
+        node = tree.Nodes.Add(node, tvwChild, "", QStringLiteral("level %1 folder").arg(level));
+        node.EnsureVisible();
+    }
+    processEvents();
+    QTreeView* view = tree.view();
+    const QRect deepest = view->visualRect(indexOf(node));
+    ASSERT_GT(deepest.right(), view->viewport()->width());
+    QScrollBar* bar = view->horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    bar->setValue(bar->maximum());
+    processEvents();
+    const QRect scrolled = view->visualRect(indexOf(node));
+    EXPECT_LE(scrolled.right(), view->viewport()->width());
+    EXPECT_GE(scrolled.left(), 0);
 }

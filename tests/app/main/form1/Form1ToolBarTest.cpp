@@ -420,3 +420,31 @@ TEST_F(ToolBarWindow, AFolderChangeWhileTheDialogIsOpenKeepsItsFile)
 }
 
 }  // namespace
+
+// The window places its tool bar from the tool-bar table: each button, its
+// pressed look and each overlay stand where the table says.
+TEST_F(ToolBarWindow, EveryButtonAndOverlayStandsWhereTheTableSays)
+{
+    start();
+    for (const ToolBarButton& entry : toolBarButtons()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        ui::Image* button = form.toolBarImage(entry.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Left(), entry.left);
+        EXPECT_EQ(button->Top(), 0);
+        if (!entry.pressedLook.isEmpty()) {
+            ui::Image* pressed = form.toolBarImage(entry.pressedLook);
+            ASSERT_NE(pressed, nullptr);
+            EXPECT_EQ(pressed->Left(), entry.left);
+            EXPECT_FALSE(pressed->Picture().isNull());
+        }
+    }
+    for (const ToolBarOverlay& entry : toolBarOverlays()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        ui::Image* overlay = form.toolBarImage(entry.name);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->Left(), entry.left);
+        EXPECT_FALSE(overlay->Visible());
+        EXPECT_FALSE(overlay->Picture().isNull());
+    }
+}

@@ -362,7 +362,7 @@ TEST_F(CustomizeTest, TheOverlayCoversTheButtonWhileTheDialogIsLoaded)
     EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
 }
 
-// ---- the list pattern (F9) ----
+// ---- the list pattern: a pattern the settings file cannot hold is refused when typed ----
 
 struct PatternCase {
     const char* name;
@@ -507,7 +507,7 @@ TEST_F(CustomizeTest, ChoosingTheAttributePageAgainChecksButNeverUnchecks)
     EXPECT_EQ(form.PendingFileAttr.sum(), 38);
 }
 
-// F10: the attributes are written only when the page was changed...
+// The attributes are written only when the page was changed...
 TEST_F(CustomizeTest, OkLeavesTheAttributesAloneWhenThePageWasNotChanged)
 {
     ASSERT_TRUE(core::setAttributes(WorkFile, 2 | 32));
