@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHash>
 #include <QKeyEvent>
@@ -322,6 +323,12 @@ Color Control::BackColor() const
     if (hasBack_ || !widget_)
         return back_;
     return fromQColor(widget_->palette().color(widget_->backgroundRole()));
+}
+
+int Control::TextWidth(const QString& text) const
+{
+    touch();
+    return toTwips(QFontMetrics(font()).horizontalAdvance(text));
 }
 
 void Control::setBackColor(Color color)

@@ -73,6 +73,8 @@ public:
     // Font by the designs' font names (see Fonts).
     void setFont(const QString& name, double points, bool bold = false, bool italic = false, bool underline = false);
     QFont font() const;
+    // The width (twips) of a one-line text in the control's font.
+    int TextWidth(const QString& text) const;
     int MousePointer() const;
     void setMousePointer(int pointer);
     void setMouseIcon(const Picture& icon);   // the pointer for vbCustom
@@ -132,7 +134,7 @@ protected:
     // Raises GotFocus for focus that came for the given reason.
     void focusGained(Qt::FocusReason reason);
     // Controls that paint their own background in their container's colour
-    // (labels, frames), so that a colour behind them does not show through.
+    // (frames), so that a colour behind them does not show through.
     virtual bool opaqueByDefault() const { return false; }
     // The back colour set by the program, if any, without touching the
     // widget's palette (a form paints its own, see Form).

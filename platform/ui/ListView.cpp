@@ -190,6 +190,9 @@ void ListView::applyView()
             flow_->setIconSize(QSize(16, 16));
             flow_->setWordWrap(false);
         }
+        // In list mode each column is as wide as its widest name: one size
+        // for every item would be taken from one of them and cut the rest.
+        flow_->setUniformItemSizes(view_ != lvwList);
         flow_->setWrapping(true);
         flow_->setResizeMode(QListView::Adjust);
         flow_->setMovement(QListView::Static);

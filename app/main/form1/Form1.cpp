@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -91,6 +92,8 @@ void Form1::disableUnbuiltCommands()
 namespace {
 
 constexpr int ToolSize = 480;   // twips: 32 pixels
+// A report cell's margins on both sides of its text, and room for the sort sign.
+constexpr int SizeColumnPadding = 270;
 
 void toolButton(ui::Image& image, int left, Artwork::Tool tool, Artwork::Look look)
 {
@@ -206,7 +209,11 @@ void Form1::design()
     ListView1.setView(ui::lvwReport);
     ListView1.setMultiSelect(true);
     ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ﾌｧｲﾙ"), 1440);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ｻｲｽﾞ"), 600, ui::lvwColumnRight);
+    // The size column holds ten digits (sizes up to 9,999,999,999 bytes)
+    // in the face this screen has; the design's 600 twips held five.
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ｻｲｽﾞ"),
+                                std::max(600, ListView1.TextWidth(QStringLiteral("0000000000")) + SizeColumnPadding),
+                                ui::lvwColumnRight);
     // The date and type columns are wider than the design's 1440 and 270
     // twips: the CJK face's digits are wider than the design font's, and
     // the type text was cut to two letters.
@@ -270,7 +277,7 @@ void Form1::design()
     for (const QString& entry : DriveListEntries())
         Drive1.AddItem(entry);
 
-    MytxtToolTip.Move(0, 640, 1155, 330);
+    MytxtToolTip.Move(0, 640, HintBoxWidth, 330);
     MytxtToolTip.setAlignment(ui::vbCenter);
     MytxtToolTip.setFont(QStringLiteral("ＭＳ ゴシック"), 11.25, true);
     MytxtToolTip.setForeColor(ui::rgb(255, 0, 0));

@@ -472,6 +472,8 @@ public:
     ui::Image* toolBarImage(QStringView name);
 
 private:
+    // The hint box's design width (twips); a longer hint widens it.
+    static constexpr int HintBoxWidth = 1155;
     using MouseHandler = void (Form1::*)(int, int, int, int);
     // The tool-bar button pattern.
     void pressToolButton(ui::Image& button);

@@ -388,9 +388,10 @@ TEST_F(FormTest, ABackColourOnTheFormStaysOffItsControls)
     EXPECT_EQ(form.Label2.widget()->palette().color(QPalette::Window), labelBefore);
     EXPECT_EQ(form.TreeView1.widget()->palette().color(QPalette::Base), treeBefore);
 
-    // What a person sees: the form's free area red, the labels and the frame not.
+    // What a person sees: the form's free area red, the frame and the label
+    // on it not.
     const QImage shot = form.widget()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(toPixels(2700), toPixels(3800)), red);
-    EXPECT_NE(centre(shot, form.Label2), red);
     EXPECT_NE(centre(shot, form.Frame1), red);
+    EXPECT_NE(shot.pixelColor(toPixels(120 + 120 + 30), toPixels(120 + 300 + 150)), red);
 }
