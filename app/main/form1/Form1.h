@@ -2,14 +2,34 @@
 // The main window: the tool bar, the two folder trees, the file list and
 // the status frame, with the handlers of start-up, browsing and listing.
 //
-// Sources by subject:
-//   Form1.cpp          construction, design, event wiring
-//   Form1Startup.cpp   Form_Load, Form_Unload, Form_MouseMove
-//   Form1Trees.cpp     tree nodes, expansion, refresh, current folder
-//   Form1TreeMouse.cpp tree mouse handling
-//   Form1DragStock.cpp the drag state resets
-//   Form1FileList.cpp  DrawListView1, the column sort, the view switch
-//   Form1Shared.cpp    GetSubDirPath, SoundPlay
+// Where each handler is, file by file (every one is named after the class):
+//   Form1.cpp            construction, design (controls at their design places,
+//                        the tool bar from its table), event wiring; what other
+//                        windows reach (fileList, folderTree, dragIcon, setToolOverlay)
+//   Form1Startup.cpp     Form_Load and its steps, Form_Unload, Form_MouseMove
+//   Form1Trees.cpp       TreeView1/2_Expand, _Collapse, _GotFocus, mnuNewInfo_Click,
+//                        SyncCurrentFolder, BuildDriveNodes, AddDrivePlaceholders
+//   Form1TreeMouse.cpp   TreeView1/2_MouseDown, _MouseMove, _NodeClick, _MouseUp,
+//                        _OLEStartDrag (tree drags and the tree pop-up menu)
+//   Form1FileList.cpp    DrawListView1, ListView1_ColumnClick, Rancher_Click
+//   Form1DragStock.cpp   ListView1_ItemClick (the row click: arms the list for
+//                        drags and its menu), DragStockClear, DragStockClear2,
+//                        recordFileListDrag, recordTreeDrag
+//   Form1Open.cpp        ListView1_DblClick, ListView1_KeyUp, ListView1_MouseDown,
+//                        _MouseMove, _MouseUp, _OLEStartDrag, mnuApplication_Click
+//   Form1Navigation.cpp  JumpToPath, SplitPath, Combo1_Click, mnuOkiniIris_Click,
+//                        mnuokiniiris2_Click, PathKeep_Click, PathDel_Click,
+//                        DirUp_MouseDown/Move/Up, CurrentPath_Click
+//   Form1Recent.cpp      mnuUsedFiles_Click, mnuUsedFiles2_Click,
+//                        mnuUsedFilesList_Click, mnuUsedFilesList2_Click, OpenRecentLink
+//   Form1Settings.cpp    LoadSettings, SaveSettings, SystemEnd_MouseDown/Move/Up
+//   Form1Layout.cpp      Form_Resize, the three splitter bars' MouseDown/Move/Up,
+//                        reformicon_Mousedown/MouseMove/MouseUp
+//   Form1ToolBar.cpp     the tool-bar buttons' and overlays' MouseDown/Move/Up,
+//                        MytxtToolTip_MouseMove, Picture1_MouseMove, PathKeep_MouseMove,
+//                        MyIconPicture_DblClick, NowTime_DblClick, Timer1_Timer,
+//                        mnuSystemOption_Click, mnuAttribute_Click
+//   Form1Shared.cpp      GetSubDirPath, SoundPlay
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
