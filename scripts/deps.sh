@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev libglib2.0-dev
+  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xdotool
 )

@@ -1,4 +1,5 @@
 #include "app/fshelpbind/FshelpLibrary.h"
+#include "app/state/Logging.h"
 
 #include "support/fshelp.h"
 
@@ -123,6 +124,7 @@ int32_t FshelpLibrary::promptTrampoline(const char* text, const char* caption, v
         return self->prompt_(QString::fromUtf8(text), QString::fromUtf8(caption));
     } catch (...) {
         // Nothing may unwind through the library's frames.
+        core::logPassedOver(mainLog(), "the next-disk prompt");
         return 2;
     }
 }

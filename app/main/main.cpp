@@ -35,6 +35,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavo5"));
+    // Standard dialogs and buttons in the program's language.
+    ui::Application::installJapaneseTranslations();
 
     core::setDriveMap(core::DriveMap::fromEnvironment());
     // Each of these may fail (a read-only home, no recently-used list); the

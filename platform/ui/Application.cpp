@@ -1,4 +1,8 @@
 #include "Application.h"
+#include "Logging.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "DialogService.h"
 #include "QtDialogService.h"
@@ -37,6 +41,23 @@ void Application::installDesktopServices()
     static QtDialogService service;
     if (!hasDialogService())
         setDialogService(&service);
+}
+
+bool Application::installJapaneseTranslations()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!loaded->load(QStringLiteral("qtbase_ja"), folder)) {
+        qCWarning(uiLog).noquote() << "Qt's Japanese translations (qtbase_ja) not found in" << folder;
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
 }
 
 QApplication& testApp()

@@ -22,6 +22,11 @@ public:
 
     // Installs QtDialogService when no dialog service is installed.
     static void installDesktopServices();
+
+    // Loads Qt's own Japanese translations (qtbase_ja), so that standard
+    // dialogs and buttons speak the program's language. False when they
+    // are not installed (the dialogs then stay in English).
+    static bool installJapaneseTranslations();
 };
 
 // A QApplication for tests (offscreen unless QT_QPA_PLATFORM says otherwise),

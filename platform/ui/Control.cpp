@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHash>
 #include <QKeyEvent>
@@ -324,6 +325,12 @@ Color Control::BackColor() const
     return fromQColor(widget_->palette().color(widget_->backgroundRole()));
 }
 
+int Control::TextWidth(const QString& text) const
+{
+    touch();
+    return toTwips(QFontMetrics(font()).horizontalAdvance(text));
+}
+
 void Control::setBackColor(Color color)
 {
     touch();
@@ -444,6 +451,13 @@ bool Control::isPropagatedKey(const QEvent* event, const QWidget* w) const
     return event == keyEvent_ && keyWidget_ && w && w != keyWidget_ && w->isAncestorOf(keyWidget_);
 }
 
+void Control::focusGained(Qt::FocusReason reason)
+{
+    // Focus given by a press that is still on its way to this control.
+    pressAwaited_ = reason == Qt::MouseFocusReason;
+    GotFocus();
+}
+
 bool Control::filterEvent(QObject* watched, QEvent* event)
 {
     if (quiet())
@@ -461,6 +475,12 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
         auto* me = static_cast<QMouseEvent*>(event);
         const QPoint p = localPoint(me->position());
         pressedInside_ = true;
+        pressAwaited_ = false;
+        // The held release follows once the press has been handled (posted
+        // events run after the current one).
+        if (heldRelease_ && heldReleaseTarget_)
+            QCoreApplication::postEvent(heldReleaseTarget_, heldRelease_.release());
+        heldRelease_.reset();
         MouseDown(buttonFromQt(me->button()), shiftFromQt(me->modifiers()), p.x(), p.y());
         break;
     }
@@ -476,6 +496,11 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
+        if (pressAwaited_) {
+            heldRelease_.reset(me->clone());
+            heldReleaseTarget_ = watched;
+            return true;
+        }
         const QPoint p = localPoint(me->position());
         const bool wasPressed = pressedInside_;
         pressedInside_ = false;
@@ -525,8 +550,9 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn: {
         auto* fe = static_cast<QFocusEvent*>(event);
-        if (watched == widget_ && fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason)
-            GotFocus();
+        if (watched == widget_ && fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason) {
+            focusGained(fe->reason());
+        }
         break;
     }
     case QEvent::FocusOut: {
@@ -575,7 +601,7 @@ void Control::restoreDesign()
     updateCursor();
     if (widget_ && ((hasBack_ && !design_.hasBack) || (hasFore_ && !design_.hasFore))) {
         widget_->setPalette(QPalette());
-        widget_->setAutoFillBackground(false);
+        widget_->setAutoFillBackground(opaqueByDefault());
     }
     hasBack_ = hasFore_ = false;
     if (design_.hasBack)

@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QPointer>
+#include <memory>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -72,6 +73,8 @@ public:
     // Font by the designs' font names (see Fonts).
     void setFont(const QString& name, double points, bool bold = false, bool italic = false, bool underline = false);
     QFont font() const;
+    // The width (twips) of a one-line text in the control's font.
+    int TextWidth(const QString& text) const;
     int MousePointer() const;
     void setMousePointer(int pointer);
     void setMouseIcon(const Picture& icon);   // the pointer for vbCustom
@@ -128,6 +131,20 @@ protected:
 
     void saveDesign() override;
     void restoreDesign() override;
+    // Raises GotFocus for focus that came for the given reason.
+    void focusGained(Qt::FocusReason reason);
+    // Controls that paint their own background in their container's colour
+    // (frames), so that a colour behind them does not show through.
+    virtual bool opaqueByDefault() const { return false; }
+    // The back colour set by the program, if any, without touching the
+    // widget's palette (a form paints its own, see Form).
+    bool hasOwnBackColor() const { return hasBack_; }
+    Color ownBackColor() const { return back_; }
+    void noteBackColor(Color color)
+    {
+        hasBack_ = true;
+        back_ = color;
+    }
 
     int toUnits(int twips) const;     // twips -> container units
     int fromUnits(int units) const;   // container units -> twips
@@ -161,6 +178,13 @@ private:
     bool hasBack_ = false, hasFore_ = false;
     Color back_ = 0, fore_ = 0;
     bool pressedInside_ = false;
+    // A click that gives this control the focus reaches it as focus, then
+    // press, then release. The GotFocus handler may yield to the event
+    // loop before the press is delivered, which would deliver the release
+    // first; such a release is held back until the press has been handled.
+    bool pressAwaited_ = false;
+    std::unique_ptr<QEvent> heldRelease_;
+    QPointer<QObject> heldReleaseTarget_;
     bool ghosted_ = false;
     // The key event this control last raised, and the widget it came through.
     const QEvent* keyEvent_ = nullptr;

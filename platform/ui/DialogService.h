@@ -4,6 +4,7 @@
 // Engines depend on this header only; it pulls in no widgets. The running
 // program installs QtDialogService; tests install a scripted answerer.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -45,6 +46,7 @@ struct FileDialogRequest {
     QString defaultExtension;
     // Save dialog: ask before an existing file is chosen.
     bool overwritePrompt = true;
+    QStringList places;      // program paths the dialog offers as places (the drive roots)
 };
 
 // A window that can be shown modally; Form implements it.
@@ -67,6 +69,9 @@ public:
     virtual int msgBox(const QString& prompt, int style, const QString& title) = 0;
     // A null QString when the user cancelled, else the text (possibly empty).
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // Open and save: nullopt when the user cancelled; an empty text when
+    // the chosen file lies on no mapped drive, so that no program path
+    // names it.
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
     // Colours are Windows colour values (0x00BBGGRR).

@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -84,6 +85,8 @@ protected:
     }
     void paintEvent(QPaintEvent* e) override
     {
+        if (form_ && form_->hasOwnBackColor())
+            QPainter(this).fillRect(rect(), toQColor(form_->ownBackColor()));
         QWidget::paintEvent(e);
         if (form_)
             form_->windowPainted();
@@ -287,10 +290,15 @@ void Form::ZOrder(int position)
     }
 }
 
+// The form's own back colour is painted by its window, never put into a
+// palette: a palette set on the form would spread to every control on it
+// that has none of its own (trees, lists, buttons, labels).
 void Form::setBackColor(Color color)
 {
-    Control::setBackColor(color);
+    touch();
+    noteBackColor(color);
     client_->setAutoFillBackground(!picture_.isNull());
+    window_->update();
 }
 
 // ---- window properties ----

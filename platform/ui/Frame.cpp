@@ -7,6 +7,7 @@ namespace ui {
 Frame::Frame(Control* parent, QString name, QString caption) : Control(parent, std::move(name))
 {
     box_ = new QGroupBox(caption);
+    box_->setAutoFillBackground(true);
     attach(box_);
 }
 

@@ -20,6 +20,7 @@ protected:
     void saveDesign() override;
     void restoreDesign() override;
     bool clickOnRelease() const override { return true; }
+    bool opaqueByDefault() const override { return true; }
 
 private:
     QGroupBox* box_;

@@ -1,10 +1,51 @@
 #include "Label.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
 
 namespace ui {
 
 namespace {
+
+// A run of two or more ideographic spaces: in the designs such a run pads
+// a text to where the next part belongs (the next line of a wrapped label,
+// the far end of a one-line label), measured in the design's font.
+const QRegularExpression& paddingRun()
+{
+    static const QRegularExpression run(QStringLiteral("\\x{3000}{2,}"));
+    return run;
+}
+
+// The label's widget: tells the label when its size or font changes, so
+// that the padding can be laid out for the face and width it has.
+class LabelWidget : public QLabel {
+public:
+    explicit LabelWidget(const QString& text, std::function<void()> changed)
+        : QLabel(text), changed_(std::move(changed))
+    {
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        changed_();
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            changed_();
+    }
+
+private:
+    std::function<void()> changed_;
+};
 
 Qt::Alignment qtAlignment(int a)
 {
@@ -16,7 +57,8 @@ Qt::Alignment qtAlignment(int a)
 
 Label::Label(Control* parent, QString name, QString caption) : Control(parent, std::move(name))
 {
-    label_ = new QLabel(caption);
+    caption_ = caption;
+    label_ = new LabelWidget(caption, [this] { layOutPadding(); });
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(qtAlignment(0));
     attach(label_);
@@ -25,13 +67,52 @@ Label::Label(Control* parent, QString name, QString caption) : Control(parent, s
 QString Label::Caption() const
 {
     touch();
-    return label_->text();
+    return caption_;
 }
 
 void Label::setCaption(const QString& caption)
 {
     touch();
-    label_->setText(caption);
+    caption_ = caption;
+    layOutPadding();
+}
+
+// The padding runs of the caption, laid out in the face the label has: in a
+// wrapped label each run starts a new line; in a one-line label the runs
+// share the width left over, so the last part ends at the right edge. The
+// caption itself stays as set.
+void Label::layOutPadding()
+{
+    if (!caption_.contains(paddingRun())) {
+        if (label_->text() != caption_)
+            label_->setText(caption_);
+        return;
+    }
+    const QStringList parts = caption_.split(paddingRun());
+    QString shown;
+    if (label_->wordWrap()) {
+        shown = parts.join(u'\n');
+    } else {
+        const QFontMetrics metrics(label_->font());
+        int used = 0;
+        for (const QString& part : parts)
+            used += metrics.horizontalAdvance(part);
+        const int gaps = int(parts.size()) - 1;
+        const int room = std::max(0, label_->contentsRect().width() - label_->margin() * 2 - used - 1);
+        const int wide = std::max(1, metrics.horizontalAdvance(QChar(0x3000)));
+        const int narrow = std::max(1, metrics.horizontalAdvance(u' '));
+        for (int i = 0; i < parts.size(); ++i) {
+            shown += parts[i];
+            if (i == gaps)
+                break;
+            const int share = room / gaps;
+            const int wides = std::max(1, share / wide);
+            shown += QString(wides, QChar(0x3000));
+            shown += QString(std::max(0, share - wides * wide) / narrow, u' ');
+        }
+    }
+    if (label_->text() != shown)
+        label_->setText(shown);
 }
 
 void Label::setAlignment(int alignment)
@@ -58,12 +139,13 @@ void Label::setWordWrap(bool on)
 {
     touch();
     label_->setWordWrap(on);
+    layOutPadding();
 }
 
 void Label::saveDesign()
 {
     Control::saveDesign();
-    design_.caption = label_->text();
+    design_.caption = caption_;
     design_.alignment = alignment_;
     design_.border = border_;
     design_.wrap = label_->wordWrap();
@@ -72,10 +154,11 @@ void Label::saveDesign()
 void Label::restoreDesign()
 {
     Control::restoreDesign();
-    label_->setText(design_.caption);
+    caption_ = design_.caption;
     setAlignment(design_.alignment);
     setBorderStyle(design_.border);
     label_->setWordWrap(design_.wrap);
+    layOutPadding();
 }
 
 }  // namespace ui

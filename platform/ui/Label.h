@@ -7,7 +7,9 @@ namespace ui {
 
 enum BorderStyleFlat : int { vbBorderNone = 0, vbFixedSingleBorder = 1 };
 
-// A label: a caption, optionally bordered; Click on a release over it.
+// A label: a caption, optionally bordered; Click on a release over it. A
+// run of ideographic spaces in a caption is padding, laid out for the face
+// the label has (see layOutPadding).
 class Label : public Control {
 public:
     Label(Control* parent, QString name, QString caption = QString());
@@ -27,7 +29,10 @@ protected:
     void restoreDesign() override;
 
 private:
+    void layOutPadding();
+
     QLabel* label_;
+    QString caption_;
     int alignment_ = 0;
     int border_ = 0;
     struct {

@@ -148,7 +148,7 @@ bool ListView::filterEvent(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (event->type() == QEvent::FocusIn)
-                GotFocus();
+                focusGained(reason);
             else
                 LostFocus();
         }
@@ -190,6 +190,9 @@ void ListView::applyView()
             flow_->setIconSize(QSize(16, 16));
             flow_->setWordWrap(false);
         }
+        // In list mode each column is as wide as its widest name: one size
+        // for every item would be taken from one of them and cut the rest.
+        flow_->setUniformItemSizes(view_ != lvwList);
         flow_->setWrapping(true);
         flow_->setResizeMode(QListView::Adjust);
         flow_->setMovement(QListView::Static);

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 namespace ui {
 
@@ -24,11 +25,41 @@ QString nativeFolder(const QString& programFolder)
     return native ? QString::fromStdString(*native) : QString();
 }
 
+// A file chosen outside every mapped drive comes back as an empty text.
 std::optional<QString> programPathOf(const QString& nativeFile)
 {
     if (nativeFile.isEmpty())
         return std::nullopt;
-    return core::toProgramPath(nativeFile.toStdString());
+    return core::toProgramPath(nativeFile.toStdString()).value_or(QStringLiteral(""));
+}
+
+std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    QString dir = nativeFolder(request.initialFolder);
+    if (!request.fileName.isEmpty())
+        dir = dir.isEmpty() ? request.fileName : dir + u'/' + request.fileName;
+    QFileDialog dialog(owner(), request.title, dir, QtDialogService::qtFilter(request.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (mode == QFileDialog::AcceptSave) {
+        if (!request.defaultExtension.isEmpty())
+            dialog.setDefaultSuffix(request.defaultExtension);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    }
+    if (!request.places.isEmpty()) {
+        // The drives as places: only the dialog of our own toolkit shows them.
+        QList<QUrl> urls;
+        for (const QString& place : request.places) {
+            const QString native = nativeFolder(place);
+            if (!native.isEmpty())
+                urls.append(QUrl::fromLocalFile(native));
+        }
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setSidebarUrls(urls);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return programPathOf(dialog.selectedFiles().value(0));
 }
 
 }  // namespace
@@ -114,27 +145,12 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title, c
 
 std::optional<QString> QtDialogService::openFile(const FileDialogRequest& request)
 {
-    QString dir = nativeFolder(request.initialFolder);
-    if (!request.fileName.isEmpty())
-        dir = dir.isEmpty() ? request.fileName : dir + u'/' + request.fileName;
-    const QString file = QFileDialog::getOpenFileName(owner(), request.title, dir, qtFilter(request.filter));
-    return programPathOf(file);
+    return runFileDialog(request, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtDialogService::saveFile(const FileDialogRequest& request)
 {
-    QString dir = nativeFolder(request.initialFolder);
-    if (!request.fileName.isEmpty())
-        dir = dir.isEmpty() ? request.fileName : dir + u'/' + request.fileName;
-    QFileDialog dialog(owner(), request.title, dir, qtFilter(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!request.defaultExtension.isEmpty())
-        dialog.setDefaultSuffix(request.defaultExtension);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return programPathOf(QString());
-    return programPathOf(dialog.selectedFiles().constFirst());
+    return runFileDialog(request, QFileDialog::AcceptSave);
 }
 
 std::optional<uint32_t> QtDialogService::chooseColor(uint32_t initial)

@@ -1,9 +1,15 @@
 #include "TextBox.h"
 
+#include "Twips.h"
+
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QTextDocument>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -44,6 +50,23 @@ TextBox::TextBox(Control* parent, QString name, bool multiLine) : Control(parent
         QObject::connect(line_, &QLineEdit::textChanged, line_, [this] { textChanged(); });
         attach(line_);
     }
+}
+
+int TextBox::TextFitWidth() const
+{
+    touch();
+    const QString text = Text();
+    const QFontMetrics metrics(multi_ ? multi_->font() : line_->font());
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    int chrome = 0;
+    if (multi_)
+        chrome = int(2 * multi_->document()->documentMargin()) + 2 * multi_->frameWidth();
+    else
+        chrome = line_->width() - line_->contentsRect().width() + 8;
+    // One pixel more for the text cursor's column at the end of the line.
+    return toTwips(widest + chrome + 1);
 }
 
 void TextBox::textChanged()

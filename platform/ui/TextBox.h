@@ -27,6 +27,9 @@ public:
     void setSelLength(int length);
     QString SelText() const;
     bool MultiLine() const { return multi_ != nullptr; }
+    // The width (twips) the box needs to show its longest line unwrapped,
+    // its margins and frame included.
+    int TextFitWidth() const;
 
     Event<> Change;
 

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace ui {
 
 class TreeView::View : public QTreeView {
@@ -51,6 +53,11 @@ TreeView::TreeView(Control* parent, QString name) : Control(parent, std::move(na
     };
     view_->setModel(model_);
     view_->setHeaderHidden(true);
+    // One column as wide as its widest row, so that deep folders, which run
+    // past the right edge, get a horizontal scroll bar instead of being cut.
+    view_->header()->setStretchLastSection(false);
+    view_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->setUniformRowHeights(true);
     view_->setRootIsDecorated(true);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -172,7 +179,10 @@ Node TreeView::HitTest(int x, int y) const
     const QPoint vp = view_->viewport()->mapFrom(view_, widgetPos);
     if (!view_->viewport()->rect().contains(vp))
         return {};
-    return Nodes.handle(TreeModel::nodeAt(view_->indexAt(vp)));
+    // The column is as wide as its widest row, which may end short of the
+    // viewport's right edge: the rest of the row still belongs to its node.
+    const int columnRight = view_->header()->sectionViewportPosition(0) + view_->header()->sectionSize(0) - 1;
+    return Nodes.handle(TreeModel::nodeAt(view_->indexAt(QPoint(std::min(vp.x(), columnRight), vp.y()))));
 }
 
 void TreeView::setSorted(bool sorted)

@@ -231,6 +231,8 @@ std::optional<QString> ScriptedDialogs::fileQuestion(Question::Kind kind, const 
     q.fileName = request.fileName;
     q.defaultExtension = request.defaultExtension;
     q.overwritePrompt = request.overwritePrompt;
+    q.initialFolder = request.initialFolder;
+    q.places = request.places;
     const Expectation* e = take(q);
     if (e && e->whenAsked)
         e->whenAsked();

@@ -33,6 +33,9 @@ struct Question {
     QString fileName;
     QString defaultExtension;
     bool overwritePrompt = false;
+    // Open and save dialogs: where the dialog opened and the places it offered.
+    QString initialFolder;
+    QStringList places;
     QString describe() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/main/art/Artwork.h"
 #include "app/main/logic/DriveList.h"
+#include "app/main/logic/ToolBarButtons.h"
 
 #include "app/main/windows/Form3.h"
 
@@ -16,6 +17,10 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 Form1::Form1(AppState& state)
     : ui::Form(QStringLiteral("Form1")),
@@ -101,6 +106,8 @@ void Form1::disableUnbuiltCommands()
 namespace {
 
 constexpr int ToolSize = 480;   // twips: 32 pixels
+// A report cell's margins on both sides of its text, and room for the sort sign.
+constexpr int SizeColumnPadding = 270;
 
 void toolButton(ui::Image& image, int left, Artwork::Tool tool, Artwork::Look look)
 {
@@ -108,7 +115,62 @@ void toolButton(ui::Image& image, int left, Artwork::Tool tool, Artwork::Look lo
     image.setPicture(Artwork::toolPicture(tool, look));
 }
 
+// The picture of each tool-bar button of the table. The drag stock and the
+// trash box show the pictures of their state, set with the hidden images.
+std::optional<Artwork::Tool> toolArt(QStringView button)
+{
+    using Artwork::Tool;
+    static const std::pair<const char16_t*, Tool> art[] = {
+        {u"reformicon", Tool::Reform},  {u"BackUp", Tool::BackUp},       {u"MyRancher", Tool::Launcher},
+        {u"Prece", Tool::Search},       {u"Ango", Tool::Encrypt},        {u"objFileSeparate", Tool::Split},
+        {u"Castamize", Tool::Options},  {u"TrashBox", Tool::TrashOn},    {u"SysInfo", Tool::SysInfo},
+        {u"Image12", Tool::Help},       {u"SystemEnd", Tool::Exit},
+    };
+    for (const auto& [name, tool] : art)
+        if (button == QStringView(name))
+            return tool;
+    return std::nullopt;
+}
+
 }  // namespace
+
+ui::Image* Form1::toolBarImage(QStringView name)
+{
+    for (ui::Image* image : {&Image25, &BackUpDown, &Image11, &Image9, &Image4, &Image8, &Image7, &Image5, &Image6,
+                             &Image3, &Image10, &reformicon, &BackUp, &MyRancher, &DragStock, &Prece, &Ango,
+                             &objFileSeparate, &Castamize, &TrashBox, &SysInfo, &Image12, &SystemEnd, &Image16,
+                             &Image17, &Image18, &Image19, &Image20, &Image22, &Image23, &Image24})
+        if (image->Name() == name)
+            return image;
+    return nullptr;
+}
+
+// Buttons, their pressed looks and the tool-running overlays stand where the
+// tool-bar table says, so that the table's tests test this window.
+void Form1::placeToolBar()
+{
+    using Artwork::Look;
+    for (const ToolBarButton& entry : toolBarButtons()) {
+        ui::Image* button = toolBarImage(entry.name);
+        if (!button)
+            continue;
+        const std::optional<Artwork::Tool> art = toolArt(entry.name);
+        if (art)
+            toolButton(*button, entry.left, *art, Look::Up);
+        else
+            button->Move(entry.left, 0, ToolSize, ToolSize);
+        if (ui::Image* pressed = toolBarImage(entry.pressedLook); pressed && art)
+            toolButton(*pressed, entry.left, *art, Look::Pressed);
+    }
+    for (const ToolBarOverlay& entry : toolBarOverlays()) {
+        ui::Image* overlay = toolBarImage(entry.name);
+        const std::optional<Artwork::Tool> art = toolArt(entry.covers);
+        if (!overlay || !art)
+            continue;
+        toolButton(*overlay, entry.left, *art, Look::Running);
+        overlay->setVisible(false);
+    }
+}
 
 void Form1::design()
 {
@@ -126,44 +188,8 @@ void Form1::design()
     Picture1.Move(0, 0, 7665, 525);
     Picture1.setBorderStyle(0);
     Picture1.setBackColor(ui::rgb(64, 64, 64));
-    toolButton(Image25, 1470, Tool::Reform, Look::Pressed);
-    toolButton(BackUpDown, 1980, Tool::BackUp, Look::Pressed);
-    toolButton(Image11, 2490, Tool::Launcher, Look::Pressed);
-    toolButton(Image9, 3510, Tool::Search, Look::Pressed);
-    toolButton(Image4, 4020, Tool::Encrypt, Look::Pressed);
-    toolButton(Image8, 4530, Tool::Split, Look::Pressed);
-    toolButton(Image7, 5040, Tool::Options, Look::Pressed);
-    toolButton(Image5, 5550, Tool::TrashOn, Look::Pressed);
-    toolButton(Image6, 6060, Tool::SysInfo, Look::Pressed);
+    placeToolBar();
     Image6.setVisible(false);
-    toolButton(Image3, 6570, Tool::Help, Look::Pressed);
-    toolButton(Image10, 7080, Tool::Exit, Look::Pressed);
-    toolButton(reformicon, 1470, Tool::Reform, Look::Up);
-    toolButton(BackUp, 1980, Tool::BackUp, Look::Up);
-    toolButton(MyRancher, 2490, Tool::Launcher, Look::Up);
-    DragStock.Move(3000, 0, ToolSize, ToolSize);
-    toolButton(Prece, 3510, Tool::Search, Look::Up);
-    toolButton(Ango, 4020, Tool::Encrypt, Look::Up);
-    toolButton(objFileSeparate, 4530, Tool::Split, Look::Up);
-    toolButton(Castamize, 5040, Tool::Options, Look::Up);
-    TrashBox.Move(5550, 0, ToolSize, ToolSize);
-    toolButton(SysInfo, 6060, Tool::SysInfo, Look::Up);
-    toolButton(Image12, 6570, Tool::Help, Look::Up);
-    toolButton(SystemEnd, 7080, Tool::Exit, Look::Up);
-    struct Overlay {
-        ui::Image& image;
-        int left;
-        Tool tool;
-    };
-    for (const Overlay& o : {
-             Overlay{Image16, 3990, Tool::Encrypt}, Overlay{Image17, 5040, Tool::Options},
-             Overlay{Image18, 5550, Tool::TrashOn}, Overlay{Image19, 4530, Tool::Split},
-             Overlay{Image20, 6060, Tool::SysInfo}, Overlay{Image22, 3510, Tool::Search},
-             Overlay{Image23, 2490, Tool::Launcher}, Overlay{Image24, 1980, Tool::BackUp},
-         }) {
-        toolButton(o.image, o.left, o.tool, Look::Running);
-        o.image.setVisible(false);
-    }
     MyIconPicture.Move(0, 0, 525, 525);
     MyIconPicture.setBorderStyle(0);
     MyIconPicture.setBackColor(ui::rgb(64, 64, 64));
@@ -197,7 +223,11 @@ void Form1::design()
     ListView1.setView(ui::lvwReport);
     ListView1.setMultiSelect(true);
     ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ﾌｧｲﾙ"), 1440);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ｻｲｽﾞ"), 600, ui::lvwColumnRight);
+    // The size column holds ten digits (sizes up to 9,999,999,999 bytes)
+    // in the face this screen has; the design's 600 twips held five.
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ｻｲｽﾞ"),
+                                std::max(600, ListView1.TextWidth(QStringLiteral("0000000000")) + SizeColumnPadding),
+                                ui::lvwColumnRight);
     // The date and type columns are wider than the design's 1440 and 270
     // twips: the CJK face's digits are wider than the design font's, and
     // the type text was cut to two letters.
@@ -261,7 +291,7 @@ void Form1::design()
     for (const QString& entry : DriveListEntries())
         Drive1.AddItem(entry);
 
-    MytxtToolTip.Move(0, 640, 1155, 330);
+    MytxtToolTip.Move(0, 640, HintBoxWidth, 330);
     MytxtToolTip.setAlignment(ui::vbCenter);
     MytxtToolTip.setFont(QStringLiteral("ＭＳ ゴシック"), 11.25, true);
     MytxtToolTip.setForeColor(ui::rgb(255, 0, 0));

@@ -2,18 +2,38 @@
 // The main window: the tool bar, the two folder trees, the file list and
 // the status frame, with the handlers of start-up, browsing and listing.
 //
-// Sources by subject:
-//   Form1.cpp          construction, design, event wiring
-//   Form1Startup.cpp   Form_Load, Form_Unload, Form_MouseMove
-//   Form1Trees.cpp     tree nodes, expansion, refresh, current folder
-//   Form1TreeMouse.cpp tree mouse handling
-//   Form1DragStock.cpp the drag state resets
-//   Form1FileList.cpp  DrawListView1, the column sort, the view switch
-//   Form1Shared.cpp    GetSubDirPath, SoundPlay
-//   Form1Scramble.cpp  the encryption tool: Ango_DragDrop, Ango_DragOver,
-//                      Ango_MouseUp, mnuFileAngo_Click
-//   Form1Split.cpp     the file split: objFileSeparate's drop, drag-over and
-//                      release, mnuFileSeparate_Click
+// Where each handler is, file by file (every one is named after the class):
+//   Form1.cpp            construction, design (controls at their design places,
+//                        the tool bar from its table), event wiring; what other
+//                        windows reach (fileList, folderTree, dragIcon, setToolOverlay)
+//   Form1Startup.cpp     Form_Load and its steps, Form_Unload, Form_MouseMove
+//   Form1Trees.cpp       TreeView1/2_Expand, _Collapse, _GotFocus, mnuNewInfo_Click,
+//                        SyncCurrentFolder, BuildDriveNodes, AddDrivePlaceholders
+//   Form1TreeMouse.cpp   TreeView1/2_MouseDown, _MouseMove, _NodeClick, _MouseUp,
+//                        _OLEStartDrag (tree drags and the tree pop-up menu)
+//   Form1FileList.cpp    DrawListView1, ListView1_ColumnClick, Rancher_Click
+//   Form1DragStock.cpp   ListView1_ItemClick (the row click: arms the list for
+//                        drags and its menu), DragStockClear, DragStockClear2,
+//                        recordFileListDrag, recordTreeDrag
+//   Form1Open.cpp        ListView1_DblClick, ListView1_KeyUp, ListView1_MouseDown,
+//                        _MouseMove, _MouseUp, _OLEStartDrag, mnuApplication_Click
+//   Form1Navigation.cpp  JumpToPath, SplitPath, Combo1_Click, mnuOkiniIris_Click,
+//                        mnuokiniiris2_Click, PathKeep_Click, PathDel_Click,
+//                        DirUp_MouseDown/Move/Up, CurrentPath_Click
+//   Form1Recent.cpp      mnuUsedFiles_Click, mnuUsedFiles2_Click,
+//                        mnuUsedFilesList_Click, mnuUsedFilesList2_Click, OpenRecentLink
+//   Form1Settings.cpp    LoadSettings, SaveSettings, SystemEnd_MouseDown/Move/Up
+//   Form1Layout.cpp      Form_Resize, the three splitter bars' MouseDown/Move/Up,
+//                        reformicon_Mousedown/MouseMove/MouseUp
+//   Form1ToolBar.cpp     the tool-bar buttons' and overlays' MouseDown/Move/Up,
+//                        MytxtToolTip_MouseMove, Picture1_MouseMove, PathKeep_MouseMove,
+//                        MyIconPicture_DblClick, NowTime_DblClick, Timer1_Timer,
+//                        mnuSystemOption_Click, mnuAttribute_Click
+//   Form1Shared.cpp      GetSubDirPath, SoundPlay
+//   Form1Search.cpp      Prece_MouseUp, searchWindow (the search window)
+//   Form1Backup.cpp      BackUp_MouseUp, backUpWindow (the backup window)
+//   Form1Scramble.cpp    Ango_DragDrop, Ango_DragOver, Ango_MouseUp, mnuFileAngo_Click
+//   Form1Split.cpp       objFileSeparate_DragDrop, _DragOver, _MouseUp, mnuFileSeparate_Click
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -280,6 +300,23 @@ public:
     void Form_Unload(bool& cancel) override;
     void Form_MouseMove(int Button, int Shift, int X, int Y);
 
+private:
+    // The start-up's steps after the start values, in their order (Form1Startup.cpp).
+    void startUp();
+    void recordDesignLayout();
+    void fixToolBarHeight();
+    void recordDesignColours();
+    void attachImageLists();
+    void showSplash();
+    void buildDriveTrees();
+    void listWindowsDrive();
+    void forgetPreviewIcons();
+    void showTrashState();
+    void startLauncher();
+    void bindShortcutLookup();
+
+public:
+
     // ---- folder trees: nodes, expansion, refresh, current folder (Form1Trees.cpp) ----
     // Start-up node steps: the root node and one node per Drive1 entry, in
     // both trees (sets ListedNode, the bottom marks and LastDriveIndex)...
@@ -350,6 +387,8 @@ public:
     // reader here to reach the list's failure path.
     std::function<FileRowList(const QString& folderPrefix, const QString& pattern, int mask)> fileRows = ReadFileRows;
     void DrawListView1() override;
+    // The status frame of a folder whose read failed and whose list is empty.
+    void describeEmptyListing(const ui::Node& folder);
     void ListView1_ColumnClick(ui::ColumnHeader ColumnHeader);
     void Rancher_Click();
 
@@ -459,8 +498,12 @@ public:
     void Timer1_Timer();
     void mnuSystemOption_Click();
     void mnuAttribute_Click();
+    // A tool-bar image (button, pressed look or overlay) by name; nullptr for none.
+    ui::Image* toolBarImage(QStringView name);
 
 private:
+    // The hint box's design width (twips); a longer hint widens it.
+    static constexpr int HintBoxWidth = 1155;
     using MouseHandler = void (Form1::*)(int, int, int, int);
     // The tool-bar button pattern.
     void pressToolButton(ui::Image& button);
@@ -470,6 +513,9 @@ private:
     void overlayUp(ui::Image& overlay, MouseHandler up, int b, int s, int x, int y);
     void wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up);
     void wireToolBar();
+    // The tool bar's buttons, pressed looks and overlays placed from the
+    // tool-bar table (Form1.cpp).
+    void placeToolBar();
     // What the customize dialog reaches of this window.
     CustomizeHooks customizeHooks();
 
@@ -603,7 +649,6 @@ private:
     void wireEvents();
     // Menu items whose commands are not built yet stay disabled.
     void disableUnbuiltCommands();
-    void recordDesignLayout();
     // The design size and places, on a screen: the layout reset, and where
     // a window goes that the settings file put off every screen or made
     // too small to use. The screens' areas, the primary first.

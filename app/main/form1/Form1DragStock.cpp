@@ -1,5 +1,6 @@
 // The drag state of the file list and the trees: arming and resets.
 #include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
 
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/Cursor.h"
@@ -24,6 +25,7 @@ void Form1::ListView1_ItemClick(ui::ListItem Item)
         try {
             step();
         } catch (const std::exception&) {
+            core::logPassedOver(mainLog(), "ListView1_ItemClick");
         }
     };
     passOver([&] {

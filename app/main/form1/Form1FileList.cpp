@@ -105,6 +105,20 @@ void Form1::DrawListView1()
     }
 }
 
+// The status frame of a folder that could not be read, whose list is empty
+// (a removable drive without a disk): its path, its drive's free space (none
+// when the drive is not ready) and no files, never the folder listed before.
+void Form1::describeEmptyListing(const ui::Node& folder)
+{
+    if (!folder)
+        return;
+    const QString prefix = NodeFolderPath(folder.FullPath());
+    CurrentPath.setCaption(prefix + state.ListPattern);
+    const auto space = prefix.isEmpty() ? std::nullopt : core::diskSpace(prefix.at(0));
+    DriveVolume.setCaption(DriveVolumeText(space ? space->freeBytes : 0));
+    AllFileSize.setCaption(FolderTotalText(0, 0));
+}
+
 void Form1::ListView1_ColumnClick(ui::ColumnHeader ColumnHeader)
 {
     const int column = ColumnHeader.Index();

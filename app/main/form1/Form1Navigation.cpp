@@ -2,6 +2,7 @@
 // the "ワープ" menus, saving and deleting warp paths, the folder-up image and
 // the path label.
 #include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
 
 #include "app/main/logic/SettingsFile.h"
 
@@ -102,6 +103,7 @@ void Form1::JumpToPath(const QString& P)
         if (state.DragStocked)
             restore();
     } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "JumpToPath");
         jumpFailed(savedNode, savedPrefix, savedPath);
     }
 }
@@ -181,6 +183,7 @@ void Form1::DirUp_MouseUp(int, int, int, int)
         state.CurrentFolderName = parent.Text();
         DrawListView1();
     } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "DirUp_MouseUp");
     }
 }
 

@@ -5,6 +5,7 @@
 // Row clicks, drops and key presses belong to the drag model and the file
 // operations.
 #include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
 
 #include "app/main/logic/DocumentOpener.h"
 #include "app/state/DragThreshold.h"
@@ -59,8 +60,12 @@ void Form1::wireOpenAndNavigation()
 void Form1::ListView1_DblClick()
 {
     try {
-        for (int i = 0; i < 11; ++i)
-            ui::DoEvents();
+        // The events queued behind the double click (the release of its
+        // second click, a repaint) are handled now, while the list still
+        // shows the row the user clicked: once a folder row is opened they
+        // would reach the rows of the new folder instead. One yield handles
+        // everything queued.
+        ui::DoEvents();
         const ui::Node remembered = state.CurrentNode;
         // A double click beside the rows leaves the focused row unselected:
         // nothing is opened then.
@@ -71,9 +76,9 @@ void Form1::ListView1_DblClick()
             openFolderRow(row, remembered);
         else
             openFileRow(row);
-        ui::DoEvents();
     } catch (const std::exception&) {
         // A program or help file that cannot be started ends the double click quietly.
+        core::logPassedOver(mainLog(), "ListView1_DblClick");
     }
 }
 
@@ -146,6 +151,7 @@ void Form1::mnuApplication_Click()
         DocumentOpener::openWithChosenProgram(state.CurrentFolderPrefix + row.Text());
     } catch (const std::exception&) {
         // Never a message: a program that cannot be started ends here.
+        core::logPassedOver(mainLog(), "mnuApplication_Click");
     }
 }
 
@@ -202,6 +208,7 @@ void Form1::ListView1_MouseMove(int Button, int Shift, int X, int Y)
         if (ListedNode && !ListedNode.Selected())
             ListedNode.setSelected(true);
     } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "ListView1_MouseMove");
         ListView1.Drag(ui::vbCancelDrag);
         DragStockClear();
         DrawListView1();
@@ -248,6 +255,7 @@ void Form1::ListView1_MouseUp(int Button, int Shift, int X, int Y)
         state.FileListItemArmed = false;
         state.FileListActive = false;
     } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "ListView1_MouseUp");
         DragStockClear2();
     }
 }

@@ -1,6 +1,7 @@
 // Recent files: the entries of both "最近使ったファイル" menus and the
 // opening of a shortcut's document, from the menus or from the file list.
 #include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
 
 #include "app/main/logic/RecentLinkOpener.h"
 
@@ -41,5 +42,6 @@ void Form1::OpenRecentLink(int index)
         RecentLinkOpener::open(link, index == -1);
     } catch (const std::exception&) {
         // The support library could not be bound: nothing to open with.
+        core::logPassedOver(mainLog(), "OpenRecentLink");
     }
 }

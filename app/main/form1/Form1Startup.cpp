@@ -1,6 +1,7 @@
 #include "app/main/form1/Form1.h"
 
 #include "app/fshelpbind/FshelpLibrary.h"
+#include "app/state/Logging.h"
 #include "platform/core/SystemQueries.h"
 
 #include "app/launcher/windows/RancherForm.h"
@@ -16,15 +17,16 @@
 namespace {
 
 // From the drive placeholders on, a step that fails is passed over and the
-// start-up goes on with the next one, without a message: a drive without
-// a medium or a missing support library must not keep the program from
-// starting.
+// start-up goes on with the next one, without a message (noted in the
+// log): a drive without a medium or a missing support library must not
+// keep the program from starting.
 template <class Step>
-void passOver(Step&& step)
+void passOver(const char* step, Step&& run)
 {
     try {
-        step();
+        run();
     } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), step);
     }
 }
 
@@ -52,51 +54,83 @@ void Form1::Form_Load()
     LastUsedTree = 1;
     StartedHidden = false;
 
-    // 2. The design layout, before the settings can move anything.
+    startUp();
+}
+
+// The start-up after the start values, in its order.
+void Form1::startUp()
+{
+    // The design layout first, before the settings can move anything.
     recordDesignLayout();
+    fixToolBarHeight();
+    recordDesignColours();
+    attachImageLists();
 
-    // 3. The tool bar is 38 pixels high on every screen.
+    LoadSettings();
+    if (SettingsBroken)
+        return;   // the settings reader has ended the program
+
+    SoundPlay(core::programFolder() + QStringLiteral("\\start.wav"));
+    showSplash();
+    buildDriveTrees();
+    listWindowsDrive();
+    passOver("hiding the splash", [&] { Form2.Unload(); });
+    // Files dropped from other programs onto the window are not taken:
+    // nothing registers for them.
+    forgetPreviewIcons();
+    showTrashState();
+    startLauncher();
+    passOver("reading the recent files", [&] { mnuUsedFiles_Click(); });
+    bindShortcutLookup();
+}
+
+void Form1::fixToolBarHeight()
+{
+    // 38 pixels on every screen, whatever the twips per pixel.
     Picture1.setHeight(38 * ui::Screen::TwipsPerPixelY());
+}
 
-    // 4. Design colours, for the customize dialog's colour reset.
+// The customize dialog's colour reset goes back to these.
+void Form1::recordDesignColours()
+{
     state.DefaultColorMain = int32_t(BackColor());
     state.DefaultColorList = int32_t(ListView1.BackColor());
     state.DefaultColorTreeBar = int32_t(TreeViewSeparatorLine.BackColor());
     state.DefaultColorListBar = int32_t(TreeViewListViewSeparatorLine.BackColor());
     state.DefaultColorToolTip = int32_t(MytxtToolTip.BackColor());
     state.DefaultColorPathBox = int32_t(Combo1.BackColor());
+}
 
-    // 5.
+void Form1::attachImageLists()
+{
     TreeView1.setImageList(&ImageList1);
     TreeView2.setImageList(&ImageList1);
     ListView1.setSmallIcons(&ImageList1);
+}
 
-    // 6. A broken settings file ends the program here.
-    LoadSettings();
-    if (SettingsBroken)
+// The splash is drawn before the slow part (reading the drives).
+void Form1::showSplash()
+{
+    if (state.ShowLogo != 1)
         return;
+    Form2.Move(ui::Screen::Width() / 2 - 3060, ui::Screen::Height() / 2 - 1395);
+    Form2.Show();
+    ui::DoEvents();
+}
 
-    // 7.
-    const QString programFolder = core::programFolder();
-    SoundPlay(programFolder + QStringLiteral("\\start.wav"));
-
-    // 8. The splash, drawn before the slow part.
-    if (state.ShowLogo == 1) {
-        Form2.Move(ui::Screen::Width() / 2 - 3060, ui::Screen::Height() / 2 - 1395);
-        Form2.Show();
-        ui::DoEvents();
-    }
-
-    // 9.
+// A drive without a medium must not keep the program from starting: a
+// drive whose root cannot be listed just gets no expand placeholder.
+void Form1::buildDriveTrees()
+{
     BuildDriveNodes();
+    passOver("adding the drive placeholders", [&] { AddDrivePlaceholders(); });
+}
 
-    // 10.
-    passOver([&] { AddDrivePlaceholders(); });
-
-    // 11.
-    passOver([&] { state.WindowsDir = GetWindowsDir(); });
-
-    // 12. The drive of the Windows directory becomes the current folder.
+// The drive of the Windows directory becomes the current folder, expanded
+// and listed.
+void Form1::listWindowsDrive()
+{
+    passOver("finding the Windows directory", [&] { state.WindowsDir = GetWindowsDir(); });
     // Without a Windows directory no drive matches (an empty text would be
     // found in every node's text, the root's included).
     const QString windowsDrive = state.WindowsDir.left(2);
@@ -106,47 +140,48 @@ void Form1::Form_Load()
             continue;
         state.CurrentNode = node;
         ListedNode = node;
-        passOver([&] { node.setExpanded(true); });
-        passOver([&] { TreeView1.setSelectedItem(node); });
-        passOver([&] { TreeView1.SetFocus(); });
-        passOver([&] { TreeView2.setSelectedItem(TreeView2.Nodes(i)); });
-        passOver([&] { SyncCurrentFolder(); });
-        passOver([&] { DrawListView1(); });
+        passOver("expanding the Windows drive", [&] { node.setExpanded(true); });
+        passOver("selecting the Windows drive", [&] { TreeView1.setSelectedItem(node); });
+        passOver("focusing the lower tree", [&] { TreeView1.SetFocus(); });
+        passOver("selecting the Windows drive above", [&] { TreeView2.setSelectedItem(TreeView2.Nodes(i)); });
+        passOver("taking the Windows drive as current", [&] { SyncCurrentFolder(); });
+        passOver("listing the Windows drive", [&] { DrawListView1(); });
         break;
     }
+}
 
-    // 13.
-    passOver([&] { Form2.Unload(); });
-
-    // 14. Files dropped from other programs onto the window are not taken:
-    // nothing registers for them.
-
-    // 15.
+void Form1::forgetPreviewIcons()
+{
     PreviewIconInstance = 0;
     state.IconInstance = 0;
+}
 
-    // 16.
+// The trash button shows the trash switched off when the settings say so.
+void Form1::showTrashState()
+{
     if (!state.TrashEnabled)
-        passOver([&] { TrashBox.setPicture(Image14.Picture()); });
+        passOver("showing the trash off", [&] { TrashBox.setPicture(Image14.Picture()); });
+}
 
-    // 17.
+void Form1::startLauncher()
+{
     if (state.LauncherAtStart == 1)
-        passOver([&] { RancherForm.showResident(); });
-
-    // 18. The launcher comes first: the main window stays hidden until the
+        passOver("showing the launcher", [&] { RancherForm.showResident(); });
+    // The launcher comes first: the main window stays hidden until the
     // launcher shows it.
     if (state.LauncherFirst == 1) {
-        passOver([&] { Hide(); });
+        passOver("hiding the main window", [&] { Hide(); });
         StartedHidden = true;
-        passOver([&] { RancherForm.showResident(); });
+        passOver("showing the launcher first", [&] { RancherForm.showResident(); });
     }
+}
 
-    // 19.
-    passOver([&] { mnuUsedFiles_Click(); });
-
-    // 20. Binds the library's shortcut lookup before the first recent file
-    // is opened; the answer is not used.
-    passOver([&] {
+// Binds the library's shortcut lookup before the first recent file is
+// opened, so that a missing library shows now rather than at that click;
+// the answer is not used.
+void Form1::bindShortcutLookup()
+{
+    passOver("binding the shortcut lookup", [&] {
         std::array<char, 1024> buffer{};
         FshelpLibrary::instance().GetLinkFileFullPath("DumyCall", "DumyCall", buffer.data());
     });

@@ -15,6 +15,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 // ---- the pattern ----
 
 void Form1::pressToolButton(ui::Image& button) { button.setVisible(false); }
@@ -25,9 +27,13 @@ void Form1::showToolHint(const ui::Image& button)
     if (!entry)
         return;
     const HintPlace at = hintPlaceFor(button.Left());
-    MytxtToolTip.setTop(at.top);
-    MytxtToolTip.setLeft(at.left);
     MytxtToolTip.setText(entry->hint);
+    // As wide as the hint needs in the face this screen has, widened
+    // evenly on both sides so that it stays centred under the button.
+    const int width = std::max(HintBoxWidth, MytxtToolTip.TextFitWidth());
+    MytxtToolTip.setTop(at.top);
+    MytxtToolTip.setLeft(at.left - (width - HintBoxWidth) / 2);
+    MytxtToolTip.setWidth(width);
     MytxtToolTip.setVisible(true);
 }
 

@@ -3,6 +3,7 @@
 // drag of the folder, a right drag hands the folder to other programs.
 // The tree reports a click as MouseDown, NodeClick, MouseUp.
 #include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
 
 #include "app/state/DragThreshold.h"
 #include "app/main/logic/NodeFolderPath.h"
@@ -68,6 +69,7 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
                 startFolderDragOut(tree, node);
         } catch (const std::exception&) {
             // No drag, and none tried again until the next press.
+            core::logPassedOver(mainLog(), "the trees' MouseMove");
             DragStockClear();
             TreeDragArmed = false;
             return;

@@ -3,6 +3,7 @@
 // indexes (TwinTrees); a handler given a node of either tree reaches the
 // other tree's node by index.
 #include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
 
 #include "app/main/logic/DriveList.h"
 #include "app/main/logic/DriveNode.h"
@@ -35,19 +36,22 @@ bool childrenConsistent(const ui::Node& node)
 }
 
 // Runs a read of folder nodes and answers a failure as the window does: a
-// folder that cannot be read empties the file list, a sub-folder that
-// cannot be probed (or a missing support library) gets the error message.
-// True when the read went through and the caller goes on.
-bool readFolderNodes(Form1& form, const std::function<FolderNodeReader::Outcome()>& read)
+// folder that cannot be read empties the file list (and the status frame
+// then describes that empty folder), a sub-folder that cannot be probed (or
+// a missing support library) gets the error message. True when the read
+// went through and the caller goes on.
+bool readFolderNodes(Form1& form, const ui::Node& folder, const std::function<FolderNodeReader::Outcome()>& read)
 {
     FolderNodeReader::Outcome outcome;
     try {
         outcome = read();
     } catch (const FshelpUnavailable&) {
+        core::logPassedOver(mainLog(), "reading folder nodes");
         outcome = FolderNodeReader::Outcome::ProbeFailed;
     }
     if (outcome == FolderNodeReader::Outcome::CannotStart) {
         form.ListView1.ListItems.Clear();
+        form.describeEmptyListing(folder);
         form.DragStockClear2();
         return false;
     }
@@ -127,7 +131,7 @@ void Form1::expandFolderNode(ui::Node node, int tree)
 
     if (own.Child().Text() == ExpandPlaceholderText) {
         FolderNodeReader reader(twins);
-        if (!readFolderNodes(*this, [&] { return reader.replacePlaceholder(own.Index()); }))
+        if (!readFolderNodes(*this, own, [&] { return reader.replacePlaceholder(own.Index()); }))
             return;
     }
 
@@ -164,15 +168,15 @@ void Form1::mnuNewInfo_Click()
 
     // Removing children numbered below the target renumbers it: read its
     // index now.
-    const int n = target.Index();
+    const int targetIndex = target.Index();
     if (RefreshRequest)
         RefreshRequest = false;
 
     FolderNodeReader reader(twins);
-    if (!readFolderNodes(*this, [&] { return reader.readChildren(n); }))
+    if (!readFolderNodes(*this, target, [&] { return reader.readChildren(targetIndex); }))
         return;
 
-    twins.sort(n);
+    twins.sort(targetIndex);
     DrawListView1();
 }
 

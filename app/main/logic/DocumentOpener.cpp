@@ -1,8 +1,12 @@
 #include "app/main/logic/DocumentOpener.h"
 
+#include "platform/core/DriveMap.h"
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/DialogService.h"
+
+const QString DocumentOpener::UnnamedProgramMessage =
+    QStringLiteral("選択されたファイルはどのドライブにもありません．\rドライブ上のプログラムを選んで下さい．");
 
 core::FoundProgram DocumentOpener::find(const QString& document)
 {
@@ -40,10 +44,15 @@ bool DocumentOpener::openWithChosenProgram(const QString& document)
     // Programs here are marked by their execute bit, not by a name ending
     // in .exe or .com: the dialog offers every file.
     request.filter = QStringLiteral("実行可能ファイル|*");
-    request.initialFolder = programFolder();
+    request.initialFolder = programFolderFor(document);
+    request.places = driveRoots();
     const auto program = ui::dialogs().openFile(request);
-    if (!program || program->isEmpty())
+    if (!program)
         return false;
+    if (program->isEmpty()) {
+        ui::MsgBox(UnnamedProgramMessage, ui::vbOKOnly | ui::vbExclamation);
+        return false;
+    }
     const auto shortPath = core::shortPathName(document);
     if (!shortPath)
         return false;
@@ -57,7 +66,24 @@ bool DocumentOpener::openWithChosenProgram(const QString& document)
            > 32;
 }
 
-QString DocumentOpener::programFolder()
+QString DocumentOpener::programFolderFor(const QString& document)
 {
-    return core::toProgramPath("/usr/bin").value_or(QString());
+    const QString drive = document.left(3);
+    if (drive.size() != 3 || drive.at(1) != u':' || drive.at(2) != u'\\')
+        return QString();
+    // The system's programs when the listed folder's drive holds them.
+    const QString programs = core::toProgramPath("/usr/bin").value_or(QString());
+    if (programs.startsWith(drive, Qt::CaseInsensitive))
+        return programs;
+    return drive.toUpper();
+}
+
+QStringList DocumentOpener::driveRoots()
+{
+    QStringList roots;
+    for (const core::Drive& drive : core::driveMap().drives()) {
+        if (core::driveMap().isReady(drive.letter))
+            roots.append(QString(drive.letter.toUpper()) + QStringLiteral(":\\"));
+    }
+    return roots;
 }

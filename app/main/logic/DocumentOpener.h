@@ -7,6 +7,7 @@
 #include "platform/core/ProgramStarter.h"
 
 #include <QString>
+#include <QStringList>
 
 class DocumentOpener {
 public:
@@ -31,11 +32,16 @@ public:
     // The open dialog "アプリケーションの指定": the chosen program starts
     // with the document as its only argument (the file's own path on this
     // system, which is what a program can open) and a normal window, in
-    // the document's folder. False when the user cancelled or nothing could
-    // start; never a message.
+    // the document's folder. The dialog opens on the document's drive and
+    // offers every ready drive as a place. False when the user cancelled or
+    // nothing could start; the one message is UnnamedProgramMessage, for a
+    // program chosen outside every drive.
     static bool openWithChosenProgram(const QString& document);
+    static const QString UnnamedProgramMessage;
 
-    // Where the program dialog opens: the folder of the system's programs
-    // when a drive holds it, else the dialog's own choice.
-    static QString programFolder();
+    // Where the program dialog opens: the system's program folder when it
+    // lies on the document's drive, else that drive's root.
+    static QString programFolderFor(const QString& document);
+    // The roots of the ready drives ("C:\", "D:\", ...).
+    static QStringList driveRoots();
 };

@@ -24,20 +24,21 @@ bool FolderNodeReader::probe(int index)
     return true;
 }
 
-bool FolderNodeReader::probeRange(int c0, int c1)
+bool FolderNodeReader::probeAdded(int countBefore, int countAfter)
 {
-    for (int i = c0 + 1; i <= c1; ++i)
-        if (!probe(i))
+    for (int index = countBefore + 1; index <= countAfter; ++index)
+        if (!probe(index))
             return false;
     return true;
 }
 
-FolderNodeReader::Outcome FolderNodeReader::replacePlaceholder(int p)
+FolderNodeReader::Outcome FolderNodeReader::replacePlaceholder(int folderIndex)
 {
-    const ui::Node node = trees_.active(p);
-    const int q = node.Child().Index();
-    const int c0 = trees_.count1();
-    const auto names = ReadSubFolderNames(folderPrefixOf(p));
+    const ui::Node node = trees_.active(folderIndex);
+    const int placeholderIndex = node.Child().Index();
+    // New nodes are numbered after every existing one.
+    const int countBefore = trees_.count1();
+    const auto names = ReadSubFolderNames(folderPrefixOf(folderIndex));
     if (!names)
         return Outcome::CannotStart;
 
@@ -50,25 +51,26 @@ FolderNodeReader::Outcome FolderNodeReader::replacePlaceholder(int p)
                 trees_.setImage(first.Index(), FolderNodeImage(name));
             placeholderTaken = true;
         } else {
-            trees_.addChild(p, name, FolderNodeImage(name));
+            trees_.addChild(folderIndex, name, FolderNodeImage(name));
         }
     }
 
-    // The children found are q and c0 + 1 .. c1; placeholders that the
-    // probes add come after c1 and are not probed.
-    const int c1 = trees_.count1();
-    if (placeholderTaken && !probe(q))
+    // The children found are the former placeholder and the nodes added
+    // after countBefore; placeholders that the probes add come after
+    // countAfter and are not probed themselves.
+    const int countAfter = trees_.count1();
+    if (placeholderTaken && !probe(placeholderIndex))
         return Outcome::ProbeFailed;
-    return probeRange(c0, c1) ? Outcome::Read : Outcome::ProbeFailed;
+    return probeAdded(countBefore, countAfter) ? Outcome::Read : Outcome::ProbeFailed;
 }
 
-FolderNodeReader::Outcome FolderNodeReader::readChildren(int n)
+FolderNodeReader::Outcome FolderNodeReader::readChildren(int folderIndex)
 {
-    const int c0 = trees_.count1();
-    const auto names = ReadSubFolderNames(folderPrefixOf(n));
+    const int countBefore = trees_.count1();
+    const auto names = ReadSubFolderNames(folderPrefixOf(folderIndex));
     if (!names)
         return Outcome::CannotStart;
     for (const QString& name : *names)
-        trees_.addChild(n, name, FolderNodeImage(name));
-    return probeRange(c0, trees_.count1()) ? Outcome::Read : Outcome::ProbeFailed;
+        trees_.addChild(folderIndex, name, FolderNodeImage(name));
+    return probeAdded(countBefore, trees_.count1()) ? Outcome::Read : Outcome::ProbeFailed;
 }

@@ -21,13 +21,13 @@ public:
 
     explicit FolderNodeReader(TwinTrees& trees) : trees_(trees) {}
 
-    // The node at index p (of the active tree) has the placeholder as its
-    // first child: the first sub-folder name goes onto the placeholder in
-    // both trees, the others become new last children.
-    Outcome replacePlaceholder(int p);
-    // The node at index n has no children: its sub-folders become its
+    // The node at folderIndex (of the active tree) has the placeholder as
+    // its first child: the first sub-folder name goes onto the placeholder
+    // in both trees, the others become new last children.
+    Outcome replacePlaceholder(int folderIndex);
+    // The node at folderIndex has no children: its sub-folders become its
     // children in both trees.
-    Outcome readChildren(int n);
+    Outcome readChildren(int folderIndex);
 
     // The folder path of the active tree's node at index, ending in "\".
     QString folderPrefixOf(int index) const;
@@ -35,8 +35,9 @@ public:
 private:
     // Adds a placeholder under the node at index when its folder has a sub-folder.
     bool probe(int index);
-    // Probes the nodes c0 + 1 .. c1.
-    bool probeRange(int c0, int c1);
+    // Probes the nodes numbered after countBefore up to countAfter: the
+    // nodes added while the tree grew from the one count to the other.
+    bool probeAdded(int countBefore, int countAfter);
 
     TwinTrees& trees_;
 };

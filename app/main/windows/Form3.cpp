@@ -461,8 +461,9 @@ void Form3::design()
     AttributeFileName.Move(1200, 300, 4995, 285);
     AttributeFileName.setBackColor(ui::rgb(255, 255, 192));
     AttributeFileName.setBorderStyle(ui::vbFixedSingleBorder);
-    // A lighter face than the form's: the warning must fit its label whole.
-    Label1.Move(120, 660, 3225, 2010);
+    // A lighter face than the form's, and the room up to the check boxes
+    // and the frame's foot: the warning must fit its label whole.
+    Label1.Move(120, 600, 3420, 2100);
     Label1.setFont(QStringLiteral("ＭＳ ゴシック"), 9);
     Label1.setWordWrap(true);
     Label1.setForeColor(ui::rgb(255, 0, 0));

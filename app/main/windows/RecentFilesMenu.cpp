@@ -1,4 +1,5 @@
 #include "app/main/windows/RecentFilesMenu.h"
+#include "app/state/Logging.h"
 
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
@@ -35,6 +36,7 @@ void RecentFilesMenu::refresh(const QString& windowsDir)
                 if (array->exists(k))
                     array->Unload(k);
             } catch (const ui::UiError&) {
+                core::logPassedOver(mainLog(), "RecentFilesMenu::refresh (unloading an entry)");
             }
         }
     }
@@ -48,6 +50,7 @@ void RecentFilesMenu::refresh(const QString& windowsDir)
                     array->Load(k);
                 (*array)(k).setCaption(caption);
             } catch (const ui::UiError&) {
+                core::logPassedOver(mainLog(), "RecentFilesMenu::refresh (loading an entry)");
             }
         }
     }

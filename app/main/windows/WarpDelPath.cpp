@@ -1,4 +1,5 @@
 #include "app/main/windows/WarpDelPath.h"
+#include "app/state/Logging.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiError.h"
@@ -47,6 +48,7 @@ void WarpDelPath::Command1_Click()
     } catch (const ui::UiError&) {
         // A menu element that cannot be made leaves that entry out; the
         // path box keeps the paths.
+        core::logPassedOver(mainLog(), "WarpDelPath::Command1_Click");
     }
 }
 

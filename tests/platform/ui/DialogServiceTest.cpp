@@ -3,7 +3,16 @@
 
 #include "platform/ui/DialogService.h"
 #include "platform/ui/QtDialogService.h"
+#include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+#include <QUrl>
+
+#include <fstream>
 
 using namespace ui;
 
@@ -160,4 +169,61 @@ INSTANTIATE_TEST_SUITE_P(Filters, QtFilterTest,
 TEST(QtDialogServiceTest, CarriageReturnsBreakLines)
 {
     EXPECT_EQ(QtDialogService::displayText(QStringLiteral("a\rb\r\nc\nd")), QStringLiteral("a\nb\nc\nd"));
+}
+
+namespace {
+
+// Runs the real open dialog; while it is up, `act` picks in it.
+std::optional<QString> openWithRealDialog(const FileDialogRequest& request, std::function<void(QFileDialog&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                act(*dialog);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no open dialog";
+    });
+    QtDialogService service;
+    return service.openFile(request);
+}
+
+}  // namespace
+
+// The program dialog offers the drives as places and names the file chosen
+// by its program path; a file outside every drive comes back as an empty text.
+TEST(QtDialogServiceTest, TheOpenDialogOffersTheDrivesAndTellsAFileNoDriveNames)
+{
+    testApp();
+    testkit::DriveFixture drives(QStringLiteral("CD"));
+    drives.build({QStringLiteral("C:\\bin\\tool=x")});
+    const std::string outside = drives.scratch() + "/outside-tool";
+    std::ofstream(outside) << "x";
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("アプリケーションの指定");
+    request.initialFolder = QStringLiteral("C:\\bin");
+    request.places = {QStringLiteral("C:\\"), QStringLiteral("D:\\")};
+    QList<QUrl> offered;
+    QString openedIn;
+    const auto inside = openWithRealDialog(request, [&](QFileDialog& dialog) {
+        offered = dialog.sidebarUrls();
+        openedIn = dialog.directory().absolutePath();
+        dialog.selectFile(QString::fromStdString(drives.native(QStringLiteral("C:\\bin\\tool"))));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(inside, std::optional<QString>(QStringLiteral("C:\\bin\\tool")));
+    EXPECT_EQ(openedIn, QDir(QString::fromStdString(drives.native(QStringLiteral("C:\\bin")))).absolutePath());
+    EXPECT_EQ(offered, (QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(drives.root(u'C'))),
+                                    QUrl::fromLocalFile(QString::fromStdString(drives.root(u'D')))}));
+
+    const auto unnamed = openWithRealDialog(request, [&](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(outside));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(unnamed, std::optional<QString>(QString()));
+
+    const auto cancelled = openWithRealDialog(request, [](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(cancelled, std::nullopt);
 }

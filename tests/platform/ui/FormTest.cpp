@@ -4,6 +4,8 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextBox.h"
@@ -333,4 +335,63 @@ TEST_F(FormTest, ModalShowOfAShownFormIsAnError)
     QuestionForm question;
     question.Show();
     EXPECT_THROW(question.Show(vbModal), UiError);
+}
+
+namespace {
+
+class ColouredForm : public Form {
+public:
+    ColouredForm() : Form("ColouredForm") {}
+    Frame Frame1{this, "Frame1", "frame"};
+    Label Label1{&Frame1, "Label1", "label"};
+    Label Label2{this, "Label2", "label"};
+    CommandButton Button1{this, "Button1", "button"};
+    TreeView TreeView1{this, "TreeView1"};
+
+protected:
+    void design() override
+    {
+        setWidth(6000);
+        setHeight(4500);
+        Frame1.Move(120, 120, 2400, 1200);
+        Label1.Move(120, 300, 1800, 300);
+        Label2.Move(120, 1500, 1800, 300);
+        Button1.Move(120, 2000, 1800, 400);
+        TreeView1.Move(3000, 120, 2400, 2400);
+    }
+};
+
+}  // namespace
+
+// A form's back colour is the form's: the controls on it keep theirs.
+TEST_F(FormTest, ABackColourOnTheFormStaysOffItsControls)
+{
+    ColouredForm form;
+    form.Show();
+    processEvents();
+    const QColor red(255, 0, 0);
+    auto centre = [](const QImage& image, Control& c) {
+        return image.pixelColor(toPixels(c.Left() + c.Width() / 2), toPixels(c.Top() + c.Height() / 2));
+    };
+    const QColor labelBefore = form.Label2.widget()->palette().color(QPalette::Window);
+    const QColor treeBefore = form.TreeView1.widget()->palette().color(QPalette::Base);
+
+    form.setBackColor(rgb(255, 0, 0));
+    processEvents();
+    EXPECT_EQ(form.BackColor(), rgb(255, 0, 0));
+    for (Control* c : std::initializer_list<Control*>{&form.Frame1, &form.Label1, &form.Label2, &form.Button1,
+                                                       &form.TreeView1}) {
+        EXPECT_NE(c->widget()->palette().color(QPalette::Window), red) << c->Name().toStdString();
+        EXPECT_NE(c->widget()->palette().color(QPalette::Base), red) << c->Name().toStdString();
+        EXPECT_NE(c->widget()->palette().color(QPalette::Button), red) << c->Name().toStdString();
+    }
+    EXPECT_EQ(form.Label2.widget()->palette().color(QPalette::Window), labelBefore);
+    EXPECT_EQ(form.TreeView1.widget()->palette().color(QPalette::Base), treeBefore);
+
+    // What a person sees: the form's free area red, the frame and the label
+    // on it not.
+    const QImage shot = form.widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(toPixels(2700), toPixels(3800)), red);
+    EXPECT_NE(centre(shot, form.Frame1), red);
+    EXPECT_NE(shot.pixelColor(toPixels(120 + 120 + 30), toPixels(120 + 300 + 150)), red);
 }

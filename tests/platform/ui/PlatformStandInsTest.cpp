@@ -1,6 +1,7 @@
 // Small pieces: twips, key codes, text order, fonts, sound.
 #include "UiTest.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/QtSoundPlayer.h"
@@ -145,4 +146,19 @@ TEST_F(SoundTest, TheRealPlayerNeverBlocksAndIsSilentWithoutAFile)
     player.stop();
     // A one-second sound played twice returns long before it could have been heard.
     EXPECT_LT(t.elapsed(), 900);
+}
+
+// Standard dialogs and buttons speak Japanese once Qt's own translations
+// are installed, as the program does at start.
+TEST(JapaneseTranslations, StandardButtonsAndDialogTextsAreJapanese)
+{
+    ui::testApp();
+    ASSERT_TRUE(Application::installJapaneseTranslations());
+    EXPECT_TRUE(Application::installJapaneseTranslations());   // once is enough
+    for (const char* text : {"Cancel", "&Yes", "&No"}) {
+        const QString translated = QCoreApplication::translate("QPlatformTheme", text);
+        EXPECT_NE(translated, QString::fromLatin1(text)) << text;
+    }
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    EXPECT_NE(QCoreApplication::translate("QColorDialog", "Select Color"), "Select Color");
 }

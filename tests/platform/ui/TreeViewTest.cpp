@@ -8,6 +8,8 @@
 #include "platform/ui/Twips.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
 #include <QTreeView>
 
 using namespace ui;
@@ -268,4 +270,60 @@ TEST_F(TreeViewTest, UnloadEmptiesTheTreeAndTheNextLoadStartsAfresh)
     EXPECT_FALSE(n);
     EXPECT_EQ(tree.Nodes.Count(), 0);
     EXPECT_EQ(form.loads, 2);   // the count above loaded it again
+}
+
+// A deep folder whose row runs past the right edge can be scrolled to and read.
+TEST_F(TreeViewTest, ADeepNodeCanBeScrolledIntoViewSideways)
+{
+    form.Show();
+    Node node = tree.Nodes.Add({}, tvwLast, "", "root");
+    for (int level = 1; level <= 40; ++level) {
+        node = tree.Nodes.Add(node, tvwChild, "", QStringLiteral("level %1 folder").arg(level));
+        node.EnsureVisible();
+    }
+    processEvents();
+    QTreeView* view = tree.view();
+    const QRect deepest = view->visualRect(indexOf(node));
+    ASSERT_GT(deepest.right(), view->viewport()->width());
+    QScrollBar* bar = view->horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    bar->setValue(bar->maximum());
+    processEvents();
+    const QRect scrolled = view->visualRect(indexOf(node));
+    EXPECT_LE(scrolled.right(), view->viewport()->width());
+    EXPECT_GE(scrolled.left(), 0);
+}
+
+// A click that gives the tree the focus reports focus, press, node click and
+// release in that order, even when the focus handler lets window events run
+// while the release already waits.
+TEST_F(TreeViewTest, AClickThatMovesTheFocusKeepsTheWindowsOrder)
+{
+    form.Show();
+    Node one = tree.Nodes.Add({}, tvwLast, "", "one");
+    Node two = tree.Nodes.Add({}, tvwLast, "", "two");
+    processEvents();
+    QWidget* window = tree.view()->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    tree.setSelectedItem(one);
+    window->setFocus();   // the tree has no focus
+
+    QStringList order;
+    tree.GotFocus.connect([&] {
+        order << "GotFocus";
+        processEvents();
+    });
+    tree.MouseDown.connect([&](int, int, int, int) { order << "MouseDown"; });
+    tree.NodeClick.connect([&](Node n) { order << "NodeClick " + n.Text(); });
+    tree.MouseUp.connect([&](int, int, int, int) { order << "MouseUp"; });
+
+    QWidget* vp = tree.view()->viewport();
+    const QPoint at = tree.view()->visualRect(indexOf(two)).center();
+    QCoreApplication::postEvent(
+        vp, new QMouseEvent(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {}));
+    QTest::mousePress(vp, Qt::LeftButton, {}, at);
+    processEvents();
+    EXPECT_EQ(order, QStringList({"GotFocus", "MouseDown", "NodeClick two", "MouseUp"}));
+    EXPECT_EQ(tree.SelectedItem(), two);
 }

@@ -2,11 +2,16 @@
 
 #include "app/fshelpbind/FshelpUnavailable.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QListView>
 #include <QRegularExpression>
+#include <QTreeView>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -294,6 +299,50 @@ TEST_F(FileList, TheViewButtonSwitchesAndARefillKeepsTheListView)
     form.Rancher_Click();
     EXPECT_EQ(form.ListViewMode, 3);
     EXPECT_EQ(form.ListView1.View(), ui::lvwReport);
+}
+
+// The report's size column shows every size whole, up to ten digits.
+TEST_F(FileList, TheSizeColumnShowsTenDigitSizesWhole)
+{
+    drives.build({QStringLiteral("C:\\sizes\\small.bin=12345")});
+    for (const auto& [name, size] : {std::pair{"six.bin", 200000ull}, std::pair{"ten.bin", 9999999999ull}}) {
+        const std::string path = drives.native(QStringLiteral("C:\\sizes\\") + QString::fromUtf8(name));
+        { std::ofstream(path, std::ios::binary); }
+        fs::resize_file(path, size);
+    }
+    startAndList(QStringLiteral("sizes"));
+    form.Show();
+    QCoreApplication::processEvents();
+    auto* report = qobject_cast<QTreeView*>(form.ListView1.currentView());
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(row(QStringLiteral("ten.bin")).SubItems(1), QStringLiteral("9999999999"));
+    // The width the cells ask for, margins included, is the column's at most.
+    EXPECT_GE(report->header()->sectionSize(1), static_cast<QAbstractItemView*>(report)->sizeHintForColumn(1));
+    form.Hide();
+}
+
+// List mode shows whole names, the long ones too, in columns as wide as
+// their longest name.
+TEST_F(FileList, ListModeShowsWholeNames)
+{
+    drives.build({QStringLiteral("C:\\names\\a=x"), QStringLiteral("C:\\names\\readme.txt=x"),
+                  QStringLiteral("C:\\names\\a-much-longer-file-name.txt=x")});
+    startAndList(QStringLiteral("names"));
+    form.Show();
+    form.Rancher_Click();
+    list(listed);
+    QCoreApplication::processEvents();
+    auto* flow = qobject_cast<QListView*>(form.ListView1.currentView());
+    ASSERT_NE(flow, nullptr);
+    const QFontMetrics metrics(flow->font());
+    for (int i = 0; i < flow->model()->rowCount(); ++i) {
+        const QModelIndex index = flow->model()->index(i, 0);
+        const QString name = index.data().toString();
+        SCOPED_TRACE(name.toStdString());
+        // The icon (16) and the text with the delegate's margins fit the item's rectangle.
+        EXPECT_GE(flow->visualRect(index).width(), 16 + metrics.horizontalAdvance(name));
+    }
+    form.Hide();
 }
 
 }  // namespace

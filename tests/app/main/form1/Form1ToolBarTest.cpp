@@ -11,6 +11,10 @@
 #include "tests/testkit/RecordingStarter.h"
 
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -60,7 +64,10 @@ protected:
         EXPECT_TRUE(form.MytxtToolTip.Visible());
         EXPECT_EQ(form.MytxtToolTip.Text(), text);
         EXPECT_EQ(form.MytxtToolTip.Top(), 640);
-        EXPECT_EQ(form.MytxtToolTip.Left(), left);
+        // A hint wider than the box widens it on both sides: it stays centred
+        // where the box of design width stands.
+        EXPECT_NEAR(form.MytxtToolTip.Left() + form.MytxtToolTip.Width() / 2, left + 1155 / 2, 15);
+        EXPECT_LE(form.MytxtToolTip.Left(), left);
     }
 
     QWindow* window = nullptr;
@@ -444,3 +451,56 @@ TEST_F(ToolBarWindow, AFolderChangeWhileTheDialogIsOpenKeepsItsFile)
 }
 
 }  // namespace
+
+// The window places its tool bar from the tool-bar table: each button, its
+// pressed look and each overlay stand where the table says.
+TEST_F(ToolBarWindow, EveryButtonAndOverlayStandsWhereTheTableSays)
+{
+    start();
+    for (const ToolBarButton& entry : toolBarButtons()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        ui::Image* button = form.toolBarImage(entry.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Left(), entry.left);
+        EXPECT_EQ(button->Top(), 0);
+        if (!entry.pressedLook.isEmpty()) {
+            ui::Image* pressed = form.toolBarImage(entry.pressedLook);
+            ASSERT_NE(pressed, nullptr);
+            EXPECT_EQ(pressed->Left(), entry.left);
+            EXPECT_FALSE(pressed->Picture().isNull());
+        }
+    }
+    for (const ToolBarOverlay& entry : toolBarOverlays()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        ui::Image* overlay = form.toolBarImage(entry.name);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->Left(), entry.left);
+        EXPECT_FALSE(overlay->Visible());
+        EXPECT_FALSE(overlay->Picture().isNull());
+    }
+}
+
+// Every hint shows whole on one line, centred under its button as before.
+TEST_F(ToolBarWindow, EveryHintFitsItsBox)
+{
+    startShown();
+    for (const ToolBarButton& entry : toolBarButtons()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        ui::Image* button = form.toolBarImage(entry.name);
+        ASSERT_NE(button, nullptr);
+        form.MytxtToolTip.setVisible(false);
+        // A move over the button shows its hint.
+        button->MouseMove(0, 0, 100, 100);
+        QCoreApplication::processEvents();
+        if (!form.MytxtToolTip.Visible())
+            continue;   // a button without a hint on moves
+        ASSERT_EQ(form.MytxtToolTip.Text(), entry.hint);
+        auto* edit = qobject_cast<QTextEdit*>(form.MytxtToolTip.widget());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->document()->firstBlock().layout()->lineCount(), 1);
+        EXPECT_GE(form.MytxtToolTip.Width(), form.MytxtToolTip.TextFitWidth());
+        const int centre = form.MytxtToolTip.Left() + form.MytxtToolTip.Width() / 2;
+        const HintPlace designed = hintPlaceFor(button->Left());
+        EXPECT_NEAR(centre, designed.left + 1155 / 2, 15);
+    }
+}

@@ -1,12 +1,15 @@
 // Mouse handling of the main window's folder trees.
 #include "TreeFormFixture.h"
 
+#include "app/main/logic/SizeTexts.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
+#include "tests/testkit/LogCapture.h"
 #include "tests/testkit/RecordingExternalDrag.h"
 
 #include <QMouseEvent>
+#include <QTest>
 
 #include <filesystem>
 
@@ -100,9 +103,13 @@ TEST_F(TreeMouse, APressOnEmptySpaceStartsNoDragUntilTheNextPress)
     ASSERT_FALSE(form->TreeView1.HitTest(300, below));
     state.TreeView1Active = true;
 
+    testkit::LogCapture log(QStringLiteral("tavo.*=true"));
     form->TreeView1_MouseDown(ui::vbLeftButton, 0, 300, below);
     form->TreeView1_MouseMove(ui::vbLeftButton, 0, 300, below - 100);
     EXPECT_FALSE(ui::DragManager::instance().isActive());
+    // Passed over without a word to the user, but noted in the log.
+    ASSERT_EQ(log.of("tavo.main").size(), 1);
+    EXPECT_TRUE(log.of("tavo.main")[0].contains("no node under the pointer"));
     EXPECT_FALSE(state.CurrentNode);
     EXPECT_FALSE(form->TreeDragArmed);
     EXPECT_FALSE(state.TreeView1Active);
@@ -326,4 +333,103 @@ TEST_F(TreeMouse, ARealClickOnTheViewListsTheNode)
     EXPECT_EQ(form->ListedNode, driveC());
     EXPECT_EQ(rows(), QStringList({"a", "f.txt"}));
     EXPECT_EQ(form->LastUsedTree, 1);
+}
+
+namespace {
+
+// Clicks through the window system as a person does: the press arrives
+// spontaneously (so it moves the focus), and the release already waits in
+// the event queue, where a handler that yields during the focus change
+// would meet it before the press has been handled.
+class TreeClicks : public TreeMouse {
+protected:
+    void activate()
+    {
+        QWidget* window = form->TreeView1.view()->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void userClick(int tree, const ui::Node& node, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const ui::TreeView& view = tree == 1 ? form->TreeView1 : form->TreeView2;
+        QWidget* vp = view.view()->viewport();
+        const QPoint at = view.view()->visualRect(view.model()->indexOf(node.data())).center();
+        QCoreApplication::postEvent(vp, new QMouseEvent(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), button,
+                                                        Qt::NoButton, Qt::NoModifier));
+        QTest::mousePress(vp, button, {}, at);
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(TreeClicks, TheFirstClickIntoTheOtherTreeListsTheClickedNode)
+{
+    drives.build({"C:\\Case\\upper.txt=x", "C:\\case\\lower.txt=x", "C:\\other\\"});
+    loadShown();
+    activate();
+    open(driveC());
+    open(form->TreeView2.Nodes(driveC().Index()));
+    const QString drive = driveC().Text();
+
+    userClick(1, node1(drive + "\\Case"));
+    ASSERT_EQ(state.CurrentFolderPath, "c:\\Case");
+    userClick(2, node2(drive + "\\other"));
+    ASSERT_EQ(state.CurrentFolderPath, "c:\\other");
+
+    userClick(1, node1(drive + "\\case"));
+    EXPECT_EQ(state.CurrentFolderPath, "c:\\case");
+    EXPECT_EQ(form->ListedNode, node1(drive + "\\case"));
+    EXPECT_EQ(rows(), QStringList({"lower.txt"}));
+    EXPECT_EQ(form->CurrentPath.Caption(), "c:\\case\\*.*");
+    EXPECT_EQ(form->LastUsedTree, 1);
+    // The highlight stays on the clicked node when the pointer moves on.
+    form->TreeView1_MouseMove(0, 0, 10, 10);
+    EXPECT_EQ(form->TreeView1.SelectedItem(), node1(drive + "\\case"));
+}
+
+TEST_F(TreeClicks, TheFirstRightClickIntoTheOtherTreeOpensItsMenu)
+{
+    drives.build({"C:\\a\\", "C:\\b\\"});
+    loadShown();
+    activate();
+    open(driveC());
+    open(form->TreeView2.Nodes(driveC().Index()));
+    const QString drive = driveC().Text();
+    userClick(1, node1(drive + "\\a"));
+
+    popups.expectPopup("mnupopup2", "");
+    userClick(2, node2(drive + "\\b"), Qt::RightButton);
+    ASSERT_EQ(popups.log().size(), 1u);
+    EXPECT_EQ(form->PopupOrigin, 2);
+    EXPECT_EQ(state.CurrentFolderPath, "c:\\b");
+}
+
+// After a click on a removable drive that lists nothing, the status frame
+// describes that drive, not the folder listed before.
+TEST_F(TreeMouse, TheStatusFrameDescribesAnEmptyOrMissingRemovableDrive)
+{
+    for (const bool ejected : {false, true}) {
+        SCOPED_TRACE(ejected ? "no disk" : "empty disk");
+        form.reset();
+        drives.setDrive(u'A', DriveRemovable);
+        drives.build({"C:\\d\\", "C:\\f.txt=xyz"});
+        if (ejected)
+            drives.build({"A:\\x\\"});
+        loadShown();
+        click(1, driveC(), ui::vbLeftButton);
+        ASSERT_EQ(form->CurrentPath.Caption(), "c:\\*.*");
+        ASSERT_EQ(form->AllFileSize.Caption(), FolderTotalText(3, 1));
+        if (ejected) {
+            form->TreeView1_Expand(driveA());
+            drives.ejectDisk(u'A');
+        }
+        click(1, driveA(), ui::vbLeftButton);
+        EXPECT_EQ(form->ListView1.ListItems.Count(), 0);
+        EXPECT_EQ(form->CurrentPath.Caption(), "a:\\*.*");
+        EXPECT_EQ(form->AllFileSize.Caption(), FolderTotalText(0, 0));
+        if (ejected)
+            EXPECT_EQ(form->DriveVolume.Caption(), DriveVolumeText(0));
+        EXPECT_TRUE(noMessagesSinceLoad());
+    }
 }

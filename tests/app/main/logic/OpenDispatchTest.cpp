@@ -4,6 +4,7 @@
 #include "app/main/logic/DocumentOpener.h"
 #include "app/main/logic/OpenDispatch.h"
 
+#include "platform/core/DriveMap.h"
 #include "platform/core/FileService.h"
 #include "platform/ui/Application.h"
 #include "tests/testkit/DriveFixture.h"
@@ -195,3 +196,34 @@ TEST_F(RealStart, AProgramRunsInTheListedFolderAndAFileWithoutTheExecuteBitDoesN
 }
 
 }  // namespace
+
+// The program dialog opens on the document's drive (in the system's program
+// folder when that drive holds it) and offers every drive as a place.
+TEST_F(Opening, TheProgramDialogOpensOnTheDocumentsDriveWithTheDrivesAsPlaces)
+{
+    drives.build({QStringLiteral("D:\\docs\\a.txt=x")});
+    {
+        testkit::ScriptedDialogs dialogs;
+        dialogs.expectOpenFile(std::nullopt);
+        EXPECT_FALSE(DocumentOpener::openWithChosenProgram(QStringLiteral("D:\\docs\\a.txt")));
+        ASSERT_EQ(dialogs.log().size(), 1u);
+        EXPECT_EQ(dialogs.log()[0].initialFolder, QStringLiteral("D:\\"));
+        EXPECT_EQ(dialogs.log()[0].places, QStringList({QStringLiteral("C:\\"), QStringLiteral("D:\\")}));
+    }
+    core::driveMap().setFolder(u'D', "/");
+    EXPECT_EQ(DocumentOpener::programFolderFor(QStringLiteral("D:\\home\\a.txt")), QStringLiteral("D:\\usr\\bin"));
+    EXPECT_EQ(DocumentOpener::programFolderFor(QStringLiteral("c:\\a.txt")), QStringLiteral("C:\\"));
+    EXPECT_EQ(DocumentOpener::programFolderFor(QString()), QString());
+}
+
+// A program chosen outside every drive cannot be named by a program path:
+// the user is told, and nothing starts.
+TEST_F(Opening, AProgramChosenOutsideTheDrivesIsRefusedWithAMessage)
+{
+    drives.build({QStringLiteral("C:\\a.txt=x")});
+    testkit::ScriptedDialogs dialogs;
+    dialogs.expectOpenFile(QStringLiteral(""));
+    dialogs.expectMsgBox(DocumentOpener::UnnamedProgramMessage, ui::vbOK).withIcon(ui::vbExclamation);
+    EXPECT_FALSE(DocumentOpener::openWithChosenProgram(QStringLiteral("C:\\a.txt")));
+    EXPECT_TRUE(starter.calls.empty());
+}

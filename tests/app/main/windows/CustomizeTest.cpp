@@ -5,6 +5,8 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -362,7 +364,7 @@ TEST_F(CustomizeTest, TheOverlayCoversTheButtonWhileTheDialogIsLoaded)
     EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
 }
 
-// ---- the list pattern (F9) ----
+// ---- the list pattern: a pattern the settings file cannot hold is refused when typed ----
 
 struct PatternCase {
     const char* name;
@@ -507,7 +509,7 @@ TEST_F(CustomizeTest, ChoosingTheAttributePageAgainChecksButNeverUnchecks)
     EXPECT_EQ(form.PendingFileAttr.sum(), 38);
 }
 
-// F10: the attributes are written only when the page was changed...
+// The attributes are written only when the page was changed...
 TEST_F(CustomizeTest, OkLeavesTheAttributesAloneWhenThePageWasNotChanged)
 {
     ASSERT_TRUE(core::setAttributes(WorkFile, 2 | 32));
@@ -568,3 +570,43 @@ TEST_F(CustomizeTest, TheDialogStartsAfreshAtEveryLoad)
 }
 
 }  // namespace
+
+// ---- texts that fit their labels ----
+
+// The attribute page's warning shows whole, each sentence on a line of its
+// own (the ideographic spaces after a sentence pad it to the line's end).
+TEST_F(CustomizeTest, TheAttributeWarningFitsWithEachSentenceOnItsOwnLine)
+{
+    form.Show();
+    clickTab(3);
+    processEvents();
+    auto* label = qobject_cast<QLabel*>(form.Label1.widget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(form.Label1.Caption().startsWith(QStringLiteral("ここでは，ファイルの属性を設定します．　　")));
+    const QStringList lines = label->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("ここでは，ファイルの属性を設定します．"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("通常は")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("システムによっては")));
+    EXPECT_LE(label->heightForWidth(label->contentsRect().width()), label->contentsRect().height());
+}
+
+// The scroll-speed scale reads "遅い" at the slider's left end and "速い" at its right end.
+TEST_F(CustomizeTest, TheSpeedScaleNamesBothEndsOfTheSlider)
+{
+    form.Show();
+    clickTab(4);
+    processEvents();
+    auto* label = qobject_cast<QLabel*>(form.Label7.widget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(form.Label7.Caption(), QStringLiteral("遅い　　　　　　速い"));
+    EXPECT_EQ(form.Label7.Width(), form.Slider1.Width());
+    const QFontMetrics metrics(label->font());
+    const int shown = metrics.horizontalAdvance(label->text());
+    const int room = label->contentsRect().width();
+    EXPECT_LE(shown, room);
+    // Ends within a blank's width of the right edge.
+    EXPECT_GE(shown, room - metrics.horizontalAdvance(u' ') - 1);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("遅い")));
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("速い")));
+}
