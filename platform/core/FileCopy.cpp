@@ -131,9 +131,10 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
     if (::lstat(source.c_str(), &srcLst) != 0)
         return failErrno(err, from, errno);
     const Kind srcKind = kindOf(source, srcLst, &srcTarget, &srcTargetOk);
-    if (srcKind != Kind::File)
-        return fail(err, FsError::AccessDenied, from, srcKind == Kind::Folder ? EISDIR : 0);
     const bool srcIsLink = S_ISLNK(srcLst.st_mode);
+    // A link copies as a link, whatever it points at (a folder too); it is never followed.
+    if (srcKind != Kind::File && !(srcIsLink && srcKind == Kind::Folder))
+        return fail(err, FsError::AccessDenied, from, srcKind == Kind::Folder ? EISDIR : 0);
 
     // Everything that refuses the copy is decided before anything is written.
     struct stat dstLst;
@@ -143,7 +144,7 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
         if (options.failIfExists)
             return fail(err, FsError::Exists, to, EEXIST);
         const Kind dstKind = kindOf(target, dstLst, nullptr, nullptr);
-        if (dstKind != Kind::File)
+        if (dstKind != Kind::File && !S_ISLNK(dstLst.st_mode))
             return fail(err, FsError::AccessDenied, to, dstKind == Kind::Folder ? EISDIR : 0);
         if (!S_ISLNK(dstLst.st_mode) && !(dstLst.st_mode & S_IWUSR))
             return fail(err, FsError::AccessDenied, to);
