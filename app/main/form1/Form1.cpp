@@ -7,6 +7,7 @@
 
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
+#include "app/fileops/windows/Form7.h"
 #include "app/launcher/RancherForm.h"
 
 #include "platform/ui/Application.h"
@@ -22,6 +23,12 @@ Form1::Form1(AppState& state)
       RancherForm(*rancherForm_),
       form3_(std::make_unique<::Form3>(state)),
       Form3(*form3_),
+      form7_(std::make_unique<::Form7>([this] {
+          // The Alt key's release: capacity-check mode ends with the window.
+          CapacityCheckMode = false;
+          Text1.setVisible(false);
+      })),
+      Form7(*form7_),
       state(state)
 {
     LauncherHooks hooks;
@@ -67,6 +74,9 @@ void Form1::wireEvents()
     wireToolBar();
     // File list keys and mouse, warp paths, path box, folder up, recent files.
     wireOpenAndNavigation();
+    // Selection totals.
+    mnuFolderAllValue.Click.connect([this] { mnuFolderAllValue_Click(); });
+    mnuSelectFilesAllValue.Click.connect([this] { mnuSelectFilesAllValue_Click(); });
     // Later: drag model, drops, deletion, rename.
 }
 
@@ -77,8 +87,8 @@ void Form1::disableUnbuiltCommands()
     for (ui::Menu* item : {
              &mnuFileSeparate, &mnuFileAngo, &mnuRename,
              &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
-             &mnuLinkStartMenu, &mnuLinkDestTop, &mnuSelectFilesAllValue,
-             &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,
+             &mnuLinkStartMenu, &mnuLinkDestTop,
+             &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete,
              &mnu144MB, &mnu125MB, &mnu128MB, &mnu230MB, &mnu650MB,
          })
         item->setEnabled(false);
