@@ -67,10 +67,12 @@ int64_t copyRange(int in, int out, int64_t offset, int64_t n, bool& kernelCopy)
 
 // Copies the data of a regular file, skipping holes so that sparse files
 // stay sparse; chunks between fault checks and progress calls.
-Failure copyData(int in, int out, int64_t size, const QString& target, const CopyOptions& options)
+Failure copyData(int in, int out, int64_t size, bool mayHaveHoles, const QString& target, const CopyOptions& options)
 {
     bool kernelCopy = true;
-    bool holesKnown = true;
+    // A file with a block for every byte has no holes to look for.
+    bool holesKnown = mayHaveHoles;
+    int64_t dataWritten = 0;   // the end of the last data written
     int64_t chunk = MaxChunkBytes;
     int64_t position = 0;
     while (position < size) {
@@ -101,6 +103,7 @@ Failure copyData(int in, int out, int64_t size, const QString& target, const Cop
                 }
                 offset += n;
             }
+            dataWritten = offset;
             const auto took = std::chrono::steady_clock::now() - started;
             if (took > ChunkTarget) chunk = std::max(MinChunkBytes, chunk / 2);
             else if (took < ChunkTarget / 4) chunk = std::min(MaxChunkBytes, chunk * 2);
@@ -109,8 +112,8 @@ Failure copyData(int in, int out, int64_t size, const QString& target, const Cop
         }
         position = dataEnd;
     }
-    // Trailing holes, and the final length.
-    if (::ftruncate(out, size) != 0)
+    // Trailing holes, and the final length (a file written to its end has it).
+    if (dataWritten != size && ::ftruncate(out, size) != 0)
         return fromSys(errno);
     return {};
 }
@@ -173,23 +176,28 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
             ::close(in);
             return fail(err, FsError::InUse, from);   // replaced under our feet
         }
-        const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // Made with the source's mode, so that the usual umask leaves nothing to change afterwards.
+        const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, inSt.st_mode & 0777);
         if (out < 0) {
             const int e = errno;
             ::close(in);
             return failErrno(err, to, e);
         }
-        failure = copyData(in, out, inSt.st_size, to, options);
-        if (!failure && ::fchmod(out, inSt.st_mode & 07777) != 0) failure = fromSys(errno);
+        failure = copyData(in, out, inSt.st_size, static_cast<int64_t>(inSt.st_blocks) * 512 < inSt.st_size, to,
+                           options);
+        struct stat outSt;
+        if (!failure && ::fstat(out, &outSt) != 0) failure = fromSys(errno);
+        if (!failure && (outSt.st_mode & 07777) != (inSt.st_mode & 07777)) {
+            if (::fchmod(out, inSt.st_mode & 07777) != 0) failure = fromSys(errno);
+            outSt.st_mode = (outSt.st_mode & ~07777) | (inSt.st_mode & 07777);
+        }
         if (!failure) {
             const struct timespec times[2] = {inSt.st_atim, inSt.st_mtim};
             if (::futimens(out, times) != 0) failure = fromSys(errno);
         }
         if (!failure) {
-            struct stat outSt;
             int e = 0;
-            if (::fstat(out, &outSt) != 0) failure = fromSys(errno);
-            else if (const auto stored = AttributeStore::instance().load(source, srcLst);
+            if (const auto stored = AttributeStore::instance().load(source, srcLst);
                      stored && !AttributeStore::instance().store(temporary, outSt, stored, &e))
                 failure = fromSys(e);
         }

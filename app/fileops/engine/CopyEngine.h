@@ -64,7 +64,9 @@ struct TreeCopyResult {
     // Folders this call made (program paths), parents before children.
     QStringList createdFolders;
     // Sources whose copies are complete and checked: only these may be
-    // deleted by a move.
+    // deleted by a move. Filled for the copy of a move (MoveFolder) only; a
+    // plain copy does not check, so it lists none and a move-form deletion
+    // over it deletes no file.
     QStringList copiedSources;
     bool complete() const { return folders >= 0; }
 };

@@ -342,7 +342,7 @@ TEST_F(EngineTest, TreeCopyCountsFoldersAndCopiesHiddenFilesAndEmptyFolders)
     EXPECT_EQ(drives.read("D:\\top\\y\\y1\\h.txt"), "h");
     EXPECT_EQ(core::getAttributes("D:\\top\\y\\y1\\h.txt"), core::getAttributes("C:\\top\\y\\y1\\h.txt"));
     EXPECT_EQ(r.createdFolders.size(), 5);
-    EXPECT_EQ(r.copiedSources, (QStringList{"C:\\top\\a.txt", "C:\\top\\y\\y1\\h.txt"}));
+    EXPECT_TRUE(r.copiedSources.isEmpty());   // a plain copy lists nothing a move could delete
     EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");   // a copy keeps its sources
 }
 
@@ -370,9 +370,9 @@ TEST_F(EngineTest, CancelAllAtTheQuestionStopsTheTreeAtOnceKeepingWhatWasCopied)
     EXPECT_FALSE(drives.exists("D:\\top\\c.txt"));
 }
 
-TEST_F(EngineTest, CancelButtonDuringTheTreeStopsAfterTheFileInHand)
+TEST_F(EngineTest, CancelButtonDuringTheTreeStopsItWithoutPartialFiles)
 {
-    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "D:\\"});
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "C:\\top\\sub\\d.txt=d", "D:\\"});
     progress.onItem = [&](int, const QString& item) {
         if (item == "C:\\top\\b.txt") state.CancelRequested = true;
     };
@@ -381,17 +381,39 @@ TEST_F(EngineTest, CancelButtonDuringTheTreeStopsAfterTheFileInHand)
     EXPECT_EQ(r.folders, -1);
     EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
     EXPECT_FALSE(state.CancelRequested);
-    EXPECT_EQ(names("D:\\top"), std::vector<std::string>{"a.txt"});
+    // Nothing from the item in hand on; nothing half written.
+    for (const std::string& n : names("D:\\top"))
+        EXPECT_TRUE(n == "a.txt") << n;
+    EXPECT_FALSE(drives.exists("D:\\top\\sub"));
+    EXPECT_EQ(drives.read("C:\\top\\b.txt"), "b");
 }
 
 TEST_F(EngineTest, TreeCopyFailureTellsTheFileAndStops)
 {
-    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "D:\\"});
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     core::faults().failOn(core::FsOp::CopyFile, "D:\\top\\a.txt", core::FsError::NoSpace);
     dialogs.expectMsgBox(treeCopyFailedText("C:\\top\\a.txt", "D:\\top\\a.txt"), ui::vbOK).withStyle(ui::vbOKOnly);
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_EQ(r.folders, -1);
-    EXPECT_FALSE(drives.exists("D:\\top\\b.txt"));
+    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_FALSE(drives.exists("D:\\top\\a.txt"));
+    for (const std::string& n : names("D:\\top"))
+        EXPECT_EQ(n.rfind(".tavo-", 0), std::string::npos) << n;
+}
+
+TEST_F(EngineTest, CancelWhileALargeCopyRunsCutsItAndLeavesNoPartialFile)
+{
+    drives.build({"C:\\top\\", "D:\\"});
+    drives.write("C:\\top\\big.bin", bytes(64u << 20, 'b'));
+    drives.write("C:\\top\\small.txt", "s");
+    // Yields: each file named, then the folder named once its copies are
+    // under way; the cancel comes there.
+    dialogs.atYield(dialogs.yieldCount() + 3, [&] { state.CancelRequested = true; });
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(drives.exists("D:\\top\\big.bin"));
+    for (const std::string& n : names("D:\\top"))
+        EXPECT_EQ(n.rfind(".tavo-", 0), std::string::npos) << n;
 }
 
 TEST_F(EngineTest, TargetFolderThatCannotBeMadeIsToldAndTheCopyStops)
