@@ -10,6 +10,7 @@
 //   Form1DragStock.cpp the drag state resets
 //   Form1FileList.cpp  DrawListView1, the column sort, the view switch
 //   Form1Shared.cpp    GetSubDirPath, SoundPlay
+//   Form1Totals.cpp    selection totals, the capacity check of a drop
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
