@@ -104,8 +104,10 @@ public:
         for (int i = 0; i < count; ++i)
             threads_.emplace_back([this] { run(); });
     }
+    // Whatever is still queued when the tree ends early does not begin.
     ~CopyWorkers()
     {
+        cancel = true;
         {
             std::lock_guard lock(mutex_);
             quit_ = true;
@@ -274,6 +276,15 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
         settle();
         return byCancel ? cancelled() : stopped();
     };
+    // A cancel seen while waiting for the threads keeps queued copies from
+    // beginning: the tree is then not complete, whatever finished.
+    const auto cancelSeen = [&] { return workers.cancel.load() || ctx.cancelRequested(); };
+    // Before a failure that is not a copy's is told: let the copies under
+    // way end and tell their own failure first.
+    const auto finishInFlight = [&] {
+        workers.drain([&] { ctx.yield(); });
+        return settle();
+    };
 
     for (int i = 0; i < count; ++i) {
         const QString from = result.sourceFolders[i];
@@ -283,6 +294,8 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
         const auto there = core::fileInfo(to);
         if (!there || there->isLink || !(there->attributes & core::AttrDirectory)) {
             if (there || !core::createFolder(to)) {
+                if (!finishInFlight())
+                    return wasCancelled ? stopAll(true) : stopped();
                 ctx.ask.tellFolderNotMade(to);
                 return stopped();
             }
@@ -293,6 +306,8 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
         core::Error listErr;
         const auto entries = core::listFolder(from + QStringLiteral("\\*.*"), core::FindEnumeration::NameOnly, &listErr);
         if (entries.empty() && listErr && listErr.code != core::FsError::NotFound) {
+            if (!finishInFlight())
+                return wasCancelled ? stopAll(true) : stopped();
             ctx.ask.tellTreeCopyFailed(from, to);
             return stopped();
         }
@@ -310,11 +325,11 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
                 if (!batch.empty())
                     workers.submit(std::exchange(batch, {}), idle);
                 workers.drain(idle);
-                settled = settle();
+                settled = settle() && !cancelSeen();
                 return settled;
             });
             if (!settled)
-                return wasCancelled ? stopAll(true) : stopped();
+                return wasCancelled || cancelSeen() ? stopAll(true) : stopped();
             if (decision == OverwriteDecision::Stop)
                 return stopAll(false);
             if (decision == OverwriteDecision::Skip)
@@ -337,6 +352,8 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     workers.drain(idle);
     if (!settle())
         return wasCancelled ? stopAll(true) : stopped();
+    if (cancelSeen())
+        return stopAll(true);
     result.folders = count;
     return result;
 }
