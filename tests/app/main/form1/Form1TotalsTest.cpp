@@ -119,6 +119,18 @@ TEST_F(Totals, AFolderRowThatNoLongerMatchesItsNodeIsAnInformationErrorWithoutAT
     expectWindowsClosed();
 }
 
+TEST_F(Totals, ADriveThatCannotBeReadIsToldInsteadOfATotal)
+{
+    drives.build({"D:\\work\\one.txt=x"});
+    start();
+    listAndSelect("work", {"one.txt"});
+    geometry.reset();
+    dialogs.expectMsgBox("d:\\\rドライブの空き容量が読めません．\rドライブの準備が出来ていないかもしれません．", ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    form.mnuSelectFilesAllValue_Click();
+    expectWindowsClosed();
+}
+
 TEST_F(Totals, RefusedWhileAnotherOperationRuns)
 {
     drives.build({"D:\\work\\one.txt=x"});
