@@ -509,6 +509,30 @@ TEST_F(EngineTest, FolderMoveDeletesOnlyWhatItCopiedNotFilesThatAppearedMeanwhil
     EXPECT_FALSE(drives.exists("C:\\top\\a.txt"));
 }
 
+TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
+    core::faults().failOn(core::FsOp::DeleteFile, "C:\\top\\sub\\b.txt", core::FsError::InUse);
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    dialogs.expectMsgBox(deleteFailedText("C:\\top\\sub"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "b");
+    EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
+    EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
+}
+
+TEST_F(EngineTest, FolderMoveSourceDeclinedKeepsTheSourceAndTheCopy)
+{
+    drives.build({"C:\\top\\a.txt=a", "D:\\"});
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbCancel);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
+    EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
+}
+
 TEST_F(EngineTest, FolderMoveWhoseCopyStoppedDeletesNothing)
 {
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "D:\\top\\b.txt=old"});
