@@ -75,6 +75,12 @@ struct TreeCopyResult {
 // everything below it to TargetPrefix + SourceName. An existing folder of
 // that name is copied into (each clash under the overwrite policy). Each
 // folder's entries are read completely before any of them is copied.
+// Decisions, questions, progress and messages run on the caller's thread in
+// list order; the copies of each folder then run on a few threads, folders
+// side by side. A question or a failure first waits for the copies under
+// way. A cancel stops the tree: copies under way are cut (one whose data is
+// all written ends as copied), nothing further begins, nothing partial is
+// left under any name.
 TreeCopyResult CopyFolderTree(OperationContext& ctx, const QString& SourceFolder, const QString& SourceName,
                               const QString& TargetPrefix);
 
