@@ -83,7 +83,8 @@ std::string temporarySibling(const std::string& native, const char* tag)
     const size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
     char name[96];
-    std::snprintf(name, sizeof name, ".tavo-%s-%d-%08x-%u.tmp", tag, static_cast<int>(::getpid()), seed,
+    static const int pid = static_cast<int>(::getpid());   // the seed and the counter keep children apart
+    std::snprintf(name, sizeof name, ".tavo-%s-%d-%08x-%u.tmp", tag, pid, seed,
                   counter.fetch_add(1));
     return folder + name;
 }
@@ -225,6 +226,47 @@ bool exists(const QString& path)
     std::string native;
     struct stat st;
     return passFault(FsOp::Stat, path, nullptr) && resolve(path, native, nullptr) && ::lstat(native.c_str(), &st) == 0;
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    std::string na, nb;
+    struct stat la, lb;
+    if (!resolve(a, na, nullptr) || !resolve(b, nb, nullptr) || ::lstat(na.c_str(), &la) != 0
+        || ::lstat(nb.c_str(), &lb) != 0)
+        return false;
+    auto same = [](const struct stat& x, const struct stat& y) { return x.st_dev == y.st_dev && x.st_ino == y.st_ino; };
+    if (same(la, lb))
+        return true;
+    struct stat ta, tb;
+    return (S_ISLNK(la.st_mode) && ::stat(na.c_str(), &ta) == 0 && same(ta, lb))
+           || (S_ISLNK(lb.st_mode) && ::stat(nb.c_str(), &tb) == 0 && same(la, tb));
+}
+
+bool isSameOrInside(const QString& folder, const QString& path)
+{
+    std::string nf, np;
+    struct stat top;
+    if (!resolve(folder, nf, nullptr) || !resolve(path, np, nullptr) || ::stat(nf.c_str(), &top) != 0)
+        return false;
+    // The deepest part of path that exists, followed through links, then up to "/".
+    std::string probe = np;
+    char* real = nullptr;
+    while (!(real = ::realpath(probe.c_str(), nullptr))) {
+        const size_t slash = probe.rfind('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        probe.resize(slash);
+    }
+    std::string walk = real;
+    std::free(real);
+    for (;;) {
+        struct stat st;
+        if (::stat(walk.c_str(), &st) == 0 && st.st_dev == top.st_dev && st.st_ino == top.st_ino)
+            return true;
+        if (walk == "/") return false;
+        const size_t slash = walk.rfind('/');
+        walk.resize(slash == 0 ? 1 : slash);
+    }
 }
 
 bool isFolder(const QString& path)

@@ -78,6 +78,13 @@ bool isFolder(const QString& path);
 // table where the file system refuses extended attributes).
 uint32_t getAttributes(const QString& path, Error* err = nullptr);   // 0xFFFFFFFF on failure
 bool setAttributes(const QString& path, uint32_t attributes, Error* err = nullptr);
+// Whether two paths name one entry by device and inode: hard links count,
+// and so does a link and its own target. False when either cannot be read.
+bool isSameFile(const QString& a, const QString& b);
+// Whether path is the folder itself or lies anywhere below it, decided on
+// device and inode of path's existing ancestors, so that another letter or a
+// link onto the same folder cannot hide it. False when folder cannot be read.
+bool isSameOrInside(const QString& folder, const QString& path);
 
 // Changes.
 bool createFolder(const QString& path, Error* err = nullptr);

@@ -8,6 +8,7 @@
 
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
+#include "app/fileops/windows/Form7.h"
 #include "app/launcher/windows/RancherForm.h"
 #include "app/tools/backup/BackUpForm.h"
 #include "app/tools/scramble/Form5.h"
@@ -36,6 +37,12 @@ Form1::Form1(AppState& state)
       Form5(*form5_),
       sysInfom_(std::make_unique<::SysInfom>(*this)),
       SysInfom(*sysInfom_),
+      form7_(std::make_unique<::Form7>([this] {
+          // The Alt key's release: capacity-check mode ends with the window.
+          CapacityCheckMode = false;
+          Text1.setVisible(false);
+      })),
+      Form7(*form7_),
       state(state)
 {
     LauncherHooks hooks;
@@ -86,6 +93,9 @@ void Form1::wireEvents()
     wireScramble();
     // The file split.
     wireSplit();
+    // Selection totals.
+    mnuFolderAllValue.Click.connect([this] { mnuFolderAllValue_Click(); });
+    mnuSelectFilesAllValue.Click.connect([this] { mnuSelectFilesAllValue_Click(); });
     // Later: drag model, drops, deletion, rename.
 }
 
@@ -96,8 +106,8 @@ void Form1::disableUnbuiltCommands()
     for (ui::Menu* item : {
              &mnuRename,
              &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
-             &mnuLinkStartMenu, &mnuLinkDestTop, &mnuSelectFilesAllValue,
-             &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,
+             &mnuLinkStartMenu, &mnuLinkDestTop,
+             &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete,
              &mnu144MB, &mnu125MB, &mnu128MB, &mnu230MB, &mnu650MB,
          })
         item->setEnabled(false);

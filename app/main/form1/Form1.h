@@ -34,6 +34,8 @@
 //   Form1Backup.cpp      BackUp_MouseUp, backUpWindow (the backup window)
 //   Form1Scramble.cpp    Ango_DragDrop, Ango_DragOver, Ango_MouseUp, mnuFileAngo_Click
 //   Form1Split.cpp       objFileSeparate_DragDrop, _DragOver, _MouseUp, mnuFileSeparate_Click
+//   Form1Totals.cpp      mnuFolderAllValue_Click, mnuSelectFilesAllValue_Click,
+//                        SumSelectionSize, CheckDropCapacity (selection totals, capacity check)
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -51,6 +53,7 @@
 #include "app/main/windows/RecentFilesMenu.h"
 #include "app/main/windows/WarpDelPath.h"
 #include "app/main/windows/WarpPathList.h"
+#include "app/fileops/engine/CapacityCheck.h"
 
 #include "platform/ui/ColumnHeader.h"
 #include "platform/ui/ComboBox.h"
@@ -81,6 +84,7 @@ class Form4;
 class Form5;
 class SysInfom;
 class CpMvMsgForm;
+class Form7;
 class RancherForm;
 class SarchForm;
 class BackUpForm;
@@ -620,6 +624,39 @@ private:
 
 public:
     // ==== end of encryption tool and system information ====
+
+    // ==== selection totals and the capacity check (Form1Totals.cpp) ====
+    // The capacity window, owned here like the other shared windows.
+    std::unique_ptr<::Form7> form7_;
+    ::Form7& Form7;
+    // The last measurement: bytes per cluster of the measured drive, and
+    // the clusters the measured files occupy (64-bit).
+    int64_t ClusterBytes = 0;
+    int64_t NeededClusters = 0;
+    // Where the measurements read a drive's geometry; tests set their own.
+    fileops::GeometryReader diskGeometry = fileops::readDiskGeometry;
+    // Measures selection (a drag record: the file list's rows, or a tree's
+    // folder) rounded to the clusters of its own drive; sets ClusterBytes and
+    // NeededClusters. -1 when it could not measure (the folder row no longer
+    // matches its node, or the drive cannot be read; told to the user).
+    // Closes Form7 and Form4 on every way out.
+    int64_t SumSelectionSize(fileops::OperationContext& ctx, const DragRecord& selection);
+    // 1 abandons the drop: no room on TargetRoot ("X:\"), a cancel during
+    // the measuring, a drive that cannot be read, a row that no longer
+    // matches its node; 0 goes on. Closes Form7 and Form4 on every way out.
+    int CheckDropCapacity(fileops::OperationContext& ctx, const DragRecord& selection, int64_t TotalBytes,
+                          const QString& TargetRoot);
+    void mnuFolderAllValue_Click();
+    void mnuSelectFilesAllValue_Click();
+    // What the totals command measures now: the file list's selected rows,
+    // or the current folder of the tree in hand.
+    DragRecord selectionToMeasure() const;
+
+private:
+    std::optional<QList<fileops::MeasureItem>> measureItemsOf(const DragRecord& selection) const;
+
+public:
+    // ==== end of selection totals and the capacity check ====
 
     // ---- later: drag model, drops, deletion, rename (file operations) ----
 

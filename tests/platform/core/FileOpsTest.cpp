@@ -321,6 +321,47 @@ TEST_F(FileOpsTest, ALinkIsCopiedAsALink)
     EXPECT_STREQ(buf, "target");
 }
 
+TEST_F(FileOpsTest, ALinkToAFolderIsCopiedAsALinkAndCanReplaceALink)
+{
+    drives.build({"C:\\dir\\a=A", "C:\\other\\"});
+    ASSERT_EQ(::symlink("dir", drives.native("C:\\link").c_str()), 0);
+    ASSERT_EQ(::symlink("other", drives.native("C:\\copy").c_str()), 0);
+    Error err;
+    CopyOptions replace;
+    replace.failIfExists = false;
+    ASSERT_TRUE(copyFile(p("C:\\link"), p("C:\\copy"), replace, &err)) << err.message().toStdString();
+    char buf[64] = {};
+    ASSERT_EQ(::readlink(drives.native("C:\\copy").c_str(), buf, sizeof buf - 1), 3);
+    EXPECT_STREQ(buf, "dir");
+    EXPECT_EQ(drives.names(p("C:\\other")).size(), 0u);   // the old link's folder untouched
+    // A real folder is still no file to copy.
+    EXPECT_FALSE(copyFile(p("C:\\dir"), p("C:\\dir2"), CopyOptions{}, &err));
+}
+
+TEST_F(FileOpsTest, SameFileByDeviceAndInode)
+{
+    drives.build({"C:\\a=A", "C:\\b=A"});
+    ASSERT_EQ(::link(drives.native("C:\\a").c_str(), drives.native("C:\\hard").c_str()), 0);
+    ASSERT_EQ(::symlink("a", drives.native("C:\\soft").c_str()), 0);
+    EXPECT_TRUE(isSameFile(p("C:\\a"), p("C:\\a")));
+    EXPECT_TRUE(isSameFile(p("C:\\a"), p("C:\\hard")));
+    EXPECT_TRUE(isSameFile(p("C:\\soft"), p("C:\\a")));
+    EXPECT_FALSE(isSameFile(p("C:\\a"), p("C:\\b")));
+    EXPECT_FALSE(isSameFile(p("C:\\a"), p("C:\\missing")));
+}
+
+TEST_F(FileOpsTest, SameOrInsideFollowsTheEntriesNotTheText)
+{
+    drives.build({"C:\\top\\sub\\", "C:\\topper\\"});
+    ASSERT_EQ(::symlink("top/sub", drives.native("C:\\tosub").c_str()), 0);
+    EXPECT_TRUE(isSameOrInside(p("C:\\top"), p("C:\\top")));
+    EXPECT_TRUE(isSameOrInside(p("C:\\top"), p("C:\\top\\sub\\new\\deeper")));
+    EXPECT_TRUE(isSameOrInside(p("C:\\top"), p("C:\\tosub\\new")));
+    EXPECT_FALSE(isSameOrInside(p("C:\\top"), p("C:\\topper\\x")));
+    EXPECT_FALSE(isSameOrInside(p("C:\\top"), p("D:\\top")));
+    EXPECT_FALSE(isSameOrInside(p("C:\\missing"), p("C:\\missing\\x")));
+}
+
 TEST_F(FileOpsTest, SparseCopyKeepsSizeAndStaysSparse)
 {
     drives.build({"C:\\sparse=head"});

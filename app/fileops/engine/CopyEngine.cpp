@@ -1,0 +1,492 @@
+#include "app/fileops/engine/CopyEngine.h"
+
+#include "app/fileops/engine/FolderDeletion.h"
+
+#include "platform/core/FileService.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace fileops {
+
+// The decision, and whether the target was found missing (so that the copy
+// need not look for it again). beforeAsking runs before the question is put;
+// false ends the decision without asking (Stop).
+OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, const QString& target,
+                                  bool& targetMissing, const std::function<bool()>& beforeAsking = {});
+
+namespace {
+
+constexpr uint32_t NoAttributes = 0xFFFFFFFF;
+
+FileFacts factsOf(const QString& path, const std::optional<core::FindData>& info)
+{
+    FileFacts facts;
+    facts.path = path;
+    if (info) {
+        facts.size = info->size;
+        facts.lastWriteTime = info->lastWriteTime;
+    }
+    return facts;
+}
+
+// "C:\dir\" -> "C:\dir"; "C:\" -> "C:".
+QString withoutTrailingSlash(const QString& prefix)
+{
+    return prefix.endsWith(u'\\') ? prefix.left(prefix.size() - 1) : prefix;
+}
+
+// The copy step: a read-only, hidden or system target is made normal so it
+// can be replaced, and gets its attributes back when the copy fails. Long
+// copies yield between chunks and end on the cancel flag.
+// goOn runs after every chunk with the bytes done and the total; false cancels.
+core::Error copyStep(const QString& source, const QString& target, bool targetMissing,
+                     const std::function<bool(int64_t, int64_t)>& goOn)
+{
+    const uint32_t old = targetMissing ? NoAttributes : core::getAttributes(target);
+    const bool plainFile = old != NoAttributes && !(old & core::AttrDirectory);
+    if (plainFile)
+        core::setAttributes(target, 0);
+    core::CopyOptions options;
+    options.failIfExists = false;
+    options.progress = goOn;
+    core::Error err;
+    if (!core::copyFile(source, target, options, &err) && plainFile)
+        core::setAttributes(target, old);
+    return err;
+}
+
+// A copy that a move may delete its source for: the target is there with
+// the source's size, and the source did not change while it was copied.
+bool copyChecked(const std::optional<core::FindData>& before, const QString& source, const QString& target)
+{
+    if (!before)
+        return false;
+    const auto copied = core::fileInfo(target);
+    const auto after = core::fileInfo(source);
+    if (!copied || !after || copied->isLink != before->isLink)
+        return false;
+    if (before->isLink)
+        return true;
+    return copied->size == before->size && after->size == before->size
+           && after->lastWriteTime == before->lastWriteTime;
+}
+
+// The files of one folder are copied by a few threads at a time: for small
+// files the time goes into the file system's own work (create, rename,
+// times), which runs side by side; one thread alone was 1.3 to 1.6 times
+// slower than cp -r on 10,000 small files. The overwrite decisions, the
+// questions and every message stay on the caller's thread, in order.
+class CopyWorkers {
+public:
+    struct Job {
+        QString source, target;
+        bool targetMissing = false;
+        bool check = false;   // a move: compare the copy with the source afterwards
+        std::optional<core::FindData> before;
+    };
+    struct Done {
+        Job job;
+        core::Error err;
+        bool checkFailed = false;
+    };
+
+    explicit CopyWorkers(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            threads_.emplace_back([this] { run(); });
+    }
+    // Whatever is still queued when the tree ends early does not begin.
+    ~CopyWorkers()
+    {
+        cancel = true;
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    CopyWorkers(const CopyWorkers&) = delete;
+    CopyWorkers& operator=(const CopyWorkers&) = delete;
+
+    // Queues the copies of one folder; while every thread is busy it waits,
+    // calling idle (the caller's yield) about every 50 ms.
+    void submit(std::vector<Job> batch, const std::function<void()>& idle)
+    {
+        std::unique_lock lock(mutex_);
+        while (busy_ + queue_.size() >= threads_.size()) {
+            if (done_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+                lock.unlock();
+                idle();
+                lock.lock();
+            }
+        }
+        queue_.push_back(std::move(batch));
+        wake_.notify_one();
+    }
+    // Waits until nothing is queued or running.
+    void drain(const std::function<void()>& idle)
+    {
+        std::unique_lock lock(mutex_);
+        while (busy_ > 0 || !queue_.empty()) {
+            if (done_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+                lock.unlock();
+                idle();
+                lock.lock();
+            }
+        }
+    }
+    std::vector<Done> takeFinished()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<Done> out;
+        out.swap(finished_);
+        return out;
+    }
+    // Copies in flight end at their next chunk, unless it was their last.
+    std::atomic<bool> cancel{false};
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::vector<Job> batch;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+                if (queue_.empty())
+                    return;
+                batch = std::move(queue_.front());
+                queue_.pop_front();
+                ++busy_;
+            }
+            for (Job& job : batch) {
+                // After a cancel nothing new begins; a copy under way is cut
+                // between chunks, and one whose data is all there ends as
+                // copied, as it would have a moment earlier.
+                if (cancel.load())
+                    break;
+                Done done;
+                done.err = copyStep(job.source, job.target, job.targetMissing,
+                                    [this](int64_t done, int64_t total) { return done >= total || !cancel.load(); });
+                done.checkFailed = !done.err && job.check && !copyChecked(job.before, job.source, job.target);
+                const bool failed = done.err || done.checkFailed;
+                done.job = std::move(job);
+                {
+                    std::lock_guard lock(mutex_);
+                    finished_.push_back(std::move(done));
+                }
+                if (failed) {
+                    cancel = true;   // nothing new begins until the failure is told
+                    break;
+                }
+            }
+            {
+                std::lock_guard lock(mutex_);
+                --busy_;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<std::vector<Job>> queue_;
+    std::vector<Done> finished_;
+    size_t busy_ = 0;
+    bool quit_ = false;
+};
+
+constexpr int CopyThreads = 4;
+
+// Deletes a moved file's source; a read-only one is made normal first.
+bool deleteSource(const QString& source, bool isLink)
+{
+    if (!isLink)
+        core::setAttributes(source, 0);
+    return core::deleteFile(source);
+}
+
+TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, const QString& sourceName,
+                        const QString& targetPrefix, bool moving)
+{
+    TreeCopyResult result;
+    const QString targetTop = withoutTrailingSlash(targetPrefix) + u'\\' + sourceName;
+    if (core::isSameOrInside(sourceFolder, targetTop)) {
+        ctx.ask.tellRefused(Refusal::FolderIntoItself, sourceFolder, targetTop, moving);
+        result.refused = true;
+        return result;
+    }
+
+    QStringList rel;
+    const int count = ctx.listFolderTree(sourceFolder, sourceName, result.sourceFolders, rel);
+    const QString targetBase = withoutTrailingSlash(targetPrefix) + u'\\';
+    auto stopped = [&] {
+        ctx.stop();
+        return result;
+    };
+    auto cancelled = [&] {
+        ctx.clearCancel();
+        result.cancelled = true;
+        return stopped();
+    };
+
+    CopyWorkers workers(CopyThreads);
+    std::vector<CopyWorkers::Job> batch;   // the folder in hand's copies
+    const auto idle = [&] {
+        ctx.yield();
+        if (ctx.cancelRequested())
+            workers.cancel = true;
+    };
+    // Results of finished copies: false when the tree must stop (told).
+    bool wasCancelled = false;
+    const auto settle = [&]() -> bool {
+        for (const CopyWorkers::Done& done : workers.takeFinished()) {
+            if (done.err.code == core::FsError::Cancelled) {
+                wasCancelled = true;
+                continue;
+            }
+            if (done.err || done.checkFailed) {
+                workers.drain([&] { ctx.yield(); });
+                workers.takeFinished();
+                ctx.ask.tellTreeCopyFailed(done.job.source, done.job.target);
+                return false;
+            }
+            if (moving)
+                result.copiedSources << done.job.source;
+        }
+        return !wasCancelled;
+    };
+    // Cuts the copies under way (those whose data is all written end as
+    // copied), waits for them, then stops the tree.
+    const auto stopAll = [&](bool byCancel) {
+        workers.cancel = true;
+        workers.drain([&] { ctx.yield(); });
+        settle();
+        return byCancel ? cancelled() : stopped();
+    };
+    // A cancel seen while waiting for the threads keeps queued copies from
+    // beginning: the tree is then not complete, whatever finished.
+    const auto cancelSeen = [&] { return workers.cancel.load() || ctx.cancelRequested(); };
+    // Before a failure that is not a copy's is told: let the copies under
+    // way end and tell their own failure first.
+    const auto finishInFlight = [&] {
+        workers.drain([&] { ctx.yield(); });
+        return settle();
+    };
+
+    for (int i = 0; i < count; ++i) {
+        const QString from = result.sourceFolders[i];
+        const QString to = targetBase + rel[i];
+        // An existing folder of the name is copied into; anything else there
+        // (a file, a link) is no folder to copy into.
+        const auto there = core::fileInfo(to);
+        if (!there || there->isLink || !(there->attributes & core::AttrDirectory)) {
+            if (there || !core::createFolder(to)) {
+                if (!finishInFlight())
+                    return wasCancelled ? stopAll(true) : stopped();
+                ctx.ask.tellFolderNotMade(to);
+                return stopped();
+            }
+            result.createdFolders << to;
+        }
+
+        // The whole folder is read before any of it is copied.
+        core::Error listErr;
+        const auto entries = core::listFolder(from + QStringLiteral("\\*.*"), core::FindEnumeration::NameOnly, &listErr);
+        if (entries.empty() && listErr && listErr.code != core::FsError::NotFound) {
+            if (!finishInFlight())
+                return wasCancelled ? stopAll(true) : stopped();
+            ctx.ask.tellTreeCopyFailed(from, to);
+            return stopped();
+        }
+        for (const core::FindData& entry : entries) {
+            if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
+                continue;
+            const QString name = QString::fromStdString(entry.name);
+            const QString source = from + u'\\' + name;
+            const QString target = to + u'\\' + name;
+            bool targetMissing = false;
+            // A question waits for the copies in flight: a failure among them
+            // is told first, and the window is the only thing going on.
+            bool settled = true;
+            const OverwriteDecision decision = decideOverwrite(ctx, source, target, targetMissing, [&] {
+                if (!batch.empty())
+                    workers.submit(std::exchange(batch, {}), idle);
+                workers.drain(idle);
+                settled = settle() && !cancelSeen();
+                return settled;
+            });
+            if (!settled)
+                return wasCancelled || cancelSeen() ? stopAll(true) : stopped();
+            if (decision == OverwriteDecision::Stop)
+                return stopAll(false);
+            if (decision == OverwriteDecision::Skip)
+                continue;
+            ctx.showItem(source);
+            if (ctx.cancelRequested())
+                return stopAll(true);
+            // Only a move deletes sources, so only a move pays for the check.
+            batch.push_back({source, target, targetMissing, moving, moving ? core::fileInfo(source) : std::nullopt});
+        }
+        // Folders are copied side by side: each has its own directory lock.
+        if (!batch.empty())
+            workers.submit(std::exchange(batch, {}), idle);
+        if (!settle())
+            return wasCancelled ? stopAll(true) : stopped();
+        ctx.showItem(from + u'\\');
+        if (ctx.cancelRequested())
+            return stopAll(true);
+    }
+    workers.drain(idle);
+    if (!settle())
+        return wasCancelled ? stopAll(true) : stopped();
+    if (cancelSeen())
+        return stopAll(true);
+    result.folders = count;
+    return result;
+}
+
+}  // namespace
+
+OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, const QString& target)
+{
+    bool missing = false;
+    return decideOverwrite(ctx, source, target, missing);
+}
+
+OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, const QString& target, bool& targetMissing,
+                                  const std::function<bool()>& beforeAsking)
+{
+    targetMissing = false;
+    AppState& state = ctx.state;
+    if (!state.ConfirmOverwrite) {
+        state.OverwriteAnswer = AnswerOverwrite;
+        return OverwriteDecision::Copy;
+    }
+    // Existence on its own: a target whose size or date cannot be read is
+    // still a target, and is never replaced without the question.
+    core::Error err;
+    const auto targetInfo = core::fileInfo(target, &err);
+    if (!targetInfo && err.code == core::FsError::NotFound) {
+        targetMissing = true;
+        if (!ctx.allAnswerInForce())
+            state.OverwriteAnswer = AnswerOverwrite;
+        return OverwriteDecision::Copy;
+    }
+    if (ctx.allAnswerInForce()) {
+        if (state.SkipAllAnswered || state.OverwriteAnswer == AnswerSkipAll)
+            return OverwriteDecision::Skip;
+        return OverwriteDecision::Copy;
+    }
+
+    if (beforeAsking && !beforeAsking())
+        return OverwriteDecision::Stop;
+    const OverwriteAnswerCode answer =
+        ctx.ask.askOverwrite({factsOf(source, core::fileInfo(source)), factsOf(target, targetInfo)});
+    state.OverwriteAnswer = answer;
+    if (answer == AnswerSkipAll)
+        state.SkipAllAnswered = true;
+    if (answer == AnswerCancelAll)
+        state.CancelRequested = true;
+    ctx.yield();
+    switch (answer) {
+    case AnswerOverwrite:
+    case AnswerOverwriteAll:
+        return OverwriteDecision::Copy;
+    case AnswerSkip:
+    case AnswerSkipAll:
+        return OverwriteDecision::Skip;
+    default:
+        // Cancel all, or no answer at all: never act on an older one.
+        state.OverwriteAnswer = AnswerCancelAll;
+        return OverwriteDecision::Stop;
+    }
+}
+
+FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const QString& TargetPath, bool moving)
+{
+    if (core::isSameFile(SourcePath, TargetPath)) {
+        ctx.ask.tellRefused(Refusal::FileOntoItself, SourcePath, TargetPath, moving);
+        return {ItemOutcome::Refused};
+    }
+    bool targetMissing = false;
+    switch (decideOverwrite(ctx, SourcePath, TargetPath, targetMissing)) {
+    case OverwriteDecision::Stop: return {ItemOutcome::Cancelled};
+    case OverwriteDecision::Skip: return {ItemOutcome::Skipped};
+    case OverwriteDecision::Copy: break;
+    }
+
+    // Within a drive a move is a rename; it never replaces, so an existing
+    // target (the user chose to overwrite it) goes the copy way.
+    if (moving && core::moveEntry(SourcePath, TargetPath))
+        return {ItemOutcome::Moved};
+
+    const auto before = core::fileInfo(SourcePath);
+    const core::Error err = copyStep(SourcePath, TargetPath, targetMissing, [&ctx](int64_t, int64_t) {
+        ctx.yield();
+        return !ctx.cancelRequested();
+    });
+    if (err.code == core::FsError::Cancelled)
+        return {ItemOutcome::Cancelled};
+    if (err) {
+        if (ctx.ask.askStopAfterFailure(SourcePath, TargetPath, moving))
+            ctx.stop();
+        return {ItemOutcome::Failed};
+    }
+    if (!moving)
+        return {ItemOutcome::Copied};
+    if (!copyChecked(before, SourcePath, TargetPath)) {
+        ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath);
+        return {ItemOutcome::Failed};
+    }
+    if (!deleteSource(SourcePath, before->isLink)) {
+        ctx.ask.tellSourceKept(SourceKept::NotDeleted, SourcePath, TargetPath);
+        return {ItemOutcome::Copied};
+    }
+    return {ItemOutcome::Moved};
+}
+
+TreeCopyResult CopyFolderTree(OperationContext& ctx, const QString& SourceFolder, const QString& SourceName,
+                              const QString& TargetPrefix)
+{
+    return copyTree(ctx, SourceFolder, SourceName, TargetPrefix, false);
+}
+
+FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, const QString& SourceName,
+                            const QString& TargetPrefix)
+{
+    FolderMoveResult result;
+    const QString targetTop = withoutTrailingSlash(TargetPrefix) + u'\\' + SourceName;
+    if (core::isSameOrInside(SourceFolder, targetTop)) {
+        ctx.ask.tellRefused(Refusal::FolderIntoItself, SourceFolder, targetTop, true);
+        result.copy.refused = true;
+        return result;
+    }
+    if (core::moveEntry(SourceFolder, targetTop)) {
+        result.how = FolderMoveResult::Renamed;
+        return result;
+    }
+    // Another drive, another file system, or a folder of the name already
+    // there (merged into): copy, then delete only what was copied.
+    result.copy = copyTree(ctx, SourceFolder, SourceName, TargetPrefix, true);
+    if (!result.copy.complete())
+        return result;
+    result.how = FolderMoveResult::Copied;
+    const DeleteResult removed = DeleteFolderTree(ctx, DeleteForm::MoveSource, SourceFolder, &result.copy);
+    result.sourceRemoved = removed.deleted;
+    return result;
+}
+
+}  // namespace fileops

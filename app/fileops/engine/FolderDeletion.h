@@ -1,0 +1,34 @@
+#pragma once
+// Deleting a folder tree for good (not into the trash).
+//
+// Delete form: asks, then deletes every file of every folder and the
+// folders themselves, deepest first. Move form (the source of a folder move
+// whose tree was copied): asks, then deletes only the sources that copy
+// checked (TreeCopyResult::copiedSources) and removes a source folder only
+// when it is empty, so skipped files survive with their folders.
+//
+// A file or folder that will not go is tried once more, then the deletion
+// stops with a message naming the folder; what was deleted stays deleted.
+// The progress window ("削除中") is opened after the question and closed on
+// every way out; the cancel flag ends the deletion after the item in hand.
+#include "app/fileops/engine/CopyEngine.h"
+#include "app/fileops/engine/OperationContext.h"
+
+namespace fileops {
+
+struct DeleteResult {
+    bool deleted = false;     // the Part's 1: the folder and everything below it are gone
+    bool declined = false;    // the question was answered Cancel
+    bool cancelled = false;
+    // Set when the deletion stopped on a failure: the folder it was working
+    // in (the handler re-reads the drive's nodes).
+    QString failedFolder;
+    int result() const { return deleted ? 1 : 0; }
+};
+
+// folder: no trailing "\". moveCopy: the tree copy of the move form (its
+// folder list and checked sources); nullptr for the delete form.
+DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QString& folder,
+                              const TreeCopyResult* moveCopy = nullptr);
+
+}  // namespace fileops

@@ -1,0 +1,546 @@
+// The copy and move engines on drive letters over temporary folders: the
+// overwrite policy, safe copies under faults, moves, refusals, links and
+// special files in trees.
+#include "EngineTestBase.h"
+
+#include "app/fileops/engine/CopyEngine.h"
+#include "app/fileops/engine/MessageBoxQuestions.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace fileops;
+
+namespace {
+
+const QString Src = QStringLiteral("C:\\src\\a.txt");
+const QString Dst = QStringLiteral("D:\\dst\\a.txt");
+
+// ---- the overwrite answers against the target's state ----
+
+enum class TargetState { Missing, Existing, SizeUnreadable };
+
+struct OverwriteCase {
+    const char* name;
+    TargetState target;
+    std::optional<OverwriteAnswerCode> answer;   // empty: no question expected
+    bool copied;
+    ItemOutcome outcome;
+    int answerAfter;
+    bool skipAllAfter;
+};
+void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
+
+class OverwriteTable : public EngineTest, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteTable, AnswerDecidesAndTheOldTargetStaysUnlessOverwritten)
+{
+    const OverwriteCase& c = GetParam();
+    drives.build({"C:\\src\\a.txt=new", "D:\\dst\\"});
+    if (c.target != TargetState::Missing)
+        drives.write(Dst, "old");
+    if (c.target == TargetState::SizeUnreadable)
+        core::faults().failOn(core::FsOp::Stat, Dst, core::FsError::Io);
+    if (c.answer)
+        questions.overwriteAnswers.push_back(*c.answer);
+
+    const FileResult r = CopyMoveFile(*ctx, Src, Dst, false);
+
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(questions.asked.size(), c.answer ? 1u : 0u);
+    const std::string expected = c.copied ? "new" : (c.target == TargetState::Missing ? "" : "old");
+    EXPECT_EQ(drives.read(Dst).value_or(""), expected);
+    EXPECT_EQ(drives.read(Src), "new");
+    EXPECT_EQ(state.OverwriteAnswer, c.answerAfter);
+    EXPECT_EQ(state.SkipAllAnswered, c.skipAllAfter);
+    EXPECT_EQ(names(QStringLiteral("D:\\dst")).size(), c.target == TargetState::Missing && !c.copied ? 0u : 1u);
+}
+
+constexpr auto Missing = TargetState::Missing;
+constexpr auto Existing = TargetState::Existing;
+constexpr auto Unreadable = TargetState::SizeUnreadable;
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OverwriteTable,
+    ::testing::Values(
+        OverwriteCase{"MissingNoQuestion", Missing, {}, true, ItemOutcome::Copied, AnswerOverwrite, false},
+        OverwriteCase{"ExistingOverwrite", Existing, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite, false},
+        OverwriteCase{"ExistingSkip", Existing, AnswerSkip, false, ItemOutcome::Skipped, AnswerSkip, false},
+        OverwriteCase{"ExistingOverwriteAll", Existing, AnswerOverwriteAll, true, ItemOutcome::Copied, AnswerOverwriteAll, false},
+        OverwriteCase{"ExistingSkipAll", Existing, AnswerSkipAll, false, ItemOutcome::Skipped, AnswerSkipAll, true},
+        OverwriteCase{"ExistingCancelAll", Existing, AnswerCancelAll, false, ItemOutcome::Cancelled, AnswerCancelAll, false},
+        // A window closed without any answer stops; it never acts on an older answer.
+        OverwriteCase{"ExistingNoAnswer", Existing, AnswerNone, false, ItemOutcome::Cancelled, AnswerCancelAll, false},
+        // A target whose size cannot be read is asked about like any existing one.
+        OverwriteCase{"UnreadableOverwrite", Unreadable, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite, false},
+        OverwriteCase{"UnreadableSkip", Unreadable, AnswerSkip, false, ItemOutcome::Skipped, AnswerSkip, false},
+        OverwriteCase{"UnreadableOverwriteAll", Unreadable, AnswerOverwriteAll, true, ItemOutcome::Copied, AnswerOverwriteAll, false},
+        OverwriteCase{"UnreadableSkipAll", Unreadable, AnswerSkipAll, false, ItemOutcome::Skipped, AnswerSkipAll, true},
+        OverwriteCase{"UnreadableCancelAll", Unreadable, AnswerCancelAll, false, ItemOutcome::Cancelled, AnswerCancelAll, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, OverwriteQuestionShowsBothFilesSizesAndUnreadableTargetAsUnknown)
+{
+    drives.build({"C:\\src\\a.txt=12345", "D:\\dst\\a.txt=12"});
+    core::faults().failOn(core::FsOp::Stat, Dst, core::FsError::Io);
+    questions.overwriteAnswers = {AnswerSkip};
+    CopyMoveFile(*ctx, Src, Dst, false);
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0].source.path, Src);
+    EXPECT_EQ(questions.asked[0].source.size, 5);
+    EXPECT_EQ(questions.asked[0].target.path, Dst);
+    EXPECT_FALSE(questions.asked[0].target.size.has_value());
+}
+
+TEST_F(EngineTest, AllAnswersLastThroughMissingTargetsOfTheSameOperation)
+{
+    drives.build({"C:\\src\\1.txt=n1", "C:\\src\\2.txt=n2", "C:\\src\\3.txt=n3", "C:\\src\\4.txt=n4",
+                  "D:\\dst\\1.txt=o1", "D:\\dst\\3.txt=o3", "D:\\dst\\4.txt=o4"});
+    questions.overwriteAnswers = {AnswerSkipAll};
+    for (const char* n : {"1", "2", "3"})
+        CopyMoveFile(*ctx, QStringLiteral("C:\\src\\%1.txt").arg(n), QStringLiteral("D:\\dst\\%1.txt").arg(n), false);
+    EXPECT_EQ(drives.read("D:\\dst\\1.txt"), "o1");
+    EXPECT_EQ(drives.read("D:\\dst\\2.txt"), "n2");   // missing: copied in between
+    EXPECT_EQ(drives.read("D:\\dst\\3.txt"), "o3");   // skipped without a question
+    EXPECT_EQ(questions.asked.size(), 1u);
+
+    // The next operation starts without the answer: it asks again.
+    start();
+    questions.overwriteAnswers = {AnswerOverwriteAll};
+    CopyMoveFile(*ctx, "C:\\src\\4.txt", "D:\\dst\\4.txt", false);
+    CopyMoveFile(*ctx, "C:\\src\\3.txt", "D:\\dst\\3.txt", false);
+    EXPECT_EQ(drives.read("D:\\dst\\4.txt"), "n4");
+    EXPECT_EQ(drives.read("D:\\dst\\3.txt"), "n3");
+    EXPECT_EQ(questions.asked.size(), 2u);
+}
+
+TEST_F(EngineTest, SkipAsksAgainForTheNextClash)
+{
+    drives.build({"C:\\src\\1.txt=n1", "C:\\src\\2.txt=n2", "D:\\dst\\1.txt=o1", "D:\\dst\\2.txt=o2"});
+    questions.overwriteAnswers = {AnswerSkip, AnswerOverwrite};
+    CopyMoveFile(*ctx, "C:\\src\\1.txt", "D:\\dst\\1.txt", false);
+    CopyMoveFile(*ctx, "C:\\src\\2.txt", "D:\\dst\\2.txt", false);
+    EXPECT_EQ(drives.read("D:\\dst\\1.txt"), "o1");
+    EXPECT_EQ(drives.read("D:\\dst\\2.txt"), "n2");
+}
+
+TEST_F(EngineTest, WithoutConfirmationReadOnlyTargetIsReplacedAndTakesTheSourceAttributes)
+{
+    state.ConfirmOverwrite = false;
+    start();
+    drives.build({"C:\\src\\a.txt=new", "D:\\dst\\a.txt=old"});
+    ASSERT_TRUE(core::setAttributes(Src, core::AttrHidden | core::AttrArchive));
+    ASSERT_TRUE(core::setAttributes(Dst, core::AttrReadOnly | core::AttrSystem));
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, false).outcome, ItemOutcome::Copied);
+    EXPECT_EQ(drives.read(Dst), "new");
+    EXPECT_EQ(core::getAttributes(Dst), core::getAttributes(Src));
+    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+}
+
+// ---- faults half-way: nothing lost, nothing partial ----
+
+struct FaultCase {
+    const char* name;
+    bool moving;
+    bool oldTarget;
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class FaultHalfway : public EngineTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultHalfway, SourceAndOldTargetSurviveAndNoPartialFileRemains)
+{
+    const FaultCase& c = GetParam();
+    const std::string data = bytes(20u << 20, 'x');   // several copy chunks
+    drives.build({"D:\\dst\\"});
+    drives.write(Src, data);
+    if (c.oldTarget) {
+        drives.write(Dst, "old target");
+        questions.overwriteAnswers = {AnswerOverwrite};
+    }
+    // The engine yields after the question and after every chunk; the fault
+    // fires on the chunk after the first one.
+    dialogs.atYield(c.oldTarget ? 2 : 1,
+                    [] { core::faults().failOn(core::FsOp::Write, Dst, core::FsError::NoSpace); });
+    dialogs.expectMsgBox(stopAfterFailureText(Src, Dst, c.moving), ui::vbOK).withStyle(ui::vbOKCancel);
+
+    const FileResult r = CopyMoveFile(*ctx, Src, Dst, c.moving);
+
+    EXPECT_EQ(r.outcome, ItemOutcome::Failed);
+    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_TRUE(drives.read(Src) == data);
+    if (c.oldTarget) {
+        EXPECT_EQ(drives.read(Dst), "old target");
+        EXPECT_EQ(names("D:\\dst"), std::vector<std::string>{"a.txt"});
+    } else {
+        EXPECT_TRUE(names("D:\\dst").empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultHalfway,
+                         ::testing::Values(FaultCase{"CopyToNewTarget", false, false},
+                                           FaultCase{"CopyOverOldTarget", false, true},
+                                           FaultCase{"MoveToNewTarget", true, false},
+                                           FaultCase{"MoveOverOldTarget", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, FailedCopyAnsweredCancelGoesOnWithTheNextItem)
+{
+    drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
+    core::faults().failOn(core::FsOp::CopyFile, Dst, core::FsError::AccessDenied);
+    dialogs.expectMsgBox(stopAfterFailureText(Src, Dst, false), ui::vbCancel);
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, false).outcome, ItemOutcome::Failed);
+    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+}
+
+// ---- moves ----
+
+TEST_F(EngineTest, MoveWithinADriveIsARename)
+{
+    drives.build({"C:\\src\\a.txt=data", "C:\\dst\\"});
+    const ino_t before = inode(Src);
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, "C:\\dst\\a.txt", true).outcome, ItemOutcome::Moved);
+    EXPECT_FALSE(drives.exists(Src));
+    EXPECT_EQ(inode("C:\\dst\\a.txt"), before);
+}
+
+TEST_F(EngineTest, MoveAcrossLettersOnOneFileSystemCopiesThenDeletesTheReadOnlySource)
+{
+    drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
+    ASSERT_TRUE(core::setAttributes(Src, core::AttrReadOnly));
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Moved);
+    EXPECT_FALSE(drives.exists(Src));
+    EXPECT_EQ(drives.read(Dst), "data");
+    EXPECT_TRUE(dialogs.log().empty());   // a move that worked tells nothing
+}
+
+TEST_F(EngineTest, MoveOverAnExistingTargetReplacesItAndDeletesTheSource)
+{
+    drives.build({"C:\\src\\a.txt=new", "C:\\dst\\a.txt=old"});
+    questions.overwriteAnswers = {AnswerOverwrite};
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, "C:\\dst\\a.txt", true).outcome, ItemOutcome::Moved);
+    EXPECT_FALSE(drives.exists(Src));
+    EXPECT_EQ(drives.read("C:\\dst\\a.txt"), "new");
+}
+
+TEST_F(EngineTest, MoveSkippedKeepsBothFiles)
+{
+    drives.build({"C:\\src\\a.txt=new", "D:\\dst\\a.txt=old"});
+    questions.overwriteAnswers = {AnswerSkip};
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Skipped);
+    EXPECT_EQ(drives.read(Src), "new");
+    EXPECT_EQ(drives.read(Dst), "old");
+}
+
+TEST_F(EngineTest, MoveWhoseSourceCannotBeDeletedTellsSoAndKeepsBoth)
+{
+    drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
+    core::faults().failOn(core::FsOp::DeleteFile, Src, core::FsError::InUse);
+    dialogs.expectMsgBox(Src + " -> " + Dst + "\rコピーは出来ましたが，移動元のファイルを削除できません．\r(書き込み禁止になっていませんか？)",
+                         ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Copied);
+    EXPECT_EQ(drives.read(Src), "data");
+    EXPECT_EQ(drives.read(Dst), "data");
+}
+
+// ---- refusals before anything is touched ----
+
+struct SelfCase {
+    const char* name;
+    bool moving;
+    bool hardLink;
+};
+void PrintTo(const SelfCase& c, std::ostream* os) { *os << c.name; }
+
+class FileOntoItself : public EngineTest, public ::testing::WithParamInterface<SelfCase> {};
+
+TEST_P(FileOntoItself, IsRefusedWithAMessageAndNothingChanges)
+{
+    const SelfCase& c = GetParam();
+    drives.build({"C:\\src\\a.txt=data"});
+    ASSERT_TRUE(core::setAttributes(Src, core::AttrReadOnly));
+    QString target = Src;
+    if (c.hardLink) {
+        target = QStringLiteral("C:\\src\\b.txt");
+        ASSERT_EQ(::link(drives.native(Src).c_str(), drives.native(target).c_str()), 0);
+    }
+    dialogs.expectMsgBox(Src + (c.moving ? "\r送りと受け側が同じファイルです．移動できません．"
+                                         : "\r送りと受け側が同じファイルです．コピーできません．"),
+                         ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, target, c.moving).outcome, ItemOutcome::Refused);
+    EXPECT_EQ(drives.read(Src), "data");
+    EXPECT_EQ(drives.read(target), "data");
+    EXPECT_EQ(core::getAttributes(Src) & core::AttrReadOnly, core::AttrReadOnly);
+    EXPECT_TRUE(questions.asked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileOntoItself,
+                         ::testing::Values(SelfCase{"CopySamePath", false, false}, SelfCase{"MoveSamePath", true, false},
+                                           SelfCase{"CopyOntoHardLink", false, true},
+                                           SelfCase{"MoveOntoHardLink", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct IntoItselfCase {
+    const char* name;
+    bool moving;
+    const char* targetPrefix;
+};
+void PrintTo(const IntoItselfCase& c, std::ostream* os) { *os << c.name; }
+
+class FolderIntoItself : public EngineTest, public ::testing::WithParamInterface<IntoItselfCase> {};
+
+TEST_P(FolderIntoItself, IsRefusedAndNothingIsMade)
+{
+    const IntoItselfCase& c = GetParam();
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\deep\\b.txt=b"});
+    dialogs.expectMsgBox(c.moving ? "配下ホルダーへの移動は出来ません" : "配下ホルダーへのコピーは出来ません", ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    bool refused;
+    if (c.moving) {
+        const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", c.targetPrefix);
+        refused = r.how == FolderMoveResult::NotMoved && r.copy.refused;
+    } else {
+        refused = CopyFolderTree(*ctx, "C:\\top", "top", c.targetPrefix).refused;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(names("C:\\top"), (std::vector<std::string>{"a.txt", "sub"}));
+    EXPECT_EQ(names("C:\\top\\sub"), std::vector<std::string>{"deep"});
+    EXPECT_EQ(names("C:\\top\\sub\\deep"), std::vector<std::string>{"b.txt"});
+    EXPECT_TRUE(progress.items.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderIntoItself,
+                         ::testing::Values(IntoItselfCase{"CopyIntoItself", false, "C:\\top\\"},
+                                           IntoItselfCase{"CopyIntoSubFolder", false, "C:\\top\\sub\\deep\\"},
+                                           IntoItselfCase{"CopyOntoItself", false, "C:\\"},
+                                           IntoItselfCase{"MoveIntoItself", true, "C:\\top\\"},
+                                           IntoItselfCase{"MoveIntoSubFolder", true, "C:\\top\\sub\\"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, FolderIntoItsSubFolderThroughAnotherLetterIsRefused)
+{
+    // D: shows the same folder as C:\top: the refusal is decided on the entries.
+    drives.build({"C:\\top\\sub\\a.txt=a"});
+    core::setDriveMap(core::DriveMap({{u'C', drives.root(u'C'), core::DriveFixed, {}},
+                                      {u'D', drives.native("C:\\top"), core::DriveFixed, {}}}));
+    dialogs.expectMsgBox("配下ホルダーへのコピーは出来ません", ui::vbOK);
+    EXPECT_TRUE(CopyFolderTree(*ctx, "C:\\top", "top", "D:\\sub\\").refused);
+    EXPECT_EQ(names("C:\\top\\sub"), std::vector<std::string>{"a.txt"});
+}
+
+// ---- folder trees ----
+
+TEST_F(EngineTest, TreeCopyCountsFoldersAndCopiesHiddenFilesAndEmptyFolders)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\x\\x1\\", "C:\\top\\y\\y1\\h.txt=h", "D:\\"});
+    ASSERT_TRUE(core::setAttributes("C:\\top\\y\\y1\\h.txt", core::AttrHidden | core::AttrSystem));
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.folders, 5);
+    EXPECT_TRUE(drives.exists("D:\\top\\x\\x1"));
+    EXPECT_EQ(drives.read("D:\\top\\y\\y1\\h.txt"), "h");
+    EXPECT_EQ(core::getAttributes("D:\\top\\y\\y1\\h.txt"), core::getAttributes("C:\\top\\y\\y1\\h.txt"));
+    EXPECT_EQ(r.createdFolders.size(), 5);
+    EXPECT_TRUE(r.copiedSources.isEmpty());   // a plain copy lists nothing a move could delete
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");   // a copy keeps its sources
+}
+
+TEST_F(EngineTest, TreeCopyMergesIntoAnExistingFolderUnderTheOverwritePolicy)
+{
+    drives.build({"C:\\top\\a.txt=new a", "C:\\top\\b.txt=new b", "D:\\top\\a.txt=old a", "D:\\top\\c.txt=c"});
+    questions.overwriteAnswers = {AnswerSkip};
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.folders, 1);
+    EXPECT_EQ(drives.read("D:\\top\\a.txt"), "old a");
+    EXPECT_EQ(drives.read("D:\\top\\b.txt"), "new b");
+    EXPECT_EQ(drives.read("D:\\top\\c.txt"), "c");
+    EXPECT_TRUE(r.createdFolders.isEmpty());
+}
+
+TEST_F(EngineTest, CancelAllAtTheQuestionStopsTheTreeAtOnceKeepingWhatWasCopied)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "D:\\top\\b.txt=old"});
+    questions.overwriteAnswers = {AnswerCancelAll};
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.folders, -1);
+    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
+    EXPECT_EQ(drives.read("D:\\top\\b.txt"), "old");
+    EXPECT_FALSE(drives.exists("D:\\top\\c.txt"));
+}
+
+TEST_F(EngineTest, CancelButtonDuringTheTreeStopsItWithoutPartialFiles)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "C:\\top\\sub\\d.txt=d", "D:\\"});
+    progress.onItem = [&](int, const QString& item) {
+        if (item == "C:\\top\\b.txt") state.CancelRequested = true;
+    };
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.folders, -1);
+    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_FALSE(state.CancelRequested);
+    // Nothing from the item in hand on; nothing half written.
+    for (const std::string& n : names("D:\\top"))
+        EXPECT_TRUE(n == "a.txt") << n;
+    EXPECT_FALSE(drives.exists("D:\\top\\sub"));
+    EXPECT_EQ(drives.read("C:\\top\\b.txt"), "b");
+}
+
+TEST_F(EngineTest, TreeCopyFailureTellsTheFileAndStops)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
+    core::faults().failOn(core::FsOp::CopyFile, "D:\\top\\a.txt", core::FsError::NoSpace);
+    dialogs.expectMsgBox(treeCopyFailedText("C:\\top\\a.txt", "D:\\top\\a.txt"), ui::vbOK).withStyle(ui::vbOKOnly);
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.folders, -1);
+    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_FALSE(drives.exists("D:\\top\\a.txt"));
+    for (const std::string& n : names("D:\\top"))
+        EXPECT_EQ(n.rfind(".tavo-", 0), std::string::npos) << n;
+}
+
+TEST_F(EngineTest, CancelWhileALargeCopyRunsCutsItAndLeavesNoPartialFile)
+{
+    drives.build({"C:\\top\\", "D:\\"});
+    drives.write("C:\\top\\big.bin", bytes(64u << 20, 'b'));
+    drives.write("C:\\top\\small.txt", "s");
+    // Yields: each file named, then the folder named once its copies are
+    // under way; the cancel comes there.
+    dialogs.atYield(dialogs.yieldCount() + 3, [&] { state.CancelRequested = true; });
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(drives.exists("D:\\top\\big.bin"));
+    for (const std::string& n : names("D:\\top"))
+        EXPECT_EQ(n.rfind(".tavo-", 0), std::string::npos) << n;
+}
+
+TEST_F(EngineTest, TargetFolderThatCannotBeMadeIsToldAndTheCopyStops)
+{
+    drives.build({"C:\\top\\sub\\a.txt=a", "D:\\"});
+    core::faults().failOn(core::FsOp::CreateFolder, "D:\\top\\sub", core::FsError::AccessDenied);
+    dialogs.expectMsgBox("D:\\top\\sub\rフォルダが作れませんでした．コピーを中止します．\r(ドライブが書き込み禁止になっていませんか)",
+                         ui::vbOK);
+    EXPECT_EQ(CopyFolderTree(*ctx, "C:\\top", "top", "D:\\").folders, -1);
+    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+}
+
+TEST_F(EngineTest, LinksInATreeAreCopiedAsLinksAndFifosAreSkipped)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\", "D:\\"});
+    const std::string top = drives.native("C:\\top");
+    ASSERT_EQ(::symlink(".", (top + "/loop").c_str()), 0);              // a link loop
+    ASSERT_EQ(::symlink("nowhere", (top + "/dangling").c_str()), 0);    // a dangling link
+    ASSERT_EQ(::symlink("a.txt", (top + "/sub/toa").c_str()), 0);
+    ASSERT_EQ(::mkfifo((top + "/pipe").c_str(), 0600), 0);
+
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+
+    EXPECT_EQ(r.folders, 2);
+    const std::string copy = drives.native("D:\\top");
+    char text[64] = {};
+    ASSERT_EQ(::readlink((copy + "/loop").c_str(), text, sizeof text - 1), 1);
+    EXPECT_STREQ(text, ".");
+    std::fill(std::begin(text), std::end(text), 0);
+    ASSERT_GT(::readlink((copy + "/dangling").c_str(), text, sizeof text - 1), 0);
+    EXPECT_STREQ(text, "nowhere");
+    std::fill(std::begin(text), std::end(text), 0);
+    ASSERT_GT(::readlink((copy + "/sub/toa").c_str(), text, sizeof text - 1), 0);
+    EXPECT_STREQ(text, "a.txt");
+    EXPECT_FALSE(drives.exists("D:\\top\\pipe"));
+    EXPECT_EQ(names("D:\\top"), (std::vector<std::string>{"a.txt", "dangling", "loop", "sub"}));
+}
+
+// ---- folder moves ----
+
+TEST_F(EngineTest, FolderMoveWithinADriveIsARenameWhateverItHolds)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "C:\\dst\\"});
+    const ino_t before = inode("C:\\top");
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "C:\\dst\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Renamed);
+    EXPECT_EQ(inode("C:\\dst\\top"), before);
+    EXPECT_FALSE(drives.exists("C:\\top"));
+    EXPECT_TRUE(progress.items.empty());
+}
+
+TEST_F(EngineTest, FolderMoveAcrossDrivesCopiesAndRemovesTheSourceAfterAsking)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK)
+        .withStyle(ui::vbOKCancel | ui::vbCritical);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_TRUE(r.sourceRemoved);
+    EXPECT_FALSE(drives.exists("C:\\top"));
+    EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
+}
+
+TEST_F(EngineTest, SkipInsideAFolderMoveKeepsTheSkippedSourceWithItsFolder)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=new b", "C:\\top\\sub\\c.txt=c", "C:\\top\\other\\d.txt=d",
+                  "D:\\top\\sub\\b.txt=old b"});
+    questions.overwriteAnswers = {AnswerSkip};
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "new b");
+    EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"sub"});
+    EXPECT_EQ(names("C:\\top\\sub"), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "old b");
+    EXPECT_EQ(drives.read("D:\\top\\sub\\c.txt"), "c");
+    EXPECT_EQ(drives.read("D:\\top\\other\\d.txt"), "d");
+    EXPECT_FALSE(progress.isOpen());
+}
+
+TEST_F(EngineTest, FolderMoveDeletesOnlyWhatItCopiedNotFilesThatAppearedMeanwhile)
+{
+    drives.build({"C:\\top\\a.txt=a", "D:\\"});
+    // A file written into the source while the tree is copied is no copied source.
+    progress.onItem = [&](int, const QString& item) {
+        if (item == "C:\\top\\a.txt") drives.write("C:\\top\\late.txt", "late");
+    };
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("C:\\top\\late.txt"), "late");
+    EXPECT_FALSE(drives.exists("C:\\top\\a.txt"));
+}
+
+TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
+    core::faults().failOn(core::FsOp::DeleteFile, "C:\\top\\sub\\b.txt", core::FsError::InUse);
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    dialogs.expectMsgBox(deleteFailedText("C:\\top\\sub"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "b");
+    EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
+    EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
+}
+
+TEST_F(EngineTest, FolderMoveSourceDeclinedKeepsTheSourceAndTheCopy)
+{
+    drives.build({"C:\\top\\a.txt=a", "D:\\"});
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbCancel);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
+    EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
+}
+
+TEST_F(EngineTest, FolderMoveWhoseCopyStoppedDeletesNothing)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "D:\\top\\b.txt=old"});
+    questions.overwriteAnswers = {AnswerCancelAll};
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::NotMoved);
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
+    EXPECT_EQ(drives.read("C:\\top\\b.txt"), "b");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Deleting folder trees for good: the question, deepest first, the retry,
+// the report, the cancel.
+#include "EngineTestBase.h"
+
+#include "app/fileops/engine/FolderDeletion.h"
+#include "app/fileops/engine/MessageBoxQuestions.h"
+
+using namespace fileops;
+
+namespace {
+
+class DeletionTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "C:\\top\\sub\\deep\\c.txt=c", "C:\\keep.txt=k"});
+    }
+    void expectQuestion(int answer)
+    {
+        dialogs.expectMsgBox(deleteQuestionText(DeleteForm::Delete, "C:\\top"), answer)
+            .withStyle(ui::vbOKCancel | ui::vbCritical);
+    }
+};
+
+TEST_F(DeletionTest, DeletesEverythingDeepestFirstWithReadOnlyAndHiddenFiles)
+{
+    ASSERT_TRUE(core::setAttributes("C:\\top\\sub\\b.txt", core::AttrReadOnly | core::AttrHidden));
+    expectQuestion(ui::vbOK);
+    const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
+    EXPECT_EQ(r.result(), 1);
+    EXPECT_FALSE(drives.exists("C:\\top"));
+    EXPECT_TRUE(drives.exists("C:\\keep.txt"));
+    EXPECT_EQ(progress.captions, QStringList{"削除中"});
+    EXPECT_FALSE(progress.isOpen());
+    // Deepest folder first: c.txt goes before b.txt, b.txt before a.txt.
+    EXPECT_LT(progress.items.indexOf("C:\\top\\sub\\deep\\c.txt"), progress.items.indexOf("C:\\top\\sub\\b.txt"));
+    EXPECT_LT(progress.items.indexOf("C:\\top\\sub\\b.txt"), progress.items.indexOf("C:\\top\\a.txt"));
+}
+
+TEST_F(DeletionTest, CancelAtTheQuestionChangesNothingAndShowsNoProgress)
+{
+    expectQuestion(ui::vbCancel);
+    const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
+    EXPECT_EQ(r.result(), 0);
+    EXPECT_TRUE(r.declined);
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
+    EXPECT_EQ(progress.opens, 0);
+}
+
+TEST_F(DeletionTest, AFileThatFailsOnceIsRetriedAndGoes)
+{
+    core::faults().failOn(core::FsOp::DeleteFile, "C:\\top\\sub\\b.txt", core::FsError::InUse, 1);
+    expectQuestion(ui::vbOK);
+    EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top").result(), 1);
+    EXPECT_FALSE(drives.exists("C:\\top"));
+}
+
+TEST_F(DeletionTest, AFileThatCannotBeDeletedIsRetriedThenReportedAndTheRestStays)
+{
+    core::faults().failOn(core::FsOp::DeleteFile, "C:\\top\\sub\\b.txt", core::FsError::InUse);
+    expectQuestion(ui::vbOK);
+    dialogs.expectMsgBox(deleteFailedText("C:\\top\\sub"), ui::vbOK).withStyle(ui::vbOKOnly);
+    const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
+    EXPECT_EQ(r.result(), 0);
+    EXPECT_EQ(r.failedFolder, "C:\\top\\sub");
+    EXPECT_FALSE(drives.exists("C:\\top\\sub\\deep"));   // deleted before the failure: stays deleted
+    EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "b");
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
+    EXPECT_FALSE(progress.isOpen());
+}
+
+TEST_F(DeletionTest, AFolderThatWillNotGoIsReportedAfterASecondAttempt)
+{
+    core::faults().failOn(core::FsOp::RemoveFolder, "C:\\top\\sub", core::FsError::InUse, 2);
+    expectQuestion(ui::vbOK);
+    dialogs.expectMsgBox(deleteFailedText("C:\\top\\sub"), ui::vbOK);
+    EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top").failedFolder, "C:\\top\\sub");
+    EXPECT_TRUE(drives.exists("C:\\top\\sub"));
+
+    // One refusal only: the second attempt removes it.
+    start();
+    core::faults().clear();
+    core::faults().failOn(core::FsOp::RemoveFolder, "C:\\top", core::FsError::InUse, 1);
+    expectQuestion(ui::vbOK);
+    EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top").result(), 1);
+}
+
+TEST_F(DeletionTest, CancelHalfwayStopsAfterTheItemInHandAndClearsTheFlag)
+{
+    progress.onItem = [&](int, const QString& item) {
+        if (item == "C:\\top\\sub\\b.txt") state.CancelRequested = true;
+    };
+    expectQuestion(ui::vbOK);
+    const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
+    EXPECT_EQ(r.result(), 0);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(drives.exists("C:\\top\\sub\\b.txt"));
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
+    EXPECT_FALSE(progress.isOpen());
+}
+
+TEST_F(DeletionTest, ALinkInTheTreeIsRemovedNeverItsTarget)
+{
+    ASSERT_EQ(::symlink(drives.native("C:\\keep.txt").c_str(), drives.native("C:\\top\\tokeep").c_str()), 0);
+    ASSERT_EQ(::symlink(drives.root(u'C').c_str(), drives.native("C:\\top\\todrive").c_str()), 0);
+    expectQuestion(ui::vbOK);
+    EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top").result(), 1);
+    EXPECT_EQ(drives.read("C:\\keep.txt"), "k");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "tests/testkit/ScriptedQuestions.h"
+
+#include <gtest/gtest.h>
+
+namespace testkit {
+
+ScriptedQuestions::~ScriptedQuestions()
+{
+    EXPECT_TRUE(overwriteAnswers.empty()) << overwriteAnswers.size() << " overwrite answers never asked for";
+}
+
+OverwriteAnswerCode ScriptedQuestions::askOverwrite(const fileops::OverwriteQuestion& question)
+{
+    asked.push_back(question);
+    if (overwriteAnswers.empty()) {
+        ADD_FAILURE() << "unexpected overwrite question: " << question.source.path.toStdString() << " -> "
+                      << question.target.path.toStdString();
+        return AnswerCancelAll;
+    }
+    const OverwriteAnswerCode answer = overwriteAnswers.front();
+    overwriteAnswers.pop_front();
+    return answer;
+}
+
+void RecordingProgress::open(const QString& caption, bool)
+{
+    ++opens;
+    captions << caption;
+}
+
+void RecordingProgress::close() { ++closes; }
+
+void RecordingProgress::showItem(const QString& text)
+{
+    if (onItem)
+        onItem(int(items.size()) + 1, text);
+    items << text;
+}
+
+}  // namespace testkit

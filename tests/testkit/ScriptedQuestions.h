@@ -1,0 +1,47 @@
+#pragma once
+// Scripted answers for the file-operation engines: the overwrite question
+// from a list of answers (an unexpected one fails the test and answers
+// "cancel all"), every other question as a message box through the dialog
+// service, so a ScriptedDialogs of the test checks its text and answers it.
+// RecordingProgress notes what the progress window would show.
+//
+//   testkit::ScriptedDialogs dialogs;
+//   testkit::ScriptedQuestions questions;
+//   questions.overwriteAnswers = {AnswerSkip, AnswerOverwriteAll};
+//   testkit::RecordingProgress progress;
+//   fileops::OperationContext ctx(state, questions, progress);
+#include "app/fileops/engine/MessageBoxQuestions.h"
+#include "app/fileops/engine/OperationContext.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace testkit {
+
+class ScriptedQuestions : public fileops::MessageBoxQuestions {
+public:
+    ~ScriptedQuestions() override;
+    std::deque<OverwriteAnswerCode> overwriteAnswers;
+    // Every overwrite question asked, in order.
+    std::vector<fileops::OverwriteQuestion> asked;
+
+    OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion& question) override;
+};
+
+class RecordingProgress : public fileops::ProgressSink {
+public:
+    QStringList items;        // every item shown, in order
+    QStringList captions;     // open() captions
+    int opens = 0, closes = 0;
+    bool isOpen() const { return opens > closes; }
+    // Runs before the n-th item (from 1) is recorded; a test presses cancel there.
+    std::function<void(int n, const QString& item)> onItem;
+
+    void open(const QString& caption, bool centred) override;
+    void close() override;
+    void showItem(const QString& text) override;
+};
+
+}  // namespace testkit
