@@ -67,6 +67,8 @@ void Form1::wireEvents()
     wireToolBar();
     // File list keys and mouse, warp paths, path box, folder up, recent files.
     wireOpenAndNavigation();
+    // Rename, new folder, copy under a new name, shortcuts, format.
+    wireNames();
     // Later: drag model, drops, deletion, rename.
 }
 
@@ -75,11 +77,9 @@ void Form1::disableUnbuiltCommands()
     // One line per command whose handler is not built yet; a command's
     // line goes when its handler is connected in wireEvents().
     for (ui::Menu* item : {
-             &mnuFileSeparate, &mnuFileAngo, &mnuRename,
-             &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
-             &mnuLinkStartMenu, &mnuLinkDestTop, &mnuSelectFilesAllValue,
-             &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,
-             &mnu144MB, &mnu125MB, &mnu128MB, &mnu230MB, &mnu650MB,
+             &mnuFileSeparate, &mnuFileAngo,
+             &mnuDelete, &mnuDeleteComplete, &mnuSelectFilesAllValue,
+             &mnuRMDir, &mnuRMDirComplete, &mnuFolderAllValue,
          })
         item->setEnabled(false);
 }
