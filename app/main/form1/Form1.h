@@ -10,6 +10,9 @@
 //   Form1DragStock.cpp the drag state resets
 //   Form1FileList.cpp  DrawListView1, the column sort, the view switch
 //   Form1Shared.cpp    GetSubDirPath, SoundPlay
+//   Form1Names.cpp     renames in place, new folders, copy under a new name
+//   Form1Shortcuts.cpp shortcuts of a file row (desktop entries)
+//   Form1Format.cpp    the format menu of a removable drive
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,

@@ -8,6 +8,12 @@
 #include "platform/ui/KeyCodes.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <cstdlib>
 
 namespace {
 
@@ -65,6 +71,7 @@ protected:
         for (int i = 1; i <= form->ListView1.ListItems.Count(); ++i) {
             ui::ListItem r = form->ListView1.ListItems(i);
             if (r.Text() == text) {
+                form->ListView1_MouseDown(ui::vbLeftButton, 0, 0, 0);
                 form->ListView1.setSelectedItem(r);
                 form->ListView1_ItemClick(r);
                 return r;
@@ -290,6 +297,47 @@ TEST_F(NamesTest, ATreeRenameListsTheParentAfterwards)
     EXPECT_EQ(state.CurrentFolderPath, pathOf(p));
     EXPECT_TRUE(rows().contains(QStringLiteral("renamed")));
     EXPECT_EQ(form->TreeView1.Nodes(old.Index()).FullPath(), p.FullPath() + QStringLiteral("\\renamed"));
+}
+
+TEST_F(NamesTest, AFolderRenamedInPlaceInTheListShowsItsNewNameInBothTreesOnScreen)
+{
+    const ui::Node old = folder(QStringLiteral("p\\old"));
+    form->TreeView1.Nodes(p.Index()).setExpanded(true);
+    form->TreeView2.Nodes(p.Index()).setExpanded(true);
+    QWidget* window = form->TreeView1.view()->window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+    clickRow(p, QStringLiteral("old"));
+    form->mnuRenameDir_Click();
+    ASSERT_TRUE(form->ListView1.isLabelEditing());
+    // Typed into the editor as an input method commits Japanese text, then Enter.
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("改名 後"));
+    QCoreApplication::sendEvent(editor, &typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\p\\改名 後\\in.txt")));
+    for (ui::TreeView* tree : {&form->TreeView1, &form->TreeView2}) {
+        tree->Nodes(old.Index()).EnsureVisible();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownText(*tree, old.Index()), QStringLiteral("改名 後"));
+        const QRect r = tree->view()->visualRect(tree->model()->indexOf(tree->Nodes(old.Index()).data()));
+        EXPECT_TRUE(r.isValid() && tree->view()->viewport()->rect().intersects(r)) << "the node is in view";
+        if (const char* folder = std::getenv("TAVO_SCREENSHOT_DIR"))
+            tree->view()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/renamed-in-list-")
+                                      + tree->view()->objectName() + QString::number(tree == &form->TreeView2 ? 2 : 1)
+                                      + QStringLiteral(".png"));
+    }
+    EXPECT_TRUE(rows().contains(QStringLiteral("改名 後")));
+    // Under a real display, a picture of the window for the eye.
+    if (const char* folder = std::getenv("TAVO_SCREENSHOT_DIR")) {
+        QCoreApplication::processEvents();
+        form->TreeView1.view()->window()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/renamed-in-list.png"));
+    }
 }
 
 // ---- the rename command's guards ----
