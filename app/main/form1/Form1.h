@@ -567,6 +567,7 @@ private:
     void treeAfterLabelEdit(bool& Cancel, const QString& NewString);
     void listFolderRowEdited(const NameEdit& edit, bool& Cancel, const QString& NewString);
     void removeNamePlaceholder(const NameEdit& edit);
+    void endLostNameEdit();
     // The folder the file list shows, with its trailing ""; empty when none.
     QString listedFolderPrefix() const;
     void shortcutInProgramMenu(const QString& group);

@@ -107,6 +107,7 @@ void Form1::removeNamePlaceholder(const NameEdit& edit)
 
 void Form1::mnuNewFolder_Click()
 {
+    endLostNameEdit();
     const bool fromList = state.FileListActive;
     const int tree = state.TreeView1Active ? 1 : state.TreeView2Active ? 2 : 0;
     if (!fromList && tree == 0)
@@ -167,8 +168,19 @@ void Form1::mnuNewFolder_Click()
 
 // ---- rename commands ----
 
+void Form1::endLostNameEdit()
+{
+    // An edit whose node or row was removed while it was open (a refresh)
+    // never reaches an after-edit handler: a new command ends it here, so a
+    // rename is never taken for a pending new folder.
+    nameEdit_ = NameEdit{};
+    NewFolderPending = false;
+    RenameFailed = false;
+}
+
 void Form1::mnuRename_Click()
 {
+    endLostNameEdit();
     const ui::ListItem row = ListView1.SelectedItem();
     if (!row)
         return;
@@ -178,6 +190,7 @@ void Form1::mnuRename_Click()
 
 void Form1::mnuRenameDir_Click()
 {
+    endLostNameEdit();
     ui::Node node = state.CurrentNode;
     if (!node)
         return;

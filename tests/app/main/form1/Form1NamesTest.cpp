@@ -340,6 +340,46 @@ TEST_F(NamesTest, AFolderRenamedInPlaceInTheListShowsItsNewNameInBothTreesOnScre
     }
 }
 
+TEST_F(NamesTest, RenamingAFolderToThePlaceholderNameIsRefusedSilently)
+{
+    const ui::Node old = folder(QStringLiteral("p\\old"));
+    const int nodeCount = form->TreeView1.Nodes.Count();
+    clickRow(p, QStringLiteral("old"));
+    form->mnuRenameDir_Click();
+    form->ListView1.setLabelEditText(Placeholder);
+    form->ListView1.endLabelEdit(true);
+    EXPECT_TRUE(noMessagesSinceLoad());
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\p\\old")));
+    EXPECT_EQ(form->TreeView1.Nodes.Count(), nodeCount);
+    EXPECT_EQ(form->TreeView2.Nodes(old.Index()).Text(), QStringLiteral("old"));
+    EXPECT_TRUE(rows().contains(QStringLiteral("old")));
+}
+
+TEST_F(NamesTest, ANewFolderWhosePlaceholderARefreshRemovedLeavesNoPendingCreation)
+{
+    clickNode(1, p);
+    form->mnuNewFolder_Click();
+    ASSERT_TRUE(form->TreeView1.isLabelEditing());
+    // A refresh of the folder re-reads its children while the name is typed.
+    form->RefreshNode = p;
+    form->RefreshRequest = true;
+    form->mnuNewInfo_Click();
+    for (int i = 1; i <= form->TreeView1.Nodes.Count(); ++i)
+        ASSERT_NE(form->TreeView1.Nodes(i).Text(), Placeholder);
+
+    // The next edit is a rename, and renames.
+    const ui::Node old = folder(QStringLiteral("p\\old"));
+    clickNode(1, old);
+    form->mnuRenameDir_Click();
+    form->TreeView1.setLabelEditText(QStringLiteral("renamed"));
+    form->TreeView1.endLabelEdit(true);
+    EXPECT_TRUE(noMessagesSinceLoad());
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\p\\renamed\\in.txt")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\p\\old")));
+    EXPECT_EQ(namesInP().size(), 4u);
+    EXPECT_FALSE(form->NewFolderPending);
+}
+
 // ---- the rename command's guards ----
 
 TEST_F(NamesTest, ADriveNodeIsNoFolderToRename)
@@ -385,6 +425,17 @@ TEST_F(NamesTest, TheWindowsDirectoryIsRefusedAndAFolderInsideItAsksFirst)
         .withStyle(ui::vbOKCancel | ui::vbCritical);
     form->mnuRenameDir_Click();
     EXPECT_FALSE(form->TreeView1.isLabelEditing());
+
+    // From the list the guard looks at the row, not at the listed folder:
+    // the row Temp of the listed Windows directory asks; OK starts the edit.
+    clickRow(windows, QStringLiteral("Temp"));
+    dialogs.expectMsgBox(pathOf(temp).toUpper() + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．\r")
+                             + QStringLiteral("名前が変更される事によりウインドウズが正常に機能しなくなる\r")
+                             + QStringLiteral("可能性があります．　変更を続行してもよろしいのですね？"),
+                         ui::vbOK);
+    form->mnuRenameDir_Click();
+    EXPECT_TRUE(form->ListView1.isLabelEditing());
+    form->ListView1.endLabelEdit(false);
     // Compared through copies: the shared text keeps its letter case.
     EXPECT_EQ(state.WindowsDir, windowsDir);
 }
