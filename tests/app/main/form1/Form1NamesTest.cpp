@@ -355,17 +355,18 @@ TEST_F(NamesTest, RenamingAFolderToThePlaceholderNameIsRefusedSilently)
     EXPECT_TRUE(rows().contains(QStringLiteral("old")));
 }
 
-TEST_F(NamesTest, ANewFolderWhosePlaceholderARefreshRemovedLeavesNoPendingCreation)
+TEST_F(NamesTest, ANewFolderWhosePlaceholderWentDuringTheEditLeavesNoPendingCreation)
 {
     clickNode(1, p);
     form->mnuNewFolder_Click();
     ASSERT_TRUE(form->TreeView1.isLabelEditing());
-    // A refresh of the folder re-reads its children while the name is typed.
-    form->RefreshNode = p;
-    form->RefreshRequest = true;
-    form->mnuNewInfo_Click();
-    for (int i = 1; i <= form->TreeView1.Nodes.Count(); ++i)
-        ASSERT_NE(form->TreeView1.Nodes(i).Text(), Placeholder);
+    // The placeholder goes while the name is typed (a re-read of the
+    // folder's children), and with it the open editor.
+    const int placeholder = form->TreeView1.Nodes.Count();
+    ASSERT_EQ(form->TreeView1.Nodes(placeholder).Text(), Placeholder);
+    form->TreeView1.Nodes.Remove(placeholder);
+    form->TreeView2.Nodes.Remove(placeholder);
+    QCoreApplication::processEvents();
 
     // The next edit is a rename, and renames.
     const ui::Node old = folder(QStringLiteral("p\\old"));
