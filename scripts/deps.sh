@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xdotool
+  fonts-noto-cjk xvfb xdotool desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

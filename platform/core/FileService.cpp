@@ -415,6 +415,16 @@ bool writeFileAtomically(const QString& path, const std::string& bytes, Error* e
     return writeNativeAtomically(native, path, bytes, true, -1, err);
 }
 
+bool createFileNative(const std::string& nativePath, const std::string& bytes, int mode, Error* err)
+{
+    const QString path = QString::fromStdString(nativePath);
+    // A link at the name, even a dangling one, is an entry that stays.
+    struct stat lst;
+    if (::lstat(nativePath.c_str(), &lst) == 0)
+        return fail(err, FsError::Exists, path, EEXIST);
+    return writeNativeAtomically(nativePath, path, bytes, false, mode, err);
+}
+
 std::optional<std::string> readWholeFile(const QString& path, Error* err)
 {
     File file = File::open(path, File::Read, err);

@@ -202,6 +202,11 @@ private:
 // Write a whole file atomically: temporary name beside it, then rename.
 bool writeFileAtomically(const QString& path, const std::string& bytes, Error* err = nullptr);
 std::optional<std::string> readWholeFile(const QString& path, Error* err = nullptr);
+// A new file at a Linux path outside the drives (the desktop's own folders:
+// shortcuts): written beside it under a temporary name and put into place
+// only where nothing stands (Exists otherwise), so an entry already there is
+// never replaced or written through. mode: the new file's permission bits.
+bool createFileNative(const std::string& nativePath, const std::string& bytes, int mode, Error* err = nullptr);
 
 // Windows wildcard match of one name (letters without case, "*.*" matches
 // all); see WildcardPattern for the rules.

@@ -101,8 +101,17 @@ Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const
 
 void TreeModel::aboutToInsert(NodeData* parent, int row) { beginInsertRows(indexOf(parent), row, row); }
 void TreeModel::inserted() { endInsertRows(); }
-void TreeModel::aboutToRemove(NodeData* parent, int row) { beginRemoveRows(indexOf(parent), row, row); }
-void TreeModel::removed() { endRemoveRows(); }
+void TreeModel::aboutToRemove(NodeData* parent, int row)
+{
+    ++removing_;
+    beginRemoveRows(indexOf(parent), row, row);
+}
+
+void TreeModel::removed()
+{
+    endRemoveRows();
+    --removing_;
+}
 
 void TreeModel::aboutToMove(NodeData* from, int fromRow, NodeData* to, int toRow)
 {

@@ -35,6 +35,8 @@ public:
     void inserted() override;
     void aboutToRemove(NodeData* parent, int row) override;
     void removed() override;
+    // Between aboutToRemove and removed: the store is half-way through a removal.
+    bool isRemoving() const { return removing_ > 0; }
     void aboutToMove(NodeData* from, int fromRow, NodeData* to, int toRow) override;
     void moved() override;
     void aboutToReorder(NodeData* parent) override;
@@ -44,6 +46,7 @@ public:
     void reset() override;
 
 private:
+    int removing_ = 0;
     NodeStore& store_;
 };
 

@@ -281,8 +281,15 @@ void TreeView::StartLabelEdit()
         editing_ = Node();
 }
 
-void TreeView::editorClosed(bool)
+void TreeView::editorClosed(bool closedByCommit)
 {
+    // The view closes an open editor when the node it edits (or the current
+    // one) is being removed. The handler may change the nodes itself, so it
+    // runs once the removal is complete, and not at all when its node went.
+    if (model_->isRemoving()) {
+        QMetaObject::invokeMethod(view_, [this, closedByCommit] { editorClosed(closedByCommit); }, Qt::QueuedConnection);
+        return;
+    }
     const Node node = editing_;
     editing_ = Node();
     const bool committed = hasPendingEdit_;

@@ -27,10 +27,28 @@ DriveFixture::DriveFixture(const QString& letters)
     core::setDriveMap(core::DriveMap(std::move(drives)));
     core::faults().clear();
     core::currentFolder().reset();
+
+    home_ = makeFolder();
+    const std::pair<const char*, std::string> environment[] = {
+        {"HOME", home_},
+        {"XDG_CONFIG_HOME", home_ + "/.config"},
+        {"XDG_DATA_HOME", home_ + "/.local/share"},
+    };
+    for (const auto& [name, value] : environment) {
+        const char* old = std::getenv(name);
+        savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
 }
 
 DriveFixture::~DriveFixture()
 {
+    for (const auto& [name, old] : savedEnvironment_) {
+        if (old)
+            ::setenv(name.c_str(), old->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
     core::faults().clear();
     core::currentFolder().reset();
     core::setDriveMap(previous_);

@@ -11,12 +11,18 @@
 // faults never get in the way. The constructor replaces the process's
 // drive map and clears the faults and the current folder; the destructor
 // puts the old map back, clears the faults again and removes the folders.
+//
+// The constructor also points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME at a
+// fresh home folder of its own (home()), so that nothing a test runs ever
+// reaches the real desktop, autostart, applications or recently-used list;
+// the destructor puts the old values back.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/DriveMap.h"
@@ -55,12 +61,17 @@ public:
     void ejectDisk(QChar letter);
     // A fresh temporary folder outside every drive.
     std::string scratch();
+    // The home folder HOME names while the fixture lives (outside every drive).
+    const std::string& home() const { return home_; }
 
 private:
     std::string makeFolder();
     core::DriveMap previous_;
     std::vector<std::string> made_;
     std::vector<std::string> mounted_;
+    std::string home_;
+    // The environment variables replaced, with their old values (nullopt: unset).
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
 };
 
 }  // namespace testkit

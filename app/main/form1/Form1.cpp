@@ -96,6 +96,8 @@ void Form1::wireEvents()
     // Selection totals.
     mnuFolderAllValue.Click.connect([this] { mnuFolderAllValue_Click(); });
     mnuSelectFilesAllValue.Click.connect([this] { mnuSelectFilesAllValue_Click(); });
+    // Rename, new folder, copy under a new name, shortcuts, format.
+    wireNames();
     // Later: drag model, drops, deletion, rename.
 }
 
@@ -104,11 +106,7 @@ void Form1::disableUnbuiltCommands()
     // One line per command whose handler is not built yet; a command's
     // line goes when its handler is connected in wireEvents().
     for (ui::Menu* item : {
-             &mnuRename,
-             &mnuDelete, &mnuDeleteComplete, &mnuNowNameCopy, &mnuLinkProgFolder, &mnuLinkProgNoFolder,
-             &mnuLinkStartMenu, &mnuLinkDestTop,
-             &mnuNewFolder, &mnuRenameDir, &mnuRMDir, &mnuRMDirComplete,
-             &mnu144MB, &mnu125MB, &mnu128MB, &mnu230MB, &mnu650MB,
+             &mnuDelete, &mnuDeleteComplete, &mnuRMDir, &mnuRMDirComplete,
          })
         item->setEnabled(false);
 }

@@ -36,6 +36,11 @@
 //   Form1Split.cpp       objFileSeparate_DragDrop, _DragOver, _MouseUp, mnuFileSeparate_Click
 //   Form1Totals.cpp      mnuFolderAllValue_Click, mnuSelectFilesAllValue_Click,
 //                        SumSelectionSize, CheckDropCapacity (selection totals, capacity check)
+//   Form1Names.cpp       CommitFolderName, mnuNewFolder_Click, mnuRename_Click, mnuRenameDir_Click,
+//                        mnuNowNameCopy_Click, the trees' and the list's Before/AfterLabelEdit
+//   Form1Shortcuts.cpp   mnuLinkDestTop_Click, mnuLinkStartMenu_Click, mnuLinkProgFolder_Click,
+//                        mnuLinkProgNoFolder_Click (desktop entries)
+//   Form1Format.cpp      mnu144MB_Click ... mnu650MB_Click (the format menu)
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -576,6 +581,62 @@ private:
 
 public:
     // ==== end of opening files, path navigation and warp paths, recent files ====
+
+    // ==== names: rename, new folder, copy under a new name, shortcuts, format ====
+    // Form1Names.cpp, Form1Shortcuts.cpp, Form1Format.cpp; the rules beneath
+    // them are in the library fileopsnames. In-place edits are started by the
+    // commands and committed by the after-edit handlers (NewFolderPending is
+    // with the start-up variables above).
+
+    bool RenameFailed = false;   // the last folder-name commit was refused
+    void CommitFolderName(const QString& NewName);
+    void mnuNewFolder_Click();
+    void mnuRename_Click();
+    void mnuRenameDir_Click();
+    void mnuNowNameCopy_Click();
+    void TreeView1_BeforeLabelEdit(bool& Cancel);
+    void TreeView2_BeforeLabelEdit(bool& Cancel);
+    void TreeView1_AfterLabelEdit(bool& Cancel, QString& NewString);
+    void TreeView2_AfterLabelEdit(bool& Cancel, QString& NewString);
+    void ListView1_BeforeLabelEdit(bool& Cancel);
+    void ListView1_AfterLabelEdit(bool& Cancel, QString& NewString);
+
+    // Shortcuts of the selected file (desktop entries).
+    void LinkToSpecialFolder(int folder);
+    void mnuLinkDestTop_Click();
+    void mnuLinkStartMenu_Click();
+    void mnuLinkProgFolder_Click();
+    void mnuLinkProgNoFolder_Click();
+
+    // Format of a removable drive.
+    void mnu144MB_Click();
+    void mnu125MB_Click();
+    void mnu128MB_Click();
+    void mnu230MB_Click();
+    void mnu650MB_Click();
+
+private:
+    // What an in-place name edit works on, noted when its command starts it:
+    // the folder's node (or the new folder's placeholder) in both trees and
+    // the list row. Handles, so an edit whose node or row went meanwhile
+    // ends quietly.
+    struct NameEdit {
+        ui::Node node1, node2;
+        ui::ListItem row;
+    };
+    NameEdit nameEdit_;
+    void wireNames();
+    void treeAfterLabelEdit(bool& Cancel, const QString& NewString);
+    void listFolderRowEdited(const NameEdit& edit, bool& Cancel, const QString& NewString);
+    void removeNamePlaceholder(const NameEdit& edit);
+    void endLostNameEdit();
+    // The folder the file list shows, with its trailing ""; empty when none.
+    QString listedFolderPrefix() const;
+    void shortcutInProgramMenu(const QString& group);
+    void formatRemovableDrive();
+
+public:
+    // ==== end of names ====
 
     // ---- what other windows reach of this one (MainWindowPort; Form1.cpp) ----
     ui::ListView& fileList() override { return ListView1; }

@@ -253,6 +253,32 @@ INSTANTIATE_TEST_SUITE_P(Ends, TreeLabelEditTest,
                                            EditCase{"escape", false, false, true, "新規フォルダ－"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TreeViewTest, ANodeRemovedWhileEditedEndsTheEditWithoutAnAfterLabelEditInTheMiddleOfTheRemoval)
+{
+    form.Show();
+    Node parent = tree.Nodes.Add({}, tvwLast, "", "parent");
+    Node edited = tree.Nodes.Add(parent, tvwChild, "", "新規フォルダ－");
+    Node other = tree.Nodes.Add(parent, tvwChild, "", "other");
+    parent.setExpanded(true);
+    tree.setSelectedItem(edited);
+    int after = 0;
+    // A handler that removes nodes itself, as the main window's does.
+    tree.AfterLabelEdit.connect([&](bool& cancel, QString&) {
+        ++after;
+        cancel = true;
+        tree.Nodes.Remove(edited);
+    });
+    tree.StartLabelEdit();
+    ASSERT_TRUE(tree.isLabelEditing());
+    tree.Nodes.Remove(edited);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(after, 0);
+    EXPECT_FALSE(edited);
+    EXPECT_TRUE(other);
+    EXPECT_EQ(tree.Nodes.Count(), 2);
+    EXPECT_FALSE(tree.isLabelEditing());
+}
+
 TEST_F(TreeViewTest, BeforeLabelEditCanRefuseTheEdit)
 {
     form.Show();
