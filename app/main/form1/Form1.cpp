@@ -7,6 +7,7 @@
 
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
+#include "app/state/OperationGuard.h"
 #include "app/launcher/RancherForm.h"
 
 #include "platform/ui/Application.h"
@@ -34,6 +35,9 @@ Form1::Form1(AppState& state)
     RancherForm.setHooks(std::move(hooks));
     Form3.setHooks(customizeHooks());
     wireEvents();
+
+    inputGate_ = std::make_unique<ui::InputGate>([this] { return OperationGuard::busy(this->state); });
+    inputGate_->letThrough(Form4);
 }
 
 Form1::~Form1() = default;

@@ -151,7 +151,9 @@ void Form1::Form_Load()
         passOver([&] { TreeView1.SetFocus(); });
         passOver([&] { TreeView2.setSelectedItem(TreeView2.Nodes(i)); });
         passOver([&] { SyncCurrentFolder(); });
-        passOver([&] { DrawListView1(); });
+        // Listed once the window shows, so that a large folder does not
+        // keep the window from appearing.
+        passOver([&] { listAfterStartUp(); });
         break;
     }
 

@@ -261,7 +261,9 @@ TEST_P(ListFailure, TellsTheDriveOrTheFolder)
     ui::Node node = driveNode(u'C');
     if (*c.folder)
         node = child(node, QString::fromUtf8(c.folder));
-    form.fileRows = [](const QString&, const QString&, int) -> FileRowList { throw FshelpUnavailable("no library"); };
+    form.fileRows = [](const QString&, const QString&, int, const std::atomic<bool>&) -> FileRowList {
+        throw FshelpUnavailable("no library");
+    };
     dialogs.expectMsgBox(QString::fromUtf8(c.message), ui::vbOK).withStyle(c.style);
 
     list(node);
