@@ -10,6 +10,10 @@
 
 namespace {
 
+// The status and attribute reads of a large folder, spread over this many
+// threads: each read mostly waits on the file system.
+constexpr unsigned ReadingThreads = 4;
+
 // With a mask that every file passes, the stored attributes need not be read.
 unsigned fieldsForMask(int mask)
 {
@@ -41,8 +45,9 @@ FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, in
     // the library writes 17 bytes, a NUL among them unless the time cannot
     // be shown.
     std::array<char, 21> date;
-    core::FindData entry;
-    while (!stop.load(std::memory_order_relaxed) && search->next(entry)) {
+    for (const core::FindData& entry : search->rest(ReadingThreads, &stop)) {
+        if (stop.load(std::memory_order_relaxed))
+            break;
         if (!listed(entry, mask))
             continue;
         date.fill(' ');
