@@ -30,7 +30,7 @@ constexpr uint64_t NearlyFullFloppyBytes = 1500000;
 // While a folder is read the window paints and takes input at least this
 // often; rows reach the list in batches small enough to keep to it.
 constexpr std::chrono::milliseconds ListingPoll{15};
-constexpr size_t RowsPerBatch = 20000;
+constexpr size_t RowsPerBatch = 8000;
 
 // The file rows in the order the column sort will give them, worked out on
 // the reading thread so that the sort at the end of a refill finds them in
