@@ -7,12 +7,14 @@
 //   stall   the longest time the window's event loop goes without a turn
 //           while a folder of S files (default 300,000) is listed after a
 //           click; target: under 100 ms;
+//   startup the time from the start of the start-up until the window shows,
+//           and until its folder (a drive root of N files) is listed;
 //   expand  TreeView1_Expand of a drive root of F folders (default 1,000),
 //           each probed for a sub-folder of its own.
 // Headless (Qt's offscreen platform). Timings are the best of the given
 // rounds (default 5, --rounds 1 for one run) after a warm-up.
 //
-//   mainwindow_bench [list|mixed|stall|expand|all] [--files N] [--subfolders M]
+//   mainwindow_bench [list|mixed|stall|startup|expand|all] [--files N] [--subfolders M]
 //                    [--stall-files S] [--folders F] [--rounds R] [--dir FOLDER]
 #include "BenchUtil.h"
 #include "app/main/form1/Form1.h"
@@ -273,6 +275,36 @@ void benchStall(const Options& o, const fs::path& cRoot)
                 o.stallFiles, worst);
 }
 
+// The Windows directory's drive is listed at start-up: here a drive whose
+// root holds N files.
+void benchStartup(const Options& o, const fs::path& root)
+{
+    if (!fs::exists(root / "WINDOWS")) {
+        makeFiles(root, o.files);
+        fs::create_directories(root / "WINDOWS");
+    }
+    setenv("TAVO_DRIVES", ("C=" + root.string()).c_str(), 1);
+    setenv("TAVO_WINDIR", (root / "WINDOWS").c_str(), 1);
+    setenv("TAVO_HOME", (root / "tavo").c_str(), 1);
+    core::setDriveMap(core::DriveMap::fromEnvironment());
+    double shown = 1e300, listed = 1e300;
+    for (int i = 0; i < std::max(1, o.rounds); ++i) {
+        AppState state;
+        Form1 form(state);
+        QElapsedTimer clock;
+        clock.start();
+        form.Load();
+        form.Show();
+        shown = std::min(shown, clock.nsecsElapsed() / 1e9);
+        form.finishStartUpListing();
+        QCoreApplication::processEvents();
+        listed = std::min(listed, clock.nsecsElapsed() / 1e9);
+        if (form.ListView1.ListItems.Count() < o.files)
+            std::fprintf(stderr, "listed %d rows, expected %d\n", form.ListView1.ListItems.Count(), o.files);
+    }
+    std::printf("startup  window shown after %.3f s, its %d files listed after %.3f s\n", shown, o.files, listed);
+}
+
 void benchExpand(const Options& o, const fs::path& dRoot)
 {
     if (!fs::exists(dRoot / "folder0000"))
@@ -358,6 +390,9 @@ int main(int argc, char** argv)
         benchStall(o, cRoot);
     if (o.what == "expand" || o.what == "all")
         benchExpand(o, dRoot);
+    // Last: it maps the drives afresh.
+    if (o.what == "startup" || o.what == "all")
+        benchStartup(o, o.dir / "s");
 
     if (ownDir)
         fs::remove_all(o.dir);
