@@ -40,8 +40,10 @@ void orderForColumn(FileRowList& list, int column)
     auto text = [column](const FileRow& row) -> const QString& {
         return column == 3 ? row.dateText : column == 4 ? row.typeText : row.name;
     };
-    std::stable_sort(list.rows.begin(), list.rows.end(),
-                     [&](const FileRow& a, const FileRow& b) { return ui::compareText(text(a), text(b)) < 0; });
+    auto before = [&](const FileRow& a, const FileRow& b) { return ui::compareText(text(a), text(b)) < 0; };
+    // Names arrive in byte order, which is mostly already the list's order.
+    if (!std::is_sorted(list.rows.begin(), list.rows.end(), before))
+        std::stable_sort(list.rows.begin(), list.rows.end(), before);
 }
 
 }  // namespace
