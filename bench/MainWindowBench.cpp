@@ -1,13 +1,21 @@
-// Times the main window's two heavy paths against `ls -l` on the same
-// folder and prints our time / ls time (the target is 2 or less):
+// Times the main window's heavy paths against `ls -l` on the same folder
+// (warm cache, ls without a shell writing to /dev/null):
 //   list    DrawListView1 of a folder of N files (default 100,000), with the
-//           rows handed to the view and laid out;
-//   expand  TreeView1_Expand of a drive root of M folders (default 1,000),
+//           rows handed to the view and laid out; target: at most 0.5 x ls -l;
+//   mixed   the same with M sub-folders besides (default 20,000), against
+//           the folder of files alone; target: at most 1.2 x;
+//   stall   the longest time the window's event loop goes without a turn
+//           while a folder of S files (default 300,000) is listed after a
+//           click; target: under 100 ms;
+//   startup the time from the start of the start-up until the window shows,
+//           and until its folder (a drive root of N files) is listed;
+//   expand  TreeView1_Expand of a drive root of F folders (default 1,000),
 //           each probed for a sub-folder of its own.
-// Headless (Qt's offscreen platform). Every timing is the best of five runs
-// after a warm-up; ls runs without a shell, output to /dev/null.
+// Headless (Qt's offscreen platform). Timings are the best of the given
+// rounds (default 5, --rounds 1 for one run) after a warm-up.
 //
-//   mainwindow_bench [list|expand|all] [--files N] [--folders M] [--dir FOLDER]
+//   mainwindow_bench [list|mixed|stall|startup|expand|all] [--files N] [--subfolders M]
+//                    [--stall-files S] [--folders F] [--rounds R] [--dir FOLDER]
 #include "BenchUtil.h"
 #include "app/main/form1/Form1.h"
 
@@ -17,6 +25,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +47,8 @@ struct Options {
     std::string what = "all";
     fs::path dir;
     int files = 100000;
+    int subfolders = 20000;
+    int stallFiles = 300000;
     int folders = 1000;
     int rounds = 5;
 };
@@ -58,6 +70,15 @@ void makeFiles(const fs::path& folder, int count)
                 std::perror("write");
             ::close(fd);
         }
+    }
+}
+
+void makeSubfolders(const fs::path& folder, int count)
+{
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "sub%05d", i);
+        fs::create_directories(folder / name);
     }
 }
 
@@ -105,6 +126,7 @@ struct Window {
     {
         form.Load();
         form.Show();
+        form.finishStartUpListing();
         QCoreApplication::processEvents();
     }
 
@@ -129,37 +151,158 @@ struct Window {
     }
 };
 
-void report(const char* what, double ours, double ls)
+void report(const char* what, double ours, double ls, const char* against, double target)
 {
-    std::printf("%-8s ours %8.3f s   ls -l %8.3f s   ratio %.2f (target <= 2)\n", what, ours, ls, ours / ls);
+    std::printf("%-8s ours %8.3f s   %s %8.3f s   ratio %.2f (target <= %.1f)\n", what, ours, against, ls, ours / ls,
+                target);
 }
 
-void benchList(const Options& o, const fs::path& cRoot)
+// The folder C:\<name>, made when missing (before the window starts).
+void makeFolder(const fs::path& cRoot, const char* name, int files, int subfolders)
 {
-    const fs::path big = cRoot / "big";
-    if (!fs::exists(big))
-        makeFiles(big, o.files);
-    Window w;
-    const ui::Node node = w.childNamed(w.driveNode(u'C'), QStringLiteral("big"));
+    const fs::path folder = cRoot / name;
+    if (!fs::exists(folder)) {
+        makeFiles(folder, files);
+        makeSubfolders(folder, subfolders);
+    }
+}
+
+// The node of C:\<name> in a started window.
+ui::Node folderNode(Window& w, const char* name)
+{
+    const ui::Node node = w.childNamed(w.driveNode(u'C'), QString::fromUtf8(name));
     if (!node) {
-        std::fprintf(stderr, "no node for C:\\big\n");
+        std::fprintf(stderr, "no node for C:\\%s\n", name);
         std::exit(1);
     }
-    auto ours = [&] {
+    if (node.Children() > 0)
+        w.form.TreeView1_Expand(node);   // the sub-folders are read once, as a first click does
+    return node;
+}
+
+double timeListing(const Options& o, Window& w, const ui::Node& node, int rows)
+{
+    auto once = [&] {
         w.state.CurrentNode = node;
         w.form.DrawListView1();
         QCoreApplication::processEvents();   // rows reach the view and are laid out
     };
-    ours();
-    runLs(big);
-    double bestOurs = 1e300, bestLs = 1e300;
-    for (int i = 0; i < o.rounds; ++i) {
-        bestOurs = std::min(bestOurs, seconds(ours));
-        bestLs = std::min(bestLs, seconds([&] { runLs(big); }));
+    once();
+    double best = 1e300;
+    for (int i = 0; i < o.rounds; ++i)
+        best = std::min(best, seconds(once));
+    if (w.form.ListView1.ListItems.Count() != rows)
+        std::fprintf(stderr, "listed %d rows, expected %d\n", w.form.ListView1.ListItems.Count(), rows);
+    return best;
+}
+
+double timeLs(const Options& o, const fs::path& folder)
+{
+    runLs(folder);
+    double best = 1e300;
+    for (int i = 0; i < o.rounds; ++i)
+        best = std::min(best, seconds([&] { runLs(folder); }));
+    return best;
+}
+
+void benchList(const Options& o, const fs::path& cRoot)
+{
+    makeFolder(cRoot, "big", o.files, 0);
+    Window w;
+    const ui::Node node = folderNode(w, "big");
+    const double ours = timeListing(o, w, node, o.files);
+    report("list", ours, timeLs(o, cRoot / "big"), "ls -l", 0.5);
+}
+
+void benchMixed(const Options& o, const fs::path& cRoot)
+{
+    makeFolder(cRoot, "big", o.files, 0);
+    makeFolder(cRoot, "mixed", o.files, o.subfolders);
+    Window w;
+    const ui::Node files = folderNode(w, "big");
+    const ui::Node mixed = folderNode(w, "mixed");
+    const double alone = timeListing(o, w, files, o.files);
+    const double both = timeListing(o, w, mixed, o.files + o.subfolders);
+    report("mixed", both, alone, "files  ", 1.2);
+}
+
+// A timer that asks for a turn every millisecond notes the longest gap
+// between two turns while a clicked folder is listed.
+void benchStall(const Options& o, const fs::path& cRoot)
+{
+    makeFolder(cRoot, "huge", o.stallFiles, 0);
+    Window w;
+    const ui::Node node = folderNode(w, "huge");
+    const ui::Node other = folderNode(w, "WINDOWS");
+    double worst = 0;
+    for (int round = 0; round < std::max(1, o.rounds); ++round) {
+        // From a small folder to the large one, as a click does.
+        w.state.CurrentNode = other;
+        w.form.DrawListView1();
+        QCoreApplication::processEvents();
+
+        QElapsedTimer clock;
+        qint64 last = 0, longest = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            w.state.CurrentNode = node;
+            w.form.listOnUserClick();
+            clicked = true;
+        });
+        clock.start();
+        tick.start();
+        while (!clicked)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The turns after the listing (rows laid out) count too.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        tick.stop();
+        if (w.form.ListView1.ListItems.Count() != o.stallFiles)
+            std::fprintf(stderr, "listed %d rows, expected %d\n", w.form.ListView1.ListItems.Count(), o.stallFiles);
+        worst = std::max(worst, double(longest) / 1e6);
     }
-    if (w.form.ListView1.ListItems.Count() != o.files)
-        std::fprintf(stderr, "listed %d rows, expected %d\n", w.form.ListView1.ListItems.Count(), o.files);
-    report("list", bestOurs, bestLs);
+    std::printf("stall    longest turn of the event loop while %d files are listed: %.1f ms (target < 100)\n",
+                o.stallFiles, worst);
+}
+
+// The Windows directory's drive is listed at start-up: here a drive whose
+// root holds N files.
+void benchStartup(const Options& o, const fs::path& root)
+{
+    if (!fs::exists(root / "WINDOWS")) {
+        makeFiles(root, o.files);
+        fs::create_directories(root / "WINDOWS");
+    }
+    setenv("TAVO_DRIVES", ("C=" + root.string()).c_str(), 1);
+    setenv("TAVO_WINDIR", (root / "WINDOWS").c_str(), 1);
+    setenv("TAVO_HOME", (root / "tavo").c_str(), 1);
+    core::setDriveMap(core::DriveMap::fromEnvironment());
+    double shown = 1e300, listed = 1e300;
+    for (int i = 0; i < std::max(1, o.rounds); ++i) {
+        AppState state;
+        Form1 form(state);
+        QElapsedTimer clock;
+        clock.start();
+        form.Load();
+        form.Show();
+        shown = std::min(shown, clock.nsecsElapsed() / 1e9);
+        form.finishStartUpListing();
+        QCoreApplication::processEvents();
+        listed = std::min(listed, clock.nsecsElapsed() / 1e9);
+        if (form.ListView1.ListItems.Count() < o.files)
+            std::fprintf(stderr, "listed %d rows, expected %d\n", form.ListView1.ListItems.Count(), o.files);
+    }
+    std::printf("startup  window shown after %.3f s, its %d files listed after %.3f s\n", shown, o.files, listed);
 }
 
 void benchExpand(const Options& o, const fs::path& dRoot)
@@ -190,7 +333,7 @@ void benchExpand(const Options& o, const fs::path& dRoot)
         bestOurs = std::min(bestOurs, once());
         bestLs = std::min(bestLs, seconds([&] { runLs(dRoot); }));
     }
-    report("expand", bestOurs, bestLs);
+    report("expand", bestOurs, bestLs, "ls -l", 2.0);
 }
 
 }  // namespace
@@ -202,6 +345,12 @@ int main(int argc, char** argv)
         const std::string a = argv[i];
         if (a == "--files" && i + 1 < argc)
             o.files = std::atoi(argv[++i]);
+        else if (a == "--subfolders" && i + 1 < argc)
+            o.subfolders = std::atoi(argv[++i]);
+        else if (a == "--stall-files" && i + 1 < argc)
+            o.stallFiles = std::atoi(argv[++i]);
+        else if (a == "--rounds" && i + 1 < argc)
+            o.rounds = std::atoi(argv[++i]);
         else if (a == "--folders" && i + 1 < argc)
             o.folders = std::atoi(argv[++i]);
         else if (a == "--dir" && i + 1 < argc)
@@ -235,8 +384,15 @@ int main(int argc, char** argv)
 
     if (o.what == "list" || o.what == "all")
         benchList(o, cRoot);
+    if (o.what == "mixed" || o.what == "all")
+        benchMixed(o, cRoot);
+    if (o.what == "stall" || o.what == "all")
+        benchStall(o, cRoot);
     if (o.what == "expand" || o.what == "all")
         benchExpand(o, dRoot);
+    // Last: it maps the drives afresh.
+    if (o.what == "startup" || o.what == "all")
+        benchStartup(o, o.dir / "s");
 
     if (ownDir)
         fs::remove_all(o.dir);

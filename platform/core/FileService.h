@@ -5,6 +5,7 @@
 #include "FsError.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +60,11 @@ public:
     static std::unique_ptr<FindEnumeration> open(const QString& pattern, unsigned fields, Error* err = nullptr);
     // The next matching entry; false at the end.
     bool next(FindData& out);
+    // Every entry not yet delivered, in order, read by up to `threads`
+    // threads at once (the per-entry reads of a large folder are mostly
+    // waiting on the file system). Setting stop ends the reading early;
+    // the entries read by then are delivered.
+    std::vector<FindData> rest(unsigned threads, const std::atomic<bool>* stop = nullptr);
 
 private:
     FindEnumeration() = default;

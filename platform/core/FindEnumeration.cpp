@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,6 +230,38 @@ bool FindEnumeration::next(FindData& out)
             return true;
     }
     return false;
+}
+
+std::vector<FindData> FindEnumeration::rest(unsigned threads, const std::atomic<bool>* stop)
+{
+    std::vector<FindData> out;
+    if (!state_) return out;
+    const State& s = *state_;
+    const size_t from = s.position, count = s.entries.size() - from;
+    std::vector<FindData> read(count);
+    std::vector<char> delivered(count, 0);
+    auto work = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (stop && stop->load(std::memory_order_relaxed)) return;
+            delivered[i] = s.deliver(s.entries[from + i], read[i]);
+        }
+    };
+    // Small folders are not worth a thread; large ones are cut into one
+    // run of entries per thread.
+    constexpr size_t EntriesPerThread = 4096;
+    const size_t runs = std::clamp<size_t>(count / EntriesPerThread, 1, std::max(1u, threads));
+    std::vector<std::thread> helpers;
+    const size_t runLength = (count + runs - 1) / runs;
+    for (size_t r = 1; r < runs; ++r)
+        helpers.emplace_back(work, r * runLength, std::min(count, (r + 1) * runLength));
+    work(0, std::min(count, runLength));
+    for (std::thread& t : helpers) t.join();
+    state_->position = s.entries.size();
+
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (delivered[i]) out.push_back(std::move(read[i]));
+    return out;
 }
 
 std::vector<FindData> listFolder(const QString& pattern, unsigned fields, Error* err)

@@ -151,26 +151,42 @@ QString ListItemStore::columnText(const ListRowData* row, int column)
     return size_t(column) <= row->subItems.size() ? row->subItems[size_t(column) - 1] : QString();
 }
 
-void ListItemStore::sort(int column, bool descending)
+void ListItemStore::sort(int column, bool descending) { sortGrouped(column, descending, nullptr); }
+
+int ListItemStore::sortGrouped(int column, bool descending, const std::function<bool(const ListRowData&)>& first)
 {
     touch();
-    if (rows_.size() < 2)
-        return;
     ensurePositions();
-    std::vector<size_t> order(rows_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<QString> keys(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i)
+    const size_t n = rows_.size();
+    std::vector<QString> keys(n);
+    std::vector<char> top(n, 0);
+    int onTop = 0;
+    for (size_t i = 0; i < n; ++i) {
         keys[i] = columnText(rows_[i].get(), column);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        top[i] = first && first(*rows_[i]);
+        onTop += top[i];
+    }
+    auto before = [&](size_t a, size_t b) {
+        if (top[a] != top[b])
+            return top[a] > top[b];
         const int c = compareText(keys[a], keys[b]);
         return descending ? c > 0 : c < 0;
-    });
+    };
+    // A list filled in its order (the usual refill) costs one look at each row.
+    bool ordered = true;
+    for (size_t i = 1; i < n && ordered; ++i)
+        ordered = !before(i, i - 1);
+    if (ordered)
+        return onTop;
+
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), before);
     if (observer_)
         observer_->aboutToReorder();
-    std::vector<int> newRowOfOld(rows_.size());
-    std::vector<std::shared_ptr<ListRowData>> sorted(rows_.size());
-    for (size_t i = 0; i < order.size(); ++i) {
+    std::vector<int> newRowOfOld(n);
+    std::vector<std::shared_ptr<ListRowData>> sorted(n);
+    for (size_t i = 0; i < n; ++i) {
         newRowOfOld[order[i]] = int(i);
         sorted[i] = rows_[order[i]];
         sorted[i]->pos = int(i);
@@ -179,6 +195,26 @@ void ListItemStore::sort(int column, bool descending)
     staleFrom_ = rows_.size();
     if (observer_)
         observer_->reordered(newRowOfOld);
+    return onTop;
+}
+
+void ListItemStore::appendRows(std::vector<NewRow>&& rows)
+{
+    touch();
+    if (rows.empty())
+        return;
+    rows_.reserve(rows_.size() + rows.size());
+    for (NewRow& r : rows) {
+        auto d = std::make_shared<ListRowData>();
+        d->store = this;
+        d->text = std::move(r.text);
+        d->subItems = std::move(r.subItems);
+        d->smallIcon = r.smallIcon;
+        d->pos = int(rows_.size());
+        rows_.push_back(std::move(d));
+    }
+    if (observer_)
+        observer_->appended();
 }
 
 void ListItemStore::notifyChanged(ListRowData* row)

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -85,8 +86,22 @@ public:
     int size() const { return int(rows_.size()); }
     int positionOf(const ListRowData* row) const;   // 0-based, -1 when gone
     ListItem handle(ListRowData* row) const;
-    // Sorts by the text of a column (0 the row text, k sub-item k).
+    // Sorts by the text of a column (0 the row text, k sub-item k); rows
+    // already in that order are left as they are.
     void sort(int column, bool descending);
+    // As sort(), and the rows for which `first` holds go to the top, each
+    // group in sorted order: one pass and one reorder however many rows
+    // move, and rows keep their identity (and their handles). Returns how
+    // many rows are on top.
+    int sortGrouped(int column, bool descending, const std::function<bool(const ListRowData&)>& first);
+    // Appends rows without keys at the end in one step, for a list being
+    // filled (a list that keeps itself sorted does not place them).
+    struct NewRow {
+        QString text;
+        std::vector<QString> subItems;
+        int smallIcon = 0;
+    };
+    void appendRows(std::vector<NewRow>&& rows);
     void setObserver(ListStoreObserver* observer) { observer_ = observer; }
     void setHost(ListHost* host) { host_ = host; }
     ListHost* host() const { return host_; }

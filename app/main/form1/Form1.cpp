@@ -15,6 +15,7 @@
 #include "app/tools/search/SarchForm.h"
 #include "app/tools/split/FileSeparateForm.h"
 #include "app/tools/sysinfo/SysInfom.h"
+#include "app/state/OperationGuard.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
@@ -56,6 +57,9 @@ Form1::Form1(AppState& state)
     RancherForm.setHooks(std::move(hooks));
     Form3.setHooks(customizeHooks());
     wireEvents();
+
+    inputGate_ = std::make_unique<ui::InputGate>([this] { return OperationGuard::busy(this->state); });
+    inputGate_->letThrough(Form4);
 }
 
 Form1::~Form1() = default;

@@ -67,6 +67,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/InputGate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
@@ -392,14 +393,35 @@ private:
 
 public:
     // ---- file list (Form1FileList.cpp) ----
-    // Where DrawListView1 reads a folder's file rows; tests put a failing
-    // reader here to reach the list's failure path.
-    std::function<FileRowList(const QString& folderPrefix, const QString& pattern, int mask)> fileRows = ReadFileRows;
+    // Where DrawListView1 reads a folder's file rows (on a thread of its
+    // own); tests put a failing reader here to reach the list's failure path.
+    FileRowReader fileRows = static_cast<FileRowList (*)(const QString&, const QString&, int, const std::atomic<bool>&)>(
+        ReadFileRows);
     void DrawListView1() override;
     // The status frame of a folder whose read failed and whose list is empty.
     void describeEmptyListing(const ui::Node& folder);
     void ListView1_ColumnClick(ui::ColumnHeader ColumnHeader);
     void Rancher_Click();
+    // DrawListView1 for a folder the user's own click chose: the window
+    // takes input meanwhile, and the next click supersedes the listing.
+    void listOnUserClick();
+    // The start-up's listing runs once the window shows; tests and callers
+    // that need its rows now finish it here.
+    void listAfterStartUp();
+    void finishStartUpListing();
+
+private:
+    // The file rows of the folder, read while the window goes on painting;
+    // none when a later listing took over meanwhile.
+    std::optional<FileRowList> readFileRows(const QString& prefix, unsigned refill);
+    bool appendFileRows(const std::vector<FileRow>& files, unsigned refill);
+    bool listingOnUserClick_ = false;
+    bool startUpListingPending_ = false;
+    // Refuses input while a long operation runs (OperationGuard), except to
+    // the progress window and modal dialogs.
+    std::unique_ptr<ui::InputGate> inputGate_;
+
+public:
 
     // ---- shared operations (Form1Shared.cpp) ----
     // Lists CurrentFolderPath and every folder below it into SubDirFull and

@@ -1,5 +1,6 @@
 #include "app/main/form1/Form1.h"
 
+#include "app/main/logic/FileRowReading.h"
 #include "app/main/logic/FileTypeIcon.h"
 #include "app/main/logic/NodeFolderPath.h"
 #include "app/main/logic/SizeTexts.h"
@@ -7,9 +8,18 @@
 #include "platform/core/DriveMap.h"
 #include "platform/core/FileService.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/TextOrder.h"
 
+#include "app/state/OperationGuard.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 #include <exception>
-#include <vector>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -17,12 +27,39 @@ const QString FolderTypeText = QStringLiteral("ﾌｫﾙﾀﾞｰ");
 // Free space below this on a removable disk makes the icon preview too slow to bear.
 constexpr uint64_t NearlyFullFloppyBytes = 1500000;
 
+// While a folder is read the window paints and takes input at least this
+// often; rows reach the list in batches small enough to keep to it.
+constexpr std::chrono::milliseconds ListingPoll{15};
+constexpr size_t RowsPerBatch = 8000;
+
+// The file rows in the order the column sort will give them, worked out on
+// the reading thread so that the sort at the end of a refill finds them in
+// order and costs one look at each row.
+void orderForColumn(FileRowList& list, int column)
+{
+    auto text = [column](const FileRow& row) -> const QString& {
+        return column == 3 ? row.dateText : column == 4 ? row.typeText : row.name;
+    };
+    auto before = [&](const FileRow& a, const FileRow& b) { return ui::compareText(text(a), text(b)) < 0; };
+    // Names arrive in byte order, which is mostly already the list's order.
+    if (!std::is_sorted(list.rows.begin(), list.rows.end(), before))
+        std::stable_sort(list.rows.begin(), list.rows.end(), before);
+}
+
 }  // namespace
 
 void Form1::DrawListView1()
 {
     if (state.DragStocked)
         return;
+    // A listing that a handler started ends before the handler goes on,
+    // with other input refused meanwhile; one that the user's own click
+    // started leaves the window to the user, and the next click supersedes it.
+    const bool onUserClick = std::exchange(listingOnUserClick_, false);
+    startUpListingPending_ = false;
+    std::optional<OperationGuard> busy;
+    if (!onUserClick)
+        busy.emplace(state);
     const bool listView = ListViewMode == 2;
     if (listView)
         ListView1.setView(ui::lvwReport);
@@ -81,17 +118,12 @@ void Form1::DrawListView1()
             row.setSubItem(3, FolderTypeText);
         }
 
-        const FileRowList files = fileRows(prefix, state.ListPattern, state.ListAttrMask);
-        for (const FileRow& file : files.rows) {
-            ui::ListItem row = ListView1.ListItems.Add(0, QString(), file.name, 0, file.icon);
-            row.setSubItem(1, file.sizeText);
-            row.setSubItem(2, file.dateText);
-            row.setSubItem(3, file.typeText);
-        }
-
+        const std::optional<FileRowList> files = readFileRows(prefix, refill);
+        if (!files || !appendFileRows(files->rows, refill))
+            return;   // a later listing took over
         if (node.Key().isEmpty())
             node.setSelectedImage(ListedFolderImage);
-        AllFileSize.setCaption(FolderTotalText(files.totalBytes, int64_t(files.rows.size())));
+        AllFileSize.setCaption(FolderTotalText(files->totalBytes, int64_t(files->rows.size())));
         ListView1_ColumnClick(ListView1.ColumnHeaders(ListSortColumn));
     } catch (const std::exception&) {
         if (prefix.size() == 3) {
@@ -119,6 +151,58 @@ void Form1::describeEmptyListing(const ui::Node& folder)
     AllFileSize.setCaption(FolderTotalText(0, 0));
 }
 
+std::optional<FileRowList> Form1::readFileRows(const QString& prefix, unsigned refill)
+{
+    FileRowReading reading(fileRows, prefix, state.ListPattern, state.ListAttrMask,
+                           [column = ListSortColumn](FileRowList& list) { orderForColumn(list, column); });
+    while (!reading.waitFor(ListingPoll)) {
+        QCoreApplication::processEvents();
+        // A listing started meanwhile has filled the list: dropping this
+        // reading stops it.
+        if (listRefills_ != refill)
+            return std::nullopt;
+    }
+    return reading.take();
+}
+
+bool Form1::appendFileRows(const std::vector<FileRow>& files, unsigned refill)
+{
+    for (size_t from = 0; from < files.size(); from += RowsPerBatch) {
+        if (from > 0) {
+            QCoreApplication::processEvents();
+            if (listRefills_ != refill)
+                return false;
+        }
+        const size_t to = std::min(files.size(), from + RowsPerBatch);
+        std::vector<ui::ListItemStore::NewRow> batch;
+        batch.reserve(to - from);
+        for (size_t i = from; i < to; ++i) {
+            const FileRow& file = files[i];
+            batch.push_back({file.name, {file.sizeText, file.dateText, file.typeText}, file.icon});
+        }
+        ListView1.ListItems.appendRows(std::move(batch));
+    }
+    return listRefills_ == refill;
+}
+
+void Form1::listOnUserClick()
+{
+    listingOnUserClick_ = true;
+    DrawListView1();
+}
+
+void Form1::listAfterStartUp()
+{
+    startUpListingPending_ = true;
+    QTimer::singleShot(0, ListView1.widget(), [this] { finishStartUpListing(); });
+}
+
+void Form1::finishStartUpListing()
+{
+    if (std::exchange(startUpListingPending_, false))
+        listOnUserClick();
+}
+
 void Form1::ListView1_ColumnClick(ui::ColumnHeader ColumnHeader)
 {
     const int column = ColumnHeader.Index();
@@ -128,41 +212,32 @@ void Form1::ListView1_ColumnClick(ui::ColumnHeader ColumnHeader)
     ListSortColumn = column;
     ListView1.setSortKey(column - 1);
     ListView1.setSortOrder(ui::lvwAscending);
-    ListView1.setSorted(true);
-    // One sort: rows that commands insert later stay where they are put.
-    ListView1.setSorted(false);
+    auto& rows = ListView1.ListItems;
+    int folders = 0;
+    if (column == 1) {
+        // The name sort and the folder rows (the rows with a key) on top,
+        // in one pass however many folders there are.
+        folders = rows.sortGrouped(0, false, [](const ui::ListRowData& row) { return !row.key.isEmpty(); });
+    } else {
+        ListView1.setSorted(true);
+        // One sort: rows that commands insert later stay where they are put.
+        ListView1.setSorted(false);
+    }
     ui::DoEvents();
 
-    if (column == 1) {
-        try {
-            // Folder rows (the rows with a key) go to the top, in the order
-            // the sort left them.
-            struct FolderRow {
-                QString text, key;
-            };
-            std::vector<FolderRow> folders;
-            folders.reserve(50);
-            auto& rows = ListView1.ListItems;
-            for (int i = 1; i <= rows.Count();) {
-                const ui::ListItem row = rows(i);
-                if (row.Key().isEmpty()) {
-                    ++i;
-                    continue;
-                }
-                folders.push_back({row.Text(), row.Key()});
-                rows.Remove(i);
-            }
-            int position = 1;
-            for (const FolderRow& f : folders) {
-                const int image = f.text.left(8) == QLatin1String("TRASHQVL") ? TrashFolderImage : FolderImage;
-                ui::ListItem row = rows.Add(position++, f.key, f.text, 0, image);
+    try {
+        for (int i = 1; i <= folders; ++i) {
+            ui::ListItem row = rows(i);
+            const int image = row.Text().left(8) == QLatin1String("TRASHQVL") ? TrashFolderImage : FolderImage;
+            if (row.SmallIcon() != image)
+                row.setSmallIcon(image);
+            if (row.SubItems(3) != FolderTypeText)
                 row.setSubItem(3, FolderTypeText);
-            }
-        } catch (const std::exception&) {
-            ListView1.setVisible(true);
-            ui::MsgBox(QStringLiteral("ソート時エラーが発生しました．"), ui::vbCritical);
-            return;
         }
+    } catch (const std::exception&) {
+        ListView1.setVisible(true);
+        ui::MsgBox(QStringLiteral("ソート時エラーが発生しました．"), ui::vbCritical);
+        return;
     }
     ListView1.setVisible(true);
 }

@@ -145,7 +145,9 @@ void Form1::listWindowsDrive()
         passOver("focusing the lower tree", [&] { TreeView1.SetFocus(); });
         passOver("selecting the Windows drive above", [&] { TreeView2.setSelectedItem(TreeView2.Nodes(i)); });
         passOver("taking the Windows drive as current", [&] { SyncCurrentFolder(); });
-        passOver("listing the Windows drive", [&] { DrawListView1(); });
+        // Listed once the window shows, so that a large folder does not
+        // keep the window from appearing.
+        passOver("listing the Windows drive", [&] { listAfterStartUp(); });
         break;
     }
 }

@@ -188,7 +188,7 @@ void Form1::treeMouseUp(int tree, int Button)
                 mnuNewInfo_Click();
         }
         if (treeActive(tree)) {
-            DrawListView1();
+            listOnUserClick();
             LastUsedTree = tree;
         }
     }

@@ -1,109 +1,73 @@
 #include "app/main/logic/FileRowSource.h"
 
 #include "app/main/logic/FileTypeIcon.h"
-#include "app/fshelpbind/FshelpLibrary.h"
 
 #include "platform/core/FileService.h"
+#include "support/EntryFilter.h"
+#include "support/FileDateText.h"
 
 #include <array>
-#include <memory>
-#include <optional>
-#include <string_view>
 
 namespace {
 
-// The buffers the caller hands over, as the file list sizes them: 512 NUL
-// bytes for the name, 20 blanks for the date. One spare NUL behind each
-// keeps a text that fills its buffer terminated.
-struct CallBuffers {
-    std::array<char, 513> name;
-    std::array<char, 21> date;
-    void refill()
-    {
-        name.fill('\0');
-        date.fill(' ');
-        date[20] = '\0';
-    }
-};
+// The status and attribute reads of a large folder, spread over this many
+// threads: each read mostly waits on the file system.
+constexpr unsigned ReadingThreads = 4;
 
-// The true sizes, read in step with the library's enumeration.
-class TrueSizes {
-public:
-    TrueSizes(const QString& folderPrefix, const QString& pattern)
-        : folderPrefix_(folderPrefix),
-          search_(core::FindEnumeration::open(folderPrefix + pattern, core::FindEnumeration::SizeAndTime))
-    {
-        advance();
-    }
+// With a mask that every file passes, the stored attributes need not be read.
+unsigned fieldsForMask(int mask)
+{
+    return fshelp::maskPassesEveryFile(mask)
+               ? core::FindEnumeration::SizeAndTime
+               : core::FindEnumeration::SizeAndTime | core::FindEnumeration::FullAttributes;
+}
 
-    std::optional<int64_t> sizeOf(std::string_view name)
-    {
-        while (valid_ && std::string_view(current_.name) < name)
-            advance();
-        if (valid_ && current_.name == name && !(current_.attributes & core::AttrDirectory))
-            return current_.size;
-        // Not where the order puts it: ask for this one entry.
-        const auto info = core::fileInfo(folderPrefix_ + QString::fromUtf8(name.data(), qsizetype(name.size())));
-        if (info && !(info->attributes & core::AttrDirectory))
-            return info->size;
-        return std::nullopt;
-    }
-
-private:
-    void advance() { valid_ = search_ && search_->next(current_); }
-
-    QString folderPrefix_;
-    std::unique_ptr<core::FindEnumeration> search_;
-    core::FindData current_;
-    bool valid_ = false;
-};
+bool listed(const core::FindData& entry, int mask)
+{
+    if (entry.name.size() > fshelp::kMaxNameBytes)
+        return false;
+    // Folders and dot names fail whatever else the entry holds.
+    if (!fshelp::passesFileFilter(entry.attributes & core::AttrDirectory, entry.name, ~0))
+        return false;
+    return fshelp::maskPassesEveryFile(mask) || fshelp::passesFileFilter(entry.attributes, entry.name, mask);
+}
 
 }  // namespace
 
-FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, int mask)
+FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, int mask, const std::atomic<bool>& stop)
 {
-    FshelpLibrary& library = FshelpLibrary::instance();
     FileRowList list;
-    const QByteArray patternBytes = (folderPrefix + pattern).toUtf8();
-    TrueSizes trueSizes(folderPrefix, pattern);
-
-    auto addRow = [&](int32_t result, const CallBuffers& buffers) {
-        const std::string_view name(buffers.name.data());
-        if (name.empty())
-            return;
-        std::optional<int64_t> size = trueSizes.sizeOf(name);
-        if (!size) {
-            if (result < 0)
-                return;
-            size = result;
-        }
+    const auto search = core::FindEnumeration::open(folderPrefix + pattern, fieldsForMask(mask));
+    if (!search)
+        return list;
+    fshelp::FileDateText dates;
+    // The date buffer as the file list hands it over: 20 blanks, of which
+    // the library writes 17 bytes, a NUL among them unless the time cannot
+    // be shown.
+    std::array<char, 21> date;
+    for (const core::FindData& entry : search->rest(ReadingThreads, &stop)) {
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        if (!listed(entry, mask))
+            continue;
+        date.fill(' ');
+        date[20] = '\0';
+        dates.write(entry.lastWriteTime, date.data());
         FileRow row;
-        row.name = QString::fromUtf8(name.data(), qsizetype(name.size()));
-        row.size = *size;
+        row.name = QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+        row.size = entry.size;
         row.sizeText = QString::number(row.size);
-        row.dateText = QString::fromLatin1(buffers.date.data());
+        row.dateText = QString::fromLatin1(date.data());
         row.typeText = TypeTextOf(row.name);
         row.icon = IconIndexForExtension(row.typeText);
         list.totalBytes += row.size;
         list.rows.push_back(std::move(row));
-    };
-
-    CallBuffers buffers;
-    buffers.refill();
-    // -1 from the start means no first row (nothing matched, or the first
-    // entry is no listable file); the rest comes from FileFindN either way.
-    // Another negative value is a file of 2 GiB or more, listed like any.
-    const int32_t first = library.FileFind(patternBytes.constData(), buffers.name.data(), buffers.date.data(), mask);
-    if (first != -1)
-        addRow(first, buffers);
-    for (;;) {
-        buffers.refill();
-        const int32_t result = library.FileFindN(buffers.name.data(), buffers.date.data(), mask);
-        if (result == -1)
-            break;
-        // Any other negative value is the low half of a size of 2 GiB or
-        // more; the true size decides.
-        addRow(result, buffers);
     }
     return list;
+}
+
+FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, int mask)
+{
+    const std::atomic<bool> never{false};
+    return ReadFileRows(folderPrefix, pattern, mask, never);
 }

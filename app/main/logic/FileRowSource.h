@@ -1,27 +1,27 @@
 #pragma once
-// The file rows of one folder for the file list, enumerated through the
-// support library's file enumeration: FileFind with the folder prefix and
-// the list pattern, then FileFindN until -1, each call with a fresh 512-byte
-// name buffer and 20-byte date buffer and the attribute mask. A first
-// result of -1 adds no row; the enumeration goes on all the same.
+// The file rows of one folder for the file list: one read of the folder and
+// one status read per entry, under the support library's own rules for
+// which entries a file enumeration reports (its file filter with the
+// attribute mask, names of at most 259 bytes) and for the date text it
+// writes. The rows are those that the library's FileFind and FileFindN
+// deliver for the folder prefix and list pattern, in their order, but with
+// true 64-bit sizes: the library answers only the low 32 bits, so a file of
+// 4 GiB + 10 bytes would read as 10.
 //
-// Sizes are 64-bit. The library answers the low 32 bits of a size, so a
-// file of 4 GiB + 10 bytes reads as 10: no value it returns can be trusted
-// on its own. Beside the library's enumeration, one core enumeration of the
-// same pattern with sizes runs in step; both deliver the names in byte
-// order, so every row finds its true size by a merge, at one fstatat per
-// entry and no path resolution per row. A row the merge cannot place (an
-// entry that appeared between the two reads) is looked up by path; a row
-// that then cannot be sized keeps the library's value when that is not
-// negative and is left out otherwise (the file went away).
+// The library itself is not called: its one enumeration serves the whole
+// process and may not be shared between threads, and the file list reads
+// on a thread of its own while the trees go on enumerating folders through
+// the library on the window's thread.
 #include <QString>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct FileRow {
     QString name;
     QString sizeText;    // bytes, plain decimal digits
-    QString dateText;    // the library's date text, up to its first NUL
+    QString dateText;    // the library's date text in its 20-character buffer, up to the first NUL
     QString typeText;    // after the name's first dot
     int icon = 16;       // IconIndexForExtension(typeText)
     int64_t size = 0;
@@ -33,6 +33,12 @@ struct FileRowList {
 };
 
 // folderPrefix ends in "\" ("C:\WINDOWS\"), pattern is the list pattern
-// ("*.*"), mask the attribute mask (39 by default). Throws
-// FshelpUnavailable when the library cannot be bound.
+// ("*.*"), mask the attribute mask (39 by default). A folder that cannot
+// be read has no rows. Setting stop ends the reading early with the rows
+// read so far.
+FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, int mask,
+                         const std::atomic<bool>& stop);
 FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, int mask);
+
+using FileRowReader =
+    std::function<FileRowList(const QString& folderPrefix, const QString& pattern, int mask, const std::atomic<bool>& stop)>;

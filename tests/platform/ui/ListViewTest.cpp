@@ -338,3 +338,77 @@ TEST_F(ListViewTest, UnloadRestoresColumnsAndEmptiesRows)
     EXPECT_EQ(list.ColumnHeaders.Count(), 4);
     EXPECT_EQ(list.View(), lvwReport);
 }
+
+struct GroupedSortCase {
+    const char* name;
+    int column;
+    QStringList expected;
+};
+
+class GroupedSortTest : public ListViewTest, public ::testing::WithParamInterface<GroupedSortCase> {};
+
+// The rows that the predicate picks (here the keyed ones) come first, each
+// group ordered by the column, as a sort followed by moving those rows to
+// the top would leave them.
+TEST_P(GroupedSortTest, PickedRowsFirstThenByColumn)
+{
+    addFile("zeta", "", "", "ﾌｫﾙﾀﾞｰ", "a3");
+    addFile("b.txt", "1", "1999/01/01 00:00", "txt");
+    addFile("Alpha", "", "", "ﾌｫﾙﾀﾞｰ", "a4");
+    addFile("a.exe", "2", "1998/01/01 00:00", "exe");
+    addFile("TRASHQVL", "", "", "ﾌｫﾙﾀﾞｰ", "a5");
+    const ListItem alpha = list.ListItems("a4");
+
+    const int onTop = list.ListItems.sortGrouped(GetParam().column, false,
+                                                 [](const ListRowData& row) { return !row.key.isEmpty(); });
+
+    EXPECT_EQ(onTop, 3);
+    EXPECT_EQ(texts(), GetParam().expected);
+    // Rows keep their identity: a handle taken before still names its row.
+    EXPECT_EQ(alpha.Text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(alpha.Index(), GetParam().expected.indexOf(QStringLiteral("Alpha")) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, GroupedSortTest,
+    ::testing::Values(GroupedSortCase{"name", 0, {"Alpha", "TRASHQVL", "zeta", "a.exe", "b.txt"}},
+                      GroupedSortCase{"dateKeepsGroupOrderOnTies", 2, {"zeta", "Alpha", "TRASHQVL", "a.exe", "b.txt"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A refill already in order is left alone: no reorder reaches the views,
+// so a long list costs one look at each row.
+TEST_F(ListViewTest, AListAlreadyInOrderIsNotReordered)
+{
+    addFile("Alpha", "", "", "ﾌｫﾙﾀﾞｰ", "a3");
+    addFile("a.exe", "2", "", "exe");
+    addFile("b.txt", "1", "", "txt");
+    processEvents();
+    int layouts = 0;
+    QObject::connect(list.model(), &QAbstractItemModel::layoutChanged, [&] { ++layouts; });
+    EXPECT_EQ(list.ListItems.sortGrouped(0, false, [](const ListRowData& row) { return !row.key.isEmpty(); }), 1);
+    EXPECT_EQ(layouts, 0);
+    list.ListItems.Add(1, "", "c.dat");
+    list.ListItems.sortGrouped(0, false, [](const ListRowData& row) { return !row.key.isEmpty(); });
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(texts(), QStringList({"Alpha", "a.exe", "b.txt", "c.dat"}));
+}
+
+TEST_F(ListViewTest, AppendedRowsCarryTheirSubItemsAndReachTheView)
+{
+    addFile("first", "1", "d", "t");
+    std::vector<ListItemStore::NewRow> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back({QStringLiteral("f%1.txt").arg(i), {QString::number(i), QStringLiteral("1998/01/01 00:00"), "txt"}, 8});
+    list.ListItems.appendRows(std::move(rows));
+    EXPECT_EQ(texts(), QStringList({"first", "f0.txt", "f1.txt", "f2.txt"}));
+    const ListItem last = list.ListItems(4);
+    EXPECT_EQ(last.SubItems(1), QStringLiteral("2"));
+    EXPECT_EQ(last.SubItems(3), QStringLiteral("txt"));
+    EXPECT_EQ(last.SmallIcon(), 8);
+    EXPECT_TRUE(last.Key().isEmpty());
+    processEvents();
+    EXPECT_EQ(list.model()->rowCount(), 4);
+    // Rows added one by one afterwards land behind them.
+    list.ListItems.Add(0, "k1", "later");
+    EXPECT_EQ(list.ListItems("k1").Index(), 5);
+}

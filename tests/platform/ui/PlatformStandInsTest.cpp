@@ -66,6 +66,22 @@ TEST(TextOrderTest, CaseBlindWithACaseTieBreak)
     EXPECT_EQ(foldKey("DD2"), foldKey("dd2"));
 }
 
+// The order is Qt's case-blind order with a case tie-break, also where
+// ASCII and other letters meet.
+TEST(TextOrderTest, SameOrderAsQtForMixedTexts)
+{
+    const QStringList texts = {"", "a", "A", "_x", "[x", "Zeta", "zeta", "zeta2", "ﾌｫﾙﾀﾞｰ", "ﾌｧｲﾙ", "abcÄ", "abcä",
+                               "abcz", "ABC", "Ärger", "ärger", "日本語", "日本", "file10.txt", "FILE1.TXT", "σ", "Σ"};
+    auto qtOrder = [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c : QString::compare(a, b, Qt::CaseSensitive);
+    };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            EXPECT_EQ(sign(compareText(a, b)), sign(qtOrder(a, b))) << a.toStdString() << " / " << b.toStdString();
+}
+
 struct FontCase {
     const char* design;
     const char* first;

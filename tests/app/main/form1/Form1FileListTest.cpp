@@ -1,16 +1,23 @@
 #include "MainWindowFixture.h"
 
+#include "app/fileops/windows/Form4.h"
 #include "app/fshelpbind/FshelpUnavailable.h"
+#include "app/state/OperationGuard.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QListView>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -266,7 +273,9 @@ TEST_P(ListFailure, TellsTheDriveOrTheFolder)
     ui::Node node = driveNode(u'C');
     if (*c.folder)
         node = child(node, QString::fromUtf8(c.folder));
-    form.fileRows = [](const QString&, const QString&, int) -> FileRowList { throw FshelpUnavailable("no library"); };
+    form.fileRows = [](const QString&, const QString&, int, const std::atomic<bool>&) -> FileRowList {
+        throw FshelpUnavailable("no library");
+    };
     dialogs.expectMsgBox(QString::fromUtf8(c.message), ui::vbOK).withStyle(c.style);
 
     list(node);
@@ -343,6 +352,126 @@ TEST_F(FileList, ListModeShowsWholeNames)
         EXPECT_GE(flow->visualRect(index).width(), 16 + metrics.horizontalAdvance(name));
     }
     form.Hide();
+}
+
+// A reader that holds the folders named "slow" until released (or until
+// the listing is dropped), and reads every folder as the program does.
+FileRowReader heldReader(const std::atomic<bool>& release)
+{
+    return [&release](const QString& prefix, const QString& pattern, int mask, const std::atomic<bool>& stop) {
+        if (prefix.endsWith(QStringLiteral("slow\\"))) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!release && !stop && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return ReadFileRows(prefix, pattern, mask, stop);
+    };
+}
+
+TEST_F(FileList, AClickOnAnotherFolderSupersedesTheListingOfTheClickBefore)
+{
+    drives.build({QStringLiteral("C:\\slow\\s.txt=x"), QStringLiteral("C:\\fast\\f1.txt=x"),
+                  QStringLiteral("C:\\fast\\f2.txt=yy")});
+    start();
+    const ui::Node slow = child(driveNode(u'C'), QStringLiteral("slow"));
+    const ui::Node fast = child(driveNode(u'C'), QStringLiteral("fast"));
+    std::atomic<bool> release{false};
+    form.fileRows = heldReader(release);
+
+    // While the slow folder is read the window takes the next click.
+    bool secondListed = false;
+    QTimer::singleShot(20, [&] {
+        EXPECT_FALSE(OperationGuard::busy(state));
+        state.CurrentNode = fast;
+        form.listOnUserClick();
+        secondListed = true;
+        release = true;
+    });
+    state.CurrentNode = slow;
+    form.listOnUserClick();
+
+    ASSERT_TRUE(secondListed);
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f1.txt"), QStringLiteral("f2.txt")}));
+    EXPECT_EQ(form.ListedNode, fast);
+    EXPECT_EQ(form.CurrentPath.Caption(), QStringLiteral("c:\\fast\\*.*"));
+    EXPECT_EQ(form.AllFileSize.Caption(), QStringLiteral("0.003KB  (ﾌｧｲﾙ: 2 )"));
+    EXPECT_EQ(state.OperationDepth, 0);
+    EXPECT_TRUE(noMessagesSinceStart());
+}
+
+// A listing that a handler starts (a drop, a delete, a rename) is complete
+// when DrawListView1 returns, and the user's input is refused meanwhile;
+// the window still paints, and the progress window still takes its click.
+TEST_F(FileList, AListingAHandlerStartsEndsBeforeItReturnsWithInputRefused)
+{
+    drives.build({QStringLiteral("C:\\slow\\a.txt=abc"), QStringLiteral("C:\\slow\\b.txt=de")});
+    start();
+    form.Show();
+    const ui::Node slow = child(driveNode(u'C'), QStringLiteral("slow"));
+    std::atomic<bool> release{false};
+    form.fileRows = heldReader(release);
+    int keys = 0;
+    form.ListView1.KeyDown.connect([&](int, int) { ++keys; });
+    form.Form4.Show();
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbNo)
+        .withStyle(ui::vbYesNo | ui::vbQuestion);
+
+    bool busyMeanwhile = false;
+    QTimer::singleShot(20, [&] {
+        busyMeanwhile = OperationGuard::busy(state);
+        QTest::keyClick(form.ListView1.currentView(), Qt::Key_Delete);
+        QTest::mouseClick(form.Form4.DedEnd.widget(), Qt::LeftButton);
+        release = true;
+    });
+    state.CurrentNode = slow;
+    form.DrawListView1();
+
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(keys, 0);
+    EXPECT_TRUE(dialogs.log().size() > messagesAtStart);   // the cancel button asked
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(form.AllFileSize.Caption(), QStringLiteral("0.005KB  (ﾌｧｲﾙ: 2 )"));
+    EXPECT_EQ(state.OperationDepth, 0);
+
+    // Once it has ended, keys reach the list again.
+    QTest::keyClick(form.ListView1.currentView(), Qt::Key_A);
+    EXPECT_EQ(keys, 1);
+    form.Form4.Unload();
+}
+
+// The start-up lists its folder once the window runs, so that the window
+// shows at once whatever the folder holds.
+TEST_F(FileList, TheStartUpListsItsFolderOnceTheWindowRuns)
+{
+    drives.build({QStringLiteral("C:\\a.txt=x")});
+    placeWindowsDirectory(u'C');
+    expectSettingsMessageIfMissing(dialogs);
+    form.Load();
+    EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
+    for (int i = 0; i < 10 && !row(QStringLiteral("a.txt")); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(row(QStringLiteral("a.txt")));
+    EXPECT_EQ(form.CurrentPath.Caption(), QStringLiteral("c:\\*.*"));
+}
+
+// The name sort leaves the folder rows on top however the list was
+// ordered before, and the rows stay the same rows.
+TEST_F(FileList, TheNameColumnPutsFoldersFirstAgainAfterAnotherSort)
+{
+    drives.build({QStringLiteral("C:\\f\\b.txt=x"), QStringLiteral("C:\\f\\a.exe=x"), QStringLiteral("C:\\f\\zeta\\"),
+                  QStringLiteral("C:\\f\\Alpha\\"), QStringLiteral("C:\\f\\TRASHQVL\\")});
+    startAndList(QStringLiteral("f"));
+    form.ListView1_ColumnClick(form.ListView1.ColumnHeaders(4));
+    const ui::ListItem zeta = row(QStringLiteral("zeta"));
+    ASSERT_NE(zeta.Index(), 3);
+
+    form.ListView1_ColumnClick(form.ListView1.ColumnHeaders(1));
+
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("TRASHQVL"), QStringLiteral("zeta"),
+                                       QStringLiteral("a.exe"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(zeta.Index(), 3);
+    EXPECT_EQ(row(QStringLiteral("TRASHQVL")).SmallIcon(), 22);
+    EXPECT_EQ(form.ListSortColumn, 1);
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ protected:
         ui::Application::setEndHandler([this] { ++ends; });
         expectSettingsMessageIfMissing(dialogs);
         form.Load();
+        form.finishStartUpListing();
         messagesAtStart = dialogs.log().size();
     }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -142,5 +143,66 @@ TEST_F(FileRows, OddNamesKeepTheirBytes)
     expectRows(ReadFileRows(QStringLiteral("C:\\n\\"), QStringLiteral("*.*"), 39),
                {{"noext", 1, "", 16}, {"日本語 ファイル.txt", 4, "txt", 8}});
 }
+
+// The rows are those the support library's FileFind and FileFindN deliver
+// for the same folder, pattern and mask: the same names in the same order,
+// the same date texts, and sizes whose low 32 bits are what the library
+// answers (the rows keep the true size).
+class SameRowsAsTheLibrary : public FileRows, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SameRowsAsTheLibrary, ForEveryKindOfEntry)
+{
+    drives.build({QStringLiteral("C:\\v\\plain.txt=hello"), QStringLiteral("C:\\v\\hidden.dat=h"),
+                  QStringLiteral("C:\\v\\temp.tmp=t"), QStringLiteral("C:\\v\\system.sys=s"),
+                  QStringLiteral("C:\\v\\.dotfile=d"), QStringLiteral("C:\\v\\sub\\"), QStringLiteral("C:\\v\\.dotdir\\"),
+                  QStringLiteral("C:\\v\\日本語.txt=ja"), QStringLiteral("C:\\v\\old.txt=o"),
+                  QStringLiteral("C:\\v\\") + QString(255 - 4, u'n') + QStringLiteral(".txt=long")});
+    ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\v\\hidden.dat"), core::AttrHidden));
+    ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\v\\temp.tmp"), core::AttrTemporary));
+    ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\v\\system.sys"), core::AttrSystem | core::AttrArchive));
+    setLocalTime(QStringLiteral("C:\\v\\old.txt"), 1965, 6, 1, 8, 0);
+    sparse(QStringLiteral("C:\\v\\big.iso"), 5 * FourGiB + 7);
+    const std::string folder = drives.native(QStringLiteral("C:\\v"));
+    ASSERT_EQ(::symlink("plain.txt", (folder + "/link.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("sub", (folder + "/linkdir").c_str()), 0);
+    ASSERT_EQ(::symlink("missing", (folder + "/dangling").c_str()), 0);
+
+    const int mask = GetParam();
+    struct LibraryRow {
+        QString name, date;
+        int32_t size;
+    };
+    std::vector<LibraryRow> expected;
+    FshelpLibrary& library = FshelpLibrary::instance();
+    char name[513], date[21];
+    auto fresh = [&] {
+        std::fill(std::begin(name), std::end(name), '\0');
+        std::fill(std::begin(date), std::end(date) - 1, ' ');
+        date[20] = '\0';
+    };
+    fresh();
+    int32_t result = library.FileFind("C:\\v\\*.*", name, date, mask);
+    for (;;) {
+        if (result != -1)
+            expected.push_back({QString::fromUtf8(name), QString::fromLatin1(date), result});
+        fresh();
+        result = library.FileFindN(name, date, mask);
+        if (result == -1)
+            break;
+    }
+
+    const FileRowList list = ReadFileRows(QStringLiteral("C:\\v\\"), QStringLiteral("*.*"), mask);
+    ASSERT_EQ(list.rows.size(), expected.size());
+    ASSERT_FALSE(expected.empty());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name.toStdString());
+        EXPECT_EQ(list.rows[i].name, expected[i].name);
+        EXPECT_EQ(list.rows[i].dateText, expected[i].date);
+        const int32_t low = int32_t(uint32_t(uint64_t(list.rows[i].size)));
+        EXPECT_EQ(low == -1 ? -2 : low, expected[i].size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, SameRowsAsTheLibrary, ::testing::Values(39, 1 | 2 | 4 | 32 | 256, 2, 32));
 
 }  // namespace

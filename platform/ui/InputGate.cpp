@@ -1,0 +1,81 @@
+#include "InputGate.h"
+
+#include "Form.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+InputGate::InputGate(std::function<bool()> refuse) : refuse_(std::move(refuse))
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+InputGate::~InputGate()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+void InputGate::letThrough(const Form& form) { open_.push_back(&form); }
+
+bool InputGate::refuses(const QWidget* target) const
+{
+    if (!target || !refuse_ || !refuse_())
+        return false;
+    const QWidget* window = target->window();
+    for (const Form* form : open_)
+        if (form->window() && form->window() == window)
+            return false;
+    // A question asked meanwhile (a message box, the overwrite question)
+    // must be answerable.
+    if (const QWidget* modal = QApplication::activeModalWidget())
+        if (window == modal || modal->isAncestorOf(window))
+            return false;
+    return true;
+}
+
+bool InputGate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!event->spontaneous() || !isUserInput(event->type()) || !watched->isWidgetType())
+        return false;
+    if (!refuses(static_cast<QWidget*>(watched)))
+        return false;
+    event->ignore();
+    return true;
+}
+
+}  // namespace ui
