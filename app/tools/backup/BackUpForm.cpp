@@ -4,6 +4,7 @@
 #include "app/main/logic/NodeFolderPath.h"
 #include "app/tools/common/NameKind.h"
 
+#include "platform/core/DataFileReader.h"
 #include "platform/core/DataFileWriter.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SoundPlayer.h"
@@ -120,7 +121,8 @@ void BackUpForm::selectSlot(int slot)
 
 void BackUpForm::LoadBackUpCondition()
 {
-    const BackUpConditionRead read = readBackUpCondition(backUpConditionPath(BackUpSlot));
+    const QString path = backUpConditionPath(BackUpSlot);
+    const BackUpConditionRead read = readBackUpCondition(path);
     if (read.status == BackUpConditionRead::Unreadable) {
         ui::Beep();
         return;
@@ -129,8 +131,11 @@ void BackUpForm::LoadBackUpCondition()
         Text1.setText(read.condition.destination);
     for (const BackUpSourceRow& row : read.condition.rows)
         appendRow(row);
-    if (read.status == BackUpConditionRead::Broken)
+    if (read.status == BackUpConditionRead::Broken) {
+        // Kept for the user to mend, out of the way of the next save.
+        core::moveAsideBroken(path);
         ui::MsgBox(QStringLiteral("保存ファイルへの読み込みに失敗しました\rファイルが壊れています．"), ui::vbCritical);
+    }
 }
 
 void BackUpForm::SaveBackUpCondition()

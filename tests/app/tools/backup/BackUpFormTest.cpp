@@ -1,0 +1,207 @@
+// The backup window over drive letters in temporary folders: its slots, and
+// the drops that take sources and the destination from the drag record.
+#include "app/tools/backup/BackUpForm.h"
+
+#include "platform/core/FaultInjector.h"
+#include "platform/ui/Application.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/MainWindowStandIn.h"
+#include "tests/testkit/RecordingSoundPlayer.h"
+#include "tests/testkit/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class BackUpWindow : public ::testing::Test {
+protected:
+    BackUpWindow() : app(ui::testApp()), drives(QStringLiteral("CD"))
+    {
+        setenv("TAVO_HOME", drives.root(u'D').c_str(), 1);
+        drives.build({QStringLiteral("C:\\docs\\a.txt=a"), QStringLiteral("C:\\docs\\sub\\"),
+                      QStringLiteral("C:\\docs\\other\\")});
+        // The stand-in's tree holds the folder nodes the file list's rows name.
+        root = main.TreeView1.Nodes.Add(ui::NodeRef(), ui::tvwLast, QStringLiteral("dd2"), QStringLiteral("c:"));
+        docs = main.TreeView1.Nodes.Add(root, ui::tvwChild, QString(), QStringLiteral("docs"));
+        sub = main.TreeView1.Nodes.Add(docs, ui::tvwChild, QString(), QStringLiteral("sub"));
+        other = main.TreeView1.Nodes.Add(docs, ui::tvwChild, QString(), QStringLiteral("other"));
+    }
+    ~BackUpWindow() override
+    {
+        if (window.IsLoaded())
+            window.Unload();
+        core::faults().clear();
+        unsetenv("TAVO_HOME");
+    }
+
+    // A drag of file-list rows of C:\docs\ as the main window records it.
+    void dragRows(std::initializer_list<DraggedRow> rows)
+    {
+        state.Drag = {};
+        state.Drag.source = DragSource::FileList;
+        state.Drag.folderPath = QStringLiteral("c:\\docs\\");
+        state.Drag.rows = rows;
+        state.FileListItemArmed = true;
+        state.FileListActive = true;
+    }
+
+    QStringList rows() const
+    {
+        QStringList texts;
+        for (const BackUpSourceRow& r : window.condition().rows)
+            texts.append(r.path + u'|' + r.kind);
+        return texts;
+    }
+
+    void expectDragStateReset()
+    {
+        EXPECT_FALSE(state.FileListItemArmed);
+        EXPECT_FALSE(state.FileListActive);
+        EXPECT_FALSE(state.DragStocked);
+        EXPECT_FALSE(state.MoveMode);
+        EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+        EXPECT_TRUE(state.Drag.isEmpty());
+    }
+
+    QApplication& app;
+    testkit::DriveFixture drives;
+    testkit::ScriptedDialogs dialogs;
+    testkit::RecordingSoundPlayer sounds;
+    AppState state;
+    testkit::MainWindowStandIn main;
+    BackUpForm window{state, main};
+    ui::Node root, docs, sub, other;
+};
+
+TEST_F(BackUpWindow, TheFirstShowWithoutSlotFilesBeepsAndShowsNothing)
+{
+    window.Show();
+    EXPECT_EQ(sounds.beeps(), 1);
+    EXPECT_TRUE(window.TopMost());
+    EXPECT_TRUE(main.overlayShown(ToolOverlay::Backup));
+    EXPECT_EQ(window.Label2.Caption(), QStringLiteral("ファイル１"));
+    EXPECT_TRUE(rows().isEmpty());
+    window.Command6_Click();
+    EXPECT_FALSE(main.overlayShown(ToolOverlay::Backup));
+}
+
+TEST_F(BackUpWindow, FolderAndFileRowsAreAppendedInTheListsOrderAndTheDragStateIsReset)
+{
+    window.Show();
+    state.DragStocked = true;
+    state.OverwriteAnswer = AnswerSkipAll;
+    dragRows({{QStringLiteral("sub"), true, sub, {}}, {QStringLiteral("a.txt"), false, {}, {}},
+              {QStringLiteral("other"), true, other, {}}});
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("c:\\docs\\sub|ﾌｫﾙﾀﾞｰ"), QStringLiteral("c:\\docs\\a.txt|txt"),
+                                   QStringLiteral("c:\\docs\\other|ﾌｫﾙﾀﾞｰ")}));
+    EXPECT_EQ(main.emptyStockShown, 1);
+    expectDragStateReset();
+}
+
+TEST_F(BackUpWindow, AFolderRowWhoseNodeNoLongerCarriesItsNameStopsTheDrop)
+{
+    window.Show();
+    sub.setText(QStringLiteral("renamed"));   // the list is stale
+    dragRows({{QStringLiteral("a.txt"), false, {}, {}}, {QStringLiteral("sub"), true, sub, {}},
+              {QStringLiteral("other"), true, other, {}}});
+    dialogs.expectMsgBox(QStringLiteral("ファイルリスト情報エラーです！　最新の情報を取ってください"), ui::vbOK);
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("c:\\docs\\a.txt|txt")});
+    expectDragStateReset();
+}
+
+TEST_F(BackUpWindow, ATreeDragAddsItsFolderAndSearchOrTrashRowsAddNothing)
+{
+    window.Show();
+    state.Drag = {};
+    state.Drag.source = DragSource::TreeView2;
+    state.Drag.folderPath = QStringLiteral("c:\\docs");
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+
+    state.Drag = {};
+    state.Drag.source = DragSource::Search;
+    state.Drag.rows = {{QStringLiteral("a.txt"), false, {}, QStringLiteral("C:\\docs")}};
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("c:\\docs|ﾌｫﾙﾀﾞｰ")});
+}
+
+TEST_F(BackUpWindow, TheDestinationTakesAFolderAndRefusesAFile)
+{
+    window.Show();
+    dragRows({{QStringLiteral("sub"), true, sub, {}}});
+    window.Text1_DragDrop(nullptr, 0, 0);
+    EXPECT_EQ(window.Text1.Text(), QStringLiteral("c:\\docs\\sub"));
+
+    dragRows({{QStringLiteral("a.txt"), false, {}, {}}, {QStringLiteral("other"), true, other, {}}});
+    dialogs.expectMsgBox(QStringLiteral("ﾌｧｲﾙは指定できません。"), ui::vbOK).withStyle(ui::vbOKOnly);
+    window.Frame2_DragDrop(nullptr, 0, 0);
+    EXPECT_EQ(window.Text1.Text(), QStringLiteral("c:\\docs\\sub"));
+    EXPECT_EQ(window.WindowState(), ui::vbNormal);
+    expectDragStateReset();
+}
+
+TEST_F(BackUpWindow, APathTheSlotFileCannotHoldIsRefusedAtTheDrop)
+{
+    window.Show();
+    dragRows({{QStringLiteral("say \"hi\".txt"), false, {}, {}}});
+    dialogs.expectMsgBox(QStringLiteral("c:\\docs\\say \"hi\".txt\rこの名前は登録できません．(ダブルクォーテーションまたは改行を含んでいます)"),
+                         ui::vbOK);
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(BackUpWindow, ASavedSlotComesBackAfterAnotherSlotWasShown)
+{
+    window.Show();
+    dragRows({{QStringLiteral("sub"), true, sub, {}}, {QStringLiteral("a.txt"), false, {}, {}}});
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+    dragRows({{QStringLiteral("other"), true, other, {}}});
+    window.Frame2_DragDrop(nullptr, 0, 0);
+    dialogs.expectMsgBox(QStringLiteral("ファイル1を保存しますか？"), ui::vbYes).withStyle(ui::vbYesNo);
+    window.Command8_Click();
+    EXPECT_TRUE(drives.exists(QStringLiteral("D:\\BACKUP1.TBK")));
+
+    window.Command4_Click();   // slot 2 has no file: a beep, the destination stays
+    EXPECT_EQ(window.Label2.Caption(), QStringLiteral("ファイル２"));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(window.Text1.Text(), QStringLiteral("c:\\docs\\other"));
+
+    window.Command7_Click();
+    window.Command2_Click();
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("c:\\docs\\sub|ﾌｫﾙﾀﾞｰ"), QStringLiteral("c:\\docs\\a.txt|txt")}));
+    EXPECT_EQ(window.Text1.Text(), QStringLiteral("c:\\docs\\other"));
+}
+
+TEST_F(BackUpWindow, NoToTheSaveQuestionOrAFailedSaveKeepsTheOldSlot)
+{
+    drives.write(QStringLiteral("D:\\BACKUP1.TBK"), "\"D:\\old\"\r\n\" 0\"\r\n");
+    window.Show();
+    window.Command7_Click();
+    dialogs.expectMsgBox(QStringLiteral("ファイル1を保存しますか？"), ui::vbNo);
+    window.Command8_Click();
+    core::faults().failOn(core::FsOp::OpenWrite, QStringLiteral("*"), core::FsError::NoSpace);
+    core::faults().failOn(core::FsOp::Write, QStringLiteral("*"), core::FsError::NoSpace);
+    dialogs.expectMsgBox(QStringLiteral("ファイル1を保存しますか？"), ui::vbYes);
+    dialogs.expectMsgBox(QStringLiteral("保存ファイルへの書き込みに失敗しました"), ui::vbOK).withIcon(ui::vbCritical);
+    window.Command8_Click();
+    core::faults().clear();
+    EXPECT_EQ(drives.read(QStringLiteral("D:\\BACKUP1.TBK")), std::optional<std::string>("\"D:\\old\"\r\n\" 0\"\r\n"));
+    EXPECT_EQ(window.WindowState(), ui::vbNormal);
+}
+
+TEST_F(BackUpWindow, ABrokenSlotSaysSoAndKeepsWhatCameBeforeTheFault)
+{
+    drives.write(QStringLiteral("D:\\BACKUP1.TBK"), "\"D:\\dest\"\r\n\"many\"\r\n");
+    dialogs.expectMsgBox(QStringLiteral("保存ファイルへの読み込みに失敗しました\rファイルが壊れています．"), ui::vbOK)
+        .withIcon(ui::vbCritical);
+    window.Show();
+    EXPECT_EQ(window.Text1.Text(), QStringLiteral("D:\\dest"));
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\BACKUP1.TBK")));
+    EXPECT_EQ(drives.read(QStringLiteral("D:\\BACKUP1.TBK.broken")), std::optional<std::string>("\"D:\\dest\"\r\n\"many\"\r\n"));
+}
+
+}  // namespace
