@@ -1,5 +1,8 @@
 #include "app/main/form1/Form1.h"
 
+#include "app/fileops/trash/TrashFolder.h"
+#include "app/state/Logging.h"
+
 #include "app/main/logic/FileRowReading.h"
 #include "app/main/logic/FileTypeIcon.h"
 #include "app/main/logic/NodeFolderPath.h"
@@ -96,6 +99,7 @@ void Form1::DrawListView1()
             && freeBytes < NearlyFullFloppyBytes)
             ShowFileIcons = false;
     } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "DrawListView1");
         return;
     }
 
@@ -228,7 +232,7 @@ void Form1::ListView1_ColumnClick(ui::ColumnHeader ColumnHeader)
     try {
         for (int i = 1; i <= folders; ++i) {
             ui::ListItem row = rows(i);
-            const int image = row.Text().left(8) == QLatin1String("TRASHQVL") ? TrashFolderImage : FolderImage;
+            const int image = trash::showsTrashImage(row.Text()) ? TrashFolderImage : FolderImage;
             if (row.SmallIcon() != image)
                 row.setSmallIcon(image);
             if (row.SubItems(3) != FolderTypeText)
