@@ -41,4 +41,23 @@ int runTool(const std::vector<std::string>& args, ToolErrors errors, const std::
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+Timing compare(const std::function<void()>& prepare, const std::function<void()>& ours,
+               const std::function<void()>& tool)
+{
+    Timing t;
+    prepare();
+    ours();
+    prepare();
+    tool();
+    for (int i = 0; i < 3; ++i) {
+        prepare();
+        ::sync();
+        t.ours = std::min(t.ours, seconds(ours));
+        prepare();
+        ::sync();
+        t.tool = std::min(t.tool, seconds(tool));
+    }
+    return t;
+}
+
 }  // namespace bench

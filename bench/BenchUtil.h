@@ -15,6 +15,17 @@ enum class ToolErrors { Shown, Discarded };
 // too when `errors` says so), and waits for it. Returns the tool's exit
 // status, -1 when it did not exit normally; a tool that cannot be started
 // ends the program, since no timing against it would mean anything.
+// Ours and a tool's time on the same job: a warm-up of each, then three
+// rounds that alternate ours and the tool's (so both meet the same cache and
+// writeback state); the best of each. `prepare` runs untimed before every
+// run, followed by a sync.
+struct Timing {
+    double ours = 1e300;
+    double tool = 1e300;
+};
+Timing compare(const std::function<void()>& prepare, const std::function<void()>& ours,
+               const std::function<void()>& tool);
+
 int runTool(const std::vector<std::string>& args, ToolErrors errors = ToolErrors::Shown,
             const std::string& outputPath = "/dev/null");
 

@@ -25,6 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using bench::runTool;
 using bench::seconds;
+using bench::compare;
+using bench::Timing;
 
 struct Options {
     fs::path dir;
@@ -43,29 +45,6 @@ public:
     }
 };
 
-struct Timing {
-    double ours = 1e300;
-    double tool = 1e300;
-};
-
-Timing compare(const std::function<void()>& prepare, const std::function<void()>& ours,
-               const std::function<void()>& tool)
-{
-    Timing t;
-    prepare();
-    ours();
-    prepare();
-    tool();
-    for (int i = 0; i < 3; ++i) {
-        prepare();
-        ::sync();
-        t.ours = std::min(t.ours, seconds(ours));
-        prepare();
-        ::sync();
-        t.tool = std::min(t.tool, seconds(tool));
-    }
-    return t;
-}
 
 void report(const char* what, const Timing& t, const char* toolName)
 {

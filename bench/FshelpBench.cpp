@@ -31,6 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using bench::runTool;
 using bench::seconds;
+using bench::compare;
+using bench::Timing;
 
 struct Options {
     std::string what = "all";
@@ -39,32 +41,6 @@ struct Options {
     int64_t mib = 1024;
 };
 
-struct Timing {
-    double ours = 1e300;
-    double tool = 1e300;
-};
-
-// A warm-up of each, then three rounds that alternate ours and the tool's
-// (so both meet the same cache and writeback state); the best of each.
-// `prepare` runs untimed before every run, followed by a sync.
-Timing compare(const std::function<void()>& prepare, const std::function<void()>& ours,
-               const std::function<void()>& tool)
-{
-    Timing t;
-    prepare();
-    ours();
-    prepare();
-    tool();
-    for (int i = 0; i < 3; ++i) {
-        prepare();
-        ::sync();
-        t.ours = std::min(t.ours, seconds(ours));
-        prepare();
-        ::sync();
-        t.tool = std::min(t.tool, seconds(tool));
-    }
-    return t;
-}
 
 void report(const char* what, double ours, double tool, const char* toolName, double target)
 {
