@@ -195,7 +195,7 @@ const ScriptedDialogs::Expectation* ScriptedDialogs::take(const Question& q)
 
 int ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& title)
 {
-    Question q{Question::MessageBox, prompt, style, title, {}};
+    Question q{Question::MessageBox, prompt, style, title, {}, {}, {}, {}, {}, {}};
     const Expectation* e = take(q);
     if (e && e->whenAsked)
         e->whenAsked();
@@ -207,7 +207,7 @@ int ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& tit
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString&)
 {
-    Question q{Question::InputBox, prompt, 0, title, {}};
+    Question q{Question::InputBox, prompt, 0, title, {}, {}, {}, {}, {}, {}};
     const Expectation* e = take(q);
     const QString answer = e ? e->textAnswer : QString();
     q.answer = answer.isNull() ? QStringLiteral("Cancel") : QStringLiteral("\"%1\"").arg(answer);
@@ -227,7 +227,7 @@ std::optional<QString> ScriptedDialogs::saveFile(const ui::FileDialogRequest& re
 
 std::optional<QString> ScriptedDialogs::fileQuestion(Question::Kind kind, const ui::FileDialogRequest& request)
 {
-    Question q{kind, request.title, 0, request.title, {}};
+    Question q{kind, request.title, 0, request.title, {}, {}, {}, {}, {}, {}};
     q.fileName = request.fileName;
     q.defaultExtension = request.defaultExtension;
     q.overwritePrompt = request.overwritePrompt;
@@ -244,7 +244,7 @@ std::optional<QString> ScriptedDialogs::fileQuestion(Question::Kind kind, const 
 
 std::optional<uint32_t> ScriptedDialogs::chooseColor(uint32_t)
 {
-    Question q{Question::Color, QString(), 0, QString(), {}};
+    Question q{Question::Color, QString(), 0, QString(), {}, {}, {}, {}, {}, {}};
     const Expectation* e = take(q);
     const std::optional<uint32_t> answer = e ? e->colorAnswer : std::nullopt;
     q.answer = answer ? QString::number(*answer, 16) : QStringLiteral("Cancel");
@@ -254,7 +254,7 @@ std::optional<uint32_t> ScriptedDialogs::chooseColor(uint32_t)
 
 void ScriptedDialogs::runModal(ui::ModalWindow& window)
 {
-    Question q{Question::Modal, window.modalName(), 0, QString(), {}};
+    Question q{Question::Modal, window.modalName(), 0, QString(), {}, {}, {}, {}, {}, {}};
     const Expectation* e = take(q);
     log_.push_back(q);
     if (!e)

@@ -199,7 +199,7 @@ TEST(LauncherList, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(launcherlist::write(QStringLiteral("C:\\tavo.prg"), 0, 0, {}, {}), launcherlist::SaveResult::CannotWrite);
     core::faults().clear();
     EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo.prg")), "old");
-    EXPECT_EQ(launcherlist::write(QStringLiteral("C:\\tavo.prg"), 0, 0, {}, {{QStringLiteral("say \"hi\"")}}),
+    EXPECT_EQ(launcherlist::write(QStringLiteral("C:\\tavo.prg"), 0, 0, {}, {LauncherEntry{QStringLiteral("say \"hi\""), {}, {}, {}, {}}}),
               launcherlist::SaveResult::ValueRefused);
     EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo.prg")), "old");
     EXPECT_EQ(launcherlist::write(QStringLiteral("C:\\tavo.prg"), 1200, 2400, {}, {}), launcherlist::SaveResult::Saved);

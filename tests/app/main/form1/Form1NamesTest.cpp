@@ -532,8 +532,9 @@ TEST_P(NewFolder, EndsWithTheFolderOnDiskAndInBothTreesOrWithNoTraceOfThePlaceho
         for (int i = 1; i <= nodeCount; ++i)
             ASSERT_NE(form->TreeView1.Nodes(i).Text(), Placeholder);
         EXPECT_FALSE(rows().contains(Placeholder));
-        if (fromList)
+        if (fromList) {
             EXPECT_EQ(rows(), rowsBefore);
+        }
     }
     // The trees' pop-up handling reads the node last added: never a removed one.
     EXPECT_TRUE(!form->Nodd.isValid() || form->Nodd.Text() != Placeholder);

@@ -428,8 +428,9 @@ TEST_F(TreeMouse, TheStatusFrameDescribesAnEmptyOrMissingRemovableDrive)
         EXPECT_EQ(form->ListView1.ListItems.Count(), 0);
         EXPECT_EQ(form->CurrentPath.Caption(), "a:\\*.*");
         EXPECT_EQ(form->AllFileSize.Caption(), FolderTotalText(0, 0));
-        if (ejected)
+        if (ejected) {
             EXPECT_EQ(form->DriveVolume.Caption(), DriveVolumeText(0));
+        }
         EXPECT_TRUE(noMessagesSinceLoad());
     }
 }
