@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -24,6 +26,11 @@ int main(int argc, char** argv)
         ui::setDialogService(scripted.get());
     } else {
         app = std::make_unique<QApplication>(argc, argv);
+        // The standard buttons and the save dialog in Japanese, as the main
+        // program shows them; English where the translation is not installed.
+        auto* japanese = new QTranslator(app.get());
+        if (japanese->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(japanese);
         shown = std::make_unique<joinback::JoinbackDialogs>();
         ui::setDialogService(shown.get());
     }
