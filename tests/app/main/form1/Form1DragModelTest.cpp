@@ -144,6 +144,33 @@ TEST_F(DragModel, AParkedListDragIsPickedUpAfterNavigatingWithTheSameRows)
     EXPECT_EQ(draggedNames(), (QStringList{QStringLiteral("sub"), QStringLiteral("a.txt")}));
 }
 
+TEST_F(DragModel, AParkedTreeDragIsPickedUpFromItsOwnTree)
+{
+    const struct {
+        int tree;
+        const char* tag;
+    } cases[] = {{1, "TV1Draging"}, {2, "TV2Draging"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ui::TreeView& view = c.tree == 1 ? form.TreeView1 : form.TreeView2;
+        form.DragStockClear();
+        (c.tree == 1 ? state.TreeView1Active : state.TreeView2Active) = true;
+        state.Drag = form.recordTreeDrag(c.tree, other);
+        form.beginOwnDrag(view);
+        park();
+        ASSERT_TRUE(state.DragStocked);
+        EXPECT_EQ(form.StockSourceTag, QString::fromUtf8(c.tag));
+
+        form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+        ASSERT_TRUE(drag.isActive());
+        EXPECT_EQ(drag.source(), &view);
+        EXPECT_EQ(view.DragIcon(), copyIcon());
+        EXPECT_EQ(state.Drag.node, other);
+        EXPECT_FALSE(state.FileListItemArmed);
+        drag.cancel();
+    }
+}
+
 TEST_F(DragModel, MovingOverTheStockWithoutTheLeftButtonPicksNothingUp)
 {
     dragRows({QStringLiteral("a.txt")});
