@@ -19,6 +19,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/KeyCodes.h"
 
 #include <algorithm>
 #include <optional>
@@ -39,9 +40,8 @@ Form1::Form1(AppState& state)
       sysInfom_(std::make_unique<::SysInfom>(*this)),
       SysInfom(*sysInfom_),
       form7_(std::make_unique<::Form7>([this] {
-          // The Alt key's release: capacity-check mode ends with the window.
-          CapacityCheckMode = false;
-          Text1.setVisible(false);
+          // Capacity-check mode ends with the window, as the Alt key's release ends it.
+          TreeView1_KeyUp(ui::vbKeyMenu, 0);
       })),
       Form7(*form7_),
       state(state)
@@ -102,7 +102,9 @@ void Form1::wireEvents()
     mnuSelectFilesAllValue.Click.connect([this] { mnuSelectFilesAllValue_Click(); });
     // Rename, new folder, copy under a new name, shortcuts, format.
     wireNames();
-    // Later: drag model, drops, deletion, rename.
+    // The drag stock, drag-over feedback and the keys during a drag.
+    wireDragModel();
+    // Later: drops, deletion, rename.
 }
 
 void Form1::disableUnbuiltCommands()

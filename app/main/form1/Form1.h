@@ -15,6 +15,10 @@
 //   Form1DragStock.cpp   ListView1_ItemClick (the row click: arms the list for
 //                        drags and its menu), DragStockClear, DragStockClear2,
 //                        recordFileListDrag, recordTreeDrag
+//   Form1DragModel.cpp   DragStock_DragDrop, _DragOver, _MouseMove, _MouseUp (the
+//                        drag stock), Form_/MyIconPicture_DragDrop, _DragOver,
+//                        ListView1_DragOver, ListView1_KeyDown, TreeView1/2_KeyDown,
+//                        _KeyUp (Shift and Alt during a drag)
 //   Form1Open.cpp        ListView1_DblClick, ListView1_KeyUp, ListView1_MouseDown,
 //                        _MouseMove, _MouseUp, _OLEStartDrag, mnuApplication_Click
 //   Form1Navigation.cpp  JumpToPath, SplitPath, Combo1_Click, mnuOkiniIris_Click,
@@ -741,7 +745,43 @@ private:
 public:
     // ==== end of selection totals and the capacity check ====
 
-    // ---- later: drag model, drops, deletion, rename (file operations) ----
+    // ==== drag model (Form1DragModel.cpp) ====
+    // The drag stock (parking and picking up), the drops that only end a
+    // drag, the file list's drag-over feedback and the Shift/Alt rules while
+    // a drag runs. DragStock_MouseMove/_MouseUp are declared with the tool bar.
+    void DragStock_DragDrop(ui::Control* Source, int X, int Y);
+    void DragStock_DragOver(ui::Control* Source, int X, int Y, int State);
+    void Form_DragDrop(ui::Control* Source, int X, int Y);
+    void Form_DragOver(ui::Control* Source, int X, int Y, int State);
+    void MyIconPicture_DragDrop(ui::Control* Source, int X, int Y);
+    void MyIconPicture_DragOver(ui::Control* Source, int X, int Y, int State);
+    void ListView1_DragOver(ui::Control* Source, int X, int Y, int State);
+    void ListView1_KeyDown(int KeyCode, int Shift);
+    void TreeView1_KeyDown(int KeyCode, int Shift);
+    void TreeView2_KeyDown(int KeyCode, int Shift);
+    void TreeView1_KeyUp(int KeyCode, int Shift);
+    void TreeView2_KeyUp(int KeyCode, int Shift);
+    // Source of the parked drag: "TV1Draging", "TV2Draging" or "DragDropFromListView".
+    QString StockSourceTag;
+
+    // Begins a drag of one of the program's own controls; when it ends,
+    // dropped or not, no drop highlight is left behind.
+    void beginOwnDrag(ui::Control& source);
+    void clearDropHighlights();
+
+private:
+    void wireDragModel();
+    ui::Control& sideInHand();
+    void treeKeyDown(int KeyCode, int Shift);
+    void treeKeyUp(ui::TreeView& view, int KeyCode);
+    void capacityCheckKeyDown(int Shift);
+    void endCapacityCheckMode();
+    bool pickUpParkedDrag();
+
+public:
+    // ==== end of drag model ====
+
+    // ---- later: drops, deletion, rename (file operations) ----
 
     // ==== file split (Form1Split.cpp) ====
     // The split front end: a file-list row dropped on objFileSeparate, a

@@ -29,9 +29,11 @@ void Form1::wireOpenAndNavigation()
     ListView1.ItemClick.connect([this](ui::ListItem item) { ListView1_ItemClick(item); });
     ListView1.KeyUp.connect([this](int k, int s) { ListView1_KeyUp(k, s); });
     // Enter opens the focused row as a double click does.
-    ListView1.KeyDown.connect([this](int k, int) {
+    ListView1.KeyDown.connect([this](int k, int s) {
         if (k == ui::vbKeyReturn)
             ListView1_DblClick();
+        else
+            ListView1_KeyDown(k, s);
     });
     ListView1.MouseDown.connect([this](int b, int s, int x, int y) { ListView1_MouseDown(b, s, x, y); });
     ListView1.MouseMove.connect([this](int b, int s, int x, int y) { ListView1_MouseMove(b, s, x, y); });
@@ -169,10 +171,8 @@ void Form1::ListView1_KeyUp(int KeyCode, int Shift)
         if (RancherForm.IsLoaded() && RancherForm.isShown())
             RancherForm.Show();
     }
-    if (KeyCode == ui::vbKeyMenu) {
-        CapacityCheckMode = false;
-        Text1.setVisible(false);
-    }
+    if (KeyCode == ui::vbKeyMenu)
+        endCapacityCheckMode();
 }
 
 void Form1::NudgeCursor() { ui::Cursor::NudgeCursor(); }
@@ -196,7 +196,7 @@ void Form1::ListView1_MouseMove(int Button, int Shift, int X, int Y)
         const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
         if (state.FileListActive && moved && (Button == ui::vbLeftButton || Button == (ui::vbLeftButton | ui::vbRightButton))) {
             state.Drag = recordFileListDrag();
-            ListView1.Drag(ui::vbBeginDrag);
+            beginOwnDrag(ListView1);
         }
         if (state.FileListActive && moved && (Button == ui::vbRightButton || Button == ui::vbMiddleButton)) {
             QStringList data;

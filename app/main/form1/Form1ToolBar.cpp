@@ -190,8 +190,6 @@ void Form1::Image12_MouseUp(int, int, int, int)
         ui::MsgBox(QStringLiteral("HELPファイルが見つかりません"), ui::vbOKOnly | ui::vbCritical);
 }
 
-void Form1::DragStock_MouseMove(int, int, int, int) { showToolHint(DragStock); }
-void Form1::DragStock_MouseUp(int, int, int, int) { MytxtToolTip.setVisible(false); }
 
 // ---- overlays: a click on one is a click on the button it covers ----
 

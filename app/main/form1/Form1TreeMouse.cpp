@@ -91,7 +91,7 @@ void Form1::startTreeDrag(int tree, const ui::Node& node)
     state.MoveMode = false;   // copies until Shift is pressed
     view.setDragIcon(PutDrag.DragIcon());
     state.Drag = recordTreeDrag(tree, node);
-    view.Drag(ui::vbBeginDrag);
+    beginOwnDrag(view);
 }
 
 void Form1::startFolderDragOut(int tree, const ui::Node& node)

@@ -1,0 +1,275 @@
+// The drag stock, the drops that only end a drag, the file list's drag-over
+// feedback and what Shift and Alt do while a drag runs.
+#include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
+
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DragManager.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Twips.h"
+
+#include <exception>
+
+namespace {
+
+const QString TreeView1Tag = QStringLiteral("TV1Draging");
+const QString TreeView2Tag = QStringLiteral("TV2Draging");
+const QString FileListTag = QStringLiteral("DragDropFromListView");
+
+// In report view a row is found at this x, so the whole width of a row counts.
+constexpr int ReportRowHitX = 285;
+constexpr int ReportView = 3;
+
+}  // namespace
+
+void Form1::wireDragModel()
+{
+    DragStock.DragDrop.connect([this](ui::Control* source, int x, int y) { DragStock_DragDrop(source, x, y); });
+    DragStock.DragOver.connect(
+        [this](ui::Control* source, int x, int y, int st) { DragStock_DragOver(source, x, y, st); });
+    DragDrop.connect([this](ui::Control* source, int x, int y) { Form_DragDrop(source, x, y); });
+    DragOver.connect([this](ui::Control* source, int x, int y, int st) { Form_DragOver(source, x, y, st); });
+    MyIconPicture.DragDrop.connect([this](ui::Control* source, int x, int y) { MyIconPicture_DragDrop(source, x, y); });
+    MyIconPicture.DragOver.connect(
+        [this](ui::Control* source, int x, int y, int st) { MyIconPicture_DragOver(source, x, y, st); });
+    ListView1.DragOver.connect(
+        [this](ui::Control* source, int x, int y, int st) { ListView1_DragOver(source, x, y, st); });
+    TreeView1.KeyDown.connect([this](int k, int s) { TreeView1_KeyDown(k, s); });
+    TreeView2.KeyDown.connect([this](int k, int s) { TreeView2_KeyDown(k, s); });
+    TreeView1.KeyUp.connect([this](int k, int s) { TreeView1_KeyUp(k, s); });
+    TreeView2.KeyUp.connect([this](int k, int s) { TreeView2_KeyUp(k, s); });
+}
+
+void Form1::beginOwnDrag(ui::Control& source)
+{
+    source.Drag(ui::vbBeginDrag);
+    ui::DragManager::instance().whenEnded([this] { clearDropHighlights(); });
+}
+
+void Form1::clearDropHighlights()
+{
+    ListView1.setDropHighlight({});
+    TreeView1.setDropHighlight({});
+    TreeView2.setDropHighlight({});
+}
+
+// ---- the drag stock ----
+
+void Form1::DragStock_DragDrop(ui::Control* Source, int X, int Y)
+{
+    (void)Source, (void)X, (void)Y;
+    SoundPlay(core::programFolder() + QStringLiteral("\\kinou.wav"));
+    int sides = 0;
+    if (state.TreeView1Active) {
+        ++sides;
+        StockSourceTag = TreeView1Tag;
+    }
+    if (state.TreeView2Active) {
+        ++sides;
+        StockSourceTag = TreeView2Tag;
+    }
+    if (state.FileListItemArmed) {
+        ++sides;
+        StockSourceTag = FileListTag;
+    }
+    if (sides != 1) {
+        ui::MsgBox(QStringLiteral("情報を記録できませんでした。"), ui::vbOKOnly);
+        return;
+    }
+    // The side flags, MoveMode and the drag's record stay for the pick-up.
+    state.DragStocked = true;
+    DragStock.setPicture(Image2.Picture());
+}
+
+void Form1::DragStock_DragOver(ui::Control* Source, int X, int Y, int State)
+{
+    (void)Source, (void)X, (void)Y;
+    if (State == ui::vbEnter)
+        ListView1.setDragIcon(DragStock.Picture());
+    else if (State == ui::vbLeave)
+        ListView1.setDragIcon(PutDrag.DragIcon());
+}
+
+void Form1::DragStock_MouseMove(int Button, int Shift, int X, int Y)
+{
+    (void)Shift, (void)X, (void)Y;
+    showToolHint(DragStock);
+    if (Button != ui::vbLeftButton || !state.DragStocked)
+        return;
+    if (!pickUpParkedDrag() && state.DragStocked)
+        DragStockClear();
+}
+
+// Starts the parked drag again from its side, with the record it carried
+// when it was parked; the stock stays full, so it can be parked again.
+bool Form1::pickUpParkedDrag()
+{
+    try {
+        ui::Control* source = nullptr;
+        if (StockSourceTag == TreeView1Tag) {
+            state.TreeView1Active = true;
+            source = &TreeView1;
+        } else if (StockSourceTag == TreeView2Tag) {
+            state.TreeView2Active = true;
+            source = &TreeView2;
+        } else if (StockSourceTag == FileListTag) {
+            state.FileListActive = true;
+            state.FileListItemArmed = true;
+            source = &ListView1;
+        } else {
+            return true;
+        }
+        const QPoint pointer = ui::Cursor::position();
+        source->SetFocus();
+        source->setDragIcon(PutDrag.DragIcon());
+        beginOwnDrag(*source);
+        ui::Cursor::setPosition(QPoint(pointer.x() + ui::TwipsPerPixel, pointer.y()));
+        return true;
+    } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "DragStock_MouseMove");
+        return false;
+    }
+}
+
+void Form1::DragStock_MouseUp(int Button, int Shift, int X, int Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    MytxtToolTip.setVisible(false);
+    if (!state.DragStocked)
+        ui::MsgBox(QStringLiteral("ドラッグ情報はありません。"), ui::vbOKOnly | ui::vbCritical);
+}
+
+// ---- drops that end a drag without an operation ----
+
+void Form1::Form_DragDrop(ui::Control* Source, int X, int Y)
+{
+    (void)Source, (void)X, (void)Y;
+    DragStockClear2();
+}
+
+void Form1::Form_DragOver(ui::Control* Source, int X, int Y, int State)
+{
+    (void)X, (void)Y;
+    if (!Source)
+        return;
+    if (State == ui::vbEnter)
+        Source->setDragIcon(Image1.DragIcon());
+    else if (State == ui::vbLeave)
+        Source->setDragIcon(PutDrag.DragIcon());
+}
+
+void Form1::MyIconPicture_DragDrop(ui::Control* Source, int X, int Y) { Form_DragDrop(Source, X, Y); }
+
+void Form1::MyIconPicture_DragOver(ui::Control* Source, int X, int Y, int State)
+{
+    Form_DragOver(Source, X, Y, State);
+}
+
+// ---- the file list's drag-over ----
+
+// The list's drop highlight is a folder row or nothing: the list drop relies on it.
+void Form1::ListView1_DragOver(ui::Control* Source, int X, int Y, int State)
+{
+    if (TreeView1.DropHighlight() || TreeView2.DropHighlight()) {
+        TreeView1.setDropHighlight({});
+        TreeView2.setDropHighlight({});
+    }
+    if (State == ui::vbLeave) {
+        ListView1.setDropHighlight({});
+        if (Source)
+            Source->setDragIcon(PutDrag.DragIcon());
+        return;
+    }
+    const ui::ListItem row = ListView1.HitTest(ListView1.View() == ReportView ? ReportRowHitX : X, Y);
+    if (!row)
+        return;   // past the last row the highlight stays where it was
+    ListView1.setDropHighlight(row);
+    if (!row.Key().isEmpty()) {
+        if (Source && Source->DragIcon() == Image1.DragIcon())
+            Source->setDragIcon(PutDrag.DragIcon());
+    } else {
+        ListView1.setDropHighlight({});
+        if (Source)
+            Source->setDragIcon(Image1.DragIcon());
+    }
+}
+
+// ---- keys during a drag ----
+
+ui::Control& Form1::sideInHand()
+{
+    if (state.TreeView1Active)
+        return TreeView1;
+    if (state.TreeView2Active)
+        return TreeView2;
+    return ListView1;
+}
+
+void Form1::ListView1_KeyDown(int KeyCode, int Shift)
+{
+    if (KeyCode == ui::vbKeyShift) {
+        state.MoveMode = true;
+        sideInHand().setDragIcon(PutDrag2.DragIcon());
+        NudgeCursor();
+    }
+    capacityCheckKeyDown(Shift);
+}
+
+void Form1::TreeView1_KeyDown(int KeyCode, int Shift) { treeKeyDown(KeyCode, Shift); }
+void Form1::TreeView2_KeyDown(int KeyCode, int Shift) { treeKeyDown(KeyCode, Shift); }
+
+void Form1::treeKeyDown(int KeyCode, int Shift)
+{
+    if (KeyCode != ui::vbKeyDelete) {
+        const bool shiftHeld = (Shift & ui::vbShiftMask) != 0 || ui::Keyboard::isKeyDown(ui::vbKeyShift);
+        if (shiftHeld) {
+            state.MoveMode = true;
+            sideInHand().setDragIcon(PutDrag2.DragIcon());
+            NudgeCursor();
+        } else {
+            sideInHand().setDragIcon(PutDrag.DragIcon());
+            NudgeCursor();
+            state.MoveMode = false;
+        }
+    }
+    capacityCheckKeyDown(Shift);
+}
+
+void Form1::capacityCheckKeyDown(int Shift)
+{
+    if (Shift == ui::vbAltMask && (state.TreeView1Active || state.TreeView2Active || state.FileListActive)) {
+        CapacityCheckMode = true;
+        Text1.setVisible(true);
+    }
+}
+
+void Form1::TreeView1_KeyUp(int KeyCode, int Shift)
+{
+    (void)Shift;
+    treeKeyUp(TreeView1, KeyCode);
+}
+
+void Form1::TreeView2_KeyUp(int KeyCode, int Shift)
+{
+    (void)Shift;
+    treeKeyUp(TreeView2, KeyCode);
+}
+
+void Form1::treeKeyUp(ui::TreeView& view, int KeyCode)
+{
+    if (KeyCode == ui::vbKeyShift) {
+        state.MoveMode = false;
+        view.setDragIcon(PutDrag.DragIcon());
+        NudgeCursor();
+    }
+    if (KeyCode == ui::vbKeyMenu)
+        endCapacityCheckMode();
+}
+
+void Form1::endCapacityCheckMode()
+{
+    CapacityCheckMode = false;
+    Text1.setVisible(false);
+}

@@ -1,0 +1,372 @@
+// The main window's drags driven through the drag manager: parking a drag
+// on the drag stock and picking it up, the drops that only end a drag, the
+// file list's drag-over feedback, and Shift, Alt and Esc while a drag runs.
+#include "MainWindowFixture.h"
+
+#include "app/fileops/windows/Form7.h"
+
+#include "platform/ui/DragManager.h"
+#include "platform/ui/KeyCodes.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString Parked = QStringLiteral("情報を記録できませんでした。");
+const QString NothingParked = QStringLiteral("ドラッグ情報はありません。");
+
+class DragModel : public MainWindowTest {
+protected:
+    ~DragModel() override
+    {
+        if (drag.isActive())
+            drag.cancel();
+    }
+
+    void SetUp() override
+    {
+        drives.build({QStringLiteral("C:\\work\\a.txt=a"), QStringLiteral("C:\\work\\b.txt=b"),
+                      QStringLiteral("C:\\work\\sub\\c.txt=c"), QStringLiteral("C:\\other\\d.txt=d"),
+                      QStringLiteral("C:\\other\\deeper\\")});
+        start();
+        form.Show();
+        form.ListView1.setView(ui::lvwReport);
+        work = child(driveNode(u'C'), QStringLiteral("work"));
+        other = child(driveNode(u'C'), QStringLiteral("other"));
+        ASSERT_TRUE(work);
+        ASSERT_TRUE(other);
+        list(work);
+        QCoreApplication::processEvents();
+        ASSERT_NE(copyIcon(), moveIcon());
+        ASSERT_NE(copyIcon(), noDropIcon());
+        ASSERT_NE(moveIcon(), noDropIcon());
+    }
+
+    ui::Picture copyIcon() const { return form.PutDrag.DragIcon(); }
+    ui::Picture moveIcon() const { return form.PutDrag2.DragIcon(); }
+    ui::Picture noDropIcon() const { return form.Image1.DragIcon(); }
+
+    // Selects the rows and drags them off the list as the mouse does: the
+    // press, the row click that arms the list, a move past the threshold.
+    void dragRows(const QStringList& names)
+    {
+        form.ListView1.setMultiSelect(true);
+        for (int i = 1; i <= form.ListView1.ListItems.Count(); ++i)
+            form.ListView1.ListItems(i).setSelected(false);
+        for (const QString& name : names)
+            row(name).setSelected(true);
+        form.ListView1_MouseDown(ui::vbLeftButton, 0, 300, 400);
+        form.ListView1_ItemClick(row(names.first()));
+        ASSERT_TRUE(state.FileListActive);
+        form.ListView1_MouseMove(ui::vbLeftButton, 0, 300, 420);
+        ASSERT_TRUE(drag.isActive());
+        ASSERT_EQ(drag.source(), &form.ListView1);
+    }
+
+    // Where a row lies in the list, in its event coordinates.
+    QPoint pointOf(const QString& name) const
+    {
+        const ui::ListItem wanted = row(name);
+        for (int y = 0; y < form.ListView1.Height(); y += 15)
+            if (form.ListView1.HitTest(285, y) == wanted)
+                return {285, y + 30};
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return {};
+    }
+
+    void overRow(const QString& name)
+    {
+        const QPoint p = pointOf(name);
+        drag.moveTo(form.ListView1, p.x(), p.y());
+    }
+
+    void park()
+    {
+        drag.moveTo(form.DragStock, 30, 30);
+        drag.drop();
+    }
+
+    QStringList draggedNames() const
+    {
+        QStringList names;
+        for (const DraggedRow& r : state.Drag.rows)
+            names << r.name;
+        return names;
+    }
+
+    void expectNoHighlight() const
+    {
+        EXPECT_FALSE(form.ListView1.DropHighlight());
+        EXPECT_FALSE(form.TreeView1.DropHighlight());
+        EXPECT_FALSE(form.TreeView2.DropHighlight());
+    }
+
+    ui::DragManager& drag = ui::DragManager::instance();
+    ui::Node work, other;
+};
+
+TEST_F(DragModel, AParkedListDragIsPickedUpAfterNavigatingWithTheSameRows)
+{
+    state.SoundOn = true;
+    dragRows({QStringLiteral("a.txt"), QStringLiteral("sub")});
+    drag.moveTo(form.DragStock, 30, 30);
+    EXPECT_EQ(form.ListView1.DragIcon(), form.DragStock.Picture());
+    drag.drop();
+
+    EXPECT_FALSE(drag.isActive());
+    EXPECT_TRUE(state.DragStocked);
+    EXPECT_EQ(form.StockSourceTag, QStringLiteral("DragDropFromListView"));
+    EXPECT_EQ(form.DragStock.Picture(), form.Image2.Picture());
+    EXPECT_EQ(sounds.played(), QStringList{QStringLiteral("C:\\tavo\\kinou.wav")});
+    EXPECT_TRUE(noMessagesSinceStart());
+
+    // Elsewhere in the trees; the list keeps the rows chosen for the drag.
+    form.TreeView1_Expand(other);
+    list(other);
+    EXPECT_TRUE(rowTexts().contains(QStringLiteral("a.txt")));
+    EXPECT_TRUE(row(QStringLiteral("a.txt")).Selected());
+
+    form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+    ASSERT_TRUE(drag.isActive());
+    EXPECT_EQ(drag.source(), &form.ListView1);
+    EXPECT_EQ(form.ListView1.DragIcon(), copyIcon());
+    EXPECT_TRUE(state.FileListActive);
+    EXPECT_TRUE(state.FileListItemArmed);
+    EXPECT_TRUE(state.DragStocked);
+    EXPECT_EQ(draggedNames(), (QStringList{QStringLiteral("sub"), QStringLiteral("a.txt")}));
+    EXPECT_EQ(state.Drag.folderPath, QStringLiteral("c:\\work\\"));
+
+    // It can be parked and picked up again as often as the user likes.
+    park();
+    EXPECT_TRUE(state.DragStocked);
+    form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+    EXPECT_TRUE(drag.isActive());
+    EXPECT_EQ(draggedNames(), (QStringList{QStringLiteral("sub"), QStringLiteral("a.txt")}));
+}
+
+TEST_F(DragModel, AParkedTreeDragIsPickedUpFromItsOwnTree)
+{
+    const struct {
+        int tree;
+        const char* tag;
+    } cases[] = {{1, "TV1Draging"}, {2, "TV2Draging"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ui::TreeView& view = c.tree == 1 ? form.TreeView1 : form.TreeView2;
+        form.DragStockClear();
+        (c.tree == 1 ? state.TreeView1Active : state.TreeView2Active) = true;
+        state.Drag = form.recordTreeDrag(c.tree, other);
+        form.beginOwnDrag(view);
+        park();
+        ASSERT_TRUE(state.DragStocked);
+        EXPECT_EQ(form.StockSourceTag, QString::fromUtf8(c.tag));
+
+        form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+        ASSERT_TRUE(drag.isActive());
+        EXPECT_EQ(drag.source(), &view);
+        EXPECT_EQ(view.DragIcon(), copyIcon());
+        EXPECT_EQ(state.Drag.node, other);
+        EXPECT_FALSE(state.FileListItemArmed);
+        drag.cancel();
+    }
+}
+
+TEST_F(DragModel, MovingOverTheStockWithoutTheLeftButtonPicksNothingUp)
+{
+    dragRows({QStringLiteral("a.txt")});
+    park();
+    form.DragStock_MouseMove(0, 0, 30, 30);
+    form.DragStock_MouseMove(ui::vbRightButton, 0, 30, 30);
+    EXPECT_FALSE(drag.isActive());
+    EXPECT_TRUE(state.DragStocked);
+}
+
+TEST_F(DragModel, ParkingNeedsExactlyOneSide)
+{
+    const struct {
+        bool tree1, tree2, list;
+    } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tree1 << c.tree2 << c.list);
+        state.TreeView1Active = c.tree1;
+        state.TreeView2Active = c.tree2;
+        state.FileListItemArmed = c.list;
+        dialogs.expectMsgBox(Parked, ui::vbOK).withStyle(ui::vbOKOnly);
+        form.DragStock_DragDrop(&form.ListView1, 30, 30);
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_FALSE(state.DragStocked);
+        EXPECT_EQ(form.DragStock.Picture(), form.Image1.Picture());
+        EXPECT_EQ(state.TreeView1Active, c.tree1);
+        EXPECT_EQ(state.FileListItemArmed, c.list);
+    }
+}
+
+TEST_F(DragModel, ReleasingOnAnEmptyStockSaysThereIsNothingParked)
+{
+    dialogs.expectMsgBox(NothingParked, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+    form.DragStock_MouseUp(ui::vbLeftButton, 0, 30, 30);
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_FALSE(form.MytxtToolTip.Visible());
+
+    dragRows({QStringLiteral("a.txt")});
+    park();
+    const size_t before = dialogs.log().size();
+    form.DragStock_MouseUp(ui::vbLeftButton, 0, 30, 30);
+    EXPECT_EQ(dialogs.log().size(), before);
+}
+
+TEST_F(DragModel, ADropOnTheBackgroundOrTheIconEndsTheDragAndKeepsAParkedOne)
+{
+    for (ui::Control* target : {static_cast<ui::Control*>(&form), static_cast<ui::Control*>(&form.MyIconPicture)}) {
+        SCOPED_TRACE(target->Name().toStdString());
+        dragRows({QStringLiteral("b.txt")});
+        park();
+        form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+        ASSERT_TRUE(drag.isActive());
+        drag.moveTo(*target, 60, 60);
+        EXPECT_EQ(form.ListView1.DragIcon(), noDropIcon());
+        drag.drop();
+
+        EXPECT_FALSE(state.FileListActive);
+        EXPECT_FALSE(state.FileListItemArmed);
+        EXPECT_TRUE(state.DragStocked);
+        EXPECT_EQ(form.DragStock.Picture(), form.Image2.Picture());
+        EXPECT_EQ(draggedNames(), QStringList{QStringLiteral("b.txt")});
+        form.DragStockClear();
+    }
+
+    // Leaving gives the copy icon back.
+    dragRows({QStringLiteral("a.txt")});
+    drag.moveTo(form.MyIconPicture, 60, 60);
+    drag.moveTo(form.DragStock, 30, 30);
+    drag.moveTo(form.Label1, 10, 10);
+    EXPECT_EQ(form.ListView1.DragIcon(), copyIcon());
+}
+
+TEST_F(DragModel, OnlyFolderRowsAreHighlightedUnderADrag)
+{
+    const ui::Node otherNode = other;
+    dragRows({QStringLiteral("a.txt")});
+    form.TreeView1.setDropHighlight(otherNode);
+
+    overRow(QStringLiteral("b.txt"));
+    EXPECT_EQ(form.ListView1.DragIcon(), noDropIcon());
+    EXPECT_FALSE(form.ListView1.DropHighlight());
+    EXPECT_FALSE(form.TreeView1.DropHighlight());
+
+    overRow(QStringLiteral("sub"));
+    EXPECT_EQ(form.ListView1.DropHighlight(), row(QStringLiteral("sub")));
+    EXPECT_EQ(form.ListView1.DragIcon(), copyIcon());
+
+    // A move icon stays over a folder row.
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    EXPECT_EQ(form.ListView1.DragIcon(), moveIcon());
+    overRow(QStringLiteral("sub"));
+    EXPECT_EQ(form.ListView1.DragIcon(), moveIcon());
+    EXPECT_EQ(form.ListView1.DropHighlight(), row(QStringLiteral("sub")));
+
+    // Leaving the list clears its highlight and gives the copy icon back.
+    drag.moveTo(form.Label1, 10, 10);
+    EXPECT_FALSE(form.ListView1.DropHighlight());
+    EXPECT_EQ(form.ListView1.DragIcon(), copyIcon());
+}
+
+TEST_F(DragModel, ShiftDuringADragSwitchesBetweenMoveAndCopy)
+{
+    dragRows({QStringLiteral("a.txt")});
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    EXPECT_TRUE(state.MoveMode);
+    EXPECT_EQ(form.ListView1.DragIcon(), moveIcon());
+    drag.releaseKey(ui::vbKeyShift, 0);
+    EXPECT_FALSE(state.MoveMode);
+    EXPECT_EQ(form.ListView1.DragIcon(), copyIcon());
+    drag.cancel();
+
+    // From a tree: Shift moves, another key without Shift copies again.
+    form.TreeView1.setDragIcon(copyIcon());
+    state.TreeView1Active = true;
+    form.beginOwnDrag(form.TreeView1);
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    EXPECT_TRUE(state.MoveMode);
+    EXPECT_EQ(form.TreeView1.DragIcon(), moveIcon());
+    drag.pressKey(ui::vbKeyDown, 0);
+    EXPECT_FALSE(state.MoveMode);
+    EXPECT_EQ(form.TreeView1.DragIcon(), copyIcon());
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    drag.releaseKey(ui::vbKeyShift, 0);
+    EXPECT_FALSE(state.MoveMode);
+    EXPECT_EQ(form.TreeView1.DragIcon(), copyIcon());
+}
+
+TEST_F(DragModel, AltShowsTheCapacityCheckModeUntilItIsReleased)
+{
+    for (ui::Control* source : {static_cast<ui::Control*>(&form.ListView1), static_cast<ui::Control*>(&form.TreeView2)}) {
+        SCOPED_TRACE(source->Name().toStdString());
+        if (source == &form.ListView1) {
+            dragRows({QStringLiteral("a.txt")});
+        } else {
+            form.DragStockClear();
+            state.TreeView2Active = true;
+            form.beginOwnDrag(form.TreeView2);
+        }
+        drag.pressKey(ui::vbKeyMenu, ui::vbAltMask);
+        EXPECT_TRUE(form.CapacityCheckMode);
+        EXPECT_TRUE(form.Text1.Visible());
+        EXPECT_EQ(form.Text1.Text(), QStringLiteral(" 容量チェックモード"));
+        drag.releaseKey(ui::vbKeyMenu, 0);
+        EXPECT_FALSE(form.CapacityCheckMode);
+        EXPECT_FALSE(form.Text1.Visible());
+        drag.cancel();
+    }
+
+    // Alt with Shift, or with no side in hand, is no capacity check.
+    form.DragStockClear();
+    form.ListView1_KeyDown(ui::vbKeyMenu, ui::vbAltMask);
+    EXPECT_FALSE(form.Text1.Visible());
+    state.FileListActive = true;
+    form.ListView1_KeyDown(ui::vbKeyMenu, ui::vbAltMask | ui::vbShiftMask);
+    EXPECT_FALSE(form.Text1.Visible());
+}
+
+TEST_F(DragModel, ClosingTheCapacityWindowEndsTheCapacityCheckMode)
+{
+    state.TreeView1Active = true;
+    form.TreeView1_KeyDown(ui::vbKeyMenu, ui::vbAltMask);
+    ASSERT_TRUE(form.Text1.Visible());
+    bool cancel = false;
+    form.Form7.Form_Unload(cancel);
+    EXPECT_FALSE(form.CapacityCheckMode);
+    EXPECT_FALSE(form.Text1.Visible());
+}
+
+TEST_F(DragModel, NoDropHighlightOutlivesItsDrag)
+{
+    // Esc over a folder row.
+    dragRows({QStringLiteral("a.txt")});
+    overRow(QStringLiteral("sub"));
+    ASSERT_TRUE(form.ListView1.DropHighlight());
+    form.TreeView2.setDropHighlight(other);
+    drag.pressKey(ui::vbKeyEscape, 0);
+    EXPECT_FALSE(drag.isActive());
+    expectNoHighlight();
+
+    // A drop that leaves the pointer over a row, and a tree's drag.
+    dragRows({QStringLiteral("a.txt")});
+    overRow(QStringLiteral("sub"));
+    form.TreeView1.setDropHighlight(other);
+    drag.drop();
+    expectNoHighlight();
+
+    const QPoint p = pointOf(QStringLiteral("sub"));
+    form.TreeView1_MouseDown(ui::vbLeftButton, 0, 100, 100);
+    state.TreeView1Active = true;
+    form.beginOwnDrag(form.TreeView1);
+    drag.moveTo(form.ListView1, p.x(), p.y());
+    ASSERT_TRUE(form.ListView1.DropHighlight());
+    drag.moveTo(form.Label1, 10, 10);
+    form.TreeView2.setDropHighlight(other);
+    drag.cancel();
+    expectNoHighlight();
+}
+
+}  // namespace
