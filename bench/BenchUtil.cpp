@@ -1,6 +1,9 @@
 #include "BenchUtil.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -58,6 +61,31 @@ Timing compare(const std::function<void()>& prepare, const std::function<void()>
         t.tool = std::min(t.tool, seconds(tool));
     }
     return t;
+}
+
+void makeFile(const std::string& path, int64_t bytes, bool text)
+{
+    if (std::filesystem::exists(path) && static_cast<int64_t>(std::filesystem::file_size(path)) == bytes)
+        return;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::vector<unsigned char> block(4 << 20);
+    uint64_t x = 0x9E3779B97F4A7C15ULL;
+    for (int64_t done = 0; done < bytes;) {
+        for (auto& b : block) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            b = static_cast<unsigned char>(x >> 24);
+            if (text) {
+                const unsigned r = b % 32;
+                b = r < 26 ? static_cast<unsigned char>('a' + r) : (r < 31 ? ' ' : '\n');
+            }
+        }
+        const int64_t n = std::min<int64_t>(static_cast<int64_t>(block.size()), bytes - done);
+        std::fwrite(block.data(), 1, static_cast<size_t>(n), f);
+        done += n;
+    }
+    std::fclose(f);
 }
 
 }  // namespace bench

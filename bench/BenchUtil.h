@@ -1,5 +1,6 @@
 #pragma once
 // Timing and tool-running helpers shared by the timing programs.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct Timing {
 };
 Timing compare(const std::function<void()>& prepare, const std::function<void()>& ours,
                const std::function<void()>& tool);
+
+// A file of pseudo-random bytes (or, with text, lower-case words and lines)
+// of the given size; one already there with that size is kept.
+void makeFile(const std::string& path, int64_t bytes, bool text);
 
 int runTool(const std::vector<std::string>& args, ToolErrors errors = ToolErrors::Shown,
             const std::string& outputPath = "/dev/null");

@@ -27,6 +27,7 @@ using bench::runTool;
 using bench::seconds;
 using bench::compare;
 using bench::Timing;
+using bench::makeFile;
 
 struct Options {
     fs::path dir;
@@ -54,26 +55,6 @@ void report(const char* what, const Timing& t, const char* toolName)
     std::fflush(stdout);
 }
 
-void makeFile(const fs::path& path, int64_t bytes)
-{
-    if (fs::exists(path) && static_cast<int64_t>(fs::file_size(path)) == bytes)
-        return;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::vector<unsigned char> block(4 << 20);
-    uint64_t x = 0x9E3779B97F4A7C15ULL;
-    for (int64_t done = 0; done < bytes;) {
-        for (auto& b : block) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            b = static_cast<unsigned char>(x >> 24);
-        }
-        const int64_t n = std::min<int64_t>(static_cast<int64_t>(block.size()), bytes - done);
-        std::fwrite(block.data(), 1, static_cast<size_t>(n), f);
-        done += n;
-    }
-    std::fclose(f);
-}
 
 void makeTree(const fs::path& top, int folders, int files)
 {
@@ -133,7 +114,7 @@ int main(int argc, char** argv)
     fileops::ProgressSink progress;
 
     // One large file.
-    makeFile(source / "big.bin", o.mib << 20);
+    makeFile(source / "big.bin", o.mib << 20, false);
     const Timing big = compare([&] { fs::remove(target / "big.bin"); },
                                [&] {
                                    fileops::OperationContext ctx(state, questions, progress);

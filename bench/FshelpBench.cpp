@@ -33,6 +33,7 @@ using bench::runTool;
 using bench::seconds;
 using bench::compare;
 using bench::Timing;
+using bench::makeFile;
 
 struct Options {
     std::string what = "all";
@@ -50,31 +51,6 @@ void report(const char* what, double ours, double tool, const char* toolName, do
     std::fflush(stdout);
 }
 
-// Fills a file with pseudo-random bytes, or with lower-case words.
-void makeFile(const fs::path& path, int64_t bytes, bool text)
-{
-    if (fs::exists(path) && static_cast<int64_t>(fs::file_size(path)) == bytes)
-        return;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::vector<unsigned char> block(4 << 20);
-    uint64_t x = 0x9E3779B97F4A7C15ULL;
-    for (int64_t done = 0; done < bytes;) {
-        for (auto& b : block) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            b = static_cast<unsigned char>(x >> 24);
-            if (text) {
-                const unsigned r = b % 32;
-                b = r < 26 ? static_cast<unsigned char>('a' + r) : (r < 31 ? ' ' : '\n');
-            }
-        }
-        const int64_t n = std::min<int64_t>(block.size(), bytes - done);
-        std::fwrite(block.data(), 1, static_cast<size_t>(n), f);
-        done += n;
-    }
-    std::fclose(f);
-}
 
 std::string program(const std::string& rest)
 {
