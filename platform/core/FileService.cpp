@@ -485,16 +485,16 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
     return *this;
 }
 
-StagedFile StagedFile::create(const QString& finalPath, Error* err)
+StagedFile StagedFile::create(const QString& finalPath, Error* err, Checks checks)
 {
     StagedFile staged;
-    if (!passFault(FsOp::OpenWrite, finalPath, err))
+    if (checks == CheckHere && !passFault(FsOp::OpenWrite, finalPath, err))
         return staged;
     std::string native;
     if (!resolve(finalPath, native, err))
         return staged;
     struct stat st;
-    if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (checks == CheckHere && ::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         fail(err, FsError::AccessDenied, finalPath, S_ISDIR(st.st_mode) ? EISDIR : 0);
         return staged;
     }

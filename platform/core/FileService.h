@@ -15,8 +15,6 @@
 
 namespace core {
 
-class ReplacingFile;
-
 namespace detail {
 bool writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int, Error*);
 }
@@ -162,7 +160,6 @@ private:
     friend class StagedFile;
     friend bool detail::writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int,
                                               Error*);
-    friend class ReplacingFile;
     File(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
     static File openResolved(const std::string& native, const QString& path, Mode mode, Error* err);
     int fd_ = -1;
@@ -183,7 +180,10 @@ public:
     StagedFile(StagedFile&&) noexcept;
     StagedFile& operator=(StagedFile&&) noexcept;
 
-    static StagedFile create(const QString& finalPath, Error* err = nullptr);
+    // CallerChecked: the caller has already asked the fault injector
+    // (OpenWrite) and looked at what stands under the final name.
+    enum Checks { CheckHere, CallerChecked };
+    static StagedFile create(const QString& finalPath, Error* err = nullptr, Checks checks = CheckHere);
     bool isOpen() const { return file_.isOpen(); }
     File& file() { return file_; }
     const QString& finalPath() const { return path_; }

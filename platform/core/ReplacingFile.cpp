@@ -11,29 +11,6 @@ namespace core {
 
 using namespace detail;
 
-ReplacingFile::~ReplacingFile() { discard(); }
-
-ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : file_(std::move(other.file_)), path_(std::move(other.path_)), native_(std::move(other.native_)),
-      temporary_(std::move(other.temporary_)), keptMode_(other.keptMode_)
-{
-    other.temporary_.clear();
-}
-
-ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept
-{
-    if (this != &other) {
-        discard();
-        file_ = std::move(other.file_);
-        path_ = std::move(other.path_);
-        native_ = std::move(other.native_);
-        temporary_ = std::move(other.temporary_);
-        keptMode_ = other.keptMode_;
-        other.temporary_.clear();
-    }
-    return *this;
-}
-
 ReplacingFile ReplacingFile::create(const QString& path, Error* err)
 {
     ReplacingFile result;
@@ -52,52 +29,28 @@ ReplacingFile ReplacingFile::create(const QString& path, Error* err)
         }
         result.keptMode_ = static_cast<int>(lst.st_mode & 07777);
     }
-    std::string temporary = temporarySibling(native, "write");
-    File file = File::openResolved(temporary, path, File::CreateNew, err);
-    if (!file.isOpen())
-        return result;
-    result.file_ = std::move(file);
-    result.path_ = path;
+    result.staged_ = StagedFile::create(path, err, StagedFile::CallerChecked);
     result.native_ = std::move(native);
-    result.temporary_ = std::move(temporary);
     return result;
 }
 
 bool ReplacingFile::commit(Error* err)
 {
-    if (!file_.isOpen() || temporary_.empty())
-        return fail(err, FsError::Io, path_);
-    bool ok = true;
-    if (keptMode_ >= 0 && ::fchmod(file_.fd(), static_cast<mode_t>(keptMode_)) != 0)
-        ok = failErrno(err, path_, errno);
-    // The data must be on disk before the name points at it.
-    if (ok && ::fsync(file_.fd()) != 0)
-        ok = failErrno(err, path_, errno);
-    if (!file_.close() && ok)
-        ok = failErrno(err, path_, errno);
+    if (!staged_.isOpen())
+        return fail(err, FsError::Io, staged_.finalPath());
+    if (keptMode_ >= 0 && ::fchmod(staged_.file().fd(), static_cast<mode_t>(keptMode_)) != 0) {
+        const int e = errno;
+        staged_.discard();
+        return failErrno(err, staged_.finalPath(), e);
+    }
     struct stat old;
     const bool hadEntry = ::lstat(native_.c_str(), &old) == 0;
-    if (ok) {
-        if (const int e = placeEntry(temporary_, native_, true, false))
-            ok = failErrno(err, path_, e);
-    }
-    if (!ok) {
-        discard();
+    if (!staged_.commit(true, true, err))
         return false;
-    }
-    temporary_.clear();
+    // The replaced file's stored attributes go with it.
     if (hadEntry)
         AttributeStore::instance().forget(old);
-    if (err) *err = Error{};
     return true;
-}
-
-void ReplacingFile::discard()
-{
-    file_ = File();
-    if (!temporary_.empty())
-        ::unlink(temporary_.c_str());
-    temporary_.clear();
 }
 
 }  // namespace core

@@ -1,10 +1,9 @@
 #pragma once
-// A whole file written under a temporary name in its target's folder and
-// renamed into place by commit(). Until then an existing file of that name
-// is untouched; one left uncommitted (a failed write, a full disk) is
-// removed when the object goes. A link standing at the name is replaced by
-// the new file, never written through. As on Windows, a read-only file, a
-// folder or a special file at the name is refused (AccessDenied).
+// A whole file that replaces the one of its name: a StagedFile (temporary
+// name in the target's folder, renamed into place by commit(), removed when
+// left uncommitted, a link at the name replaced, never written through)
+// that, as on Windows, refuses a read-only file, a folder or a special file
+// at the name (AccessDenied) and gives the new file the replaced one's mode.
 #include "FileService.h"
 
 #include <string>
@@ -14,28 +13,21 @@ namespace core {
 class ReplacingFile {
 public:
     ReplacingFile() = default;
-    ~ReplacingFile();
-    ReplacingFile(ReplacingFile&&) noexcept;
-    ReplacingFile& operator=(ReplacingFile&&) noexcept;
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     // Faults are matched against path: OpenWrite here, Write on every write.
     static ReplacingFile create(const QString& path, Error* err = nullptr);
-    bool isOpen() const { return file_.isOpen(); }
+    bool isOpen() const { return staged_.isOpen(); }
     // The new file's contents go here.
-    File& file() { return file_; }
+    File& file() { return staged_.file(); }
 
     // Flushes the data to disk and puts the file under its name.
     bool commit(Error* err = nullptr);
     // Drops the new file; the name keeps what it had.
-    void discard();
+    void discard() { staged_.discard(); }
 
 private:
-    File file_;
-    QString path_;
+    StagedFile staged_;
     std::string native_;
-    std::string temporary_;
     int keptMode_ = -1;   // the replaced file's mode
 };
 
