@@ -1,5 +1,7 @@
 #include "app/tools/scramble/ScrambleRules.h"
 
+#include "app/tools/common/NameKind.h"
+
 #include "platform/ui/DialogService.h"
 #include "support/ProtectedFileFormat.h"
 
@@ -51,11 +53,7 @@ QString protectedName(const QString& name)
     return name.left(dot + 1) + QStringLiteral("TPF");
 }
 
-QString extensionText(const QString& name)
-{
-    const qsizetype dot = name.indexOf(u'.');
-    return dot < 0 ? name : name.mid(dot + 1);
-}
+QString extensionText(const QString& name) { return kindTextOf(name); }
 
 QString attributeText(uint32_t attributes) { return u' ' + QString::number(attributes); }
 
