@@ -151,6 +151,8 @@ void SarchForm::Form_Unload(bool& cancel)
 
 void SarchForm::Command1_Click()
 {
+    // The input gate keeps the user's clicks away while an operation runs;
+    // this keeps a search from starting inside another one all the same.
     if (OperationGuard::busy(state))
         return;
     if (Text1.Text().isEmpty() || objSarchFileName.Text().isEmpty()) {
@@ -183,8 +185,6 @@ void SarchForm::search()
 
 void SarchForm::Command2_Click()
 {
-    if (OperationGuard::busy(state))
-        return;
     state.DragFromSearch = false;
     Unload();
 }
@@ -213,8 +213,6 @@ void SarchForm::Command3_Click()
 
 void SarchForm::Command4_Click()
 {
-    if (OperationGuard::busy(state))
-        return;
     Text2.setText(QStringLiteral("*.SRF"));
     Frame3.setVisible(true);
     Frame3.ZOrder(0);
@@ -224,8 +222,6 @@ void SarchForm::Command7_Click() { Frame3.setVisible(false); }
 
 void SarchForm::Command6_Click()
 {
-    if (OperationGuard::busy(state))
-        return;
     const QString typed = Text2.Text();
     const std::optional<QString> name = searchResultFileName(typed);
     if (!name) {
@@ -264,8 +260,6 @@ void SarchForm::Command6_Click()
 
 void SarchForm::Command5_Click()
 {
-    if (OperationGuard::busy(state))
-        return;
     Form6.Show(ui::vbModal);
 }
 
