@@ -1,8 +1,8 @@
 #include "RestoreInfoFile.h"
 
+#include "DateTimeText.h"
 #include "FileService.h"
 
-#include <QDateTime>
 #include <limits>
 #include <vector>
 
@@ -59,10 +59,7 @@ std::optional<QString> infoNameForProgram(const QString& programFileName)
     return programFileName.left(dot) + QLatin1String(".ini");
 }
 
-QString dateText(int64_t lastWriteTime)
-{
-    return QDateTime::fromSecsSinceEpoch(lastWriteTime).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
+QString dateText(int64_t lastWriteTime) { return dateTimeText(lastWriteTime); }
 
 std::string format(const RestoreInfo& info)
 {

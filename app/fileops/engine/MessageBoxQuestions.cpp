@@ -2,7 +2,6 @@
 
 #include "platform/ui/DialogService.h"
 
-#include <QDateTime>
 
 namespace fileops {
 
@@ -61,10 +60,6 @@ QString shortageText(const ShortageFigures& f)
                   QStringLiteral("不足セクタ数　：") + n(f.neededSectors - f.freeSectors)});
 }
 
-QString dateTimeText(int64_t secondsSince1970)
-{
-    return QDateTime::fromSecsSinceEpoch(secondsSince1970).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
-}
 
 bool MessageBoxQuestions::askStopAfterFailure(const QString& source, const QString& target, bool moving)
 {

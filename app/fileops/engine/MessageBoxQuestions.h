@@ -5,6 +5,8 @@
 // askOverwrite (OperationAsker shows CpMvMsgForm).
 #include "app/fileops/engine/OperationQuestions.h"
 
+#include "platform/core/DateTimeText.h"
+
 namespace fileops {
 
 class MessageBoxQuestions : public OperationQuestions {
@@ -28,7 +30,7 @@ QString treeCopyFailedText(const QString& source, const QString& target);
 QString deleteQuestionText(DeleteForm form, const QString& folderPath);
 QString deleteFailedText(const QString& folder);
 QString shortageText(const ShortageFigures& figures);
-// The program's date-time text of a file time ("1998/05/03 12:34:56", local time).
-QString dateTimeText(int64_t secondsSince1970);
+// The program's one date-time text of a file time ("1998/05/03 12:34:56", local time).
+using core::dateTimeText;
 
 }  // namespace fileops
