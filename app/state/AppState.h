@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 struct AppState {
     // Options (kept in the settings file).
@@ -61,6 +62,10 @@ struct AppState {
     bool DragFromTrash = false;
     // What the drag in hand (or the parked one) carries.
     DragRecord Drag;
+    // Set by the trash window while it is loaded: a drop that restored a
+    // trash row out of the trash folder takes that row (drive text, name)
+    // off the window's list.
+    std::function<void(const QString& driveText, const QString& name)> TrashRowRestored;
 
     // Long operations. OperationDepth counts the running ones (OperationGuard).
     int OperationDepth = 0;
