@@ -505,6 +505,10 @@ void Form::applyGeometry()
         return;
     applying_ = true;
     appliedMargins_ = frameMargins();
+    if (designClient_) {
+        const QMargins& m = appliedMargins_;
+        outer_.setSize(*designClient_ + toTwips(QSize(m.left() + m.right(), m.top() + m.bottom())));
+    }
     const QSize client = expectedClientSize();
     window_->move(toPixels(outer_.x()), toPixels(outer_.y()));
     const bool fixed = borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog
@@ -546,8 +550,19 @@ void Form::setWidth(int width)
     raiseResize();
 }
 
+void Form::MoveClient(int left, int top, int clientWidth, int clientHeight)
+{
+    touch();
+    designClient_ = QSize(clientWidth, clientHeight);
+    outer_.moveTopLeft({left, top});
+    applyGeometry();
+    raiseResize();
+}
+
 void Form::Move(int left, int top, int width, int height)
 {
+    if (width >= 0 || height >= 0)
+        designClient_.reset();
     touch();
     outer_.moveLeft(left);
     if (top >= 0)
@@ -604,6 +619,8 @@ void Form::windowResized()
     const QSize size = window_->size();
     const QMargins m = frameMargins();
     if (size != expectedClientSize() || m != appliedMargins_) {
+        if (size != expectedClientSize())
+            designClient_.reset();
         appliedMargins_ = m;
         outer_.setSize(toTwips(QSize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom())));
     }
@@ -704,6 +721,7 @@ void Form::saveDesign()
     Control::saveDesign();
     formDesign_.caption = window_->windowTitle();
     formDesign_.outer = outer_;
+    formDesign_.client = designClient_;
     formDesign_.borderStyle = borderStyle_;
     formDesign_.showInTaskbar = showInTaskbar_;
     formDesign_.maxButton = maxButton_;
@@ -732,6 +750,7 @@ void Form::restoreDesign()
     window_->setWindowState(Qt::WindowNoState);
     applyWindowFlags();
     outer_ = formDesign_.outer;
+    designClient_ = formDesign_.client;
     applyGeometry();
 }
 

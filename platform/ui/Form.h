@@ -19,6 +19,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <optional>
 #include <vector>
 
 class QEventLoop;
@@ -92,6 +93,11 @@ public:
     void setWidth(int width) override;
     void setHeight(int height) override;
     void Move(int left, int top = -1, int width = -1, int height = -1) override;
+    // Places the form so that its client area (not its outer frame) has the
+    // given size in twips, whatever frame the desktop draws: for windows laid
+    // out to the edge of their client area, whose last row of controls would
+    // otherwise fall under the frame. A later resize by the user ends it.
+    void MoveClient(int left, int top, int clientWidth, int clientHeight);
     // Client area in the form's scale.
     int ScaleWidth() const;
     int ScaleHeight() const;
@@ -162,6 +168,7 @@ private:
     struct FormDesign {
         QString caption;
         QRect outer;
+        std::optional<QSize> client;
         int borderStyle = vbSizable;
         bool showInTaskbar = true, maxButton = true, minButton = true, controlBox = true, topMost = false;
         int scaleMode = vbTwips;
@@ -173,6 +180,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     std::vector<FormMember*> members_;
     QRect outer_{0, 0, 4800, 3600};   // twips
+    std::optional<QSize> designClient_;  // twips, set by MoveClient
     QMargins appliedMargins_;
     QSize lastClient_{-1, -1};
     bool loaded_ = false, loading_ = false, unloading_ = false, restoring_ = false, designed_ = false;

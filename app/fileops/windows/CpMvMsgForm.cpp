@@ -78,7 +78,7 @@ void CpMvMsgForm::design()
     setMaxButton(false);
     setMinButton(false);
     setShowInTaskbar(false);
-    Move(2190, 2520, 6045, 4860);
+    MoveClient(2190, 2520, 6045, 4860);
     setBackColor(pink);
     setForeColor(ui::rgb(128, 0, 0));
     setFont(gothic, 11.25, true);

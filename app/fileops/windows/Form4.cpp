@@ -28,7 +28,7 @@ void Form4::design()
     setBorderStyle(ui::vbSizable);
     setMaxButton(false);
     setMinButton(false);
-    Move(600, 3915, 6570, 975);
+    MoveClient(600, 3915, 6570, 975);
 
     const ui::Color paleYellow = ui::rgb(255, 255, 192);
     Label1.Move(150, 30, 2445, 435);

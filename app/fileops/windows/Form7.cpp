@@ -20,7 +20,7 @@ void Form7::design()
     setMaxButton(false);
     setMinButton(false);
     setShowInTaskbar(false);
-    Move(1125, 1545, 5580, 1500);
+    MoveClient(1125, 1545, 5580, 1500);
 
     Picture1.Move(60, 90, 5385, 1275);
     Label1.Move(660, 420, 4155, 435);

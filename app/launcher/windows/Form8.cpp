@@ -78,7 +78,7 @@ void Form8::design()
     setMinButton(false);
     setMaxButton(false);
     setControlBox(false);
-    Move(0, 0, 5730, 1410);
+    MoveClient(0, 0, 5730, 1410);
     setFont(QStringLiteral("ＭＳ Ｐゴシック"), 11.25, true);
 
     Frame1.Move(60, 0, 2535, 1035);

@@ -17,7 +17,7 @@ void WarpDelPath::design()
     setControlBox(false);
     setMaxButton(false);
     setMinButton(false);
-    Move(0, 0, 5640, 3150);
+    MoveClient(0, 0, 5640, 3150);
     Picture1.Move(0, 0, 5556, 2280);
     List1.Move(90, 210, 5376, 1860);
     List1.setMultiSelect(ui::vbMultiSelectExtended);

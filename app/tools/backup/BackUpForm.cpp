@@ -55,7 +55,7 @@ void BackUpForm::design()
     setMaxButton(false);
     setMinButton(false);
     setShowInTaskbar(false);
-    Move(0, 330, 6045, 5340);
+    MoveClient(0, 330, 6045, 5340);
     const ui::Color grey = ui::Color(0xC0C0C0);
     const ui::Color yellow = ui::Color(0x00FFFF);
     for (ui::Label* label : {&Label1, &Label2}) {

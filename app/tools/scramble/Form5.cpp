@@ -16,7 +16,7 @@ void Form5::design()
     setMaxButton(false);
     setMinButton(false);
     setShowInTaskbar(false);
-    Move(4155, 3450, 1965, 1740);
+    MoveClient(4155, 3450, 1965, 1740);
 
     PassWordText.Move(180, 90, 1605, 450);
     PassWordText.setPasswordChar(QStringLiteral("*"));

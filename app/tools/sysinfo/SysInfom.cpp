@@ -34,7 +34,7 @@ void SysInfom::design()
     setMinButton(false);
     setShowInTaskbar(false);
     setBackColor(ui::rgb(255, 255, 192));
-    Move(1845, 1815, 7965, 4065);
+    MoveClient(1845, 1815, 7965, 4065);
 
     Picture1.Move(90, 60, 7695, 1875);
     const ui::Color green = ui::rgb(0, 255, 0);

@@ -253,6 +253,31 @@ TEST_F(FormTest, OuterGeometryRoundTripsInTwips)
     EXPECT_EQ(form.ScaleWidth(), toTwips(client.width()));
 }
 
+TEST_F(FormTest, AFormPlacedByItsClientAreaKeepsItsLastRowInside)
+{
+    // The progress window's cancel button ends 30 twips above the bottom of
+    // its 975-twip client area; placed by its outer size it would fall under
+    // the frame.
+    ProgressForm form;
+    form.DedEnd.Move(2640, 540, 1725, 405);
+    form.MoveClient(600, 3915, 6570, 975);
+    EXPECT_EQ(form.ScaleHeight(), 975);
+    EXPECT_EQ(form.ScaleWidth(), 6570);
+    form.Show();
+    processEvents();
+    const QWidget* button = form.DedEnd.widget();
+    EXPECT_LE(button->geometry().bottom(), form.window()->height());
+    const QMargins m = form.frameMargins();
+    EXPECT_EQ(form.Height(), 975 + toTwips(m.top() + m.bottom()));
+    EXPECT_EQ(form.Left(), 600);
+
+    // Moving it keeps the client size; giving it a size ends the rule.
+    form.Move(0, 0);
+    EXPECT_EQ(form.ScaleHeight(), 975);
+    form.Move(0, 0, 6570, 975);
+    EXPECT_EQ(form.Height(), 975);
+}
+
 TEST_F(FormTest, SettingTheSizeRaisesResizeAtOnce)
 {
     ProgressForm form;

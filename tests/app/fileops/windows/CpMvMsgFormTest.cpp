@@ -173,8 +173,11 @@ TEST_F(CpMvMsgFormTest, TheDesignNamesBothFilesAndTheChoice)
     EXPECT_EQ(question.Caption(), QStringLiteral("コピーメッセイジウインドウ"));
     EXPECT_EQ(question.BorderStyle(), ui::vbFixedDialog);
     EXPECT_FALSE(question.ShowInTaskbar());
-    EXPECT_EQ(question.Width(), 6045);
-    EXPECT_EQ(question.Height(), 4860);
+    // Laid out to its client area, so the last row of buttons is not cut
+    // off by the frame.
+    EXPECT_EQ(question.ScaleWidth(), 6045);
+    EXPECT_EQ(question.ScaleHeight(), 4860);
+    EXPECT_LE(question.objCancel.Top() + question.objCancel.Height(), question.ScaleHeight());
     const std::pair<ui::Label*, const char*> captions[] = {
         {&question.Label1, "コピー元"},   {&question.Label2, "ファイル名"},
         {&question.Label3, "日　付"},     {&question.Label4, "サイズ"},

@@ -126,8 +126,11 @@ TEST_F(Form4Test, MoveToCentreUsesTheOperationsPlace)
     progress.moveToCentre();
     EXPECT_EQ(progress.Left(), ui::Screen::Width() / 2 - 3060);
     EXPECT_EQ(progress.Top(), ui::Screen::Height() / 2 - 1395);
-    EXPECT_EQ(progress.Width(), 6570);
-    EXPECT_EQ(progress.Height(), 975);
+    // The window is laid out to its client area: the cancel button stays
+    // inside it, below the frame the desktop draws.
+    EXPECT_EQ(progress.ScaleWidth(), 6570);
+    EXPECT_EQ(progress.ScaleHeight(), 975);
+    EXPECT_LE(progress.DedEnd.Top() + progress.DedEnd.Height(), progress.ScaleHeight());
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ TEST_F(Form7Test, ShowsItsOneLabelAtItsDesignPlace)
 {
     window.Show();
     EXPECT_EQ(window.Label1.Caption(), QStringLiteral("＊＊＊　容量確認中　＊＊＊"));
-    EXPECT_EQ(window.Width(), 5580);
-    EXPECT_EQ(window.Height(), 1500);
+    EXPECT_EQ(window.ScaleWidth(), 5580);
+    EXPECT_EQ(window.ScaleHeight(), 1500);
     EXPECT_FALSE(window.ShowInTaskbar());
     EXPECT_FALSE(window.MaxButton());
     EXPECT_EQ(modeEnds, 0);

@@ -295,8 +295,8 @@ TEST_F(Warps, TheDeleteDialogHasItsDesignAndClosesWithItsSecondButton)
     EXPECT_FALSE(dialog.ControlBox());
     EXPECT_FALSE(dialog.MaxButton());
     EXPECT_FALSE(dialog.MinButton());
-    EXPECT_EQ(dialog.Width(), 5640);
-    EXPECT_EQ(dialog.Height(), 3150);
+    EXPECT_EQ(dialog.ScaleWidth(), 5640);
+    EXPECT_EQ(dialog.ScaleHeight(), 3150);
     EXPECT_EQ(dialog.List1.MultiSelect(), ui::vbMultiSelectExtended);
     EXPECT_EQ(dialog.Command1.Caption(), QStringLiteral("削　　　　除"));
     EXPECT_EQ(dialog.Command2.Caption(), QStringLiteral("終　　　了"));
