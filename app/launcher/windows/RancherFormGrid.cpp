@@ -221,7 +221,7 @@ void RancherForm::Picture1_MouseUp(int Button, int Shift, int X, int Y)
         // Whatever ran since the pick-up, this release moves what it carries.
         FromGrid = true;
         TargetIndex = cell + FirstShown - 1;
-        if (entryExists(TargetIndex) && !RancherListView1.ListItems(TargetIndex).Text().isEmpty()) {
+        if (carriedRow && entryExists(TargetIndex) && !RancherListView1.ListItems(TargetIndex).Text().isEmpty()) {
             const int answer = ui::MsgBox(OccupiedLine + QStringLiteral("\rうわがきしてもよろしいですか？\r") + ChoiceLine,
                                           ui::vbYesNo | ui::vbQuestion);
             InsertMode = answer == ui::vbNo;
