@@ -204,5 +204,6 @@ private:
     ui::ListItem carriedRow;   // the entry a grid drag or pick-up carries
     ui::ListItem menuRow;      // the entry whose menu is open
     QString registerFolder;    // the folder of the program being registered
+    bool pressSeen = false;    // a press came since the last release
     // ---- end grid mouse, drops and registration ----
 };

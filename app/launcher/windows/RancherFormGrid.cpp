@@ -17,6 +17,7 @@
 #include "platform/ui/UiError.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -110,6 +111,7 @@ void RancherForm::Picture1_MouseDown(int Button, int Shift, int X, int Y)
     (void)Shift;
     if (!GridView)
         return;
+    pressSeen = true;
     PressX = X;
     PressY = Y;
     const int cell = gridgeometry::cellAt({X, Y}, grid.size());
@@ -196,6 +198,8 @@ void RancherForm::Picture1_MouseUp(int Button, int Shift, int X, int Y)
 {
     (void)Shift;
     restartTimer1();
+    // The second release of a double click comes without a press of its own.
+    const bool pressed = std::exchange(pressSeen, false);
     if (!GridView) {
         RunArmed = 0;
         ArmedCell = 0;
@@ -235,7 +239,7 @@ void RancherForm::Picture1_MouseUp(int Button, int Shift, int X, int Y)
         ArmedCell = 0;
         return;
     }
-    if ((state.SingleClickRun && X == PressX && Y == PressY) || Button == -1) {
+    if ((state.SingleClickRun && pressed && X == PressX && Y == PressY) || Button == -1) {
         RunArmed = 1;
         ArmedCell = hit;
     }

@@ -118,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"DoubleModeAThenBThriceRunsB", false, {{1, 0}, {2, 0}, {2, 0}, {2, 0}}, {2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RancherMouseTest, ADoubleClickInSingleClickModeStartsTheEntryOnce)
+{
+    open(3);
+    // The desktop reports a double click's second press as the double click alone.
+    click(centre(2));
+    release(centre(2));
+    EXPECT_EQ(starts(), 1);
+    EXPECT_EQ(launcher.RunArmed, 1);
+    click(centre(2));
+    EXPECT_EQ(starts(), 2);
+}
+
 TEST_F(RancherMouseTest, APressShowsThePressedLookUntilTheRelease)
 {
     open(3, false);
