@@ -1,8 +1,12 @@
 // What the launcher takes as a program, and how an entry starts.
 #include "app/launcher/logic/LauncherPrograms.h"
 
+#include "platform/core/DesktopStarter.h"
+
 #include "tests/testkit/DriveFixture.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -80,6 +84,30 @@ TEST_F(LauncherProgramFiles, ADesktopEntryStartsFromItsExecLine)
     writeFile(QStringLiteral("C:\\apps\\broken.desktop"), "no entry here\n", false);
     EXPECT_FALSE(launchFor({QStringLiteral("B"), {}, QStringLiteral("C:\\apps"), QStringLiteral("broken.desktop"), {}}, {})
                      .has_value());
+}
+
+TEST_F(LauncherProgramFiles, ARealDesktopEntryGetsTheDocumentAsOneArgumentInItsFolder)
+{
+    const std::string out = drives.native(QStringLiteral("C:\\docs\\args.out"));
+    writeFile(QStringLiteral("C:\\apps\\echo args"), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.tmp\n"
+                                                      "pwd >> args.tmp\nmv args.tmp \"$OUT\"\n", true);
+    const std::string script = drives.native(QStringLiteral("C:\\apps\\echo args"));
+    writeFile(QStringLiteral("C:\\apps\\echo.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Echo\nExec=env OUT=" + out + " \"" + script + "\" %f\n", false);
+    writeFile(QStringLiteral("C:\\docs\\my notes.txt"), "words", false);
+    const LauncherEntry e{QStringLiteral("Echo"), {}, QStringLiteral("C:\\apps"), QStringLiteral("echo.desktop"), {}};
+    const auto launch = launchFor(e, {QStringLiteral("C:\\docs\\my notes.txt")});
+    ASSERT_TRUE(launch.has_value());
+    core::DesktopStarter starter;
+    ASSERT_GT(starter.start(launch->program, launch->args, e.folder, core::WindowNormalFocus), 32);
+    QElapsedTimer waited;
+    waited.start();
+    while (!drives.exists(QStringLiteral("C:\\docs\\args.out")) && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    const auto written = drives.read(QStringLiteral("C:\\docs\\args.out"));
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(*written, drives.native(QStringLiteral("C:\\docs\\my notes.txt")) + "\n"
+                            + drives.native(QStringLiteral("C:\\apps")) + "\n");
 }
 
 TEST(LauncherPrograms, DoubleQuotesAndLineBreaksCannotBeStored)
