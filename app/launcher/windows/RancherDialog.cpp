@@ -44,7 +44,11 @@ void RancherDialog::applitext_GotFocus() { selectAll(AppliText); }
 void RancherDialog::Command4_Click()
 {
     // The launcher list holds each text between double quotes, one a line.
+    // The folder box counts only in a change; a registration takes the
+    // dropped program's folder.
     for (ui::TextBox* box : {&TitleText, &SpeaceText, &AppliText}) {
+        if (box == &AppliText && !launcher.ChangeMode)
+            continue;
         if (!launcherprograms::canStore(box->Text())) {
             ui::MsgBox(RefusedText, ui::vbOKOnly | ui::vbExclamation);
             box->SetFocus();

@@ -447,4 +447,28 @@ TEST_F(RancherDropTest, ADoubleQuoteOrLineBreakInABoxIsRefusedAtTheCommit)
     EXPECT_FALSE(launcher.LayoutBusy);
 }
 
+TEST_F(RancherDropTest, AFolderWithALineBreakIsRefusedInAChangeButIgnoredInARegistration)
+{
+    open(2);
+    testkit::ScriptedPopups popups;
+    popups.expectPopup(QStringLiteral("mnuMain"), QStringLiteral("タイトル名,　分類名の変更"));
+    dialogs.expectModal(QStringLiteral("RancherDialog"), [&](ui::ModalWindow&) {
+        launcher.RancherDialog.AppliText.setText(QStringLiteral("C:\\two\nlines"));
+        launcher.RancherDialog.Command4.setValue(true);
+        EXPECT_TRUE(launcher.RancherDialog.IsLoaded());
+        launcher.RancherDialog.Command5.setValue(true);
+    });
+    dialogs.expectMsgBox(QuoteRefused, ui::vbOK);
+    launcher.Picture1_MouseDown(ui::vbRightButton, 0, centre(1).x(), centre(1).y());
+    EXPECT_EQ(launcher.entry(1).folder, QStringLiteral("C:\\apps"));
+
+    recordFiles(QStringLiteral("C:\\apps\\"), {QStringLiteral("tool.exe")});
+    dialogs.expectModal(QStringLiteral("RancherDialog"), [&](ui::ModalWindow&) {
+        launcher.RancherDialog.AppliText.setText(QStringLiteral("typed \"here\""));
+        launcher.RancherDialog.Command4.setValue(true);
+    });
+    dropFiles(centre(3));
+    EXPECT_EQ(launcher.entry(3).folder, QStringLiteral("C:\\apps"));
+}
+
 }  // namespace
