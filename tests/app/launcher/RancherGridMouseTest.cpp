@@ -130,6 +130,19 @@ TEST_F(RancherMouseTest, ADoubleClickInSingleClickModeStartsTheEntryOnce)
     EXPECT_EQ(starts(), 2);
 }
 
+TEST_F(RancherMouseTest, ThePicturesOwnMouseEventsReachTheHandlers)
+{
+    open(3);
+    const QPoint p = centre(1);
+    launcher.Picture1.MouseDown(ui::vbLeftButton, 0, p.x(), p.y());
+    EXPECT_EQ(launcher.PressedCell, 1);
+    launcher.Picture1.MouseMove(0, 0, p.x(), p.y());
+    EXPECT_TRUE(launcher.TitleLabel.Visible());
+    launcher.Picture1.MouseDown(ui::vbLeftButton, 0, p.x(), p.y());
+    launcher.Picture1.MouseUp(ui::vbLeftButton, 0, p.x(), p.y());
+    EXPECT_EQ(starts(), 1);
+}
+
 TEST_F(RancherMouseTest, APressShowsThePressedLookUntilTheRelease)
 {
     open(3, false);
