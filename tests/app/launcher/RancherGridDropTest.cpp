@@ -106,6 +106,7 @@ struct MoveCase {
     int from, to;
     std::optional<int> answer;   // the move question's answer, when it is asked
     QStringList titles;
+    int blank = 0;               // an entry made blank before the drag
 };
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
@@ -115,8 +116,8 @@ TEST_P(RancherMoves, ADroppedEntrySwapsOrInserts)
 {
     const MoveCase& c = GetParam();
     std::vector<LauncherEntry> entries = entriesWithIcons(c.entries);
-    if (c.name == std::string("OntoABlankSwapsWithoutAQuestion"))
-        entries[4] = {QString(), {}, {}, {}, QStringLiteral("5")};
+    if (c.blank)
+        entries[size_t(c.blank - 1)] = {QString(), {}, {}, {}, QString::number(c.blank)};
     writeList(entries);
     launcher.showResident();
     if (c.answer)
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"TwoOntoFiveSwap", 6, 2, 5, ui::vbYes, {"e1", "e5", "e3", "e4", "e2", "e6"}},
         MoveCase{"SevenOntoThreeInsert", 8, 7, 3, ui::vbNo, {"e1", "e2", "e7", "e3", "e4", "e5", "e6", "e8"}},
         MoveCase{"OntoItsOwnCellStays", 3, 2, 2, ui::vbNo, {"e1", "e2", "e3"}},
-        MoveCase{"OntoABlankSwapsWithoutAQuestion", 6, 2, 5, std::nullopt, {"e1", "", "e3", "e4", "e2", "e6"}},
+        MoveCase{"OntoABlankSwapsWithoutAQuestion", 6, 2, 5, std::nullopt, {"e1", "", "e3", "e4", "e2", "e6"}, 5},
         MoveCase{"PastTheLastFillsWithBlanks", 3, 1, 6, std::nullopt, {"", "e2", "e3", "", "", "e1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
