@@ -36,7 +36,9 @@ const CellPictures& pictures()
 RancherForm::RancherForm(AppState& state, LauncherHooks hooks)
     : ui::Form(QStringLiteral("RancherForm")),
       form8_(std::make_unique<::Form8>(state, *this)),
+      rancherDialog_(std::make_unique<::RancherDialog>(*this)),
       Form8(*form8_),
+      RancherDialog(*rancherDialog_),
       state(state),
       hooks(std::move(hooks))
 {
@@ -54,6 +56,7 @@ RancherForm::RancherForm(AppState& state, LauncherHooks hooks)
     mnuTavoCall.Click.connect([this] { mnuTavoCall_Click(); });
     mnuOption.Click.connect([this] { mnuOption_Click(); });
     mnuEnd.Click.connect([this] { mnuEnd_Click(); });
+    wireGrid();
 }
 
 RancherForm::~RancherForm() = default;
@@ -424,8 +427,6 @@ void RancherForm::Image1_DragOver(ui::Control* Source, int X, int Y, int State)
 
 void RancherForm::Form_MouseMove(int, int, int, int) { restartTimer1(); }
 void RancherForm::Form_MouseUp(int, int, int, int) { restartTimer1(); }
-void RancherForm::Picture1_MouseMove(int, int, int, int) { restartTimer1(); }
-void RancherForm::Picture1_MouseUp(int, int, int, int) { restartTimer1(); }
 
 void RancherForm::Form_DragOver(ui::Control*, int, int, int) { Show(); }
 void RancherForm::Frame1_DragOver(ui::Control*, int, int, int) { Show(); }
@@ -500,4 +501,5 @@ void RancherForm::design()
 
     Timer1.setInterval(20000);
     Timer1.setEnabled(true);
+    designGrid();
 }

@@ -54,6 +54,9 @@ Form1::Form1(AppState& state)
         ZOrder(0);
     };
     hooks.hideMainWindow = [this] { Hide(); };
+    // The launcher grid's drops.
+    hooks.dragStockClear = [this] { DragStockClear(); };
+    hooks.fileDragIcon = [this] { return dragIcon(DragIconKind::Copy); };
     RancherForm.setHooks(std::move(hooks));
     Form3.setHooks(customizeHooks());
     wireEvents();
