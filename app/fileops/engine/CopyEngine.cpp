@@ -360,6 +360,12 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
 
 }  // namespace
 
+core::Error copyOverTarget(const QString& source, const QString& target, bool targetMissing,
+                           const std::function<bool(int64_t, int64_t)>& goOn)
+{
+    return copyStep(source, target, targetMissing, goOn);
+}
+
 OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, const QString& target)
 {
     bool missing = false;

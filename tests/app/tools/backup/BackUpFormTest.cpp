@@ -2,6 +2,9 @@
 // the drops that take sources and the destination from the drag record.
 #include "app/tools/backup/BackUpForm.h"
 
+#include "app/fileops/windows/CpMvMsgForm.h"
+#include "app/fileops/windows/Form4.h"
+
 #include "platform/core/FaultInjector.h"
 #include "platform/ui/Application.h"
 #include "tests/testkit/DriveFixture.h"
@@ -71,7 +74,9 @@ protected:
     testkit::RecordingSoundPlayer sounds;
     AppState state;
     testkit::MainWindowStandIn main;
-    BackUpForm window{state, main};
+    Form4 progress{state};
+    CpMvMsgForm question{state};
+    BackUpForm window{state, main, progress, question};
     ui::Node root, docs, sub, other;
 };
 
