@@ -29,12 +29,8 @@
 //   to stop its loop.
 #include "app/fileops/engine/OperationContext.h"
 
-#include "platform/core/FsError.h"
-
 #include <QString>
 #include <QStringList>
-#include <cstdint>
-#include <functional>
 
 namespace fileops {
 
@@ -102,15 +98,6 @@ struct FolderMoveResult {
 // deleted in the move form of DeleteFolderTree, which asks first.
 FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, const QString& SourceName,
                             const QString& TargetPrefix);
-
-// The copy step of every engine, for engines of other windows (backup): a
-// read-only, hidden or system target is made normal so that it can be
-// replaced, and gets its attributes back when the copy fails; core::copyFile
-// does the rest (temporary name, then rename; attributes along; a file onto
-// itself refused). goOn runs after every chunk with the bytes done and the
-// total; false cancels (FsError::Cancelled).
-core::Error copyOverTarget(const QString& source, const QString& target, bool targetMissing,
-                           const std::function<bool(int64_t, int64_t)>& goOn);
 
 // The overwrite decision alone, for engines of other windows (backup).
 enum class OverwriteDecision { Copy, Skip, Stop };

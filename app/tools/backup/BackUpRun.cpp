@@ -1,6 +1,6 @@
 #include "app/tools/backup/BackUpRun.h"
 
-#include "app/fileops/engine/CopyEngine.h"
+#include "app/fileops/engine/CopyWorkers.h"
 #include "app/main/logic/SubDirListing.h"
 
 #include "platform/core/FileService.h"
