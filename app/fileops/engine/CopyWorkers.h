@@ -153,6 +153,9 @@ private:
                 }
                 if (failed) {
                     cancel = true;   // nothing new begins until the failure is told
+                    std::lock_guard lock(mutex_);
+                    notBegun_.insert(notBegun_.end(), std::make_move_iterator(batch.begin() + k + 1),
+                                     std::make_move_iterator(batch.end()));
                     break;
                 }
             }

@@ -6,6 +6,8 @@
 #include "platform/core/FileService.h"
 #include "platform/ui/DialogService.h"
 
+#include <utility>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -107,12 +109,17 @@ void BackUpRun::interrupt()
     BackUpStop = true;
 }
 
-bool BackUpRun::keepResponsive()
+void BackUpRun::yieldWhenDue()
 {
     if (Clock::now() - lastYield >= YieldEvery) {
         ctx.yield();
         lastYield = Clock::now();
     }
+}
+
+bool BackUpRun::keepResponsive()
+{
+    yieldWhenDue();
     if (ctx.cancelRequested()) {
         interrupt();
         return false;
@@ -123,16 +130,12 @@ bool BackUpRun::keepResponsive()
 int BackUpRun::GGetSubDirPath(const QString& CurrentFolderPath, const QString& CurrentFolderName, QStringList& full,
                               QStringList& rel)
 {
-    const SubDirListing listing([this](const QString&) {
-        if (Clock::now() - lastYield >= YieldEvery) {
-            ctx.yield();
-            lastYield = Clock::now();
-        }
-    });
+    const SubDirListing listing([this](const QString&) { yieldWhenDue(); });
     return listing.list(CurrentFolderPath, CurrentFolderName, full, rel);
 }
 
-BackUpRun::Step BackUpRun::overwriteStep(const QString& source, const QString& target, bool& targetMissing)
+BackUpRun::Step BackUpRun::overwriteStep(const QString& source, const QString& target, bool& targetMissing,
+                                         const std::function<bool()>& beforeAsking)
 {
     AppState& state = ctx.state;
     targetMissing = false;
@@ -155,6 +158,8 @@ BackUpRun::Step BackUpRun::overwriteStep(const QString& source, const QString& t
     if (state.OverwriteAnswer == AnswerOverwriteAll)
         return Step::Copy;
 
+    if (beforeAsking && !beforeAsking())
+        return Step::Ended;
     const OverwriteAnswerCode answer =
         ctx.ask.askOverwrite({factsOf(source, core::fileInfo(source)), factsOf(target, targetInfo)});
     state.OverwriteAnswer = answer;
@@ -177,10 +182,7 @@ BackUpRun::Step BackUpRun::overwriteStep(const QString& source, const QString& t
 bool BackUpRun::copyStep(const QString& source, const QString& target, bool targetMissing, bool& cancelled)
 {
     const core::Error err = fileops::copyOverTarget(source, target, targetMissing, [this](int64_t, int64_t) {
-        if (Clock::now() - lastYield >= YieldEvery) {
-            ctx.yield();
-            lastYield = Clock::now();
-        }
+        yieldWhenDue();
         return !ctx.cancelRequested();
     });
     cancelled = err.code == core::FsError::Cancelled;
@@ -191,6 +193,7 @@ void BackUpRun::BackUpFileCopy(const QString& Source, const QString& Target)
 {
     bool targetMissing = false;
     switch (overwriteStep(Source, Target, targetMissing)) {
+    case Step::Ended: return;
     case Step::Stop: interrupt(); return;
     case Step::Skip: return;
     case Step::Copy: break;
@@ -214,6 +217,7 @@ void BackUpRun::copyInFolder(const QString& source, const QString& target)
 {
     bool targetMissing = false;
     switch (overwriteStep(source, target, targetMissing)) {
+    case Step::Ended: return;
     case Step::Stop: interrupt(); return;
     case Step::Skip: return;
     case Step::Copy: break;
@@ -240,10 +244,84 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     const int n = GGetSubDirPath(CurrentFolderPath, CurrentFolderName, full, rel);
     ctx.yield();
     lastYield = Clock::now();
+
+    // The decisions, questions and messages stay here, in list order; the
+    // copies run on the engines' copy threads, folders side by side.
+    fileops::CopyWorkers workers(fileops::CopyThreads);
+    std::vector<fileops::CopyWorkers::Job> batch;
+    const auto idle = [&] {
+        ctx.yield();
+        lastYield = Clock::now();
+        if (ctx.cancelRequested())
+            workers.cancel = true;
+    };
+    // A failure (or the cancel button) keeps the threads from beginning
+    // anything new: the copies under way end first, then each failure is
+    // asked about in turn, and going on queues again what was cut or never
+    // begun. false when the run ends (told).
+    bool requeued = false;
+    const auto settle = [&]() -> bool {
+        std::vector<fileops::CopyWorkers::Done> finished = workers.takeFinished();
+        bool trouble = workers.cancel.load();
+        for (const auto& done : finished)
+            trouble = trouble || bool(done.err);
+        if (!trouble)
+            return true;
+        workers.drain(idle);
+        for (auto& done : workers.takeFinished())
+            finished.push_back(std::move(done));
+        if (ctx.cancelRequested()) {
+            interrupt();
+            return false;
+        }
+        std::vector<fileops::CopyWorkers::Job> again;
+        for (auto& done : finished) {
+            if (done.err.code == core::FsError::Cancelled) {
+                again.push_back(std::move(done.job));
+            } else if (done.err
+                       && ui::MsgBox(backuptext::folderFileFailed(done.job.source, done.job.target),
+                                     ui::vbOKCancel | ui::vbQuestion)
+                              == ui::vbCancel) {
+                BackUpStop = true;
+                return false;
+            }
+        }
+        for (auto& job : workers.takeNotBegun())
+            again.push_back(std::move(job));
+        workers.cancel = false;
+        if (!again.empty()) {
+            workers.submit(std::move(again), idle);
+            requeued = true;
+        }
+        return true;
+    };
+    // Everything queued has ended and been told; false when the run ends.
+    const auto finish = [&]() -> bool {
+        if (!batch.empty())
+            workers.submit(std::exchange(batch, {}), idle);
+        do {
+            requeued = false;
+            workers.drain(idle);
+            if (!settle())
+                return false;
+        } while (requeued);
+        return true;
+    };
+    // The cancel button: what is under way is cut, nothing further begins.
+    const auto cancelled = [&] {
+        if (!ctx.cancelRequested())
+            return false;
+        workers.cancel = true;
+        workers.drain([this] { ctx.yield(); });
+        interrupt();
+        return true;
+    };
+
     for (int i = 0; i < n; ++i) {
         if (i > 0)
             ctx.progress.showItem(full[i]);
-        if (!keepResponsive())
+        yieldWhenDue();
+        if (cancelled())
             return;
         const QString to = Base + rel[i];
         // Read before anything is made, so that a source that is gone
@@ -254,6 +332,8 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         const bool unreadable =
             entries.empty() && err && (err.code != core::FsError::NotFound || !core::isFolder(full[i]));
         if (unreadable) {
+            if (!finish())
+                return;
             if (ui::MsgBox(backuptext::folderFileFailed(full[i], to), ui::vbOKCancel | ui::vbQuestion) == ui::vbCancel) {
                 BackUpStop = true;
                 return;
@@ -266,14 +346,27 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         for (const core::FindData& entry : entries) {
             if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
                 continue;
-            if (!keepResponsive())
+            yieldWhenDue();
+            if (cancelled())
                 return;
             const QString name = QString::fromStdString(entry.name);
-            copyInFolder(full[i] + u'\\' + name, to + u'\\' + name);
-            if (BackUpStop)
-                return;
+            const QString source = full[i] + u'\\' + name;
+            const QString target = to + u'\\' + name;
+            bool targetMissing = false;
+            switch (overwriteStep(source, target, targetMissing, finish)) {
+            case Step::Ended: return;
+            case Step::Stop: interrupt(); return;
+            case Step::Skip: continue;
+            case Step::Copy: break;
+            }
+            batch.push_back({source, target, targetMissing, false, std::nullopt});
         }
+        if (!batch.empty())
+            workers.submit(std::exchange(batch, {}), idle);
+        if (!settle())
+            return;
     }
+    finish();
 }
 
 BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& questions, fileops::ProgressSink& progress,

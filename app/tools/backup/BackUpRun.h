@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 
 enum class BackUpDirection { Backup, Restore };
 
@@ -66,8 +67,13 @@ public:
     bool keepResponsive();
 
 private:
-    enum class Step { Copy, Skip, Stop };
-    Step overwriteStep(const QString& source, const QString& target, bool& targetMissing);
+    // Stop: "cancel all" (or the close box); Ended: the run already ended
+    // while the copies under way were settled before the question.
+    enum class Step { Copy, Skip, Stop, Ended };
+    // beforeAsking runs before the question is put; false ends the run.
+    Step overwriteStep(const QString& source, const QString& target, bool& targetMissing,
+                       const std::function<bool()>& beforeAsking = {});
+    void yieldWhenDue();
     // One entry of a folder entry (a file or a link); a failure asks whether to go on.
     void copyInFolder(const QString& source, const QString& target);
     // The copy step; true when the target holds the copy. cancelled tells a

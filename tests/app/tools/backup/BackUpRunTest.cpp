@@ -196,20 +196,24 @@ TEST_F(BackUpRunTest, ATargetWhoseSizeAndDateCannotBeReadIsStillAskedAbout)
 TEST_F(BackUpRunTest, AConfirmedCancelOnTheProgressWindowEndsTheWholeRun)
 {
     drives.build({QStringLiteral("C:\\src\\data\\sub2\\c.txt=c"), QStringLiteral("C:\\more\\m.txt=m")});
-    // The cancel button's Yes, while the listing's second folder is shown.
+    // The cancel button's Yes, while the listing's third folder is shown.
     progress.onItem = [&](int, const QString& item) {
         if (item == QStringLiteral("C:\\src\\data\\sub"))
             state.CancelRequested = true;
     };
     answerStart(false);
     expectInterrupted();
-    const BackUpRunResult r =
-        backUp({folderRow(QStringLiteral("C:\\src\\data")), folderRow(QStringLiteral("C:\\more"))});
+    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\more")), folderRow(QStringLiteral("C:\\src\\data")),
+                                      fileRow(QStringLiteral("C:\\src\\note.txt"))});
 
     EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
-    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\a.txt")), "a");        // copied before: kept
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\more\\m.txt")), "m");    // copied before: kept
+    EXPECT_TRUE(drives.exists(QStringLiteral("D:\\bak\\data\\empty")));
     EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\sub")));   // not begun
-    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\more")));        // the next row is not taken
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));      // the next row is not taken
+    // Whatever a cancel cut left no partial file under any name.
+    for (const std::string& name : drives.names(QStringLiteral("D:\\bak\\data")))
+        EXPECT_TRUE(name == "a.txt" || name == "empty") << name;
     EXPECT_FALSE(state.CancelRequested);
     EXPECT_FALSE(progress.isOpen());
 }
@@ -333,9 +337,10 @@ TEST_F(BackUpRunTest, AFailedFileInsideAFolderAsksToGoOnAndCancelEndsTheRun)
 
     const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
     EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
-    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\c.txt")), "c");      // OK went on with the next file
-    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\sub")));  // Cancel ended the folder...
-    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));   // ...and the run
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\c.txt")), "c");   // OK went on with the next file
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\a.txt")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\d.txt")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));   // Cancel ended the run
 }
 
 TEST_F(BackUpRunTest, AFolderThatCannotBeListedAsksAndOkGoesOn)
