@@ -278,6 +278,27 @@ TEST_F(BackUpWindow, TheCancelButtonOfTheProgressWindowEndsTheRun)
     EXPECT_FALSE(progress.IsLoaded());
 }
 
+TEST_F(BackUpWindow, ClosingTheOverwriteQuestionEndsTheRunAsCancelAllDoes)
+{
+    drives.build({QStringLiteral("C:\\docs\\b.txt=b"), QStringLiteral("C:\\docs\\other\\a.txt=old")});
+    window.Show();
+    dragRows({{QStringLiteral("a.txt"), false, {}, {}}, {QStringLiteral("b.txt"), false, {}, {}}});
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+    dragRows({{QStringLiteral("other"), true, other, {}}});
+    window.Frame2_DragDrop(nullptr, 0, 0);
+    // An earlier answer for all files must not decide anything here.
+    state.OverwriteAnswer = AnswerOverwriteAll;
+
+    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes);
+    dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { question.Unload(ui::vbFormControlMenu); });
+    dialogs.expectMsgBox(backuptext::Interrupted, ui::vbOK);
+    window.Command5_Click();
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\other\\a.txt")), std::optional<std::string>("old"));
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\docs\\other\\b.txt")));
+    EXPECT_TRUE(window.BackUpStop);
+    EXPECT_EQ(window.WindowState(), ui::vbNormal);
+}
+
 TEST_F(BackUpWindow, TheRunButtonsDoNothingWhileAnotherOperationRuns)
 {
     window.Show();
