@@ -68,7 +68,8 @@ void makeFile(const std::string& path, int64_t bytes, bool text)
     if (std::filesystem::exists(path) && static_cast<int64_t>(std::filesystem::file_size(path)) == bytes)
         return;
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::vector<unsigned char> block(4 << 20);
+    // A small file needs no more than its own bytes made.
+    std::vector<unsigned char> block(static_cast<size_t>(std::clamp<int64_t>(bytes, 1, 4 << 20)));
     uint64_t x = 0x9E3779B97F4A7C15ULL;
     for (int64_t done = 0; done < bytes;) {
         for (auto& b : block) {

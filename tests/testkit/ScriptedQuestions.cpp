@@ -30,6 +30,8 @@ void RecordingProgress::open(const QString& caption, bool)
 
 void RecordingProgress::close() { ++closes; }
 
+void RecordingProgress::setCaption(const QString& caption) { captions << caption; }
+
 void RecordingProgress::showItem(const QString& text)
 {
     if (onItem)

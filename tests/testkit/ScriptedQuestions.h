@@ -33,7 +33,7 @@ public:
 class RecordingProgress : public fileops::ProgressSink {
 public:
     QStringList items;        // every item shown, in order
-    QStringList captions;     // open() captions
+    QStringList captions;     // open() and setCaption() captions
     int opens = 0, closes = 0;
     bool isOpen() const { return opens > closes; }
     // Runs before the n-th item (from 1) is recorded; a test presses cancel there.
@@ -41,6 +41,7 @@ public:
 
     void open(const QString& caption, bool centred) override;
     void close() override;
+    void setCaption(const QString& caption) override;
     void showItem(const QString& text) override;
 };
 

@@ -1,5 +1,6 @@
 #include "app/fileops/engine/CopyEngine.h"
 
+#include "app/fileops/engine/CopyWorkers.h"
 #include "app/fileops/engine/FolderDeletion.h"
 
 #include "platform/core/FileService.h"
@@ -25,8 +26,6 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, 
 
 namespace {
 
-constexpr uint32_t NoAttributes = 0xFFFFFFFF;
-
 FileFacts factsOf(const QString& path, const std::optional<core::FindData>& info)
 {
     FileFacts facts;
@@ -44,171 +43,6 @@ QString withoutTrailingSlash(const QString& prefix)
     return prefix.endsWith(u'\\') ? prefix.left(prefix.size() - 1) : prefix;
 }
 
-// The copy step: a read-only, hidden or system target is made normal so it
-// can be replaced, and gets its attributes back when the copy fails. Long
-// copies yield between chunks and end on the cancel flag.
-// goOn runs after every chunk with the bytes done and the total; false cancels.
-core::Error copyStep(const QString& source, const QString& target, bool targetMissing,
-                     const std::function<bool(int64_t, int64_t)>& goOn)
-{
-    const uint32_t old = targetMissing ? NoAttributes : core::getAttributes(target);
-    const bool plainFile = old != NoAttributes && !(old & core::AttrDirectory);
-    if (plainFile)
-        core::setAttributes(target, 0);
-    core::CopyOptions options;
-    options.failIfExists = false;
-    options.progress = goOn;
-    core::Error err;
-    if (!core::copyFile(source, target, options, &err) && plainFile)
-        core::setAttributes(target, old);
-    return err;
-}
-
-// A copy that a move may delete its source for: the target is there with
-// the source's size, and the source did not change while it was copied.
-bool copyChecked(const std::optional<core::FindData>& before, const QString& source, const QString& target)
-{
-    if (!before)
-        return false;
-    const auto copied = core::fileInfo(target);
-    const auto after = core::fileInfo(source);
-    if (!copied || !after || copied->isLink != before->isLink)
-        return false;
-    if (before->isLink)
-        return true;
-    return copied->size == before->size && after->size == before->size
-           && after->lastWriteTime == before->lastWriteTime;
-}
-
-// The files of one folder are copied by a few threads at a time: for small
-// files the time goes into the file system's own work (create, rename,
-// times), which runs side by side; one thread alone was 1.3 to 1.6 times
-// slower than cp -r on 10,000 small files. The overwrite decisions, the
-// questions and every message stay on the caller's thread, in order.
-class CopyWorkers {
-public:
-    struct Job {
-        QString source, target;
-        bool targetMissing = false;
-        bool check = false;   // a move: compare the copy with the source afterwards
-        std::optional<core::FindData> before;
-    };
-    struct Done {
-        Job job;
-        core::Error err;
-        bool checkFailed = false;
-    };
-
-    explicit CopyWorkers(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            threads_.emplace_back([this] { run(); });
-    }
-    // Whatever is still queued when the tree ends early does not begin.
-    ~CopyWorkers()
-    {
-        cancel = true;
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
-    }
-    CopyWorkers(const CopyWorkers&) = delete;
-    CopyWorkers& operator=(const CopyWorkers&) = delete;
-
-    // Queues the copies of one folder; while every thread is busy it waits,
-    // calling idle (the caller's yield) about every 50 ms.
-    void submit(std::vector<Job> batch, const std::function<void()>& idle)
-    {
-        std::unique_lock lock(mutex_);
-        while (busy_ + queue_.size() >= threads_.size()) {
-            if (done_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
-                lock.unlock();
-                idle();
-                lock.lock();
-            }
-        }
-        queue_.push_back(std::move(batch));
-        wake_.notify_one();
-    }
-    // Waits until nothing is queued or running.
-    void drain(const std::function<void()>& idle)
-    {
-        std::unique_lock lock(mutex_);
-        while (busy_ > 0 || !queue_.empty()) {
-            if (done_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
-                lock.unlock();
-                idle();
-                lock.lock();
-            }
-        }
-    }
-    std::vector<Done> takeFinished()
-    {
-        std::lock_guard lock(mutex_);
-        std::vector<Done> out;
-        out.swap(finished_);
-        return out;
-    }
-    // Copies in flight end at their next chunk, unless it was their last.
-    std::atomic<bool> cancel{false};
-
-private:
-    void run()
-    {
-        for (;;) {
-            std::vector<Job> batch;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
-                if (queue_.empty())
-                    return;
-                batch = std::move(queue_.front());
-                queue_.pop_front();
-                ++busy_;
-            }
-            for (Job& job : batch) {
-                // After a cancel nothing new begins; a copy under way is cut
-                // between chunks, and one whose data is all there ends as
-                // copied, as it would have a moment earlier.
-                if (cancel.load())
-                    break;
-                Done done;
-                done.err = copyStep(job.source, job.target, job.targetMissing,
-                                    [this](int64_t done, int64_t total) { return done >= total || !cancel.load(); });
-                done.checkFailed = !done.err && job.check && !copyChecked(job.before, job.source, job.target);
-                const bool failed = done.err || done.checkFailed;
-                done.job = std::move(job);
-                {
-                    std::lock_guard lock(mutex_);
-                    finished_.push_back(std::move(done));
-                }
-                if (failed) {
-                    cancel = true;   // nothing new begins until the failure is told
-                    break;
-                }
-            }
-            {
-                std::lock_guard lock(mutex_);
-                --busy_;
-            }
-            done_.notify_all();
-        }
-    }
-
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::deque<std::vector<Job>> queue_;
-    std::vector<Done> finished_;
-    size_t busy_ = 0;
-    bool quit_ = false;
-};
-
-constexpr int CopyThreads = 4;
 
 // Deletes a moved file's source; a read-only one is made normal first.
 bool deleteSource(const QString& source, bool isLink)
@@ -434,7 +268,7 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
         return {ItemOutcome::Moved};
 
     const auto before = core::fileInfo(SourcePath);
-    const core::Error err = copyStep(SourcePath, TargetPath, targetMissing, [&ctx](int64_t, int64_t) {
+    const core::Error err = copyOverTarget(SourcePath, TargetPath, targetMissing, [&ctx](int64_t, int64_t) {
         ctx.yield();
         return !ctx.cancelRequested();
     });
@@ -447,7 +281,7 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
     }
     if (!moving)
         return {ItemOutcome::Copied};
-    if (!copyChecked(before, SourcePath, TargetPath)) {
+    if (!copyMatchesSource(before, SourcePath, TargetPath)) {
         ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath);
         return {ItemOutcome::Failed};
     }

@@ -34,6 +34,8 @@ public:
     // Shows the window (caption, and at the screen's middle when centred).
     virtual void open(const QString& caption, bool centred) { (void)caption, (void)centred; }
     virtual void close() {}
+    // A new caption while the window is open (a run whose target changes).
+    virtual void setCaption(const QString& caption) { (void)caption; }
     // The item in hand (FileCpMvName).
     virtual void showItem(const QString& text) { (void)text; }
     // A folder tree is being listed; showListing names the folder being read.

@@ -43,6 +43,8 @@ void Form4Progress::open(const QString& caption, bool centred)
 
 void Form4Progress::close() { window.Unload(); }
 
+void Form4Progress::setCaption(const QString& caption) { window.setCaption(caption); }
+
 void Form4Progress::showItem(const QString& text) { window.FileCpMvName.setCaption(text); }
 
 void Form4Progress::beginListing()

@@ -27,6 +27,7 @@ public:
     explicit Form4Progress(Form4& window) : window(window) {}
     void open(const QString& caption, bool centred) override;
     void close() override;
+    void setCaption(const QString& caption) override;
     void showItem(const QString& text) override;
     // While a tree is listed the caption says so; the old one comes back after.
     void beginListing() override;

@@ -7,7 +7,7 @@
 ::BackUpForm& Form1::backUpWindow()
 {
     if (!backUpForm_)
-        backUpForm_ = std::make_unique<::BackUpForm>(state, *this);
+        backUpForm_ = std::make_unique<::BackUpForm>(state, *this, Form4, CpMvMsgForm);
     return *backUpForm_;
 }
 

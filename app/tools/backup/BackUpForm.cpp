@@ -1,6 +1,8 @@
 #include "app/tools/backup/BackUpForm.h"
 
+#include "app/fileops/windows/OperationAsker.h"
 #include "app/main/art/Artwork.h"
+#include "app/state/OperationGuard.h"
 #include "app/main/logic/NodeFolderPath.h"
 #include "app/tools/common/NameKind.h"
 
@@ -33,9 +35,11 @@ private:
 
 }  // namespace
 
-BackUpForm::BackUpForm(AppState& state, MainWindowPort& main)
-    : ui::Form(QStringLiteral("BackUpForm")), state(state), main(main)
+BackUpForm::BackUpForm(AppState& state, MainWindowPort& main, ::Form4& progress, ::CpMvMsgForm& question)
+    : ui::Form(QStringLiteral("BackUpForm")), state(state), main(main), progress(progress), question(question)
 {
+    Command5.Click.connect([this] { Command5_Click(); });
+    Fukugen.Click.connect([this] { Fukugen_Click(); });
     Command1.Click.connect([this] { Command1_Click(); });
     Command2.Click.connect([this] { Command2_Click(); });
     Command3.Click.connect([this] { Command3_Click(); });
@@ -84,10 +88,6 @@ void BackUpForm::design()
     Command5.Move(180, 960, 1695, 495);
     Fukugen.Move(1940, 960, 1695, 495);
     Command6.Move(3690, 960, 1695, 495);
-    // The runs come with the copy engine; until then the buttons say so by
-    // being unavailable.
-    Command5.setEnabled(false);
-    Fukugen.setEnabled(false);
     ImageList1.setImageSize(16, 16);
     ImageList1.Add(Artwork::listImage(FolderListImage));
     BackUpListView1.setSmallIcons(&ImageList1);
@@ -254,6 +254,30 @@ void BackUpForm::Frame2_DragDrop(ui::Control* Source, int X, int Y)
     } catch (const std::exception&) {
     }
     resetDragState();
+}
+
+void BackUpForm::Command5_Click() { run(BackUpDirection::Backup); }
+
+void BackUpForm::Fukugen_Click() { run(BackUpDirection::Restore); }
+
+void BackUpForm::run(BackUpDirection direction)
+{
+    if (OperationGuard::busy(state))
+        return;
+    // The rows as they stand now: the window takes no input while the run goes on.
+    QList<BackUpSourceRow> rows;
+    for (int i = 1; i <= BackUpListView1.ListItems.Count(); ++i) {
+        const ui::ListItem item = BackUpListView1.ListItems(i);
+        if (direction == BackUpDirection::Backup || item.Selected())
+            rows.append({item.Text(), item.SubItems(1)});
+    }
+    const MinimizedWhile aside(*this);
+    OperationAsker asker(state, question);
+    Form4Progress sink(progress);
+    const BackUpRunResult result = runBackUp(state, asker, sink, direction, rows, Text1.Text());
+    if (result.kind != BackUpRunResult::Refused)
+        BackUpConfirm = result.confirm;
+    BackUpStop = result.kind == BackUpRunResult::Stopped;
 }
 
 void BackUpForm::resetDragState()

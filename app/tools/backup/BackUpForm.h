@@ -3,6 +3,7 @@
 // from the main window), one destination folder, and three condition slots
 // kept in files of the program folder.
 #include "app/tools/backup/BackUpConditionFile.h"
+#include "app/tools/backup/BackUpRun.h"
 
 #include "app/state/AppState.h"
 #include "app/state/MainWindowPort.h"
@@ -16,9 +17,13 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TextBox.h"
 
+class CpMvMsgForm;
+class Form4;
+
 class BackUpForm : public ui::Form {
 public:
-    BackUpForm(AppState& state, MainWindowPort& main);
+    // The runs show the progress window and ask the overwrite question.
+    BackUpForm(AppState& state, MainWindowPort& main, ::Form4& progress, ::CpMvMsgForm& question);
 
     ui::Label Label1{this, "Label1", QStringLiteral("選択されているファイル")};
     ui::Label Label2{this, "Label2"};
@@ -55,6 +60,8 @@ public:
     void BackUpListView1_DragDrop(ui::Control* Source, int X, int Y);
     void Frame2_DragDrop(ui::Control* Source, int X, int Y);
     void Text1_DragDrop(ui::Control* Source, int X, int Y) { Frame2_DragDrop(Source, X, Y); }
+    void Command5_Click();
+    void Fukugen_Click();
 
     void LoadBackUpCondition();
     void SaveBackUpCondition();
@@ -73,7 +80,10 @@ private:
     std::optional<QString> folderOfRow(const DraggedRow& row);
     bool acceptedPath(const QString& path);
     void resetDragState();
+    void run(BackUpDirection direction);
 
     AppState& state;
     MainWindowPort& main;
+    ::Form4& progress;
+    ::CpMvMsgForm& question;
 };

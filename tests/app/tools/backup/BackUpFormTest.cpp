@@ -2,6 +2,11 @@
 // the drops that take sources and the destination from the drag record.
 #include "app/tools/backup/BackUpForm.h"
 
+#include "app/fileops/windows/CpMvMsgForm.h"
+#include "app/fileops/windows/Form4.h"
+
+#include "app/state/OperationGuard.h"
+
 #include "platform/core/FaultInjector.h"
 #include "platform/ui/Application.h"
 #include "tests/testkit/DriveFixture.h"
@@ -71,7 +76,9 @@ protected:
     testkit::RecordingSoundPlayer sounds;
     AppState state;
     testkit::MainWindowStandIn main;
-    BackUpForm window{state, main};
+    Form4 progress{state};
+    CpMvMsgForm question{state};
+    BackUpForm window{state, main, progress, question};
     ui::Node root, docs, sub, other;
 };
 
@@ -202,6 +209,105 @@ TEST_F(BackUpWindow, ABrokenSlotSaysSoAndKeepsWhatCameBeforeTheFault)
     EXPECT_EQ(window.Text1.Text(), QStringLiteral("D:\\dest"));
     EXPECT_FALSE(drives.exists(QStringLiteral("D:\\BACKUP1.TBK")));
     EXPECT_EQ(drives.read(QStringLiteral("D:\\BACKUP1.TBK.broken")), std::optional<std::string>("\"D:\\dest\"\r\n\"many\"\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackUpWindow, ABackupAndARestoreRunFromTheButtonsWithTheWindowOutOfTheWayMeanwhile)
+{
+    drives.build({QStringLiteral("C:\\docs\\sub\\s.txt=s")});
+    window.Show();
+    dragRows({{QStringLiteral("sub"), true, sub, {}}, {QStringLiteral("a.txt"), false, {}, {}}});
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+    dragRows({{QStringLiteral("other"), true, other, {}}});
+    window.Frame2_DragDrop(nullptr, 0, 0);
+
+    int stateWhileAsking = -1;
+    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes)
+        .withStyle(ui::vbYesNo | ui::vbQuestion)
+        .then([&] { stateWhileAsking = window.WindowState(); });
+    window.Command5.setValue(true);
+    EXPECT_EQ(stateWhileAsking, ui::vbMinimized);
+    EXPECT_EQ(window.WindowState(), ui::vbNormal);
+    EXPECT_TRUE(window.TopMost());
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\other\\sub\\s.txt")), std::optional<std::string>("s"));
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\other\\a.txt")), std::optional<std::string>("a"));
+    EXPECT_FALSE(progress.IsLoaded());
+
+    // The restore takes the selected row only, and asks before it replaces.
+    drives.write(QStringLiteral("C:\\docs\\a.txt"), "changed");
+    drives.write(QStringLiteral("C:\\docs\\sub\\s.txt"), "changed");
+    window.BackUpListView1.ListItems(2).setSelected(true);
+    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes);
+    dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) {
+        EXPECT_EQ(window.WindowState(), ui::vbMinimized);
+        EXPECT_EQ(question.objBaseFileName.Caption(), QStringLiteral("c:\\docs\\other\\a.txt"));
+        EXPECT_EQ(question.objDestFileName.Caption(), QStringLiteral("c:\\docs\\a.txt"));
+        EXPECT_EQ(question.objDestFileSize.Caption(), QStringLiteral("7"));
+        question.objOverWrite.setValue(true);
+    });
+    window.Fukugen.setValue(true);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\a.txt")), std::optional<std::string>("a"));
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\sub\\s.txt")), std::optional<std::string>("changed"));
+    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+    EXPECT_EQ(window.WindowState(), ui::vbNormal);
+    EXPECT_FALSE(window.BackUpStop);
+}
+
+TEST_F(BackUpWindow, TheCancelButtonOfTheProgressWindowEndsTheRun)
+{
+    drives.build({QStringLiteral("C:\\docs\\b.txt=b")});
+    window.Show();
+    dragRows({{QStringLiteral("a.txt"), false, {}, {}}, {QStringLiteral("b.txt"), false, {}, {}}});
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+    dragRows({{QStringLiteral("other"), true, other, {}}});
+    window.Frame2_DragDrop(nullptr, 0, 0);
+
+    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbNo);
+    // The first yield after the progress window shows: the user presses its cancel button.
+    const int shown = dialogs.yieldCount();
+    dialogs.atYield(shown + 1, [&] { progress.DedEnd.setValue(true); });
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
+    dialogs.expectMsgBox(backuptext::Interrupted, ui::vbOK);
+    window.Command5_Click();
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\docs\\other\\a.txt")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\docs\\other\\b.txt")));
+    EXPECT_TRUE(window.BackUpStop);
+    EXPECT_FALSE(progress.IsLoaded());
+}
+
+TEST_F(BackUpWindow, ClosingTheOverwriteQuestionEndsTheRunAsCancelAllDoes)
+{
+    drives.build({QStringLiteral("C:\\docs\\b.txt=b"), QStringLiteral("C:\\docs\\other\\a.txt=old")});
+    window.Show();
+    dragRows({{QStringLiteral("a.txt"), false, {}, {}}, {QStringLiteral("b.txt"), false, {}, {}}});
+    window.BackUpListView1_DragDrop(nullptr, 0, 0);
+    dragRows({{QStringLiteral("other"), true, other, {}}});
+    window.Frame2_DragDrop(nullptr, 0, 0);
+    // An earlier answer for all files must not decide anything here.
+    state.OverwriteAnswer = AnswerOverwriteAll;
+
+    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes);
+    dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { question.Unload(ui::vbFormControlMenu); });
+    dialogs.expectMsgBox(backuptext::Interrupted, ui::vbOK);
+    window.Command5_Click();
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\other\\a.txt")), std::optional<std::string>("old"));
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\docs\\other\\b.txt")));
+    EXPECT_TRUE(window.BackUpStop);
+    EXPECT_EQ(window.WindowState(), ui::vbNormal);
+}
+
+TEST_F(BackUpWindow, TheRunButtonsDoNothingWhileAnotherOperationRuns)
+{
+    window.Show();
+    window.Text1.setText(QStringLiteral("c:\\docs\\other"));
+    const OperationGuard running(state);
+    window.Command5_Click();   // no question at all
+    window.Fukugen_Click();
+    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_EQ(window.WindowState(), ui::vbNormal);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#pragma once
+// What the copy engines share beneath their loops: the copy step of one
+// file, the check a move makes before it deletes a source, and the few
+// threads that copy the files of a folder tree side by side.
+#include "platform/core/FileService.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace fileops {
+
+// The copy step of every engine: a read-only, hidden or system target is
+// made normal so that it can be replaced, and gets its attributes back when
+// the copy fails; core::copyFile does the rest (temporary name, then
+// rename; attributes along; a file onto itself refused). goOn runs after
+// every chunk with the bytes done and the total; false cancels
+// (FsError::Cancelled).
+core::Error copyOverTarget(const QString& source, const QString& target, bool targetMissing,
+                           const std::function<bool(int64_t, int64_t)>& goOn);
+
+// A copy that a move may delete its source for: the target is there with
+// the source's size, and the source did not change while it was copied.
+bool copyMatchesSource(const std::optional<core::FindData>& before, const QString& source, const QString& target);
+
+// The files of one folder are copied by a few threads at a time: for small
+// files the time goes into the file system's own work (create, rename,
+// times), which runs side by side; one thread alone was 1.3 to 1.6 times
+// slower than cp -r on 10,000 small files. The overwrite decisions, the
+// questions and every message stay on the caller's thread, in order.
+class CopyWorkers {
+public:
+    struct Job {
+        QString source, target;
+        bool targetMissing = false;
+        bool check = false;   // a move: compare the copy with the source afterwards
+        std::optional<core::FindData> before;
+    };
+    struct Done {
+        Job job;
+        core::Error err;
+        bool checkFailed = false;
+    };
+
+    explicit CopyWorkers(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            threads_.emplace_back([this] { run(); });
+    }
+    // Whatever is still queued when the tree ends early does not begin.
+    ~CopyWorkers()
+    {
+        cancel = true;
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    CopyWorkers(const CopyWorkers&) = delete;
+    CopyWorkers& operator=(const CopyWorkers&) = delete;
+
+    // Queues the copies of one folder; while every thread is busy it waits,
+    // calling idle (the caller's yield) about every 50 ms.
+    void submit(std::vector<Job> batch, const std::function<void()>& idle)
+    {
+        std::unique_lock lock(mutex_);
+        while (busy_ + queue_.size() >= threads_.size()) {
+            if (done_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+                lock.unlock();
+                idle();
+                lock.lock();
+            }
+        }
+        queue_.push_back(std::move(batch));
+        wake_.notify_one();
+    }
+    // Waits until nothing is queued or running.
+    void drain(const std::function<void()>& idle)
+    {
+        std::unique_lock lock(mutex_);
+        while (busy_ > 0 || !queue_.empty()) {
+            if (done_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+                lock.unlock();
+                idle();
+                lock.lock();
+            }
+        }
+    }
+    std::vector<Done> takeFinished()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<Done> out;
+        out.swap(finished_);
+        return out;
+    }
+    // The copies a cancel kept from beginning, in their order (a caller that
+    // goes on after a failure queues them again).
+    std::vector<Job> takeNotBegun()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<Job> out;
+        out.swap(notBegun_);
+        return out;
+    }
+    // Copies in flight end at their next chunk, unless it was their last.
+    std::atomic<bool> cancel{false};
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::vector<Job> batch;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+                if (queue_.empty())
+                    return;
+                batch = std::move(queue_.front());
+                queue_.pop_front();
+                ++busy_;
+            }
+            for (size_t k = 0; k < batch.size(); ++k) {
+                Job& job = batch[k];
+                // After a cancel nothing new begins; a copy under way is cut
+                // between chunks, and one whose data is all there ends as
+                // copied, as it would have a moment earlier.
+                if (cancel.load()) {
+                    std::lock_guard lock(mutex_);
+                    notBegun_.insert(notBegun_.end(), std::make_move_iterator(batch.begin() + k),
+                                     std::make_move_iterator(batch.end()));
+                    break;
+                }
+                Done done;
+                done.err = copyOverTarget(job.source, job.target, job.targetMissing,
+                                          [this](int64_t done, int64_t total) { return done >= total || !cancel.load(); });
+                done.checkFailed = !done.err && job.check && !copyMatchesSource(job.before, job.source, job.target);
+                const bool failed = done.err || done.checkFailed;
+                done.job = std::move(job);
+                {
+                    std::lock_guard lock(mutex_);
+                    finished_.push_back(std::move(done));
+                }
+                if (failed) {
+                    cancel = true;   // nothing new begins until the failure is told
+                    std::lock_guard lock(mutex_);
+                    notBegun_.insert(notBegun_.end(), std::make_move_iterator(batch.begin() + k + 1),
+                                     std::make_move_iterator(batch.end()));
+                    break;
+                }
+            }
+            {
+                std::lock_guard lock(mutex_);
+                --busy_;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<std::vector<Job>> queue_;
+    std::vector<Done> finished_;
+    std::vector<Job> notBegun_;
+    size_t busy_ = 0;
+    bool quit_ = false;
+};
+
+constexpr int CopyThreads = 4;
+
+}  // namespace fileops

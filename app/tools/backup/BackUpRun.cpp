@@ -1,0 +1,428 @@
+#include "app/tools/backup/BackUpRun.h"
+
+#include "app/fileops/engine/CopyWorkers.h"
+#include "app/main/logic/SubDirListing.h"
+
+#include "platform/core/FileService.h"
+#include "platform/ui/DialogService.h"
+
+#include <utility>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Window events get a turn at least this often between files; a long copy
+// yields between its chunks on the same clock.
+constexpr auto YieldEvery = std::chrono::milliseconds(100);
+
+// "C:\a\data" -> "data"; a path without "\" is its own name.
+QString lastName(const QString& path) { return path.mid(path.lastIndexOf(u'\\') + 1); }
+// "C:\a\data" -> "C:\a\".
+QString parentPrefix(const QString& path) { return path.left(path.lastIndexOf(u'\\') + 1); }
+
+bool isDriveRoot(const QString& path)
+{
+    return (path.size() == 2 || (path.size() == 3 && path[2] == u'\\')) && path[0].isLetter() && path[1] == u':';
+}
+
+// One path, whatever the case of its drive letter.
+QString pathKey(const QString& path) { return path.left(1).toUpper() + path.mid(1); }
+
+QString lines(std::initializer_list<QString> parts) { return QStringList(parts).join(u'\r'); }
+
+fileops::FileFacts factsOf(const QString& path, const std::optional<core::FindData>& info)
+{
+    fileops::FileFacts facts;
+    facts.path = path;
+    if (info) {
+        facts.size = info->size;
+        facts.lastWriteTime = info->lastWriteTime;
+    }
+    return facts;
+}
+
+struct Entry {
+    QString source, target;
+};
+
+// Where a row is copied from and to.
+Entry entryOf(BackUpDirection direction, const BackUpSourceRow& row, const QString& destination)
+{
+    const QString backup = destination + u'\\' + lastName(row.path);
+    if (direction == BackUpDirection::Backup)
+        return {row.path, backup};
+    return {backup, row.path};
+}
+
+bool overlaps(const QString& a, const QString& b) { return core::isSameOrInside(a, b) || core::isSameOrInside(b, a); }
+
+}  // namespace
+
+namespace backuptext {
+
+QString fileNotCopyable(const QString& source) { return lines({source, QStringLiteral("  このファイルはコピーできません。")}); }
+
+QString fileFailed(const QString& source, const QString& target)
+{
+    return lines({source + QStringLiteral(" -> ") + target, QStringLiteral("バックアップに失敗しました作業を中断しますか？")});
+}
+
+QString folderFileFailed(const QString& source, const QString& target)
+{
+    return lines({source + QStringLiteral(" -> ") + target, QStringLiteral("コピーに失敗しました．"),
+                  QStringLiteral("このまま作業を続けますか？")});
+}
+
+}  // namespace backuptext
+
+QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination)
+{
+    for (const BackUpSourceRow& row : rows)
+        if (isDriveRoot(row.path))
+            return lines({row.path, backuptext::WholeDrive});
+    // Rows of one last name would share one backup: a backup would merge
+    // them and a restore would write the mixture back into both. Letter case
+    // is not enough to keep them apart on every destination disk.
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        for (qsizetype j = i + 1; j < rows.size(); ++j)
+            if (lastName(rows[i].path).compare(lastName(rows[j].path), Qt::CaseInsensitive) == 0
+                && pathKey(rows[i].path) != pathKey(rows[j].path))
+                return lines({rows[i].path, rows[j].path, backuptext::SameName});
+    for (const BackUpSourceRow& row : rows) {
+        const Entry e = entryOf(direction, row, destination);
+        const bool clash = row.isFolder() ? overlaps(e.source, e.target) : core::isSameFile(e.source, e.target);
+        if (clash)
+            return lines({row.path, backuptext::InsideSource});
+    }
+    return {};
+}
+
+BackUpRun::BackUpRun(fileops::OperationContext& ctx, bool confirm)
+    : ctx(ctx), BackUpConfirm(confirm), lastYield(Clock::now())
+{
+}
+
+void BackUpRun::interrupt()
+{
+    ui::MsgBox(backuptext::Interrupted, ui::vbOKOnly);
+    ctx.clearCancel();
+    BackUpStop = true;
+}
+
+void BackUpRun::yieldWhenDue()
+{
+    if (Clock::now() - lastYield >= YieldEvery) {
+        ctx.yield();
+        lastYield = Clock::now();
+    }
+}
+
+bool BackUpRun::keepResponsive()
+{
+    yieldWhenDue();
+    if (ctx.cancelRequested()) {
+        interrupt();
+        return false;
+    }
+    return true;
+}
+
+int BackUpRun::GGetSubDirPath(const QString& CurrentFolderPath, const QString& CurrentFolderName, QStringList& full,
+                              QStringList& rel)
+{
+    const SubDirListing listing([this](const QString&) { yieldWhenDue(); });
+    return listing.list(CurrentFolderPath, CurrentFolderName, full, rel);
+}
+
+BackUpRun::Step BackUpRun::overwriteStep(const QString& source, const QString& target, bool& targetMissing,
+                                         const std::function<bool()>& beforeAsking)
+{
+    AppState& state = ctx.state;
+    targetMissing = false;
+    if (!BackUpConfirm) {
+        state.OverwriteAnswer = AnswerOverwrite;
+        return Step::Copy;
+    }
+    // Existence on its own: a target whose size or date cannot be read is
+    // still there, and is never replaced without the question.
+    core::Error err;
+    const auto targetInfo = core::fileInfo(target, &err);
+    if (!targetInfo && err.code == core::FsError::NotFound) {
+        targetMissing = true;
+        // An answer for all files ends here: the next existing target asks again.
+        state.OverwriteAnswer = AnswerOverwrite;
+        return Step::Copy;
+    }
+    if (state.OverwriteAnswer == AnswerSkipAll)
+        return Step::Skip;
+    if (state.OverwriteAnswer == AnswerOverwriteAll)
+        return Step::Copy;
+
+    if (beforeAsking && !beforeAsking())
+        return Step::Ended;
+    const OverwriteAnswerCode answer =
+        ctx.ask.askOverwrite({factsOf(source, core::fileInfo(source)), factsOf(target, targetInfo)});
+    state.OverwriteAnswer = answer;
+    if (answer == AnswerSkipAll)
+        state.SkipAllAnswered = true;
+    ctx.yield();
+    lastYield = Clock::now();
+    switch (answer) {
+    case AnswerOverwrite:
+    case AnswerOverwriteAll: return Step::Copy;
+    case AnswerSkip:
+    case AnswerSkipAll: return Step::Skip;
+    default:
+        // Cancel all, or the close box: never act on an older answer.
+        state.OverwriteAnswer = AnswerCancelAll;
+        return Step::Stop;
+    }
+}
+
+bool BackUpRun::copyStep(const QString& source, const QString& target, bool targetMissing, bool& cancelled)
+{
+    const core::Error err = fileops::copyOverTarget(source, target, targetMissing, [this](int64_t, int64_t) {
+        yieldWhenDue();
+        return !ctx.cancelRequested();
+    });
+    cancelled = err.code == core::FsError::Cancelled;
+    return !err;
+}
+
+void BackUpRun::BackUpFileCopy(const QString& Source, const QString& Target)
+{
+    bool targetMissing = false;
+    switch (overwriteStep(Source, Target, targetMissing)) {
+    case Step::Ended: return;
+    case Step::Stop: interrupt(); return;
+    case Step::Skip: return;
+    case Step::Copy: break;
+    }
+    bool cancelled = false;
+    if (copyStep(Source, Target, targetMissing, cancelled))
+        return;
+    if (cancelled) {
+        interrupt();
+        return;
+    }
+    // The copy step has put an old target's attributes back; without a
+    // target there was nothing to put back.
+    if (!core::exists(Target))
+        ui::MsgBox(backuptext::fileNotCopyable(Source), ui::vbOKOnly);
+    if (ui::MsgBox(backuptext::fileFailed(Source, Target), ui::vbOKCancel | ui::vbQuestion) == ui::vbOK)
+        BackUpStop = true;
+}
+
+void BackUpRun::copyInFolder(const QString& source, const QString& target)
+{
+    bool targetMissing = false;
+    switch (overwriteStep(source, target, targetMissing)) {
+    case Step::Ended: return;
+    case Step::Stop: interrupt(); return;
+    case Step::Skip: return;
+    case Step::Copy: break;
+    }
+    bool cancelled = false;
+    if (copyStep(source, target, targetMissing, cancelled))
+        return;
+    if (cancelled) {
+        interrupt();
+        return;
+    }
+    if (ui::MsgBox(backuptext::folderFileFailed(source, target), ui::vbOKCancel | ui::vbQuestion) == ui::vbCancel)
+        BackUpStop = true;
+}
+
+void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString& CurrentFolderName, const QString& Base)
+{
+    // A link stands for itself: it is copied as a link, never followed.
+    if (const auto top = core::fileInfo(CurrentFolderPath); top && top->isLink) {
+        copyInFolder(CurrentFolderPath, Base + CurrentFolderName);
+        return;
+    }
+    QStringList full, rel;
+    const int n = GGetSubDirPath(CurrentFolderPath, CurrentFolderName, full, rel);
+    ctx.yield();
+    lastYield = Clock::now();
+
+    // The decisions, questions and messages stay here, in list order; the
+    // copies run on the engines' copy threads, folders side by side.
+    fileops::CopyWorkers workers(fileops::CopyThreads);
+    std::vector<fileops::CopyWorkers::Job> batch;
+    const auto idle = [&] {
+        ctx.yield();
+        lastYield = Clock::now();
+        if (ctx.cancelRequested())
+            workers.cancel = true;
+    };
+    // A failure (or the cancel button) keeps the threads from beginning
+    // anything new: the copies under way end first, then each failure is
+    // asked about in turn, and going on queues again what was cut or never
+    // begun. false when the run ends (told).
+    bool requeued = false;
+    const auto settle = [&]() -> bool {
+        std::vector<fileops::CopyWorkers::Done> finished = workers.takeFinished();
+        bool trouble = workers.cancel.load();
+        for (const auto& done : finished)
+            trouble = trouble || bool(done.err);
+        if (!trouble)
+            return true;
+        workers.drain(idle);
+        for (auto& done : workers.takeFinished())
+            finished.push_back(std::move(done));
+        if (ctx.cancelRequested()) {
+            interrupt();
+            return false;
+        }
+        std::vector<fileops::CopyWorkers::Job> again;
+        for (auto& done : finished) {
+            if (done.err.code == core::FsError::Cancelled) {
+                again.push_back(std::move(done.job));
+            } else if (done.err
+                       && ui::MsgBox(backuptext::folderFileFailed(done.job.source, done.job.target),
+                                     ui::vbOKCancel | ui::vbQuestion)
+                              == ui::vbCancel) {
+                BackUpStop = true;
+                return false;
+            }
+        }
+        for (auto& job : workers.takeNotBegun())
+            again.push_back(std::move(job));
+        workers.cancel = false;
+        if (!again.empty()) {
+            workers.submit(std::move(again), idle);
+            requeued = true;
+        }
+        return true;
+    };
+    // Everything queued has ended and been told; false when the run ends.
+    const auto finish = [&]() -> bool {
+        if (!batch.empty())
+            workers.submit(std::exchange(batch, {}), idle);
+        do {
+            requeued = false;
+            workers.drain(idle);
+            if (!settle())
+                return false;
+        } while (requeued);
+        return true;
+    };
+    // The cancel button: what is under way is cut, nothing further begins.
+    const auto cancelled = [&] {
+        if (!ctx.cancelRequested())
+            return false;
+        workers.cancel = true;
+        workers.drain([this] { ctx.yield(); });
+        interrupt();
+        return true;
+    };
+
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            ctx.progress.showItem(full[i]);
+        yieldWhenDue();
+        if (cancelled())
+            return;
+        const QString to = Base + rel[i];
+        // Read before anything is made, so that a source that is gone
+        // leaves no empty folder behind.
+        core::Error err;
+        const auto entries = core::listFolder(full[i] + QStringLiteral("\\*.*"), core::FindEnumeration::NameOnly, &err);
+        // Nothing matching in an empty drive root is no failure.
+        const bool unreadable =
+            entries.empty() && err && (err.code != core::FsError::NotFound || !core::isFolder(full[i]));
+        if (unreadable) {
+            if (!finish())
+                return;
+            if (ui::MsgBox(backuptext::folderFileFailed(full[i], to), ui::vbOKCancel | ui::vbQuestion) == ui::vbCancel) {
+                BackUpStop = true;
+                return;
+            }
+            continue;
+        }
+        // A folder that is there already, or cannot be made: every copy into
+        // it then fails and asks.
+        core::createFolder(to);
+        for (const core::FindData& entry : entries) {
+            if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
+                continue;
+            yieldWhenDue();
+            if (cancelled())
+                return;
+            const QString name = QString::fromStdString(entry.name);
+            const QString source = full[i] + u'\\' + name;
+            const QString target = to + u'\\' + name;
+            bool targetMissing = false;
+            switch (overwriteStep(source, target, targetMissing, finish)) {
+            case Step::Ended: return;
+            case Step::Stop: interrupt(); return;
+            case Step::Skip: continue;
+            case Step::Copy: break;
+            }
+            batch.push_back({source, target, targetMissing, false, std::nullopt});
+        }
+        if (!batch.empty())
+            workers.submit(std::exchange(batch, {}), idle);
+        if (!settle())
+            return;
+    }
+    finish();
+}
+
+BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& questions, fileops::ProgressSink& progress,
+                          BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination)
+{
+    BackUpRunResult result;
+    // No "all" answer, skip-all or cancel of an earlier operation holds here.
+    fileops::OperationContext ctx(state, questions, progress);
+    state.OverwriteAnswer = AnswerOverwrite;
+    const bool restoring = direction == BackUpDirection::Restore;
+    if (restoring && rows.isEmpty()) {
+        ui::MsgBox(backuptext::SelectRowsToRestore, ui::vbCritical);
+        return result;
+    }
+    if (destination.isEmpty() || rows.isEmpty()) {
+        ui::MsgBox(backuptext::NotEnoughSelected, ui::vbOKOnly);
+        return result;
+    }
+    if (const QString why = backUpRefusal(direction, rows, destination); !why.isEmpty()) {
+        ui::MsgBox(why, ui::vbExclamation);
+        return result;
+    }
+    result.confirm = ui::MsgBox(backuptext::ConfirmQuestion, ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+    if (!result.confirm)
+        state.OverwriteAnswer = AnswerOverwriteAll;
+
+    const QString caption =
+        (restoring ? QStringLiteral("復元中 ( ->") : QStringLiteral("バックアップ中 ( ->")) + destination + u')';
+    progress.open(caption, false);
+    ctx.yield();
+    result.kind = BackUpRunResult::Finished;
+    BackUpRun run(ctx, result.confirm);
+    for (const BackUpSourceRow& row : rows) {
+        const QString name = lastName(row.path);
+        const Entry e = entryOf(direction, row, destination);
+        if (restoring && row.isFolder()) {
+            progress.showItem(name);
+            progress.setCaption(QStringLiteral("復元中 ( -> ") + row.path + QStringLiteral(" )"));
+        } else {
+            progress.showItem(row.path);
+            progress.setCaption(caption);
+        }
+        ctx.yield();
+        run.BackUpStop = false;
+        // A cancel confirmed while the row was shown is told there and ends the run.
+        if (run.keepResponsive()) {
+            if (row.isFolder())
+                run.BackUpFolderCopy(e.source, name, restoring ? parentPrefix(row.path) : destination + u'\\');
+            else
+                run.BackUpFileCopy(e.source, e.target);
+        }
+        if (run.BackUpStop) {
+            result.kind = BackUpRunResult::Stopped;
+            break;
+        }
+    }
+    progress.close();
+    return result;
+}

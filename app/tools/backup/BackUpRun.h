@@ -1,0 +1,106 @@
+#pragma once
+// The backup and restore runs beneath the backup window's two buttons: no
+// widgets. The overwrite question goes through the operation context's
+// questions, every other question and message through the dialog service,
+// progress through its progress sink.
+//
+// A backup copies each source row into the destination D: the file P to
+// D\N, the folder P (with everything below it) to the folder D\N, N being
+// P's last name. A restore copies the backups of the given rows back: D\N
+// to P. Before anything is copied the rows are checked: an empty
+// destination, a drive root as a source, two sources of one last name
+// (they would share one backup), and a source and target that are one
+// another or lie one inside the other are refused with a message.
+//
+// Within a run an "all" answer to the overwrite question holds until a
+// file whose target is missing; skip and overwrite apply to the file in
+// hand. "Cancel all", the question's close box and a confirmed cancel on
+// the progress window end the whole run; what was copied stays.
+#include "app/fileops/engine/OperationContext.h"
+#include "app/tools/backup/BackUpConditionFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+
+enum class BackUpDirection { Backup, Restore };
+
+struct BackUpRunResult {
+    enum Kind {
+        Refused,    // told before anything was copied
+        Finished,   // every row was taken
+        Stopped,    // a failure answer, "cancel all" or the cancel button ended it
+    };
+    Kind kind = Refused;
+    bool confirm = true;   // the answer to the start question (BackUpConfirm)
+};
+
+// Runs a backup (all rows) or a restore (the selected rows) to or from
+// destination. Holds the operation guard while it runs; starts with no
+// "all" answer and no cancel in force.
+BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& questions, fileops::ProgressSink& progress,
+                          BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination);
+
+// The run's copying, once the rows have passed their checks.
+class BackUpRun {
+public:
+    BackUpRun(fileops::OperationContext& ctx, bool confirm);
+
+    // Lists CurrentFolderPath (named CurrentFolderName) and every folder
+    // below it, breadth-first, into full and rel; links are not descended.
+    // Returns the count (the top included).
+    int GGetSubDirPath(const QString& CurrentFolderPath, const QString& CurrentFolderName, QStringList& full,
+                       QStringList& rel);
+    // Copies the tree CurrentFolderPath to Base + CurrentFolderName (Base
+    // with a trailing "\").
+    void BackUpFolderCopy(const QString& CurrentFolderPath, const QString& CurrentFolderName, const QString& Base);
+    void BackUpFileCopy(const QString& Source, const QString& Target);
+
+    // Set when the run is to end after the row in hand.
+    bool BackUpStop = false;
+
+    // Lets window events run when a while has passed since the last time;
+    // false when the cancel button was confirmed meanwhile: the user is
+    // told and BackUpStop is set.
+    bool keepResponsive();
+
+private:
+    // Stop: "cancel all" (or the close box); Ended: the run already ended
+    // while the copies under way were settled before the question.
+    enum class Step { Copy, Skip, Stop, Ended };
+    // beforeAsking runs before the question is put; false ends the run.
+    Step overwriteStep(const QString& source, const QString& target, bool& targetMissing,
+                       const std::function<bool()>& beforeAsking = {});
+    void yieldWhenDue();
+    // One entry of a folder entry (a file or a link); a failure asks whether to go on.
+    void copyInFolder(const QString& source, const QString& target);
+    // The copy step; true when the target holds the copy. cancelled tells a
+    // cancel pressed during a long copy from a failure.
+    bool copyStep(const QString& source, const QString& target, bool targetMissing, bool& cancelled);
+    // Ends the run after "コピーを中断します".
+    void interrupt();
+
+    fileops::OperationContext& ctx;
+    bool BackUpConfirm;
+    std::chrono::steady_clock::time_point lastYield;
+};
+
+// Why rows are refused before anything is copied; empty when they pass.
+// Paths are named in the message as the user sees them.
+QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination);
+
+// The message texts, lines joined by a carriage return.
+namespace backuptext {
+inline const QString NotEnoughSelected = QStringLiteral("選択が不十分です。");
+inline const QString SelectRowsToRestore = QStringLiteral("復元するファイルを選択してください！！");
+inline const QString ConfirmQuestion = QStringLiteral("ﾌｧｲﾙ、ﾌｫﾙﾀﾞの上書き確認をしますか？");
+inline const QString Interrupted = QStringLiteral("コピーを中断します");
+inline const QString InsideSource = QStringLiteral("保存先がコピー元のフォルダの中にあります．");
+inline const QString WholeDrive = QStringLiteral("ドライブ全体は指定できません．");
+inline const QString SameName = QStringLiteral("同じ名前のコピー元があります．");
+QString fileNotCopyable(const QString& source);
+QString fileFailed(const QString& source, const QString& target);
+QString folderFileFailed(const QString& source, const QString& target);
+}  // namespace backuptext

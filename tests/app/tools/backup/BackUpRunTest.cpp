@@ -1,0 +1,400 @@
+// The backup and restore runs without their window: two drives, scripted
+// answers to the overwrite question and the message boxes, a recorded
+// progress window.
+#include "app/tools/backup/BackUpRun.h"
+
+#include "app/state/OperationGuard.h"
+
+#include "platform/core/FaultInjector.h"
+#include "platform/core/FileService.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/ScriptedQuestions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Dest = QStringLiteral("D:\\bak");
+
+BackUpSourceRow folderRow(const QString& path) { return {path, BackUpFolderKind}; }
+BackUpSourceRow fileRow(const QString& path) { return {path, QStringLiteral("txt")}; }
+
+class BackUpRunTest : public ::testing::Test {
+protected:
+    BackUpRunTest()
+    {
+        drives.build({QStringLiteral("C:\\src\\data\\a.txt=a"), QStringLiteral("C:\\src\\data\\sub\\b.txt=b"),
+                      QStringLiteral("C:\\src\\data\\empty\\"), QStringLiteral("C:\\src\\note.txt=note"),
+                      QStringLiteral("D:\\bak\\")});
+    }
+    ~BackUpRunTest() override { core::faults().clear(); }
+
+    BackUpRunResult run(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& dest = Dest)
+    {
+        return runBackUp(state, questions, progress, direction, rows, dest);
+    }
+    BackUpRunResult backUp(const QList<BackUpSourceRow>& rows, const QString& dest = Dest)
+    {
+        return run(BackUpDirection::Backup, rows, dest);
+    }
+    BackUpRunResult restore(const QList<BackUpSourceRow>& rows, const QString& dest = Dest)
+    {
+        return run(BackUpDirection::Restore, rows, dest);
+    }
+    // The question at the start of a run: Yes asks before each existing target.
+    void answerStart(bool confirm)
+    {
+        dialogs.expectMsgBox(backuptext::ConfirmQuestion, confirm ? ui::vbYes : ui::vbNo)
+            .withStyle(ui::vbYesNo | ui::vbQuestion);
+    }
+    void expectInterrupted() { dialogs.expectMsgBox(backuptext::Interrupted, ui::vbOK).withStyle(ui::vbOKOnly); }
+    std::string read(const QString& path) const { return drives.read(path).value_or("<missing>"); }
+
+    testkit::DriveFixture drives{QStringLiteral("CD")};
+    testkit::ScriptedDialogs dialogs;
+    testkit::ScriptedQuestions questions;
+    testkit::RecordingProgress progress;
+    AppState state;
+};
+
+TEST_F(BackUpRunTest, ABackupCopiesEachFileAndFolderRowIntoTheDestination)
+{
+    core::setAttributes(QStringLiteral("C:\\src\\data\\a.txt"), core::AttrHidden | core::AttrArchive);
+    answerStart(true);
+    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
+
+    EXPECT_EQ(r.kind, BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "note");
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\a.txt")), "a");
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\sub\\b.txt")), "b");
+    EXPECT_TRUE(core::isFolder(QStringLiteral("D:\\bak\\data\\empty")));
+    EXPECT_EQ(core::getAttributes(QStringLiteral("D:\\bak\\data\\a.txt")) & core::AttrHidden, uint32_t(core::AttrHidden));
+    EXPECT_EQ(drives.names(QStringLiteral("D:\\bak\\data")), (std::vector<std::string>{"a.txt", "empty", "sub"}));
+    EXPECT_EQ(progress.captions.front(), QStringLiteral("バックアップ中 ( ->D:\\bak)"));
+    EXPECT_TRUE(progress.items.contains(QStringLiteral("C:\\src\\data")));
+    EXPECT_TRUE(progress.items.contains(QStringLiteral("C:\\src\\note.txt")));
+    EXPECT_EQ(progress.opens, 1);
+    EXPECT_FALSE(progress.isOpen());
+    EXPECT_FALSE(OperationGuard::busy(state));
+}
+
+TEST_F(BackUpRunTest, ARestoreBringsTheBackedUpContentBackToTheRowsOwnPlaces)
+{
+    const QList<BackUpSourceRow> rows = {folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))};
+    answerStart(false);
+    backUp(rows);
+    drives.write(QStringLiteral("C:\\src\\data\\sub\\b.txt"), "changed");
+    drives.write(QStringLiteral("C:\\src\\note.txt"), "changed");
+    std::filesystem::remove_all(drives.native(QStringLiteral("C:\\src\\data\\empty")));
+
+    answerStart(false);
+    EXPECT_EQ(restore(rows).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("C:\\src\\data\\sub\\b.txt")), "b");
+    EXPECT_EQ(read(QStringLiteral("C:\\src\\note.txt")), "note");
+    EXPECT_TRUE(core::isFolder(QStringLiteral("C:\\src\\data\\empty")));
+    // Nothing lands beside the folder, and the folder holds no second copy of itself.
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\src")), (std::vector<std::string>{"data", "note.txt"}));
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\src\\data")), (std::vector<std::string>{"a.txt", "empty", "sub"}));
+    EXPECT_TRUE(progress.captions.contains(QStringLiteral("復元中 ( -> C:\\src\\data )")));
+    EXPECT_TRUE(progress.captions.contains(QStringLiteral("復元中 ( ->D:\\bak)")));
+    EXPECT_TRUE(progress.items.contains(QStringLiteral("data")));
+}
+
+// Four files f1..f4 of a folder row, each target existing ('o') or missing
+// ('-'); the answers to the questions that come, in order; what the targets
+// hold afterwards ('n' the new content, 'o' the old, '-' none).
+struct AnswerCase {
+    const char* name;
+    bool confirm;
+    const char* targets;
+    std::vector<OverwriteAnswerCode> answers;
+    const char* after;
+    int questions;
+    bool interrupted;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class OverwriteAnswers : public BackUpRunTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(OverwriteAnswers, DecideEachExistingTargetWithTheCarryOverOfTheRun)
+{
+    const AnswerCase& c = GetParam();
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("f%1.txt").arg(i + 1);
+        drives.write(QStringLiteral("C:\\set\\") + name, "n");
+        if (c.targets[i] == 'o')
+            drives.write(QStringLiteral("D:\\bak\\set\\") + name, "o");
+    }
+    core::setAttributes(QStringLiteral("D:\\bak\\set\\f1.txt"), core::AttrReadOnly);
+    // A later row that a stopped run never reaches.
+    drives.write(QStringLiteral("C:\\later.txt"), "later");
+    answerStart(c.confirm);
+    questions.overwriteAnswers.assign(c.answers.begin(), c.answers.end());
+    if (c.interrupted)
+        expectInterrupted();
+
+    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\set")), fileRow(QStringLiteral("C:\\later.txt"))});
+
+    std::string after;
+    for (int i = 0; i < 4; ++i) {
+        const std::string content = read(QStringLiteral("D:\\bak\\set\\f%1.txt").arg(i + 1));
+        after += content == "<missing>" ? '-' : content[0];
+    }
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(int(questions.asked.size()), c.questions);
+    EXPECT_EQ(r.kind, c.interrupted ? BackUpRunResult::Stopped : BackUpRunResult::Finished);
+    EXPECT_EQ(drives.exists(QStringLiteral("D:\\bak\\later.txt")), !c.interrupted);
+    EXPECT_FALSE(state.CancelRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OverwriteAnswers,
+    ::testing::Values(
+        AnswerCase{"NoToTheStartQuestionReplacesEveryTargetReadOnlyIncluded", false, "oooo", {}, "nnnn", 0, false},
+        AnswerCase{"YesWithoutExistingTargetsAsksNothing", true, "----", {}, "nnnn", 0, false},
+        AnswerCase{"OverwriteAndSkipDecideOnlyTheFileInHand", true, "oooo",
+                   {AnswerOverwrite, AnswerSkip, AnswerSkip, AnswerOverwrite}, "noon", 4, false},
+        AnswerCase{"OverwriteAllHoldsUntilAMissingTarget", true, "oo-o", {AnswerOverwriteAll, AnswerSkip}, "nnno", 2, false},
+        AnswerCase{"SkipAllHoldsUntilAMissingTarget", true, "oo-o", {AnswerSkipAll, AnswerOverwrite}, "oonn", 2, false},
+        AnswerCase{"CancelAllEndsTheWholeRunAndKeepsWhatWasCopied", true, "-oo-", {AnswerCancelAll}, "noo-", 1, true}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BackUpRunTest, AnAllAnswerLeftByAnEarlierOperationIsNotHonoured)
+{
+    drives.write(QStringLiteral("D:\\bak\\note.txt"), "old");
+    state.OverwriteAnswer = AnswerSkipAll;
+    state.SkipAllAnswered = true;
+    state.CancelRequested = true;
+    answerStart(true);
+    questions.overwriteAnswers = {AnswerOverwrite};
+    EXPECT_EQ(backUp({fileRow(QStringLiteral("C:\\src\\note.txt"))}).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "note");
+    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+}
+
+TEST_F(BackUpRunTest, ATargetWhoseSizeAndDateCannotBeReadIsStillAskedAbout)
+{
+    drives.write(QStringLiteral("D:\\bak\\note.txt"), "old");
+    core::faults().failOn(core::FsOp::Stat, QStringLiteral("D:\\bak\\note.txt"), core::FsError::Io);
+    answerStart(true);
+    questions.overwriteAnswers = {AnswerSkip};
+    backUp({fileRow(QStringLiteral("C:\\src\\note.txt"))});
+    core::faults().clear();
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0].target.path, QStringLiteral("D:\\bak\\note.txt"));
+    EXPECT_FALSE(questions.asked[0].target.size.has_value());
+    EXPECT_EQ(questions.asked[0].source.size, 4);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "old");
+}
+
+TEST_F(BackUpRunTest, AConfirmedCancelOnTheProgressWindowEndsTheWholeRun)
+{
+    drives.build({QStringLiteral("C:\\src\\data\\sub2\\c.txt=c"), QStringLiteral("C:\\more\\m.txt=m")});
+    // The cancel button's Yes, while the listing's third folder is shown.
+    progress.onItem = [&](int, const QString& item) {
+        if (item == QStringLiteral("C:\\src\\data\\sub"))
+            state.CancelRequested = true;
+    };
+    answerStart(false);
+    expectInterrupted();
+    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\more")), folderRow(QStringLiteral("C:\\src\\data")),
+                                      fileRow(QStringLiteral("C:\\src\\note.txt"))});
+
+    EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\more\\m.txt")), "m");    // copied before: kept
+    EXPECT_TRUE(drives.exists(QStringLiteral("D:\\bak\\data\\empty")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\sub")));   // not begun
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));      // the next row is not taken
+    // Whatever a cancel cut left no partial file under any name.
+    for (const std::string& name : drives.names(QStringLiteral("D:\\bak\\data")))
+        EXPECT_TRUE(name == "a.txt" || name == "empty") << name;
+    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(progress.isOpen());
+}
+
+struct RefusalCase {
+    const char* name;
+    BackUpDirection direction;
+    QList<BackUpSourceRow> rows;
+    QString destination;
+    QString message;
+    int style;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class Refusals : public BackUpRunTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusals, ComeBeforeAnythingIsCopied)
+{
+    const RefusalCase& c = GetParam();
+    drives.build({QStringLiteral("C:\\src\\data\\bak\\"), QStringLiteral("D:\\other\\data\\x.txt=x")});
+    dialogs.expectMsgBox(c.message, ui::vbOK).withStyle(c.style);
+    EXPECT_EQ(run(c.direction, c.rows, c.destination).kind, BackUpRunResult::Refused);
+    EXPECT_TRUE(drives.names(QStringLiteral("D:\\bak")).empty());
+    EXPECT_TRUE(drives.names(QStringLiteral("C:\\src\\data\\bak")).empty());
+    EXPECT_EQ(read(QStringLiteral("C:\\src\\note.txt")), "note");
+    EXPECT_EQ(progress.opens, 0);
+}
+
+const auto Backup = BackUpDirection::Backup;
+const auto Restore = BackUpDirection::Restore;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Refusals,
+    ::testing::Values(
+        RefusalCase{"ABackupWithoutDestination", Backup, {fileRow(QStringLiteral("C:\\src\\note.txt"))}, QString(),
+                    backuptext::NotEnoughSelected, ui::vbOKOnly},
+        RefusalCase{"ABackupWithoutRows", Backup, {}, Dest, backuptext::NotEnoughSelected, ui::vbOKOnly},
+        RefusalCase{"ARestoreWithoutDestination", Restore, {fileRow(QStringLiteral("C:\\src\\note.txt"))}, QString(),
+                    backuptext::NotEnoughSelected, ui::vbOKOnly},
+        RefusalCase{"ARestoreWithoutSelectedRows", Restore, {}, Dest, backuptext::SelectRowsToRestore, ui::vbCritical},
+        RefusalCase{"ADriveRootAsSource", Backup,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("C:"))}, Dest,
+                    QStringLiteral("C:\r") + backuptext::WholeDrive, ui::vbExclamation},
+        RefusalCase{"TwoSourcesOfOneLastName", Backup,
+                    {folderRow(QStringLiteral("C:\\src\\data")), folderRow(QStringLiteral("D:\\other\\data"))}, Dest,
+                    QStringLiteral("C:\\src\\data\rD:\\other\\data\r") + backuptext::SameName, ui::vbExclamation},
+        RefusalCase{"TwoRestoreSourcesOfOneLastName", Restore,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt")), fileRow(QStringLiteral("D:\\other\\note.txt"))}, Dest,
+                    QStringLiteral("C:\\src\\note.txt\rD:\\other\\note.txt\r") + backuptext::SameName, ui::vbExclamation},
+        RefusalCase{"ADestinationInsideAFolderSource", Backup,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\src\\data\\bak"), QStringLiteral("C:\\src\\data\r") + backuptext::InsideSource,
+                    ui::vbExclamation},
+        RefusalCase{"AFolderBackedUpOntoItself", Backup, {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("c:\\src"), QStringLiteral("C:\\src\\data\r") + backuptext::InsideSource,
+                    ui::vbExclamation},
+        RefusalCase{"AFolderRestoredFromItsOwnParent", Restore, {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\data\r") + backuptext::InsideSource,
+                    ui::vbExclamation},
+        RefusalCase{"AFileBackedUpOntoItself", Backup, {fileRow(QStringLiteral("C:\\src\\note.txt"))},
+                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\note.txt\r") + backuptext::InsideSource,
+                    ui::vbExclamation}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BackUpRunTest, TheSameRowTwiceIsNoClashOfNames)
+{
+    answerStart(false);
+    EXPECT_EQ(backUp({fileRow(QStringLiteral("C:\\src\\note.txt")), fileRow(QStringLiteral("c:\\src\\note.txt"))}).kind,
+              BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "note");
+}
+
+struct FileFailureCase {
+    const char* name;
+    bool targetExists;
+    int answer;   // to the failure question
+};
+
+void PrintTo(const FileFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FileRowFailures : public BackUpRunTest, public ::testing::WithParamInterface<FileFailureCase> {};
+
+TEST_P(FileRowFailures, AskWhetherToEndTheRun)
+{
+    const FileFailureCase& c = GetParam();
+    if (c.targetExists)
+        drives.write(QStringLiteral("D:\\bak\\note.txt"), "old");
+    drives.write(QStringLiteral("C:\\src\\later.txt"), "later");
+    core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\note.txt"), core::FsError::NoSpace);
+    answerStart(false);
+    if (!c.targetExists)
+        dialogs.expectMsgBox(backuptext::fileNotCopyable(QStringLiteral("C:\\src\\note.txt")), ui::vbOK)
+            .withStyle(ui::vbOKOnly);
+    dialogs.expectMsgBox(backuptext::fileFailed(QStringLiteral("C:\\src\\note.txt"), QStringLiteral("D:\\bak\\note.txt")),
+                         c.answer)
+        .withStyle(ui::vbOKCancel | ui::vbQuestion);
+
+    const BackUpRunResult r = backUp({fileRow(QStringLiteral("C:\\src\\note.txt")), fileRow(QStringLiteral("C:\\src\\later.txt"))});
+    EXPECT_EQ(r.kind, c.answer == ui::vbOK ? BackUpRunResult::Stopped : BackUpRunResult::Finished);
+    EXPECT_EQ(drives.exists(QStringLiteral("D:\\bak\\later.txt")), c.answer == ui::vbCancel);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), c.targetExists ? "old" : "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FileRowFailures,
+                         ::testing::Values(FileFailureCase{"OkEndsTheRunAfterANewTarget", false, ui::vbOK},
+                                           FileFailureCase{"CancelGoesOnAndTheOldTargetStays", true, ui::vbCancel}),
+                         [](const ::testing::TestParamInfo<FileFailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BackUpRunTest, AFailedFileInsideAFolderAsksToGoOnAndCancelEndsTheRun)
+{
+    drives.build({QStringLiteral("C:\\src\\data\\c.txt=c"), QStringLiteral("C:\\src\\data\\d.txt=d")});
+    core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\data\\a.txt"), core::FsError::NoSpace);
+    core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\data\\d.txt"), core::FsError::NoSpace);
+    answerStart(false);
+    dialogs.expectMsgBox(backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\a.txt"), QStringLiteral("D:\\bak\\data\\a.txt")),
+                         ui::vbOK)
+        .withStyle(ui::vbOKCancel | ui::vbQuestion);
+    dialogs.expectMsgBox(backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\d.txt"), QStringLiteral("D:\\bak\\data\\d.txt")),
+                         ui::vbCancel);
+
+    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
+    EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\c.txt")), "c");   // OK went on with the next file
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\a.txt")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\d.txt")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));   // Cancel ended the run
+}
+
+TEST_F(BackUpRunTest, AFolderThatCannotBeListedAsksAndOkGoesOn)
+{
+    core::faults().failOn(core::FsOp::Enumerate, QStringLiteral("C:\\src\\data\\empty"), core::FsError::NotReady);
+    answerStart(false);
+    dialogs.expectMsgBox(backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\empty"), QStringLiteral("D:\\bak\\data\\empty")),
+                         ui::vbOK);
+    EXPECT_EQ(backUp({folderRow(QStringLiteral("C:\\src\\data"))}).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\sub\\b.txt")), "b");
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\empty")));
+}
+
+TEST_F(BackUpRunTest, LinksAreCopiedAsLinksFifosAreSkippedAndManySubFoldersAreAllCopied)
+{
+    const std::string top = drives.native(QStringLiteral("C:\\src\\data"));
+    ASSERT_EQ(::symlink("a.txt", (top + "/toa").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (top + "/loop").c_str()), 0);
+    ASSERT_EQ(::mkfifo((top + "/pipe").c_str(), 0600), 0);
+    for (int i = 0; i < 120; ++i)
+        drives.build({QStringLiteral("C:\\src\\data\\many\\d%1\\f.txt=%1").arg(i)});
+    answerStart(false);
+    EXPECT_EQ(backUp({folderRow(QStringLiteral("C:\\src\\data"))}).kind, BackUpRunResult::Finished);
+
+    const std::string copy = drives.native(QStringLiteral("D:\\bak\\data"));
+    struct stat st {};
+    ASSERT_EQ(::lstat((copy + "/toa").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat((copy + "/loop").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\pipe")));
+    EXPECT_EQ(drives.names(QStringLiteral("D:\\bak\\data\\many")).size(), 120u);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\many\\d119\\f.txt")), "119");
+}
+
+TEST_F(BackUpRunTest, AFolderRowThatIsALinkIsCopiedAsALink)
+{
+    ASSERT_EQ(::symlink("data", drives.native(QStringLiteral("C:\\src\\alias")).c_str()), 0);
+    answerStart(false);
+    backUp({folderRow(QStringLiteral("C:\\src\\alias"))});
+    struct stat st {};
+    ASSERT_EQ(::lstat(drives.native(QStringLiteral("D:\\bak\\alias")).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(BackUpRunTest, OtherCommandsAreRefusedWhileARunAsks)
+{
+    drives.write(QStringLiteral("D:\\bak\\note.txt"), "old");
+    bool busyWhileAsking = false;
+    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes).then([&] { busyWhileAsking = OperationGuard::busy(state); });
+    questions.overwriteAnswers = {AnswerSkip};
+    backUp({fileRow(QStringLiteral("C:\\src\\note.txt"))});
+    EXPECT_TRUE(busyWhileAsking);
+    EXPECT_FALSE(OperationGuard::busy(state));
+}
+
+}  // namespace
