@@ -432,3 +432,89 @@ TEST_F(DropFolderTest, ListDropOfAMergedMoveLeavesTheParkedNodeForTheHandlerAndK
     form->PurgeParkedNodes();
     expectTreesMatchDisk();
 }
+
+TEST_F(DropFolderTest, MergesFromEitherTreeOrTheListIntoEitherTreeKeepTheTwinsAlike)
+{
+    const struct {
+        From from;
+        const char* place;
+    } cases[] = {{Tree1, "tv1"}, {Tree2, "tv2"}, {Tree1, "tv2"}, {Tree2, "tv1"}, {List, "lv"}};
+    QStringList layout;
+    for (int i = 0; i < 5; ++i)
+        layout << QStringLiteral("C:\\s%1\\x\\deep\\").arg(i) << QStringLiteral("C:\\s%1\\y\\").arg(i)
+               << QStringLiteral("C:\\d%1\\s%1\\x\\other\\").arg(i);
+    drives.build(layout);
+    load();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(cases[i].place);
+        const QString s = QStringLiteral("c:\\s%1").arg(i);
+        const ui::Node src = folder(s);
+        // Open in the tree the drag comes from: that tree's shape is merged.
+        const ui::Node x = folder(s + QStringLiteral("\\x"));
+        open(cases[i].from == Tree2 ? form->TreeView2.Nodes(x.Index()) : x);
+        const ui::Node dst = folder(QStringLiteral("c:\\d%1").arg(i));
+        const ui::Node target = folder(QStringLiteral("c:\\d%1\\s%1").arg(i));
+        open(target);
+        dialogs.expectMsgBox(mergeQuestion(src.Text()), ui::vbOK);
+        dialogs.expectMsgBox(MergeAll, ui::vbCancel);
+
+        drop(src, dst, false, cases[i].from, QString::fromUtf8(cases[i].place));
+
+        EXPECT_EQ(sorted(childTexts(target)), (QStringList{"x", "y"}));
+        EXPECT_EQ(sorted(childTexts(childNamed(target, QStringLiteral("x")))), (QStringList{"deep", "other"}));
+        expectTreesMatchDisk();
+    }
+}
+
+TEST_F(DropFolderTest, ATreeDropIntoTheListedFolderShowsTheNewFolderInTheList)
+{
+    drives.build({"C:\\src\\f.txt=1", "C:\\dst\\g.txt=2"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    const ui::Node dst = folder(QStringLiteral("c:\\dst"));
+    state.CurrentNode = dst;
+    form->DrawListView1();
+    ASSERT_EQ(rows(), QStringList{QStringLiteral("g.txt")});
+
+    drop(src, dst, false, Tree2, QStringLiteral("tv1"));
+
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("src"), QStringLiteral("g.txt")}));
+    EXPECT_EQ(form->ListedNode.Index(), dst.Index());
+    EXPECT_TRUE(form->ListedNode.Selected());
+}
+
+TEST_F(DropFolderTest, MovingTheFolderTheListShowsKeepsTheListOnItsNewPath)
+{
+    drives.build({"C:\\src\\a\\f.txt=1", "C:\\dst\\"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    const ui::Node a = folder(QStringLiteral("c:\\src\\a"));
+    const ui::Node dst = folder(QStringLiteral("c:\\dst"));
+    state.CurrentNode = a;
+    form->DrawListView1();
+
+    drop(src, dst, true);
+
+    EXPECT_EQ(form->ListedNode.Index(), a.Index());
+    EXPECT_EQ(state.CurrentFolderPrefix, QStringLiteral("c:\\dst\\src\\a\\"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("f.txt")});
+    expectTreesMatchDisk();
+}
+
+TEST_F(DropFolderTest, AMoveFromATreeTakesTheFolderOutOfItsListedParent)
+{
+    drives.build({"C:\\src\\f.txt=1", "C:\\keep\\", "D:\\dst\\"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    const ui::Node dst = folder(QStringLiteral("d:\\dst"));
+    state.CurrentNode = drive(u'C');
+    form->DrawListView1();
+    ASSERT_TRUE(rows().contains(QStringLiteral("src")));
+    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK);
+
+    drop(src, dst, true, Tree1, QStringLiteral("tv2"));
+
+    EXPECT_FALSE(rows().contains(QStringLiteral("src")));
+    EXPECT_TRUE(rows().contains(QStringLiteral("keep")));
+    expectTreesMatchDisk();
+}
