@@ -518,3 +518,28 @@ TEST_F(DropFolderTest, AMoveFromATreeTakesTheFolderOutOfItsListedParent)
     EXPECT_TRUE(rows().contains(QStringLiteral("keep")));
     expectTreesMatchDisk();
 }
+
+TEST_F(DropFolderTest, AMergingMoveThatSkipsAFileKeepsItsFolderAtTheSourceAndShowsBothSidesAsTheyAre)
+{
+    drives.build({"C:\\src\\a\\f.txt=new", "C:\\src\\b\\g.txt=2", "D:\\dst\\src\\a\\f.txt=old"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    open(src);
+    const ui::Node dst = folder(QStringLiteral("d:\\dst"));
+    const ui::Node target = folder(QStringLiteral("d:\\dst\\src"));
+    open(target);
+    dialogs.expectMsgBox(mergeQuestion(QStringLiteral("src")), ui::vbOK);
+    dialogs.expectMsgBox(MergeAll, ui::vbCancel);
+    dialogs.expectModal(QStringLiteral("CpMvMsgForm"),
+                        [&](ui::ModalWindow&) { form->CpMvMsgForm.objNotOverWirte.setValue(true); });
+    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK);
+
+    drop(src, dst, true);
+
+    EXPECT_EQ(drives.read(QStringLiteral("D:\\dst\\src\\a\\f.txt")), "old");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\src\\a\\f.txt")), "new");   // skipped: kept
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\src\\b")));
+    EXPECT_EQ(childTexts(src), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(sorted(childTexts(target)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    expectTreesMatchDisk();
+}
