@@ -18,6 +18,8 @@
 #include "platform/core/FileService.h"
 #include "platform/ui/DialogService.h"
 
+#include <QHash>
+
 #include <deque>
 #include <optional>
 #include <utility>
@@ -344,9 +346,12 @@ void Form1::MergeFolderNodes()
             } else if (!holdsPlaceholder(target)) {
                 if (holdsPlaceholder(source))
                     loadMergeSourceChildren(source);
+                // Names as the disk has them: letter case counts.
+                QHash<QString, ui::Node> targetChildren;
+                for (ui::Node t = target.Child(); t; t = t.Next())
+                    targetChildren.insert(t.Text(), t);
                 for (ui::Node child = source ? source.Child() : ui::Node(); child; child = child.Next()) {
-                    // Names as the disk has them: letter case counts.
-                    if (const ui::Node same = childNamed(target, child.Text())) {
+                    if (const ui::Node same = targetChildren.value(child.Text())) {
                         queue.emplace_back(child, same);
                         continue;
                     }

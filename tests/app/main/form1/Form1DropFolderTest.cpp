@@ -543,3 +543,53 @@ TEST_F(DropFolderTest, AMergingMoveThatSkipsAFileKeepsItsFolderAtTheSourceAndSho
     EXPECT_EQ(sorted(childTexts(target)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     expectTreesMatchDisk();
 }
+
+TEST_F(DropFolderTest, AFolderWhoseNameDiffersOnlyInLetterCaseIsNoSameNamedFolder)
+{
+    drives.build({"C:\\Data\\f.txt=1", "C:\\dst\\DATA\\"});
+    load();
+    const ui::Node data = folder(QStringLiteral("c:\\Data"));
+    const ui::Node dst = folder(QStringLiteral("c:\\dst"));
+    const size_t asked = dialogs.log().size();
+
+    drop(data, dst, false);
+
+    expectNoQuestions(asked);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\dst\\Data\\f.txt")), "1");
+    EXPECT_EQ(sorted(childTexts(dst)), (QStringList{QStringLiteral("DATA"), QStringLiteral("Data")}));
+    expectTreesMatchDisk();
+}
+
+TEST_F(DropFolderTest, AFolderWhoseNodeWentOrWasParkedIsLeftAloneQuietly)
+{
+    drives.build({"C:\\src\\f.txt=1", "C:\\gone\\", "C:\\dst\\"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    const ui::Node gone = folder(QStringLiteral("c:\\gone"));
+    const ui::Node dst = folder(QStringLiteral("c:\\dst"));
+    const size_t asked = dialogs.log().size();
+
+    const int i = src.Index();
+    ui::Node(src).setParent(form->TreeView1.Nodes(1));
+    form->TreeView2.Nodes(i).setParent(form->TreeView2.Nodes(1));
+    drop(src, dst, true);   // parked: its path is no path
+    form->PurgeParkedNodes();
+    state.CurrentNode = gone;
+    state.CurrentFolderPath = QStringLiteral("c:\\gone");
+    state.CurrentFolderName = QStringLiteral("gone");
+    state.DropNode = dst;
+    state.MoveMode = true;
+    form->TreeView2.Nodes.Remove(gone.Index());
+    form->TreeView1.Nodes.Remove(gone.Index());
+    QString prefix = QStringLiteral("c:\\dst\\");
+    int index = dst.Index();
+    OperationAsker asker(state, form->CpMvMsgForm);
+    Form4Progress progress(form->Form4);
+    fileops::OperationContext ctx(state, asker, progress);
+    form->DropFolder(ctx, prefix, index);
+
+    expectNoQuestions(asked);
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\src\\f.txt")));
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\gone")));
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\dst")), std::vector<std::string>{});
+}
