@@ -593,3 +593,19 @@ TEST_F(DropFolderTest, AFolderWhoseNodeWentOrWasParkedIsLeftAloneQuietly)
     EXPECT_TRUE(drives.exists(QStringLiteral("C:\\gone")));
     EXPECT_EQ(drives.names(QStringLiteral("C:\\dst")), std::vector<std::string>{});
 }
+
+TEST_F(DropFolderTest, AFolderDroppedOnItsOwnParentIsRefusedWithoutAMergeQuestion)
+{
+    drives.build({"C:\\src\\f.txt=1", "C:\\src\\sub\\"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    dialogs.expectMsgBox(CopyIntoSubFolder, ui::vbOK);
+    dialogs.expectMsgBox(IntoSubFolder, ui::vbOK);
+
+    drop(src, drive(u'C'), false);
+    drop(src, drive(u'C'), true);
+
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\src")), (std::vector<std::string>{"f.txt", "sub"}));
+    EXPECT_EQ(src.Parent(), drive(u'C'));
+    expectTreesMatchDisk();
+}
