@@ -107,6 +107,8 @@ void Form1::wireEvents()
     wireNames();
     // The drag stock, drag-over feedback and the keys during a drag.
     wireDragModel();
+    // The trees' drop highlight and auto-scroll under a drag.
+    wireTreeDragOver();
     // Later: drops, deletion, rename.
 }
 
