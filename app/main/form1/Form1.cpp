@@ -104,17 +104,15 @@ void Form1::wireEvents()
     wireNames();
     // The drag stock, drag-over feedback and the keys during a drag.
     wireDragModel();
+    // Deleting: the delete commands (the Delete key comes through the key handlers).
+    wireDelete();
     // Later: drops, deletion, rename.
 }
 
 void Form1::disableUnbuiltCommands()
 {
     // One line per command whose handler is not built yet; a command's
-    // line goes when its handler is connected in wireEvents().
-    for (ui::Menu* item : {
-             &mnuDelete, &mnuDeleteComplete, &mnuRMDir, &mnuRMDirComplete,
-         })
-        item->setEnabled(false);
+    // line goes when its handler is connected in wireEvents(). None now.
 }
 
 namespace {
