@@ -419,6 +419,10 @@ void Form1::showTrashFolderNode(QChar driveLetter)
     for (ui::Node c = drive.Child(); c; c = c.Next())
         if (trash::isFolderName(c.Text()))
             trashNode = c;
+    // A listed folder inside the trash node goes with the re-read: the list
+    // then shows the trash folder itself.
+    const bool listedInside = trashNode && ListedNode && ListedNode.Index() != trashNode.Index()
+                              && isWithin(ListedNode, trashNode);
     try {
         if (!trashNode) {
             trashNode = twins.addChild(drive.Index(), trash::FolderName, FolderNodeImage(trash::FolderName)).node1;
@@ -431,5 +435,9 @@ void Form1::showTrashFolderNode(QChar driveLetter)
         twins.sort(trashNode.Index());
     } catch (const FshelpUnavailable&) {
         core::logPassedOver(mainLog(), "reading the trash folder's node");
+    }
+    if (listedInside && trashNode) {
+        state.CurrentNode = trashNode;
+        DrawListView1();
     }
 }

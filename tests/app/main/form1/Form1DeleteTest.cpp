@@ -385,6 +385,22 @@ TEST_F(DeleteTest, ATreeFolderGoesIntoTheTrashAndLeavesBothTrees)
     EXPECT_TRUE(noMessagesSinceStart());
 }
 
+TEST_F(DeleteTest, AListedFolderInsideTheTrashGivesWayToTheTrashFolderWhenItIsReadAgain)
+{
+    drives.build({"D:\\TRASHQVL\\a\\in\\", "D:\\a\\new\\"});
+    start();
+    list(pick("TRASHQVL\\a"));
+    pick("a");
+    form.TreeView1_KeyDown(ui::vbKeyDelete, 0);
+    EXPECT_TRUE(drives.exists("D:\\TRASHQVL\\a\\new"));
+    EXPECT_TRUE(drives.exists("D:\\TRASHQVL\\( 2)a\\in"));
+    ASSERT_TRUE(form.ListedNode);
+    EXPECT_EQ(form.ListedNode.Text(), QStringLiteral("TRASHQVL"));
+    EXPECT_EQ(rowTexts(), (QStringList{"( 2)a", "a"}));
+    EXPECT_EQ(childTexts(form.ListedNode), (QStringList{"( 2)a", "a"}));
+    expectTreesAlike();
+}
+
 TEST_F(DeleteTest, TreeClashesPushTheOlderFolderAsideUntilTheLimit)
 {
     QStringList lines{"D:\\a\\new=1", "D:\\TRASHQVL\\a\\old=1"};
