@@ -122,6 +122,36 @@ TEST_F(DeleteTest, CancelAtTheQuestionTouchesNothing)
     expectEnded();
 }
 
+TEST_F(DeleteTest, ACancelStopsBeforeTheNextFileAndTheRestStayListed)
+{
+    drives.build({"D:\\docs\\1.txt=1", "D:\\docs\\2.txt=2", "D:\\docs\\3.txt=3"});
+    start();
+    listAndSelect("docs", {"1.txt", "2.txt", "3.txt"});
+    dialogs.expectMsgBox(DeleteQuestion, ui::vbOK).then([&] {
+        // The window's own yield, then one before each file: the cancel
+        // comes while the second file is named.
+        dialogs.atYield(dialogs.yieldCount() + 3, [&] { state.CancelRequested = true; });
+    });
+    pressDelete();
+    EXPECT_EQ(drives.names("D:\\TRASHQVL"), Names{"1.txt"});
+    EXPECT_EQ(drives.names("D:\\docs"), (Names{"2.txt", "3.txt"}));
+    EXPECT_EQ(rowTexts(), (QStringList{"2.txt", "3.txt"}));
+    EXPECT_FALSE(state.CancelRequested);
+    expectEnded();
+}
+
+TEST_F(DeleteTest, DeleteOnAnEmptyListAsksAndChangesNothing)
+{
+    drives.build({"D:\\empty\\"});
+    start();
+    listAndSelect("empty", {});
+    dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
+    pressDelete();
+    EXPECT_FALSE(drives.exists("D:\\TRASHQVL"));
+    EXPECT_EQ(rowTexts(), QStringList{});
+    expectEnded();
+}
+
 TEST_F(DeleteTest, TheTrashNodeOfAnOpenDriveShowsWhatWentIn)
 {
     drives.build({"D:\\docs\\sub\\x=1"});
