@@ -804,7 +804,7 @@ private:
     // Runs a deletion with the trash off (and TrashBox showing it), and
     // turns it on again on every way out.
     void withTrashOff(const std::function<void()>& deletion);
-    void rereadListedDrive();
+    void rereadListedDrive(const ui::Node& otherwise = ui::Node());
     void showTrashFolderNode(QChar driveLetter);
 
 public:

@@ -91,6 +91,8 @@ void Form1::mnuDelete_Click() { ListView1_KeyDown(ui::vbKeyDelete, 0); }
 
 void Form1::mnuDeleteComplete_Click()
 {
+    if (OperationGuard::busy(state))
+        return;
     if (!state.TrashEnabled) {
         ListView1_KeyDown(ui::vbKeyDelete, 0);
         return;
@@ -112,6 +114,8 @@ void Form1::mnuRMDir_Click()
 
 void Form1::mnuRMDirComplete_Click()
 {
+    if (OperationGuard::busy(state))
+        return;
     if (state.CurrentNode)
         state.CurrentNode.setSelected(true);
     if (!state.TrashEnabled) {
@@ -266,7 +270,7 @@ void Form1::deleteListSelection()
                 } else {
                     const fileops::DeleteResult r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, path);
                     if (!r.failedFolder.isEmpty()) {
-                        rereadListedDrive();
+                        rereadListedDrive(item.node);
                         refreshed = true;
                     }
                     if (!r.deleted)
@@ -299,12 +303,18 @@ void Form1::deleteListSelection()
 }
 
 // The drive node of the listed folder, read again (after a deletion that
-// stopped half-way, the disk and the trees may differ anywhere on it).
-void Form1::rereadListedDrive()
+// stopped half-way, the disk and the trees may differ anywhere on it); the
+// drive of otherwise while the list shows the root node.
+void Form1::rereadListedDrive(const ui::Node& otherwise)
 {
-    ui::Node top = ListedNode;
-    while (top && top.Parent())
-        top = top.Parent();
+    auto driveOf = [](ui::Node node) {
+        while (node && node.Parent())
+            node = node.Parent();
+        return node && node.Index() != 1 ? node : ui::Node();
+    };
+    ui::Node top = driveOf(ListedNode);
+    if (!top)
+        top = driveOf(otherwise);
     if (!top)
         return;
     state.CurrentNode = top;
@@ -371,7 +381,7 @@ void Form1::deleteCurrentFolder()
         if (r.deleted && node)
             twins.remove(node.Index());
         else if (!r.failedFolder.isEmpty())
-            rereadListedDrive();
+            rereadListedDrive(node);
     }
 
     // A node removed meanwhile (a failed deletion re-reads the drive) is

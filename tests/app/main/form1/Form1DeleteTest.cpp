@@ -3,6 +3,7 @@
 // folders, with the questions answered by script.
 #include "MainWindowFixture.h"
 
+#include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/state/OperationGuard.h"
 
@@ -508,6 +509,28 @@ TEST_F(DeleteTest, TheTreesCompleteDeleteAsksAndDeletesForGood)
     EXPECT_FALSE(drives.exists("D:\\TRASHQVL"));
     EXPECT_EQ(childTexts(driveNode(u'D')), QStringList{"b"});
     EXPECT_TRUE(trashOnShown());
+    expectTreesAlike();
+    expectEnded();
+}
+
+TEST_F(DeleteTest, AFailedCompleteDeleteFromTheTreeSaysSoAndReadsTheDriveAgain)
+{
+    drives.build({"D:\\a\\b\\x.txt=1", "D:\\a\\y.txt=2", "D:\\c\\"});
+    start();
+    state.TrashEnabled = false;
+    list(pick("c"));
+    pick("a");
+    core::faults().failOn(core::FsOp::RemoveFolder, QStringLiteral("D:\\a"), core::FsError::InUse);
+    dialogs.expectMsgBox(folderQuestion(QStringLiteral("d:\\a")), ui::vbOK);
+    dialogs.expectMsgBox(fileops::deleteFailedText(QStringLiteral("d:\\a")), ui::vbOK);
+    form.TreeView1_KeyDown(ui::vbKeyDelete, 0);
+    core::faults().clear();
+    // What went before the failure stays gone; the trees show what is left.
+    EXPECT_TRUE(drives.exists("D:\\a"));
+    EXPECT_FALSE(drives.exists("D:\\a\\b"));
+    EXPECT_EQ(childTexts(driveNode(u'D')), (QStringList{"a", "c"}));
+    EXPECT_EQ(childTexts(child(driveNode(u'D'), "a")), QStringList{});
+    EXPECT_TRUE(form.ListedNode);
     expectTreesAlike();
     expectEnded();
 }
