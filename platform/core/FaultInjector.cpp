@@ -14,11 +14,11 @@ QString keyOf(const QString& path)
 }
 }  // namespace
 
-void FaultInjector::failOn(FsOp op, const QString& path, FsError code, int times)
+void FaultInjector::failOn(FsOp op, const QString& path, FsError code, int times, int sysErrno)
 {
     if (times == 0) return;
     std::lock_guard lock(mutex_);
-    rules_.push_back({op, keyOf(path), code, times});
+    rules_.push_back({op, keyOf(path), code, times, sysErrno});
     armed_ = true;
 }
 
@@ -29,7 +29,7 @@ void FaultInjector::clear()
     armed_ = false;
 }
 
-std::optional<FsError> FaultInjector::check(FsOp op, const QString& path)
+std::optional<FsError> FaultInjector::check(FsOp op, const QString& path, int* sysErrno)
 {
     if (!armed_.load(std::memory_order_relaxed))
         return std::nullopt;
@@ -38,6 +38,7 @@ std::optional<FsError> FaultInjector::check(FsOp op, const QString& path)
     for (auto it = rules_.begin(); it != rules_.end(); ++it) {
         if (it->op != op || (it->path != u"*" && it->path != key)) continue;
         const FsError code = it->code;
+        if (sysErrno) *sysErrno = it->sysErrno;
         if (it->times > 0 && --it->times == 0) {
             rules_.erase(it);
             armed_ = !rules_.empty();

@@ -28,11 +28,12 @@ class FaultInjector {
 public:
     // path: a program path, matched without case in its drive letter and
     // exactly in its names; "*" matches every path. times: how many calls
-    // fail before the fault clears itself (-1: until cleared).
-    void failOn(FsOp op, const QString& path, FsError code, int times = -1);
+    // fail before the fault clears itself (-1: until cleared). sysErrno: the
+    // errno the failure reports (EXDEV, EROFS), 0 for none.
+    void failOn(FsOp op, const QString& path, FsError code, int times = -1, int sysErrno = 0);
     void clear();
     // Called by the file service; the error to report, if any.
-    std::optional<FsError> check(FsOp op, const QString& path);
+    std::optional<FsError> check(FsOp op, const QString& path, int* sysErrno = nullptr);
 
 private:
     struct Rule {
@@ -40,6 +41,7 @@ private:
         QString path;   // normalised, or "*"
         FsError code;
         int times;
+        int sysErrno;
     };
     std::mutex mutex_;
     std::vector<Rule> rules_;

@@ -258,7 +258,9 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
     return true;
 }
 
-bool moveEntry(const QString& from, const QString& to, Error* err)
+namespace {
+
+bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSystems, Error* err)
 {
     if (!passFault(FsOp::Move, from, err) || !passFault(FsOp::Move, to, err))
         return false;
@@ -289,7 +291,7 @@ bool moveEntry(const QString& from, const QString& to, Error* err)
     if (failure.sysErrno == EXDEV) {
         // Same letter, another file system: a file is copied, checked and
         // its source deleted; a folder is the caller's tree copy.
-        if (realFolder)
+        if (realFolder || !copyAcrossFileSystems)
             return fail(err, FsError::Io, from, EXDEV);
         Error copyErr;
         if (!copyFile(from, to, CopyOptions{}, &copyErr)) {
@@ -315,6 +317,18 @@ bool moveEntry(const QString& from, const QString& to, Error* err)
     }
     if (err) *err = Error{};
     return true;
+}
+
+}  // namespace
+
+bool moveEntry(const QString& from, const QString& to, Error* err)
+{
+    return moveOrRename(from, to, true, err);
+}
+
+bool renameEntry(const QString& from, const QString& to, Error* err)
+{
+    return moveOrRename(from, to, false, err);
 }
 
 }  // namespace core

@@ -34,8 +34,9 @@ bool failErrno(Error* err, const QString& path, int e)
 
 bool passFault(FsOp op, const QString& path, Error* err)
 {
-    if (const auto code = faults().check(op, path))
-        return fail(err, *code, path);
+    int sysErrno = 0;
+    if (const auto code = faults().check(op, path, &sysErrno))
+        return fail(err, *code, path, sysErrno);
     return true;
 }
 

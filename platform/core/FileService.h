@@ -103,6 +103,10 @@ bool deleteFile(const QString& path, Error* err = nullptr);
 // letter a file (or link) is copied, checked and its source deleted; a
 // folder fails with Io and sysErrno EXDEV, for the caller to copy the tree.
 bool moveEntry(const QString& from, const QString& to, Error* err = nullptr);
+// moveEntry without the copy: a rename within one file system only. Across
+// file systems a file fails as a folder does (Io, sysErrno EXDEV), so that
+// nothing is ever copied in its place.
+bool renameEntry(const QString& from, const QString& to, Error* err = nullptr);
 
 // Copy one file (a link copies as a link). Refuses a source that is the
 // target before touching anything; with failIfExists refuses an existing

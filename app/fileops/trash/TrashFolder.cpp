@@ -1,8 +1,10 @@
 #include "app/fileops/trash/TrashFolder.h"
 
+#include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
 
 #include <QStringList>
+#include <cerrno>
 
 namespace trash {
 
@@ -21,5 +23,143 @@ bool isInside(const QString& programPath)
 }
 
 bool showsTrashImage(const QString& name) { return name.left(8) == FolderName; }
+
+QString folderFor(const QString& programPath)
+{
+    const QChar letter = core::driveLetterOf(programPath);
+    if (letter.isNull())
+        return QString();
+    return folderOf(programPath.at(0));
+}
+
+QString clashName(const QString& name, int k)
+{
+    return QStringLiteral("( ") + QString::number(k) + u')' + name;
+}
+
+Refusal refusalOf(const core::Error& error)
+{
+    if (error.sysErrno == EXDEV)
+        return Refusal::CrossFileSystem;
+    switch (error.code) {
+    case core::FsError::None: return Refusal::None;
+    case core::FsError::AccessDenied: return Refusal::WriteProtected;
+    case core::FsError::NoSpace: return Refusal::DiskFull;
+    case core::FsError::NotReady: return Refusal::NotReady;
+    case core::FsError::InUse: return Refusal::InUse;
+    case core::FsError::NotFound: return Refusal::NotFound;
+    default: return Refusal::Other;
+    }
+}
+
+MoveResult makeFolder(QChar driveLetter)
+{
+    MoveResult result;
+    const QString folder = folderOf(driveLetter);
+    core::Error err;
+    if (core::createFolder(folder, &err))
+        return result;
+    if (err.code == core::FsError::Exists && core::isFolder(folder))
+        return result;
+    result.refusal = Refusal::FolderNotMade;
+    result.error = err;
+    return result;
+}
+
+MoveResult moveIn(const QString& itemPath)
+{
+    MoveResult result;
+    const auto normal = core::normalizePath(itemPath);
+    if (normal && isInside(*normal)) {
+        result.refusal = Refusal::InsideTrash;
+        return result;
+    }
+    const QString folder = folderFor(itemPath);
+    const QString name = normal ? core::fileNameOf(*normal) : QString();
+    if (folder.isEmpty() || name.isEmpty() || normal->size() <= 3) {
+        // No drive, or the drive's root itself: nothing that can be moved.
+        result.refusal = Refusal::Other;
+        result.error = core::Error{core::FsError::BadPath, itemPath};
+        return result;
+    }
+    result = makeFolder(folder.at(0));
+    if (!result.moved())
+        return result;
+
+    const QString target = folder + u'\\' + name;
+    for (int k = FirstClashNumber;; ++k) {
+        core::Error err;
+        if (core::renameEntry(*normal, target, &err)) {
+            result.trashPath = target;
+            return result;
+        }
+        if (err.code != core::FsError::Exists || !core::fileInfo(target)) {
+            // Not a clash of names: the item stays, and why is told.
+            result.refusal = refusalOf(err);
+            if (result.refusal == Refusal::None)
+                result.refusal = Refusal::Other;
+            result.error = err;
+            return result;
+        }
+        if (k > LastClashNumber) {
+            result.refusal = Refusal::TooManyClashes;
+            result.error = err;
+            return result;
+        }
+        // The older entry makes way; a clash name already taken passes, and
+        // the next number is tried after the next failed move.
+        const QString older = folder + u'\\' + clashName(name, k);
+        core::Error renameErr;
+        if (core::renameEntry(target, older, &renameErr))
+            result.renamedEntry = older;
+        else if (renameErr.code != core::FsError::Exists && renameErr.code != core::FsError::NotFound) {
+            result.refusal = refusalOf(renameErr);
+            if (result.refusal == Refusal::None)
+                result.refusal = Refusal::Other;
+            result.error = renameErr;
+            return result;
+        }
+    }
+}
+
+namespace {
+
+QString reasonText(Refusal why, const core::Error& error)
+{
+    switch (why) {
+    case Refusal::CrossFileSystem:
+        return QStringLiteral("ゴミ箱とは別のファイルシステム（別のディスク）にあります．") + u'\r'
+               + QStringLiteral("ゴミ箱へは移動できませんので，完全削除を使ってください．");
+    case Refusal::WriteProtected:
+        return QStringLiteral("ディスクが書き込み禁止になっているか，書き込む権限がありません．");
+    case Refusal::DiskFull: return QStringLiteral("ディスクの空き容量が足りません．");
+    case Refusal::NotReady: return QStringLiteral("ドライブの準備が出来ていません．");
+    case Refusal::InUse: return QStringLiteral("ウインドウズ又は他のシステムが使用している可能性があります．");
+    case Refusal::NotFound: return QStringLiteral("見つかりません．情報の更新を行ってください．");
+    case Refusal::FolderNotMade:
+        if (error.code == core::FsError::Exists)
+            return QStringLiteral("同じ名前のファイルがあります．");
+        return reasonText(refusalOf(error), error);
+    default: return QStringLiteral("ディスクの読み書きに失敗しました．");
+    }
+}
+
+}  // namespace
+
+QString refusalText(const MoveResult& result, const QString& itemPath)
+{
+    const QString stays = QStringLiteral("ファイル，フォルダは元の場所に残っています．");
+    if (result.refusal == Refusal::FolderNotMade) {
+        const QString folder = folderFor(itemPath.isEmpty() ? result.error.path : itemPath);
+        return folder + QStringLiteral("　ゴミ箱フォルダが作れません．") + u'\r' + reasonText(result.refusal, result.error) + u'\r' + stays;
+    }
+    return itemPath + QStringLiteral("　ゴミ箱へ移動できません．") + u'\r' + reasonText(result.refusal, result.error) + u'\r' + stays;
+}
+
+QString insideTrashText()
+{
+    return QStringLiteral("ゴミ箱フォルダとその中のファイル，フォルダはゴミ箱へ移動できません．") + u'\r'
+           + QStringLiteral("ゴミ箱を空にするか，完全削除を使ってください．");
+}
 
 }  // namespace trash

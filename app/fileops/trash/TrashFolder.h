@@ -2,6 +2,8 @@
 // The trash folder: "\TRASHQVL" at the root of each drive, created on
 // demand, holding deleted items under their own names. The one place that
 // knows its name and how a path is told to lie inside it.
+#include "platform/core/FsError.h"
+
 #include <QChar>
 #include <QString>
 
@@ -25,5 +27,65 @@ bool isInside(const QString& programPath);
 // first eight characters are "TRASHQVL", as the trees and the file list
 // have always drawn it (a "TRASHQVL2" too).
 bool showsTrashImage(const QString& name);
+
+// ---- moving an item into the trash ----
+
+// The trash folder of the drive a program path lies on ("X:\TRASHQVL");
+// empty for a path without a drive letter.
+QString folderFor(const QString& programPath);
+
+// On a clash the entry already in the trash takes the clash name of the
+// lowest number free at the time, from 2 to 20: "( k)name".
+inline constexpr int FirstClashNumber = 2;
+inline constexpr int LastClashNumber = 20;
+QString clashName(const QString& name, int k);
+
+// Why an item did not go into the trash.
+enum class Refusal {
+    None,
+    InsideTrash,       // the trash folder itself, or something inside it
+    FolderNotMade,     // the drive's trash folder is missing and cannot be made
+    TooManyClashes,    // the clash names from 2 to 20 are all taken
+    CrossFileSystem,   // the item lies on another file system than the trash
+    WriteProtected,    // a read-only disk, or no permission to write
+    DiskFull,
+    NotReady,          // the drive holds no disk
+    InUse,
+    NotFound,          // the item (or its folder) is gone
+    Other,
+};
+
+struct MoveResult {
+    Refusal refusal = Refusal::None;
+    QString trashPath;      // where the item went
+    QString renamedEntry;   // the older entry's new path, when one took a clash name
+    core::Error error;      // the failure behind a refusal
+    bool moved() const { return refusal == Refusal::None; }
+};
+
+// The refusal a failure of the file service stands for.
+Refusal refusalOf(const core::Error& error);
+
+// Makes the drive's trash folder when it is missing; an existing folder is
+// fine. FolderNotMade (with the error) when it cannot be made or a file
+// holds its name.
+MoveResult makeFolder(QChar driveLetter);
+
+// Moves a file or folder (no trailing "\") into its drive's trash folder
+// under its own name, as one rename: nothing is copied, nothing replaced.
+// Only when a same-named entry is in the trash does that entry take its
+// clash name, and the move is tried again; any other failure refuses the
+// item, which stays where it was.
+MoveResult moveIn(const QString& itemPath);
+
+// ---- what the user is told ----
+
+// The message for a refusal other than InsideTrash and TooManyClashes
+// (whose texts the callers choose), lines joined by CR: the item or the
+// trash folder, why, and that the item stayed where it was.
+QString refusalText(const MoveResult& result, const QString& itemPath);
+
+// Selected rows that are the trash folder or lie inside it stay; told once.
+QString insideTrashText();
 
 }  // namespace trash

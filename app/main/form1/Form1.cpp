@@ -109,17 +109,15 @@ void Form1::wireEvents()
     wireDragModel();
     // The trees' drop highlight and auto-scroll under a drag.
     wireTreeDragOver();
-    // Later: drops, deletion, rename.
+    // Deleting: the delete commands (the Delete key comes through the key handlers).
+    wireDelete();
+    // Later: drops.
 }
 
 void Form1::disableUnbuiltCommands()
 {
     // One line per command whose handler is not built yet; a command's
-    // line goes when its handler is connected in wireEvents().
-    for (ui::Menu* item : {
-             &mnuDelete, &mnuDeleteComplete, &mnuRMDir, &mnuRMDirComplete,
-         })
-        item->setEnabled(false);
+    // line goes when its handler is connected in wireEvents(). None now.
 }
 
 namespace {

@@ -47,6 +47,9 @@
 //   Form1Format.cpp      mnu144MB_Click ... mnu650MB_Click (the format menu)
 //   Form1DropFolder.cpp  DropFolder, MergeFolderNodes, PurgeParkedNodes (the folder drop engine)
 //   Form1TreeDragOver.cpp TreeView1_DragOver, TreeView2_DragOver (drop highlight, auto-scroll)
+//   Form1Delete.cpp      the Delete key of ListView1_KeyDown and TreeView1/2_KeyDown,
+//                        mnuDelete_Click, mnuDeleteComplete_Click, mnuRMDir_Click,
+//                        mnuRMDirComplete_Click (into the trash folder, or for good)
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -840,7 +843,33 @@ private:
 public:
     // ==== end of folder-tree drag-over ====
 
-    // ---- later: drops, deletion, rename (file operations) ----
+    // ==== deletion (Form1Delete.cpp) ====
+    // The Delete key of the file list and the trees (ListView1_KeyDown,
+    // TreeView1/2_KeyDown route it here) and the delete commands: into the
+    // drive's trash folder while TrashEnabled is on (the rules in
+    // trashfolder), else for good through DeleteFolderTree's question.
+    void mnuDelete_Click();
+    void mnuDeleteComplete_Click();
+    void mnuRMDir_Click();
+    void mnuRMDirComplete_Click();
+
+private:
+    void wireDelete();
+    // The file list's selected rows.
+    void deleteListSelection();
+    // The folder of CurrentNode, from either tree.
+    void deleteCurrentFolder();
+    bool askCompleteDelete();
+    // Runs a deletion with the trash off (and TrashBox showing it), and
+    // turns it on again on every way out.
+    void withTrashOff(const std::function<void()>& deletion);
+    void rereadListedDrive(const ui::Node& otherwise = ui::Node());
+    void showTrashFolderNode(QChar driveLetter);
+
+public:
+    // ==== end of deletion ====
+
+    // ---- later: drops (file operations) ----
 
     // ==== file split (Form1Split.cpp) ====
     // The split front end: a file-list row dropped on objFileSeparate, a

@@ -210,6 +210,8 @@ ui::Control& Form1::sideInHand()
 
 void Form1::ListView1_KeyDown(int KeyCode, int Shift)
 {
+    if (KeyCode == ui::vbKeyDelete)
+        deleteListSelection();
     if (KeyCode == ui::vbKeyShift) {
         state.MoveMode = true;
         sideInHand().setDragIcon(PutDrag2.DragIcon());
@@ -223,7 +225,9 @@ void Form1::TreeView2_KeyDown(int KeyCode, int Shift) { treeKeyDown(KeyCode, Shi
 
 void Form1::treeKeyDown(int KeyCode, int Shift)
 {
-    if (KeyCode != ui::vbKeyDelete) {
+    if (KeyCode == ui::vbKeyDelete) {
+        deleteCurrentFolder();
+    } else {
         const bool shiftHeld = (Shift & ui::vbShiftMask) != 0 || ui::Keyboard::isKeyDown(ui::vbKeyShift);
         if (shiftHeld) {
             state.MoveMode = true;

@@ -3,6 +3,7 @@
 
 #include "tests/testkit/DriveFixture.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -30,6 +31,19 @@ TEST(FaultInjector, StarMatchesEveryPathUntilCleared)
     EXPECT_FALSE(f.check(FsOp::Stat, QStringLiteral("D:\\any")));
     f.failOn(FsOp::Stat, QStringLiteral("*"), FsError::Io, 0);   // zero times: no fault
     EXPECT_FALSE(f.check(FsOp::Stat, QStringLiteral("D:\\any")));
+}
+
+TEST(FaultInjector, AFaultCanReportTheSystemsReasonToo)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({"C:\\d\\"});
+    faults().failOn(FsOp::Move, QStringLiteral("C:\\d"), FsError::Io, 1, EXDEV);
+    Error err;
+    EXPECT_FALSE(renameEntry(QStringLiteral("C:\\d"), QStringLiteral("C:\\e"), &err));
+    EXPECT_EQ(err.code, FsError::Io);
+    EXPECT_EQ(err.sysErrno, EXDEV);
+    EXPECT_TRUE(renameEntry(QStringLiteral("C:\\d"), QStringLiteral("C:\\e"), &err));
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\e")));
 }
 
 TEST(FaultInjector, TheFileServiceConsultsItFirst)

@@ -1,6 +1,15 @@
 #include "app/fileops/trash/TrashFolder.h"
 
+#include "platform/core/FaultInjector.h"
+#include "platform/core/FileService.h"
+#include "tests/testkit/DriveFixture.h"
+
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -47,6 +56,170 @@ TEST(TrashFolder, TheNameIsTheWholeNameButThePictureGoesToEveryNameBeginningWith
         EXPECT_EQ(trash::isFolderName(QString::fromUtf8(c.name)), c.isName) << c.name;
         EXPECT_EQ(trash::showsTrashImage(QString::fromUtf8(c.name)), c.picture) << c.name;
     }
+}
+
+TEST(TrashFolder, ClashNamesPutTheNumberWithALeadingBlankInParentheses)
+{
+    EXPECT_EQ(trash::clashName(QStringLiteral("A.TXT"), 2), QStringLiteral("( 2)A.TXT"));
+    EXPECT_EQ(trash::clashName(QStringLiteral("A.TXT"), 20), QStringLiteral("( 20)A.TXT"));
+    EXPECT_EQ(trash::folderFor(QStringLiteral("d:\\x\\y")), QStringLiteral("d:\\TRASHQVL"));
+    EXPECT_EQ(trash::folderFor(QStringLiteral("x\\y")), QString());
+}
+
+using Names = std::vector<std::string>;
+
+class TrashMove : public ::testing::Test {
+protected:
+    testkit::DriveFixture drives{QStringLiteral("C")};
+    const QString trashA = QStringLiteral("C:\\TRASHQVL\\A.TXT");
+};
+
+TEST_F(TrashMove, AFileGoesUnderItsOwnNameAndTheTrashFolderIsMadeWhenMissing)
+{
+    drives.build({"C:\\DOCS\\A.TXT=new"});
+    const trash::MoveResult r = trash::moveIn(QStringLiteral("C:\\DOCS\\A.TXT"));
+    ASSERT_TRUE(r.moved());
+    EXPECT_EQ(r.trashPath, trashA);
+    EXPECT_TRUE(r.renamedEntry.isEmpty());
+    EXPECT_EQ(drives.read(trashA), "new");
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\DOCS\\A.TXT")));
+}
+
+TEST_F(TrashMove, AFolderGoesWithEverythingInIt)
+{
+    drives.build({"C:\\DOCS\\sub\\deep\\x.txt=x", "C:\\TRASHQVL\\"});
+    ASSERT_TRUE(trash::moveIn(QStringLiteral("C:\\DOCS\\sub")).moved());
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\TRASHQVL\\sub\\deep\\x.txt")), "x");
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\DOCS")), Names{});
+}
+
+TEST_F(TrashMove, TheOlderSameNamedEntryTakesTheLowestFreeClashName)
+{
+    drives.build({"C:\\DOCS\\A.TXT=third", "C:\\TRASHQVL\\A.TXT=second", "C:\\TRASHQVL\\( 2)A.TXT=first"});
+    const trash::MoveResult r = trash::moveIn(QStringLiteral("C:\\DOCS\\A.TXT"));
+    ASSERT_TRUE(r.moved());
+    EXPECT_EQ(r.renamedEntry, QStringLiteral("C:\\TRASHQVL\\( 3)A.TXT"));
+    EXPECT_EQ(drives.read(trashA), "third");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\TRASHQVL\\( 2)A.TXT")), "first");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\TRASHQVL\\( 3)A.TXT")), "second");
+}
+
+TEST_F(TrashMove, PastTheLastClashNumberTheItemStaysAndNothingIsReplaced)
+{
+    QStringList lines{"C:\\DOCS\\A.TXT=mine", "C:\\TRASHQVL\\A.TXT=older"};
+    for (int k = 2; k <= 20; ++k)
+        lines << QStringLiteral("C:\\TRASHQVL\\( %1)A.TXT=%1").arg(k);
+    drives.build(lines);
+    const trash::MoveResult r = trash::moveIn(QStringLiteral("C:\\DOCS\\A.TXT"));
+    EXPECT_EQ(r.refusal, trash::Refusal::TooManyClashes);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\DOCS\\A.TXT")), "mine");
+    EXPECT_EQ(drives.read(trashA), "older");
+    for (int k = 2; k <= 20; ++k)
+        EXPECT_EQ(drives.read(QStringLiteral("C:\\TRASHQVL\\( %1)A.TXT").arg(k)), std::to_string(k));
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\TRASHQVL")).size(), 20u);
+}
+
+TEST_F(TrashMove, TheTrashFolderAndWhatLiesInItAreNeverMovedButALookAlikeIs)
+{
+    drives.build({"C:\\TRASHQVL\\old.txt=o", "C:\\TRASHQVL_OLD\\keep.txt=k"});
+    EXPECT_EQ(trash::moveIn(QStringLiteral("C:\\TRASHQVL")).refusal, trash::Refusal::InsideTrash);
+    EXPECT_EQ(trash::moveIn(QStringLiteral("C:\\TRASHQVL\\old.txt")).refusal, trash::Refusal::InsideTrash);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\TRASHQVL\\old.txt")), "o");
+
+    ASSERT_TRUE(trash::moveIn(QStringLiteral("C:\\TRASHQVL_OLD")).moved());
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\TRASHQVL\\TRASHQVL_OLD\\keep.txt")), "k");
+}
+
+TEST_F(TrashMove, AFailureThatIsNoClashNeverRenamesTheOlderEntry)
+{
+    drives.build({"C:\\DOCS\\A.TXT=mine", "C:\\TRASHQVL\\A.TXT=older"});
+    core::faults().failOn(core::FsOp::Move, QStringLiteral("C:\\DOCS\\A.TXT"), core::FsError::InUse);
+    const trash::MoveResult r = trash::moveIn(QStringLiteral("C:\\DOCS\\A.TXT"));
+    EXPECT_EQ(r.refusal, trash::Refusal::InUse);
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\TRASHQVL")), Names{"A.TXT"});
+    EXPECT_EQ(drives.read(trashA), "older");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\DOCS\\A.TXT")), "mine");
+}
+
+// Each way a move into the trash can be refused leaves the item where it
+// was, nothing half-made in the trash, and a message that says why.
+TEST_F(TrashMove, EveryRefusalLeavesTheItemAndSaysWhy)
+{
+    const QString item = QStringLiteral("C:\\DOCS\\dir");
+    const QString trashFolder = QStringLiteral("C:\\TRASHQVL");
+    const struct {
+        const char* what;
+        core::FsOp op;
+        bool onTrashFolder;
+        core::FsError code;
+        int sysErrno;
+        trash::Refusal refusal;
+        const char* reason;
+    } cases[] = {
+        {"trash folder on a read-only disk", core::FsOp::CreateFolder, true, core::FsError::AccessDenied, EROFS,
+         trash::Refusal::FolderNotMade, "ディスクが書き込み禁止になっているか，書き込む権限がありません．"},
+        {"trash folder on a full disk", core::FsOp::CreateFolder, true, core::FsError::NoSpace, ENOSPC,
+         trash::Refusal::FolderNotMade, "ディスクの空き容量が足りません．"},
+        {"trash folder on a drive that is not ready", core::FsOp::CreateFolder, true, core::FsError::NotReady, 0,
+         trash::Refusal::FolderNotMade, "ドライブの準備が出来ていません．"},
+        {"move across file systems", core::FsOp::Move, false, core::FsError::Io, EXDEV,
+         trash::Refusal::CrossFileSystem, "ゴミ箱とは別のファイルシステム（別のディスク）にあります．"},
+        {"move on a read-only disk", core::FsOp::Move, false, core::FsError::AccessDenied, EROFS,
+         trash::Refusal::WriteProtected, "ディスクが書き込み禁止になっているか，書き込む権限がありません．"},
+        {"move on a full disk", core::FsOp::Move, false, core::FsError::NoSpace, ENOSPC, trash::Refusal::DiskFull,
+         "ディスクの空き容量が足りません．"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::DriveFixture fresh{QStringLiteral("C")};
+        fresh.build({"C:\\DOCS\\dir\\x.txt=x"});
+        core::faults().failOn(c.op, c.onTrashFolder ? trashFolder : item, c.code, -1, c.sysErrno);
+        const trash::MoveResult r = trash::moveIn(item);
+        core::faults().clear();
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\DOCS\\dir\\x.txt")), "x");
+        EXPECT_TRUE(fresh.names(trashFolder).empty());
+        const QStringList lines = trash::refusalText(r, item).split(u'\r');
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[1], QString::fromUtf8(c.reason));
+        EXPECT_EQ(lines.last(), QStringLiteral("ファイル，フォルダは元の場所に残っています．"));
+        EXPECT_EQ(lines[0], c.onTrashFolder ? QStringLiteral("C:\\TRASHQVL　ゴミ箱フォルダが作れません．")
+                                            : item + QStringLiteral("　ゴミ箱へ移動できません．"));
+    }
+}
+
+TEST_F(TrashMove, AFileHoldingTheTrashFoldersNameIsNoTrashFolder)
+{
+    drives.build({"C:\\TRASHQVL=not a folder", "C:\\DOCS\\A.TXT=a"});
+    const trash::MoveResult r = trash::moveIn(QStringLiteral("C:\\DOCS\\A.TXT"));
+    EXPECT_EQ(r.refusal, trash::Refusal::FolderNotMade);
+    EXPECT_EQ(trash::refusalText(r, QStringLiteral("C:\\DOCS\\A.TXT")).section(u'\r', 1, 1),
+              QStringLiteral("同じ名前のファイルがあります．"));
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\DOCS\\A.TXT")), "a");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\TRASHQVL")), "not a folder");
+}
+
+// A drive whose folder holds a mount (here a link into another file
+// system): a file there is refused like a folder, never copied across.
+TEST_F(TrashMove, AnItemOnAnotherFileSystemUnderTheSameLetterStaysWhereItIs)
+{
+    const std::string elsewhere = "/dev/shm/tavo-trash-" + std::to_string(::getpid());
+    struct stat a, b;
+    if (::mkdir(elsewhere.c_str(), 0700) != 0 || ::stat(elsewhere.c_str(), &a) != 0
+        || ::stat(drives.root(u'C').c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+        ::rmdir(elsewhere.c_str());
+        GTEST_SKIP() << "no second file system at hand";
+    }
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (drives.root(u'C') + "/mnt").c_str()), 0);
+    drives.build({"C:\\mnt\\f.txt=file", "C:\\mnt\\dir\\g.txt=g"});
+    const trash::MoveResult file = trash::moveIn(QStringLiteral("C:\\mnt\\f.txt"));
+    const trash::MoveResult folder = trash::moveIn(QStringLiteral("C:\\mnt\\dir"));
+    EXPECT_EQ(file.refusal, trash::Refusal::CrossFileSystem);
+    EXPECT_EQ(folder.refusal, trash::Refusal::CrossFileSystem);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\mnt\\f.txt")), "file");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\mnt\\dir\\g.txt")), "g");
+    EXPECT_TRUE(drives.names(QStringLiteral("C:\\TRASHQVL")).empty());
+    std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
 }  // namespace

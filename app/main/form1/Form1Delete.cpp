@@ -1,0 +1,453 @@
+// Deleting: the Delete key of the file list and of the folder trees, and
+// the delete commands of both pop-up menus. With the trash on, items go
+// into their drive's trash folder (one rename, never a copy, never a
+// replacement); with it off, or for a complete delete, files are deleted at
+// once and folders through DeleteFolderTree, which asks first.
+#include "app/main/form1/Form1.h"
+
+#include "app/fileops/engine/FolderDeletion.h"
+#include "app/fileops/names/NameRules.h"
+#include "app/fileops/trash/TrashFolder.h"
+#include "app/fileops/windows/CpMvMsgForm.h"
+#include "app/fileops/windows/Form4.h"
+#include "app/fileops/windows/OperationAsker.h"
+#include "app/fshelpbind/FshelpUnavailable.h"
+#include "app/main/logic/FolderNodeReader.h"
+#include "app/main/logic/NodeFolderPath.h"
+#include "app/main/logic/SubFolderNames.h"
+#include "app/main/logic/TwinTrees.h"
+#include "app/state/Logging.h"
+
+#include "platform/core/FileService.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/KeyCodes.h"
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+QString lines(const QStringList& parts) { return parts.join(u'\r'); }
+
+const QString EmptyTrashFirst = QStringLiteral("ゴミ箱を空にしてからもう一度やり直してください．");
+
+// Puts something back when the scope ends, whichever way it ends.
+class OnExit {
+public:
+    explicit OnExit(std::function<void()> undo) : undo_(std::move(undo)) {}
+    ~OnExit() { undo_(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    std::function<void()> undo_;
+};
+
+bool askWindowsDirGuard(const QString& folder, const QString& windowsDir)
+{
+    switch (names::windowsDirGuard(folder, windowsDir)) {
+    case names::WindowsDirGuard::Free:
+        return true;
+    case names::WindowsDirGuard::Refused:
+        ui::MsgBox(lines({QStringLiteral("ウインドウズディレクトリ　及び"), QStringLiteral("システムディレクトリの削除は出来ません")}),
+                   ui::vbOKOnly | ui::vbCritical);
+        return false;
+    case names::WindowsDirGuard::Ask:
+        break;
+    }
+    // The path is shown in capitals; the shared texts stay as they are.
+    return ui::MsgBox(lines({folder.toUpper() + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．"),
+                             QStringLiteral("削除される事によりウインドウズが正常に機能しなくなる"),
+                             QStringLiteral("可能性があります．　削除を続行してもよろしいのですね？")}),
+                      ui::vbOKCancel | ui::vbCritical)
+           == ui::vbOK;
+}
+
+// Whether node lies below ancestor (or is it).
+bool isWithin(ui::Node node, const ui::Node& ancestor)
+{
+    if (!ancestor)
+        return false;
+    for (; node; node = node.Parent())
+        if (node.Index() == ancestor.Index())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void Form1::wireDelete()
+{
+    mnuDelete.Click.connect([this] { mnuDelete_Click(); });
+    mnuDeleteComplete.Click.connect([this] { mnuDeleteComplete_Click(); });
+    mnuRMDir.Click.connect([this] { mnuRMDir_Click(); });
+    mnuRMDirComplete.Click.connect([this] { mnuRMDirComplete_Click(); });
+}
+
+// ---- the commands ----
+
+void Form1::mnuDelete_Click() { ListView1_KeyDown(ui::vbKeyDelete, 0); }
+
+void Form1::mnuDeleteComplete_Click()
+{
+    if (OperationGuard::busy(state))
+        return;
+    if (!state.TrashEnabled) {
+        ListView1_KeyDown(ui::vbKeyDelete, 0);
+        return;
+    }
+    if (!askCompleteDelete())
+        return;
+    withTrashOff([this] { ListView1_KeyDown(ui::vbKeyDelete, 0); });
+}
+
+void Form1::mnuRMDir_Click()
+{
+    if (state.CurrentNode)
+        state.CurrentNode.setSelected(true);
+    if (state.FileListActive)
+        ListView1_KeyDown(ui::vbKeyDelete, ui::vbShiftMask);
+    else
+        TreeView1_KeyDown(ui::vbKeyDelete, ui::vbShiftMask);
+}
+
+void Form1::mnuRMDirComplete_Click()
+{
+    if (OperationGuard::busy(state))
+        return;
+    if (state.CurrentNode)
+        state.CurrentNode.setSelected(true);
+    if (!state.TrashEnabled) {
+        mnuRMDir_Click();
+        return;
+    }
+    if (!askCompleteDelete())
+        return;
+    withTrashOff([this] { mnuRMDir_Click(); });
+}
+
+bool Form1::askCompleteDelete()
+{
+    return ui::MsgBox(lines({QStringLiteral("完全削除です．"), QStringLiteral("ごみ箱には移動しません．")}),
+                      ui::vbOKCancel | ui::vbQuestion)
+           == ui::vbOK;
+}
+
+void Form1::withTrashOff(const std::function<void()>& deletion)
+{
+    state.TrashEnabled = false;
+    TrashBox.setPicture(Image14.Picture());
+    // Back on whichever way the deletion ends, a thrown error included.
+    OnExit back([this] {
+        state.TrashEnabled = true;
+        TrashBox.setPicture(Image15.Picture());
+    });
+    deletion();
+}
+
+// ---- the file list's Delete key ----
+
+void Form1::deleteListSelection()
+{
+    if (OperationGuard::busy(state))
+        return;
+    if (ui::MsgBox(lines({QStringLiteral("選択されたファイルを削除します．"), QStringLiteral("よろしいですね？")}),
+                   ui::vbOKCancel | ui::vbQuestion)
+        == ui::vbCancel)
+        return;
+
+    // What is deleted is what was selected now: the rows' handles, names
+    // and folder nodes, so that a row is removed as itself, never as "row i".
+    struct Selected {
+        ui::ListItem row;
+        QString name;
+        bool isFolder = false;
+        ui::Node node;
+    };
+    QList<Selected> selection;
+
+    bool refreshed = false;
+    bool insideTrash = false;
+    bool movedIntoTrash = false;
+    {
+        OperationAsker asker(state, CpMvMsgForm);
+        Form4Progress progress(Form4);
+        fileops::OperationContext ctx(state, asker, progress);
+        progress.open(QStringLiteral("削除中"), true);
+        ctx.yield();
+        SoundPlay(core::programFolder() + QStringLiteral("\\delete.wav"));
+        if (!state.CurrentNode || !ListedNode || state.CurrentNode.Index() != ListedNode.Index())
+            SyncCurrentFolder();
+        const QString prefix = state.CurrentFolderPrefix;
+
+        for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
+            const ui::ListItem row = ListView1.ListItems(i);
+            if (!row.Selected())
+                continue;
+            Selected s{row, row.Text(), !row.Key().isEmpty(), ui::Node()};
+            if (s.isFolder) {
+                bool ok = false;
+                const int index = row.Key().mid(1).toInt(&ok);
+                if (ok && index >= 1 && index <= TreeView1.Nodes.Count())
+                    s.node = TreeView1.Nodes(index);
+            }
+            selection.append(s);
+        }
+
+        [&] {
+            for (const Selected& item : selection) {
+                const QString path = prefix + item.name;
+                if (!item.isFolder) {
+                    progress.showItem(path);
+                    progress.open(QStringLiteral("削除中"), false);
+                    ctx.yield();
+                    if (ctx.cancelRequested()) {
+                        ctx.clearCancel();
+                        return;
+                    }
+                    if (!state.TrashEnabled) {
+                        const auto info = core::fileInfo(path);
+                        const bool link = info && info->isLink;
+                        if ((!link && !core::setAttributes(path, 0)) || !core::deleteFile(path)) {
+                            progress.close();
+                            ui::MsgBox(lines({QStringLiteral("           ファイルを削除できません．"),
+                                              QStringLiteral("           作業を強制的に中断します．"),
+                                              QStringLiteral("（ディスクが書き込み禁止になっていませんか？）")}),
+                                       ui::vbOKOnly | ui::vbCritical);
+                            return;
+                        }
+                        ListView1.ListItems.Remove(item.row);
+                        continue;
+                    }
+                    const trash::MoveResult r = trash::moveIn(path);
+                    if (r.moved()) {
+                        movedIntoTrash = true;
+                        ListView1.ListItems.Remove(item.row);
+                    } else if (r.refusal == trash::Refusal::InsideTrash) {
+                        insideTrash = true;
+                    } else if (r.refusal == trash::Refusal::TooManyClashes) {
+                        ui::MsgBox(lines({QStringLiteral("同盟のファイルがゴミ箱内に溜まり過ぎています．"), EmptyTrashFirst}),
+                                   ui::vbOKOnly | ui::vbCritical);
+                    } else {
+                        ui::MsgBox(trash::refusalText(r, path), ui::vbOKOnly | ui::vbCritical);
+                        return;
+                    }
+                    continue;
+                }
+
+                if (!askWindowsDirGuard(path, state.WindowsDir))
+                    return;
+                if (!item.node || item.node.Text() != item.name) {
+                    progress.close();
+                    ui::MsgBox(QStringLiteral("削除するﾌｫﾙﾀﾞｰが見つかりません。作業を中断します。情報の更新を行ってください。"),
+                               ui::vbOKOnly);
+                    return;
+                }
+                const QString keptPath = std::exchange(state.CurrentFolderPath, path);
+                OnExit restorePath([&] { state.CurrentFolderPath = keptPath; });
+                if (state.TrashEnabled) {
+                    if (trash::isInside(path)) {
+                        insideTrash = true;
+                        continue;
+                    }
+                    progress.showItem(path);
+                    progress.open(QStringLiteral("削除中"), false);
+                    ctx.yield();
+                    const trash::MoveResult r = trash::moveIn(path);
+                    if (r.moved()) {
+                        movedIntoTrash = true;
+                        ListView1.ListItems.Remove(item.row);
+                    } else if (r.refusal == trash::Refusal::TooManyClashes) {
+                        ui::MsgBox(lines({QStringLiteral("同名のフォルダがゴミ箱内に溜まり過ぎています．"), EmptyTrashFirst}),
+                                   ui::vbOKOnly | ui::vbCritical);
+                    } else if (r.refusal == trash::Refusal::InsideTrash) {
+                        insideTrash = true;
+                    } else {
+                        ui::MsgBox(trash::refusalText(r, path), ui::vbOKOnly | ui::vbCritical);
+                        return;
+                    }
+                } else {
+                    const fileops::DeleteResult r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, path);
+                    if (!r.failedFolder.isEmpty()) {
+                        rereadListedDrive(item.node);
+                        refreshed = true;
+                    }
+                    if (!r.deleted)
+                        return;
+                    ListView1.ListItems.Remove(item.row);
+                }
+                if (ctx.cancelRequested()) {
+                    ctx.clearCancel();
+                    return;
+                }
+            }
+        }();
+        progress.close();
+    }
+    if (insideTrash)
+        ui::MsgBox(trash::insideTrashText(), ui::vbOKOnly | ui::vbExclamation);
+    // Whichever way the walk ended, the trees and the list show the disk:
+    // the listed folder and its drive's trash folder are read again.
+    if (movedIntoTrash && !state.CurrentFolderPrefix.isEmpty())
+        showTrashFolderNode(state.CurrentFolderPrefix.at(0));
+    if (!refreshed) {
+        // Selected first: showing the node may expand its parent, whose
+        // handler would otherwise make the parent the node read again.
+        if (state.CurrentNode)
+            state.CurrentNode.setSelected(true);
+        RefreshNode = ListedNode;
+        RefreshRequest = static_cast<bool>(ListedNode);
+        mnuNewInfo_Click();
+    }
+}
+
+// The drive node of the listed folder, read again (after a deletion that
+// stopped half-way, the disk and the trees may differ anywhere on it); the
+// drive of otherwise while the list shows the root node.
+void Form1::rereadListedDrive(const ui::Node& otherwise)
+{
+    auto driveOf = [](ui::Node node) {
+        while (node && node.Parent())
+            node = node.Parent();
+        return node && node.Index() != 1 ? node : ui::Node();
+    };
+    ui::Node top = driveOf(ListedNode);
+    if (!top)
+        top = driveOf(otherwise);
+    if (!top)
+        return;
+    state.CurrentNode = top;
+    top.setSelected(true);
+    RefreshRequest = false;
+    mnuNewInfo_Click();
+}
+
+// ---- the trees' Delete key ----
+
+void Form1::deleteCurrentFolder()
+{
+    if (OperationGuard::busy(state))
+        return;
+    SoundPlay(core::programFolder() + QStringLiteral("\\delete.wav"));
+    const ui::Node node = state.CurrentNode;
+    if (!node)
+        return;
+    const QString folder = NodeFolderPath(node.FullPath()).chopped(1);
+    state.CurrentFolderPath = folder;
+    // The root node and the drive nodes have no parent.
+    if (folder.size() < 3 || !node.Parent()) {
+        ui::MsgBox(lines({QStringLiteral("ドライブの削除は認めていません"), QStringLiteral("リスト内から要らないフォルダ　,　ファイルを"),
+                          QStringLiteral("選択して削除して下さい！！")}),
+                   ui::vbOKOnly | ui::vbCritical);
+        return;
+    }
+    if (!askWindowsDirGuard(folder, state.WindowsDir))
+        return;
+
+    // The node to show afterwards, chosen before anything goes. A listed
+    // folder inside the deleted one goes with it, as the folder itself would.
+    ui::Node show = ListedNode;
+    bool redraw = false;
+    if (isWithin(ListedNode, node)) {
+        show = node.Next() ? node.Next() : node.Parent();
+        redraw = true;
+    } else if (node.Parent() && ListedNode && node.Parent().Index() == ListedNode.Index()) {
+        redraw = true;
+    }
+
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
+    if (state.TrashEnabled) {
+        const trash::MoveResult r = trash::moveIn(folder);
+        if (r.refusal == trash::Refusal::InsideTrash)
+            return;   // entries leave the trash only through the trash window
+        if (r.moved()) {
+            twins.remove(node.Index());
+            showTrashFolderNode(folder.at(0));
+        } else if (r.refusal == trash::Refusal::TooManyClashes) {
+            ui::MsgBox(lines({QStringLiteral("同盟のフォルダがゴミ箱内に溜まり過ぎています．"), EmptyTrashFirst}),
+                       ui::vbOKOnly | ui::vbCritical);
+        } else {
+            ui::MsgBox(trash::refusalText(r, folder), ui::vbOKOnly | ui::vbCritical);
+        }
+    } else {
+        OperationAsker asker(state, CpMvMsgForm);
+        Form4Progress progress(Form4);
+        fileops::DeleteResult r;
+        {
+            fileops::OperationContext ctx(state, asker, progress);
+            r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, folder);
+        }
+        if (r.deleted && node)
+            twins.remove(node.Index());
+        else if (!r.failedFolder.isEmpty())
+            rereadListedDrive(node);
+    }
+
+    // A node removed meanwhile (a failed deletion re-reads the drive) is
+    // never touched: the listed node, else nothing, takes its place.
+    if (!show)
+        show = ListedNode;
+    if (!show)
+        return;
+    state.CurrentNode = show;
+    if (redraw)
+        DrawListView1();
+    if (state.CurrentNode)
+        state.CurrentNode.setSelected(true);
+    if (LastUsedTree == 1 || LastUsedTree == 2)
+        treeView(LastUsedTree).SetFocus();
+}
+
+// ---- the trash folder's node ----
+
+// After an item went into a drive's trash folder, the node of that folder
+// shows it: made when the trash folder is new, its children read again.
+// A drive node not read yet is left to its expansion.
+void Form1::showTrashFolderNode(QChar driveLetter)
+{
+    ui::Node drive;
+    for (int i = 2; i <= TreeView1.Nodes.Count(); ++i) {
+        const ui::Node n = TreeView1.Nodes(i);
+        if (!n.Parent() && n.Text().size() >= 2 && n.Text().at(1) == u':'
+            && n.Text().at(0).toUpper() == driveLetter.toUpper()) {
+            drive = n;
+            break;
+        }
+    }
+    if (!drive || !core::isFolder(trash::folderOf(driveLetter)))
+        return;
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
+    twins.recordAddsIn(Nodd, Nodd2);
+    if (!drive.Child()) {
+        twins.addPlaceholder(drive.Index());
+        return;
+    }
+    if (drive.Child().Text() == ExpandPlaceholderText)
+        return;
+    ui::Node trashNode;
+    for (ui::Node c = drive.Child(); c; c = c.Next())
+        if (trash::isFolderName(c.Text()))
+            trashNode = c;
+    // A listed folder inside the trash node goes with the re-read: the list
+    // then shows the trash folder itself.
+    const bool listedInside = trashNode && ListedNode && ListedNode.Index() != trashNode.Index()
+                              && isWithin(ListedNode, trashNode);
+    try {
+        if (!trashNode) {
+            trashNode = twins.addChild(drive.Index(), trash::FolderName, FolderNodeImage(trash::FolderName)).node1;
+            twins.sort(drive.Index());
+        } else {
+            twins.removeChildren(trashNode);
+        }
+        FolderNodeReader reader(twins);
+        reader.readChildren(trashNode.Index());
+        twins.sort(trashNode.Index());
+    } catch (const FshelpUnavailable&) {
+        core::logPassedOver(mainLog(), "reading the trash folder's node");
+    }
+    if (listedInside && trashNode) {
+        state.CurrentNode = trashNode;
+        DrawListView1();
+    }
+}
