@@ -1,0 +1,238 @@
+#include <glib.h>
+
+#include "DesktopEntries.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <unordered_set>
+#include <sys/stat.h>
+
+namespace core {
+
+namespace {
+
+// A desktop entry is a few kilobytes; anything near this is no entry.
+constexpr off_t MaxEntryBytes = 1024 * 1024;
+const char* const Group = "Desktop Entry";
+
+struct KeyFile {
+    GKeyFile* p = g_key_file_new();
+    ~KeyFile() { g_key_file_free(p); }
+};
+
+std::string stringKey(GKeyFile* kf, const char* key, bool localised = false)
+{
+    gchar* v = localised ? g_key_file_get_locale_string(kf, Group, key, nullptr, nullptr)
+                         : g_key_file_get_string(kf, Group, key, nullptr);
+    std::string s = v ? v : "";
+    g_free(v);
+    return s;
+}
+
+bool boolKey(GKeyFile* kf, const char* key)
+{
+    GError* error = nullptr;
+    const gboolean v = g_key_file_get_boolean(kf, Group, key, &error);
+    if (error) {
+        g_error_free(error);
+        return false;
+    }
+    return v;
+}
+
+std::string canonical(const std::string& path)
+{
+    char buf[PATH_MAX];
+    return ::realpath(path.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+std::string baseName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string envOr(const char* name, const std::string& fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+
+bool endsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+std::optional<DesktopEntry> readDesktopEntry(const std::string& nativePath)
+{
+    struct stat st;
+    if (::stat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxEntryBytes)
+        return std::nullopt;
+    KeyFile kf;
+    GError* error = nullptr;
+    if (!g_key_file_load_from_file(kf.p, nativePath.c_str(), G_KEY_FILE_NONE, &error)) {
+        g_error_free(error);
+        return std::nullopt;
+    }
+    if (!g_key_file_has_group(kf.p, Group))
+        return std::nullopt;
+    DesktopEntry e;
+    e.file = nativePath;
+    e.program = execProgram(stringKey(kf.p, "Exec"));
+    e.tryExec = stringKey(kf.p, "TryExec");
+    e.icon = stringKey(kf.p, "Icon", true);
+    e.hidden = boolKey(kf.p, "Hidden");
+    e.noDisplay = boolKey(kf.p, "NoDisplay");
+    if (stringKey(kf.p, "Type") != "Application") {
+        // Only applications start a program.
+        e.program.clear();
+        e.tryExec.clear();
+    }
+    return e;
+}
+
+std::string execProgram(const std::string& execLine)
+{
+    gint argc = 0;
+    gchar** argv = nullptr;
+    if (execLine.empty() || !g_shell_parse_argv(execLine.c_str(), &argc, &argv, nullptr))
+        return {};
+    std::string program;
+    int i = 0;
+    if (argc > 1 && baseName(argv[0]) == "env") {
+        i = 1;
+        while (i < argc && std::string(argv[i]).find('=') != std::string::npos)
+            ++i;
+    }
+    if (i < argc)
+        program = argv[i];
+    g_strfreev(argv);
+    return program;
+}
+
+std::vector<std::string> applicationFolders()
+{
+    std::vector<std::string> folders;
+    const std::string home = envOr("HOME", "");
+    folders.push_back(envOr("XDG_DATA_HOME", home + "/.local/share") + "/applications");
+    const std::string dirs = envOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+    size_t from = 0;
+    while (from <= dirs.size()) {
+        const size_t colon = std::min(dirs.find(':', from), dirs.size());
+        const std::string dir = dirs.substr(from, colon - from);
+        if (!dir.empty() && dir.front() == '/') {
+            std::string f = dir;
+            while (f.size() > 1 && f.back() == '/')
+                f.pop_back();
+            f += "/applications";
+            if (std::find(folders.begin(), folders.end(), f) == folders.end())
+                folders.push_back(f);
+        }
+        from = colon + 1;
+    }
+    return folders;
+}
+
+DesktopEntryIndex::DesktopEntryIndex(const std::vector<std::string>& folders)
+{
+    namespace fs = std::filesystem;
+    std::unordered_set<std::string> seenIds;
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+        if (ec)
+            continue;
+        std::vector<std::pair<std::string, std::string>> found;   // id, file
+        for (const fs::recursive_directory_iterator end{}; it != end; it.increment(ec)) {
+            if (ec)
+                break;
+            const std::string path = it->path().string();
+            if (!endsWith(path, ".desktop") || !it->is_regular_file(ec))
+                continue;
+            std::string id = it->path().lexically_relative(folder).string();
+            std::replace(id.begin(), id.end(), '/', '-');
+            found.emplace_back(std::move(id), path);
+        }
+        std::sort(found.begin(), found.end());
+        for (auto& [id, file] : found) {
+            if (seenIds.count(id))
+                continue;
+            // A file that is no entry hides nothing.
+            std::optional<DesktopEntry> e = readDesktopEntry(file);
+            if (!e)
+                continue;
+            seenIds.insert(id);
+            if (!e->hidden)
+                add(std::move(*e));
+        }
+    }
+}
+
+void DesktopEntryIndex::add(DesktopEntry entry)
+{
+    const size_t at = entries_.size();
+    auto note = [&](const std::string& program) {
+        if (program.empty())
+            return;
+        if (program.front() != '/') {
+            if (program.find('/') == std::string::npos)
+                byName_[program].push_back(at);
+            return;
+        }
+        byPath_[program].push_back(at);
+        const std::string real = canonical(program);
+        if (!real.empty() && real != program)
+            byPath_[real].push_back(at);
+    };
+    note(entry.program);
+    if (entry.tryExec != entry.program)
+        note(entry.tryExec);
+    entries_.push_back(std::move(entry));
+}
+
+const DesktopEntry* DesktopEntryIndex::entryForProgram(const std::string& nativeProgram) const
+{
+    std::vector<size_t> hits;
+    auto take = [&](const std::unordered_map<std::string, std::vector<size_t>>& map, const std::string& key) {
+        const auto it = map.find(key);
+        if (it != map.end())
+            hits.insert(hits.end(), it->second.begin(), it->second.end());
+    };
+    const std::string real = canonical(nativeProgram);
+    take(byPath_, nativeProgram);
+    if (!real.empty() && real != nativeProgram)
+        take(byPath_, real);
+    const std::string name = baseName(nativeProgram);
+    if (byName_.count(name) && !real.empty()) {
+        gchar* found = g_find_program_in_path(name.c_str());
+        if (found && canonical(found) == real)
+            take(byName_, name);
+        g_free(found);
+    }
+    if (hits.empty())
+        return nullptr;
+    // Entries were added in order of precedence.
+    const auto best = std::min_element(hits.begin(), hits.end(), [&](size_t a, size_t b) {
+        const bool shownA = !entries_[a].noDisplay, shownB = !entries_[b].noDisplay;
+        return shownA != shownB ? shownA : a < b;
+    });
+    return &entries_[*best];
+}
+
+std::string desktopIconOf(const std::string& nativeProgram, const DesktopEntryIndex& index)
+{
+    if (endsWith(nativeProgram, ".desktop")) {
+        // The user registered this entry itself: its icon counts whatever it
+        // says about menus.
+        const std::optional<DesktopEntry> own = readDesktopEntry(nativeProgram);
+        return own ? own->icon : std::string();
+    }
+    const DesktopEntry* e = index.entryForProgram(nativeProgram);
+    return e ? e->icon : std::string();
+}
+
+}  // namespace core
