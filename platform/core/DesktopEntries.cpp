@@ -114,26 +114,29 @@ std::string execProgram(const std::string& execLine)
     return program;
 }
 
-std::vector<std::string> applicationFolders()
+std::vector<std::string> dataFolders()
 {
     std::vector<std::string> folders;
-    const std::string home = envOr("HOME", "");
-    folders.push_back(envOr("XDG_DATA_HOME", home + "/.local/share") + "/applications");
+    folders.push_back(envOr("XDG_DATA_HOME", envOr("HOME", "") + "/.local/share"));
     const std::string dirs = envOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
     size_t from = 0;
     while (from <= dirs.size()) {
         const size_t colon = std::min(dirs.find(':', from), dirs.size());
-        const std::string dir = dirs.substr(from, colon - from);
-        if (!dir.empty() && dir.front() == '/') {
-            std::string f = dir;
-            while (f.size() > 1 && f.back() == '/')
-                f.pop_back();
-            f += "/applications";
-            if (std::find(folders.begin(), folders.end(), f) == folders.end())
-                folders.push_back(f);
-        }
+        std::string dir = dirs.substr(from, colon - from);
+        while (dir.size() > 1 && dir.back() == '/')
+            dir.pop_back();
+        if (!dir.empty() && dir.front() == '/' && std::find(folders.begin(), folders.end(), dir) == folders.end())
+            folders.push_back(dir);
         from = colon + 1;
     }
+    return folders;
+}
+
+std::vector<std::string> applicationFolders()
+{
+    std::vector<std::string> folders = dataFolders();
+    for (std::string& f : folders)
+        f += "/applications";
     return folders;
 }
 

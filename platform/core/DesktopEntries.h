@@ -28,9 +28,11 @@ std::optional<DesktopEntry> readDesktopEntry(const std::string& nativePath);
 // cannot be split.
 std::string execProgram(const std::string& execLine);
 
-// $XDG_DATA_HOME/applications (default ~/.local/share), then each
-// $XDG_DATA_DIRS folder's applications (default /usr/local/share:/usr/share),
-// in that order of precedence.
+// The XDG data folders in order of precedence: $XDG_DATA_HOME (default
+// ~/.local/share), then each of $XDG_DATA_DIRS (default
+// /usr/local/share:/usr/share); relative entries are passed over.
+std::vector<std::string> dataFolders();
+// The applications folder of each data folder, in the same order.
 std::vector<std::string> applicationFolders();
 
 // Every application entry of the applications folders, read once, looked up
