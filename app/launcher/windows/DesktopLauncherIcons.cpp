@@ -1,6 +1,6 @@
 #include "DesktopLauncherIcons.h"
 
-#include "platform/core/DesktopEntries.h"
+#include "platform/core/DesktopEntryIndex.h"
 #include "platform/core/ProgramPath.h"
 
 #include <QFileInfo>
@@ -76,7 +76,7 @@ ui::Picture DesktopLauncherIcons::iconOf(const QString& programPath, const core:
     const std::optional<std::string> native = core::toNative(programPath);
     if (!native)
         return {};
-    return iconPicture(QString::fromStdString(core::desktopIconOf(*native, index)));
+    return iconPicture(core::desktopIconOf(*native, index));
 }
 
 ui::Picture DesktopLauncherIcons::iconPicture(const QString& iconValue)

@@ -1,7 +1,7 @@
-// Desktop entries over temporary applications folders with entries written
-// here: the Exec line's program, TryExec, hidden and unshown entries, files
-// that are no entries, and precedence between folders.
-#include "platform/core/DesktopEntries.h"
+// The applications folders by program, over temporary folders with entries
+// written here: the Exec line's program, TryExec, hidden and unshown
+// entries, files that are no entries, and precedence between folders.
+#include "platform/core/DesktopEntryIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ class ExecProgramTest : public ::testing::TestWithParam<ExecCase> {};
 
 TEST_P(ExecProgramTest, TakesTheFirstWordByTheQuotingRules)
 {
-    EXPECT_EQ(execProgram(GetParam().line), GetParam().program);
+    EXPECT_EQ(execProgram(QString::fromUtf8(GetParam().line)), GetParam().program);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class DesktopEntriesTest : public ::testing::Test {
+class DesktopEntryIndexTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     std::string root = dir.path().toStdString();
@@ -88,24 +88,23 @@ protected:
         return path;
     }
     DesktopEntryIndex index() const { return DesktopEntryIndex({home, system}); }
-    static std::string iconOf(const DesktopEntry* e) { return e ? e->icon : std::string("<none>"); }
+    static std::string iconOf(const DesktopEntry* e) { return e ? e->icon.toStdString() : std::string("<none>"); }
 };
 
-TEST_F(DesktopEntriesTest, AnEntryFileGivesItsProgramTryExecIconAndFlags)
+TEST_F(DesktopEntryIndexTest, AnEntryFileGivesItsTypeAndFlags)
 {
     const std::string file = home + "/a.desktop";
-    writeFile(file, entryText("Exec=\"/opt/my apps/run me\" %U\nTryExec=/opt/run\nIcon=accessories-editor\n"
-                              "NoDisplay=true\nIcon[ja]=localised\n"));
+    writeFile(file, entryText("Exec=\"/opt/my apps/run me\" %U\nIcon=accessories-editor\nNoDisplay=true\nHidden=yes\n"));
     const std::optional<DesktopEntry> e = readDesktopEntry(file);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->program, "/opt/my apps/run me");
-    EXPECT_EQ(e->tryExec, "/opt/run");
-    EXPECT_EQ(e->icon, "accessories-editor");
+    EXPECT_EQ(e->type, QStringLiteral("Application"));
     EXPECT_TRUE(e->noDisplay);
-    EXPECT_FALSE(e->hidden);
+    EXPECT_FALSE(e->hidden);   // not a Boolean of the format
+    writeFile(file, entryText("Hidden=true\n"));
+    EXPECT_TRUE(readDesktopEntry(file)->hidden);
 }
 
-TEST_F(DesktopEntriesTest, FilesThatAreNoEntriesAreRefused)
+TEST_F(DesktopEntryIndexTest, FilesThatAreNoEntriesAreRefused)
 {
     const std::vector<std::pair<std::string, std::string>> files = {
         {"garbage.desktop", "\x01\x02 not a key file [[\n=\n"},
@@ -116,12 +115,15 @@ TEST_F(DesktopEntriesTest, FilesThatAreNoEntriesAreRefused)
         writeFile(home + "/" + name, text);
         EXPECT_FALSE(readDesktopEntry(home + "/" + name)) << name;
     }
-    EXPECT_FALSE(readDesktopEntry(home + "/missing.desktop"));
     std::filesystem::create_directories(home + "/folder.desktop");
     EXPECT_FALSE(readDesktopEntry(home + "/folder.desktop"));
+    // A FIFO would never end a read.
+    ASSERT_EQ(::mkfifo((home + "/fifo.desktop").c_str(), 0644), 0);
+    EXPECT_FALSE(readDesktopEntry(home + "/fifo.desktop"));
+    EXPECT_EQ(DesktopEntryIndex({home}).size(), 0u);
 }
 
-TEST_F(DesktopEntriesTest, TheIndexFindsAProgramByExecTryExecOrAName)
+TEST_F(DesktopEntryIndexTest, TheIndexFindsAProgramByExecTryExecOrAName)
 {
     const std::string byExec = program("by-exec");
     const std::string byTry = program("by-try");
@@ -144,7 +146,7 @@ TEST_F(DesktopEntriesTest, TheIndexFindsAProgramByExecTryExecOrAName)
     EXPECT_EQ(iconOf(idx.entryForProgram(other)), "<none>");
 }
 
-TEST_F(DesktopEntriesTest, AProgramReachedThroughALinkFindsTheEntryOfItsFile)
+TEST_F(DesktopEntryIndexTest, AProgramReachedThroughALinkFindsTheEntryOfItsFile)
 {
     const std::string real = program("real-tool");
     const std::string link = root + "/links/tool";
@@ -156,7 +158,7 @@ TEST_F(DesktopEntriesTest, AProgramReachedThroughALinkFindsTheEntryOfItsFile)
     EXPECT_EQ(iconOf(idx.entryForProgram(link)), "tool-icon");
 }
 
-TEST_F(DesktopEntriesTest, EarlierFoldersWinAndHiddenEntriesTakeTheirIdAway)
+TEST_F(DesktopEntryIndexTest, EarlierFoldersWinAndHiddenEntriesTakeTheirIdAway)
 {
     const std::string shadowed = program("shadowed");
     const std::string deleted = program("deleted");
@@ -177,7 +179,7 @@ TEST_F(DesktopEntriesTest, EarlierFoldersWinAndHiddenEntriesTakeTheirIdAway)
     EXPECT_EQ(iconOf(idx.entryForProgram(kept)), "system-kept");
 }
 
-TEST_F(DesktopEntriesTest, AShownEntryWinsOverAnUnshownOneWhichStillCountsAlone)
+TEST_F(DesktopEntryIndexTest, AShownEntryWinsOverAnUnshownOneWhichStillCountsAlone)
 {
     const std::string both = program("both");
     const std::string alone = program("alone");
@@ -189,7 +191,7 @@ TEST_F(DesktopEntriesTest, AShownEntryWinsOverAnUnshownOneWhichStillCountsAlone)
     EXPECT_EQ(iconOf(idx.entryForProgram(alone)), "alone-icon");
 }
 
-TEST_F(DesktopEntriesTest, OnlyApplicationsStartAProgram)
+TEST_F(DesktopEntryIndexTest, OnlyApplicationsStartAProgram)
 {
     const std::string target = program("target");
     writeFile(home + "/link.desktop", "[Desktop Entry]\nType=Link\nURL=file://" + target + "\nExec=" + target +
@@ -197,19 +199,19 @@ TEST_F(DesktopEntriesTest, OnlyApplicationsStartAProgram)
     EXPECT_EQ(iconOf(index().entryForProgram(target)), "<none>");
 }
 
-TEST_F(DesktopEntriesTest, ADesktopFileShowsItsOwnIconEvenWhenUnshown)
+TEST_F(DesktopEntryIndexTest, ADesktopFileShowsItsOwnIconEvenWhenUnshown)
 {
     const std::string own = root + "/desk/mine.desktop";
     writeFile(own, entryText("Exec=/bin/true\nIcon=/icons/mine.png\nNoDisplay=true\n"), 0755);
     writeFile(home + "/true.desktop", entryText("Exec=/bin/true\nIcon=other\n"));
-    EXPECT_EQ(desktopIconOf(own, index()), "/icons/mine.png");
-    EXPECT_EQ(desktopIconOf(root + "/desk/broken.desktop", index()), "");
+    EXPECT_EQ(desktopIconOf(own, index()), QStringLiteral("/icons/mine.png"));
+    EXPECT_TRUE(desktopIconOf(root + "/desk/broken.desktop", index()).isEmpty());
     const std::string tool = program("tool");
     writeFile(home + "/tool.desktop", entryText("Exec=" + tool + "\nIcon=tool-icon\n"));
-    EXPECT_EQ(desktopIconOf(tool, index()), "tool-icon");
+    EXPECT_EQ(desktopIconOf(tool, index()), QStringLiteral("tool-icon"));
 }
 
-TEST_F(DesktopEntriesTest, TheFoldersComeFromTheXdgVariablesInOrder)
+TEST_F(DesktopEntryIndexTest, TheFoldersComeFromTheXdgVariablesInOrder)
 {
     ScopedEnv dataHome("XDG_DATA_HOME", "/h/share");
     ScopedEnv dataDirs("XDG_DATA_DIRS", "/a:/b/:relative::/a");

@@ -1,6 +1,6 @@
 #include <glib.h>
 
-#include "DesktopEntries.h"
+#include "DesktopEntryIndex.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,35 +12,6 @@
 namespace core {
 
 namespace {
-
-// A desktop entry is a few kilobytes; anything near this is no entry.
-constexpr off_t MaxEntryBytes = 1024 * 1024;
-const char* const Group = "Desktop Entry";
-
-struct KeyFile {
-    GKeyFile* p = g_key_file_new();
-    ~KeyFile() { g_key_file_free(p); }
-};
-
-std::string stringKey(GKeyFile* kf, const char* key, bool localised = false)
-{
-    gchar* v = localised ? g_key_file_get_locale_string(kf, Group, key, nullptr, nullptr)
-                         : g_key_file_get_string(kf, Group, key, nullptr);
-    std::string s = v ? v : "";
-    g_free(v);
-    return s;
-}
-
-bool boolKey(GKeyFile* kf, const char* key)
-{
-    GError* error = nullptr;
-    const gboolean v = g_key_file_get_boolean(kf, Group, key, &error);
-    if (error) {
-        g_error_free(error);
-        return false;
-    }
-    return v;
-}
 
 std::string canonical(const std::string& path)
 {
@@ -67,51 +38,18 @@ bool endsWith(const std::string& s, const std::string& tail)
 
 }  // namespace
 
-std::optional<DesktopEntry> readDesktopEntry(const std::string& nativePath)
+std::string execProgram(const QString& exec)
 {
-    struct stat st;
-    if (::stat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxEntryBytes)
-        return std::nullopt;
-    KeyFile kf;
-    GError* error = nullptr;
-    if (!g_key_file_load_from_file(kf.p, nativePath.c_str(), G_KEY_FILE_NONE, &error)) {
-        g_error_free(error);
-        return std::nullopt;
-    }
-    if (!g_key_file_has_group(kf.p, Group))
-        return std::nullopt;
-    DesktopEntry e;
-    e.file = nativePath;
-    e.program = execProgram(stringKey(kf.p, "Exec"));
-    e.tryExec = stringKey(kf.p, "TryExec");
-    e.icon = stringKey(kf.p, "Icon", true);
-    e.hidden = boolKey(kf.p, "Hidden");
-    e.noDisplay = boolKey(kf.p, "NoDisplay");
-    if (stringKey(kf.p, "Type") != "Application") {
-        // Only applications start a program.
-        e.program.clear();
-        e.tryExec.clear();
-    }
-    return e;
-}
-
-std::string execProgram(const std::string& execLine)
-{
-    gint argc = 0;
-    gchar** argv = nullptr;
-    if (execLine.empty() || !g_shell_parse_argv(execLine.c_str(), &argc, &argv, nullptr))
+    const std::optional<QStringList> words = execArguments(exec, {}, DesktopEntry{}, QString());
+    if (!words)
         return {};
-    std::string program;
-    int i = 0;
-    if (argc > 1 && baseName(argv[0]) == "env") {
+    qsizetype i = 0;
+    if (words->size() > 1 && baseName(words->front().toStdString()) == "env") {
         i = 1;
-        while (i < argc && std::string(argv[i]).find('=') != std::string::npos)
+        while (i < words->size() && words->at(i).contains(u'='))
             ++i;
     }
-    if (i < argc)
-        program = argv[i];
-    g_strfreev(argv);
-    return program;
+    return i < words->size() ? words->at(i).toStdString() : std::string();
 }
 
 std::vector<std::string> dataFolders()
@@ -169,7 +107,7 @@ DesktopEntryIndex::DesktopEntryIndex(const std::vector<std::string>& folders)
             if (!e)
                 continue;
             seenIds.insert(id);
-            if (!e->hidden)
+            if (!e->hidden && e->type == QLatin1String("Application"))
                 add(std::move(*e));
         }
     }
@@ -191,9 +129,11 @@ void DesktopEntryIndex::add(DesktopEntry entry)
         if (!real.empty() && real != program)
             byPath_[real].push_back(at);
     };
-    note(entry.program);
-    if (entry.tryExec != entry.program)
-        note(entry.tryExec);
+    const std::string program = execProgram(entry.exec);
+    const std::string tryExec = entry.tryExec.toStdString();
+    note(program);
+    if (tryExec != program)
+        note(tryExec);
     entries_.push_back(std::move(entry));
 }
 
@@ -226,16 +166,16 @@ const DesktopEntry* DesktopEntryIndex::entryForProgram(const std::string& native
     return &entries_[*best];
 }
 
-std::string desktopIconOf(const std::string& nativeProgram, const DesktopEntryIndex& index)
+QString desktopIconOf(const std::string& nativeProgram, const DesktopEntryIndex& index)
 {
     if (endsWith(nativeProgram, ".desktop")) {
         // The user registered this entry itself: its icon counts whatever it
         // says about menus.
         const std::optional<DesktopEntry> own = readDesktopEntry(nativeProgram);
-        return own ? own->icon : std::string();
+        return own ? own->icon : QString();
     }
     const DesktopEntry* e = index.entryForProgram(nativeProgram);
-    return e ? e->icon : std::string();
+    return e ? e->icon : QString();
 }
 
 }  // namespace core

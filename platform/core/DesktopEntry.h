@@ -1,0 +1,35 @@
+#pragma once
+// Freedesktop desktop entries as programs: what the launcher registers as
+// a Linux shortcut and starts from its Exec line. The Exec line is split by
+// the desktop-entry quoting rules and its field codes take the files.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+namespace core {
+
+struct DesktopEntry {
+    QString name;      // Name
+    QString exec;      // Exec, with the key file's escapes undone
+    QString tryExec;   // TryExec
+    QString icon;      // Icon: a theme name or a file
+    QString type;            // Type: "Application" for a program
+    bool hidden = false;     // Hidden: deleted, it hides entries of its name in later folders
+    bool noDisplay = false;  // NoDisplay: kept out of menus, a program all the same
+};
+
+// The [Desktop Entry] group of a file (Linux path); nullopt when the file
+// cannot be read or is no desktop entry (also anything but a regular file,
+// or one far larger than any entry).
+std::optional<DesktopEntry> readDesktopEntry(const std::string& native);
+
+// The program and its arguments from an Exec line: files (Linux paths) go
+// where %f, %F, %u and %U stand (%u and %U as file URIs), %i gives
+// "--icon" and the icon, %c the name, %k the entry's location, %% a
+// percent sign; the deprecated codes vanish. nullopt when the line cannot
+// be split or names no program.
+std::optional<QStringList> execArguments(const QString& exec, const QStringList& files, const DesktopEntry& entry,
+                                         const QString& location);
+
+}  // namespace core
