@@ -40,6 +40,7 @@ RancherForm::RancherForm(AppState& state, LauncherHooks hooks)
       state(state),
       hooks(std::move(hooks))
 {
+    wireList();
     MouseMove.connect([this](int b, int s, int x, int y) { Form_MouseMove(b, s, x, y); });
     MouseUp.connect([this](int b, int s, int x, int y) { Form_MouseUp(b, s, x, y); });
     DragOver.connect([this](ui::Control* src, int x, int y, int st) { Form_DragOver(src, x, y, st); });
@@ -123,6 +124,7 @@ void RancherForm::Form_Load()
 
     if (!GridView) {
         showGridControls(false);
+        mnuIconDelete.setVisible(false);
         return;
     }
     IconCapacity = 20;
@@ -483,8 +485,7 @@ void RancherForm::design()
     setFont(QStringLiteral("ＭＳ ゴシック"), 9.75, true);
     Move(DesignLeft, DesignTop, 8055, 3120);
     mnuIconMain.setVisible(false);
-    // The list view's switch comes with the list view's handlers.
-    mnuListView.setVisible(false);
+    mnuMain.setVisible(false);   // stand-in: the grid's branch designs its entry menu
 
     Picture1.setBorderStyle(0);
     Picture1.setScaleMode(ui::vbPixels);

@@ -18,6 +18,8 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ColumnHeader.h"
+#include "platform/ui/ListItem.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PictureBox.h"
@@ -86,6 +88,23 @@ public:
     void mnuOption_Click();
     void mnuEnd_Click();
 
+    // ---- list view ----
+    void mnuListView_Click();
+    void LVType_MouseUp(int Button, int Shift, int X, int Y);
+    void Command2_MouseUp(int Button, int Shift, int X, int Y);
+    void RancherListView1_ItemClick(ui::ListItem Item);
+    void RancherListView1_DblClick();
+    void RancherListView1_ColumnClick(ui::ColumnHeader ColumnHeader);
+    void RancherListView1_MouseMove(int Button, int Shift, int X, int Y);
+    void RancherListView1_MouseUp(int Button, int Shift, int X, int Y);
+    void RancherListView1_DragOver(ui::Control* Source, int X, int Y, int State);
+    void RancherListView1_DragDrop(ui::Control* Source, int X, int Y);
+    // Runs entry e: its folder made current, then its program started with
+    // that folder as working folder, then the program folder current again.
+    // Each failure is told in its message; false then.
+    bool startEntry(const LauncherEntry& e);
+    // ---- end list view ----
+
     void LoadEntryIcons();
     void FitWindowToGrid();
 
@@ -110,6 +129,15 @@ public:
     bool LayoutBusy = false;
     bool isShrunk() const { return shrunk; }
 
+    // ---- stand-ins for the grid's branch: its entry menu, FromGrid and the
+    // entry dialog's registration (RancherFormStandIns.cpp) ----
+    ui::Menu mnuMain{this, "mnuMain", QStringLiteral("アイコン")};
+    ui::Menu mnuIconDelete{&mnuMain, "mnuIconDelete", QStringLiteral("アイコンの削除")};
+    bool FromGrid = false;
+    void openRegistration(const QString& folder, const QString& file);
+    QStringList registrationsAsked;   // "folder|file" of each registration opened
+    // ---- end stand-ins ----
+
 protected:
     void design() override;
 
@@ -128,6 +156,13 @@ private:
     void setOverlay(bool visible);
     QSize reportedFrame() const;
     void closeBroken();
+
+    // ---- list view ----
+    void wireList();
+    // The programs the list registers: names ending in EXE, COM, BAT or PIF,
+    // runnable ELF files and scripts, desktop entries.
+    static bool isRegistrable(const QString& folder, const QString& name);
+    // ---- end list view ----
 
     AppState& state;
     LauncherHooks hooks;
