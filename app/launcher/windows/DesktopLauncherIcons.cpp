@@ -3,10 +3,11 @@
 #include "platform/core/DesktopEntryIndex.h"
 #include "platform/core/ProgramPath.h"
 
-#include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,10 +31,13 @@ ui::Picture squared(const QPixmap& source)
     return ui::Picture(square);
 }
 
+// An icon file is small; a FIFO or device named by an entry would never end the read.
+constexpr off_t MaxIconFileBytes = 8 * 1024 * 1024;
+
 ui::Picture fromImageFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    struct stat st;
+    if (::stat(path.toUtf8().constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxIconFileBytes)
         return {};
     QPixmap pm;
     if (!pm.load(path))

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 
 namespace {
@@ -91,6 +92,8 @@ TEST_F(DesktopLauncherIconsTest, EachProgramShowsTheIconItsDesktopEntryNames)
     writeFile(apps + "/file.desktop", entryText("Exec=" + program("file.exe") + "\nIcon=" + scratch +
                                                 "/files/big-yellow.png\n"));
     writeFile(apps + "/missing.desktop", entryText("Exec=" + program("missing.exe") + "\nIcon=no-such-icon\n"));
+    ASSERT_EQ(::mkfifo((scratch + "/files/fifo.png").c_str(), 0644), 0);
+    writeFile(apps + "/fifo.desktop", entryText("Exec=" + program("fifo.exe") + "\nIcon=" + scratch + "/files/fifo.png\n"));
     program("none.exe");
     drives.write(QStringLiteral("C:\\apps\\own.desktop"), entryText("Exec=/bin/true\nIcon=tavo-red\n"));
 
@@ -106,6 +109,7 @@ TEST_F(DesktopLauncherIconsTest, EachProgramShowsTheIconItsDesktopEntryNames)
         {QStringLiteral("C:\\apps\\file.exe"), Yellow},     // a 64-pixel file
         {QStringLiteral("C:\\apps\\own.desktop"), Red},     // the program is an entry itself
         {QStringLiteral("C:\\apps\\missing.exe"), QColor()},
+        {QStringLiteral("C:\\apps\\fifo.exe"), QColor()},   // never read: it would not end
         {QStringLiteral("C:\\apps\\none.exe"), QColor()},
         {QStringLiteral("Q:\\unmapped\\x.exe"), QColor()},
     };
