@@ -41,6 +41,22 @@ QPoint cellOrigin(int cell, int columns);
 QPoint iconOrigin(int cell, int columns);
 QPoint pressedIconOrigin(int cell, int columns);
 
+// The cell under a point of the picture, -1 for none. The 2-pixel margin
+// left of the first column and above the first row belongs to them; a
+// point right of the last column or below the last row is in no cell, and
+// a grid without columns or rows has none.
+int cellAt(QPoint p, GridSize grid);
+// Strictly inside cell's frame (where a release hits it) and inside its
+// icon square (where the title shows and documents drop): a point on an
+// edge is in neither.
+bool inFrame(QPoint p, int cell, int columns);
+bool inIcon(QPoint p, int cell, int columns);
+
+// The scroll cell's zones: its upper half scrolls back (left) or forward
+// (right), its lower half opens the launcher's menu.
+enum class ScrollZone { Back, Forward, Menu };
+ScrollZone scrollZone(QPoint p);
+
 // A window rectangle (twips) that lies wholly off the screen goes back to
 // where it was designed; one that shows any part of itself stays.
 QPoint placeOnScreen(const QRect& window, const QRect& screen, QPoint design);

@@ -98,4 +98,42 @@ ui::Picture shrunkPicture()
     return ui::Picture(p);
 }
 
+// ---- grid drags and the pick-up pointer ----
+
+ui::Picture gridDragPicture()
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    // A cell lifted off the grid: a dashed frame around a small face.
+    g.setPen(QPen(Dark, 1, Qt::DashLine));
+    g.drawRect(QRect(1, 1, 29, 29));
+    g.fillRect(QRect(8, 8, 16, 16), Face);
+    g.fillRect(QRect(10, 10, 12, 4), QColor(0, 0, 128));
+    return ui::Picture(p);
+}
+
+ui::Picture pickUpPointer()
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    // A hand-held cell: an arrow with the carried cell beside it.
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.lineTo(0, 16);
+    path.lineTo(4, 12);
+    path.lineTo(8, 19);
+    path.lineTo(10, 18);
+    path.lineTo(6, 11);
+    path.lineTo(11, 11);
+    path.closeSubpath();
+    g.fillPath(path, Qt::black);
+    g.fillRect(QRect(12, 12, 18, 18), Face);
+    g.setPen(Dark);
+    g.drawRect(QRect(12, 12, 17, 17));
+    g.fillRect(QRect(15, 15, 12, 4), QColor(0, 0, 128));
+    return ui::Picture(p);
+}
+
 }  // namespace LauncherArt

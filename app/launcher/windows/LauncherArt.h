@@ -14,5 +14,9 @@ ui::Picture pressedCellPicture();
 ui::Picture genericProgramPicture();
 // What the shrunk window shows.
 ui::Picture shrunkPicture();
+// 32 x 32, transparent around: the icon of a drag out of the grid, and the
+// pointer while an entry is picked up.
+ui::Picture gridDragPicture();
+ui::Picture pickUpPointer();
 
 }  // namespace LauncherArt

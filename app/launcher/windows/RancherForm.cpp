@@ -36,7 +36,9 @@ const CellPictures& pictures()
 RancherForm::RancherForm(AppState& state, LauncherHooks hooks)
     : ui::Form(QStringLiteral("RancherForm")),
       form8_(std::make_unique<::Form8>(state, *this)),
+      rancherDialog_(std::make_unique<::RancherDialog>(*this)),
       Form8(*form8_),
+      RancherDialog(*rancherDialog_),
       state(state),
       hooks(std::move(hooks))
 {
@@ -55,6 +57,7 @@ RancherForm::RancherForm(AppState& state, LauncherHooks hooks)
     mnuTavoCall.Click.connect([this] { mnuTavoCall_Click(); });
     mnuOption.Click.connect([this] { mnuOption_Click(); });
     mnuEnd.Click.connect([this] { mnuEnd_Click(); });
+    wireGrid();
 }
 
 RancherForm::~RancherForm() = default;
@@ -442,8 +445,6 @@ void RancherForm::Image1_DragOver(ui::Control* Source, int X, int Y, int State)
 
 void RancherForm::Form_MouseMove(int, int, int, int) { restartTimer1(); }
 void RancherForm::Form_MouseUp(int, int, int, int) { restartTimer1(); }
-void RancherForm::Picture1_MouseMove(int, int, int, int) { restartTimer1(); }
-void RancherForm::Picture1_MouseUp(int, int, int, int) { restartTimer1(); }
 
 void RancherForm::Form_DragOver(ui::Control*, int, int, int) { Show(); }
 void RancherForm::Frame1_DragOver(ui::Control*, int, int, int) { Show(); }
@@ -485,7 +486,6 @@ void RancherForm::design()
     setFont(QStringLiteral("ＭＳ ゴシック"), 9.75, true);
     Move(DesignLeft, DesignTop, 8055, 3120);
     mnuIconMain.setVisible(false);
-    mnuMain.setVisible(false);   // stand-in: the grid's branch designs its entry menu
 
     Picture1.setBorderStyle(0);
     Picture1.setScaleMode(ui::vbPixels);
@@ -517,4 +517,5 @@ void RancherForm::design()
 
     Timer1.setInterval(20000);
     Timer1.setEnabled(true);
+    designGrid();
 }

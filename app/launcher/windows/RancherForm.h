@@ -8,6 +8,7 @@
 #include "Form8.h"
 #include "LauncherHooks.h"
 #include "LauncherIcons.h"
+#include "RancherDialog.h"
 
 #include "app/launcher/logic/GridModel.h"
 #include "app/launcher/logic/LauncherList.h"
@@ -58,11 +59,24 @@ public:
     ui::Menu mnuOption{&mnuIconMain, "mnuOption", QStringLiteral("オプション設定")};
     ui::Menu mnuEnd{&mnuIconMain, "mnuEnd", QStringLiteral("終了")};
 
+    // ---- grid mouse, drops and registration ----
+    ui::Label TitleLabel{&Picture1, "TitleLabel", QStringLiteral("Title")};   // the title hint
+    ui::Image Image2{&Picture1, "Image2"};                                     // the grid drags' icon
+    ui::Menu mnuMain{this, "mnuMain", QStringLiteral("アイコン")};
+    ui::Menu mnuApprication{&mnuMain, "mnuApprication", QStringLiteral("アプリケーションの起動")};
+    ui::Menu mnuExchangeNames{&mnuMain, "mnuExchangeNames", QStringLiteral("タイトル名,　分類名の変更")};
+    ui::Menu mnuIconDelete{&mnuMain, "mnuIconDelete", QStringLiteral("アイコンの削除")};
+    ui::Menu mnuDelBlanck{&mnuIconDelete, "mnuDelBlanck", QStringLiteral("ブランク挿入")};
+    ui::Menu mnuDelNotBlanck{&mnuIconDelete, "mnuDelNotBlanck", QStringLiteral("アイコンを詰める")};
+    // ---- end grid mouse, drops and registration ----
+
 private:
     std::unique_ptr<::Form8> form8_;
+    std::unique_ptr<::RancherDialog> rancherDialog_;
 
 public:
     ::Form8& Form8;
+    ::RancherDialog& RancherDialog;
 
     // What the start-up and the launcher button do: mark the launcher
     // resident, then show it (a second show only brings it to the front).
@@ -78,7 +92,7 @@ public:
     void Form_DragOver(ui::Control* Source, int X, int Y, int State);
     void Frame1_DragOver(ui::Control* Source, int X, int Y, int State);
     void Picture1_MouseMove(int Button, int Shift, int X, int Y);
-    void Picture1_MouseUp(int Button, int Shift, int X, int Y);
+    void Picture1_MouseUp(int Button, int Shift, int X, int Y);   // Button -1: run the entry there at once
     void Timer1_Timer();
     void Image1_Click();
     void Image1_DragOver(ui::Control* Source, int X, int Y, int State);
@@ -99,9 +113,11 @@ public:
     void RancherListView1_MouseUp(int Button, int Shift, int X, int Y);
     void RancherListView1_DragOver(ui::Control* Source, int X, int Y, int State);
     void RancherListView1_DragDrop(ui::Control* Source, int X, int Y);
-    // Runs entry e: its folder made current, then its program started with
-    // that folder as working folder, then the program folder current again.
-    // Each failure is told in its message; false then.
+    // Runs entry e (the grid's release and the list's double click): its
+    // folder made current, then its program started with that folder as
+    // working folder and no arguments (a desktop entry from its Exec line),
+    // then the program folder current again. Each failure is told in its
+    // message; false then.
     bool startEntry(const LauncherEntry& e);
     // ---- end list view ----
 
@@ -129,14 +145,36 @@ public:
     bool LayoutBusy = false;
     bool isShrunk() const { return shrunk; }
 
-    // ---- stand-ins for the grid's branch: its entry menu, FromGrid and the
-    // entry dialog's registration (RancherFormStandIns.cpp) ----
-    ui::Menu mnuMain{this, "mnuMain", QStringLiteral("アイコン")};
-    ui::Menu mnuIconDelete{&mnuMain, "mnuIconDelete", QStringLiteral("アイコンの削除")};
-    bool FromGrid = false;
+    // ---- grid mouse, drops and registration ----
+    void Picture1_MouseDown(int Button, int Shift, int X, int Y);
+    void Picture1_DragOver(ui::Control* Source, int X, int Y, int State);
+    void Picture1_DragDrop(ui::Control* Source, int X, int Y);
+    void mnuApprication_Click();
+    void mnuDelBlanck_Click();
+    void mnuDelNotBlanck_Click();
+    void mnuExchangeNames_Click();
+    void DeleteIconAtMouse(bool Pack);
+    // The entry dialog's commit (registration, change of names) and the
+    // grid move; the dialog's cancel.
+    void RancherRecord_Click();
+    void RancherCancel_Click();
+    // Opens the entry dialog to register file (a program's name) of folder
+    // (no trailing "\"); the commit takes them from here.
     void openRegistration(const QString& folder, const QString& file);
-    QStringList registrationsAsked;   // "folder|file" of each registration opened
-    // ---- end stand-ins ----
+
+    int PressX = 0, PressY = 0;     // the last press point
+    int TargetIndex = 0;            // a cell, or the entry index the commit acts on
+    int PressedCell = 0;            // the cell in the pressed look (0: none)
+    int PressedEntry = 0;
+    int RunArmed = 0;               // 1: ArmedCell waits for its second release
+    int ArmedCell = 0;
+    int SourceIndex = 0;            // the entry a grid drag carries, as it started
+    bool FromGrid = false;
+    bool InsertMode = false;
+    bool ChangeMode = false;
+    // Pick-up mode: an entry dropped on the scroll cell waits for a cell.
+    bool pickingUp() const { return Picture1.MousePointer() == ui::vbCustom; }
+    // ---- end grid mouse, drops and registration ----
 
 protected:
     void design() override;
@@ -159,9 +197,6 @@ private:
 
     // ---- list view ----
     void wireList();
-    // The programs the list registers: names ending in EXE, COM, BAT or PIF,
-    // runnable ELF files and scripts, desktop entries.
-    static bool isRegistrable(const QString& folder, const QString& name);
     // ---- end list view ----
 
     AppState& state;
@@ -172,4 +207,27 @@ private:
     // The window as last fitted to the grid (twips), and the frame it was fitted with.
     QSize fittedOuter;
     QSize fittedFrame;
+
+    // ---- grid mouse, drops and registration ----
+    void wireGrid();
+    void designGrid();
+    bool entryExists(int index) const { return index >= 1 && index <= entryCount(); }
+    // The entry shown in a cell (0: none or the scroll cell).
+    int entryOfCell(int cell) const;
+    void drawEntryIcon(int index, QPoint at);
+    void drawCellLook(int cell, bool pressed);
+    void runEntry(int cell);
+    void moveCarriedEntry();
+    void openDocuments(int index, const DragRecord& record);
+    void renumberEntries();
+    void setEntryFields(ui::ListItem row, const LauncherEntry& fields);
+    void timerOff();
+    void timerOn();
+    // Rows held across questions and menus, checked before use: a row
+    // removed meanwhile is no longer there, and no other row takes its place.
+    ui::ListItem carriedRow;   // the entry a grid drag or pick-up carries
+    ui::ListItem menuRow;      // the entry whose menu is open
+    QString registerFolder;    // the folder of the program being registered
+    bool pressSeen = false;    // a press came since the last release
+    // ---- end grid mouse, drops and registration ----
 };

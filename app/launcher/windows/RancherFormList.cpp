@@ -3,11 +3,10 @@
 // running on a double click, registration by a drop, and deletion.
 #include "RancherForm.h"
 
+#include "app/launcher/logic/LauncherPrograms.h"
+
 #include "platform/core/CurrentFolder.h"
-#include "platform/core/DataFileWriter.h"
-#include "platform/core/DesktopStarter.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/core/ProgramPath.h"
 #include "platform/core/ProgramStarter.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyCodes.h"
@@ -18,7 +17,6 @@ const QString MissingText = QStringLiteral("このファイルは存在しませ
 const QString CannotRunText = QStringLiteral("アプリケーションを実行できません\rファイル管理プログラムから実行してみて下さい");
 const QString NotAProgramText = QStringLiteral("実行可能ファイル(EXE,COM,BAT,PIF)\r以外のファイル登録は出来ません！！");
 const QString NotAFileText = QStringLiteral("フォルダの登録場所ではありません");
-const QString UnstorableText = QStringLiteral("ダブルクォーテーションと改行は使えません．");
 
 // ChDrive and ChDir to a folder; false when either fails.
 bool makeCurrent(const QString& folder)
@@ -116,8 +114,11 @@ bool RancherForm::startEntry(const LauncherEntry& e)
         ui::MsgBox(MissingText, ui::vbCritical);
         return false;
     }
-    const int code = core::programStarter().start(e.programPath(), {}, e.folder, core::WindowNormalFocus);
-    if (code <= 32 || !makeCurrent(core::programFolder())) {
+    // A desktop entry starts from its Exec line, anything else as itself, with no arguments.
+    const auto launch = launcherprograms::launchFor(e, {});
+    const bool started =
+        launch && core::programStarter().start(launch->program, launch->args, e.folder, core::WindowNormalFocus) > 32;
+    if (!started || !makeCurrent(core::programFolder())) {
         ui::MsgBox(CannotRunText, ui::vbCritical);
         return false;
     }
@@ -177,11 +178,11 @@ void RancherForm::RancherListView1_DragDrop(ui::Control*, int, int)
         if (folder.endsWith(u'\\'))
             folder.chop(1);
         const QString name = record.rows.first().name;
-        if (!isRegistrable(folder, name)) {
+        if (launcherprograms::kindOf(folder + u'\\' + name) == launcherprograms::Kind::Document) {
             ui::MsgBox(NotAProgramText, ui::vbCritical);
-        } else if (!core::DataFileWriter::canHold(folder) || !core::DataFileWriter::canHold(name)) {
+        } else if (!launcherprograms::canStore(folder) || !launcherprograms::canStore(name)) {
             // The list file could never hold the entry.
-            ui::MsgBox(UnstorableText, ui::vbOKOnly | ui::vbExclamation);
+            ui::MsgBox(RancherDialog::RefusedText, ui::vbOKOnly | ui::vbExclamation);
         } else {
             Show();
             LayoutBusy = false;
@@ -189,14 +190,4 @@ void RancherForm::RancherListView1_DragDrop(ui::Control*, int, int)
         }
     }
     restartTimer1();
-}
-
-bool RancherForm::isRegistrable(const QString& folder, const QString& name)
-{
-    static const QStringList kinds = {QStringLiteral("EXE"), QStringLiteral("COM"), QStringLiteral("BAT"),
-                                      QStringLiteral("PIF")};
-    if (kinds.contains(name.right(3).toUpper()) || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
-        return true;
-    const std::optional<std::string> native = core::toNative(folder + u'\\' + name);
-    return native && core::DesktopStarter::isProgramFile(*native);
 }

@@ -55,6 +55,9 @@ Form1::Form1(AppState& state)
         ZOrder(0);
     };
     hooks.hideMainWindow = [this] { Hide(); };
+    // The launcher grid's drops.
+    hooks.dragStockClear = [this] { DragStockClear(); };
+    hooks.fileDragIcon = [this] { return dragIcon(DragIconKind::Copy); };
     RancherForm.setHooks(std::move(hooks));
     launcherIcons_ = std::make_unique<DesktopLauncherIcons>();
     RancherForm.setIconService(launcherIcons_.get());

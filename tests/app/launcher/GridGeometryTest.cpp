@@ -48,6 +48,70 @@ TEST(GridGeometry, CellsAreRowMajorWithTheirIconsInside)
     EXPECT_EQ(pressedIconOrigin(13, 10), QPoint(3 * 48 + 10, 48 + 10));
 }
 
+struct HitCase {
+    const char* name;
+    QPoint at;
+    int cell;          // cellAt on a 10 x 2 grid
+    bool frame, icon;  // strictly inside that cell's frame and icon (when a cell)
+};
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
+class GridHits : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(GridHits, APointFindsItsCellFrameAndIcon)
+{
+    const HitCase& c = GetParam();
+    EXPECT_EQ(cellAt(c.at, {10, 2}), c.cell);
+    if (c.cell >= 0) {
+        EXPECT_EQ(inFrame(c.at, c.cell, 10), c.frame);
+        EXPECT_EQ(inIcon(c.at, c.cell, 10), c.icon);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GridHits,
+    ::testing::Values(HitCase{"LeftMarginBelongsToTheFirstColumn", {0, 20}, 0, false, false},
+                      HitCase{"TopMarginBelongsToTheFirstRow", {60, 1}, 1, false, false},
+                      HitCase{"FrameLeftEdgeHitsNoFrame", {50, 20}, 1, false, false},
+                      HitCase{"JustInsideTheFrame", {51, 20}, 1, true, false},
+                      HitCase{"IconLeftEdgeIsNoIcon", {54, 20}, 1, true, false},
+                      HitCase{"JustInsideTheIcon", {55, 20}, 1, true, true},
+                      HitCase{"IconRightEdgeIsNoIcon", {86, 20}, 1, true, false},
+                      HitCase{"LastPixelOfTheFrame", {97, 97}, 11, true, false},
+                      HitCase{"FrameRightEdgeStartsTheNextCell", {98, 20}, 2, false, false},
+                      HitCase{"RightMarginIsNoCell", {482, 20}, -1, false, false},
+                      HitCase{"RightMarginOfTheLastRowIsNoCell", {483, 60}, -1, false, false},
+                      HitCase{"BottomMarginIsNoCell", {30, 98}, -1, false, false},
+                      HitCase{"LeftOfThePictureIsNoCell", {-5, 20}, -1, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridGeometry, TheRightMarginWouldOtherwiseBeTheNextRowsFirstCell)
+{
+    // Plain truncating arithmetic puts this point in cell 10, whose entry a
+    // right click there would then delete.
+    const QPoint margin(10 * 48 + 2, 20);
+    EXPECT_EQ((margin.x() - 2) / 48 + (margin.y() - 2) / 48 * 10, 10);
+    EXPECT_EQ(cellAt(margin, {10, 2}), -1);
+    EXPECT_EQ(cellAt({30, 2 * 48 + 2}, {10, 2}), -1);
+}
+
+TEST(GridGeometry, AGridWithoutColumnsOrRowsHasNoCells)
+{
+    EXPECT_EQ(cellAt({20, 20}, {0, 2}), -1);
+    EXPECT_EQ(cellAt({20, 20}, {10, 0}), -1);
+    EXPECT_EQ(cellAt({0, 0}, {0, 0}), -1);
+    EXPECT_FALSE(inFrame({20, 20}, 0, 0));
+    EXPECT_FALSE(inIcon({20, 20}, 0, 0));
+}
+
+TEST(GridGeometry, TheScrollCellsHalvesMeetAt26)
+{
+    EXPECT_EQ(scrollZone({26, 26}), ScrollZone::Back);
+    EXPECT_EQ(scrollZone({27, 26}), ScrollZone::Forward);
+    EXPECT_EQ(scrollZone({3, 27}), ScrollZone::Menu);
+    EXPECT_EQ(scrollZone({40, 40}), ScrollZone::Menu);
+}
+
 TEST(GridGeometry, SixteenBitPictures)
 {
     EXPECT_TRUE(fits({682, 1}));

@@ -266,6 +266,28 @@ INSTANTIATE_TEST_SUITE_P(
                               "C:\\apps"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RancherListTest, ADesktopEntryRunsFromItsExecLineAndTheMenuCommandRunsAsTheDoubleClickDoes)
+{
+    drives.write(QStringLiteral("C:\\apps\\notes.desktop"),
+                 "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes --new %f\n");
+    LauncherSettings settings;
+    settings.GridView = false;
+    writeList({{QStringLiteral("Notes"), {}, QStringLiteral("C:\\apps"), QStringLiteral("notes.desktop"),
+                QStringLiteral("1")}},
+              settings);
+    launcher.showResident();
+    select(1);
+    testkit::ScriptedPopups popups;
+    popups.expectPopup(QStringLiteral("mnuMain"), QStringLiteral("アプリケーションの起動"));
+    launcher.RancherListView1.MouseUp(ui::vbRightButton, 0, 5, 5);
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(starter.calls[0].program, QStringLiteral("notes"));
+    EXPECT_EQ(starter.calls[0].args, QStringList{QStringLiteral("--new")});
+    EXPECT_EQ(starter.calls[0].workingFolder, QStringLiteral("C:\\apps"));
+    launcher.RancherListView1.DblClick();
+    EXPECT_EQ(starter.calls.size(), 2u);
+}
+
 TEST_F(RancherListTest, ADoubleClickWithoutASelectedRowRunsNothing)
 {
     openList(0);
@@ -421,8 +443,19 @@ TEST_P(RancherListDropTest, AProgramFromTheFileListOpensTheRegistrationAndAnythi
     state.Drag.folderPath = QString::fromUtf8(c.folder);
     for (const auto& [name, folder] : c.rows)
         state.Drag.rows.push_back(DraggedRow{QString::fromUtf8(name), folder, {}, {}});
-    if (c.message)
+    QString folder = QString::fromUtf8(c.folder);
+    folder.chop(1);
+    if (c.message) {
         dialogs.expectMsgBox(QString::fromUtf8(c.message), ui::vbOK);
+    } else {
+        dialogs.expectModal(QStringLiteral("RancherDialog"), [&](ui::ModalWindow&) {
+            EXPECT_EQ(launcher.RancherDialog.EXELabel.Caption(), QString::fromUtf8(c.rows.front().first));
+            EXPECT_EQ(launcher.RancherDialog.AppliText.Text(), folder);
+            EXPECT_EQ(launcher.RancherDialog.Command4.Caption(), QStringLiteral("登　　録"));
+            launcher.RancherDialog.TitleText.setText(QStringLiteral("New"));
+            launcher.RancherDialog.Command4.setValue(true);
+        });
+    }
 
     ui::Form mainWindow(QStringLiteral("Form1"));
     ui::Label source(&mainWindow, "ListView1");
@@ -434,11 +467,13 @@ TEST_P(RancherListDropTest, AProgramFromTheFileListOpensTheRegistrationAndAnythi
     drag.drop();
 
     if (c.message) {
-        EXPECT_TRUE(launcher.registrationsAsked.isEmpty());
+        EXPECT_EQ(launcher.entryCount(), 1);
     } else {
-        QString folder = QString::fromUtf8(c.folder);
-        folder.chop(1);
-        EXPECT_EQ(launcher.registrationsAsked, QStringList{folder + u'|' + QString::fromUtf8(c.rows.front().first)});
+        // Registered at the end of the list, with the folder the drag recorded.
+        ASSERT_EQ(launcher.entryCount(), 2);
+        EXPECT_EQ(launcher.entry(2), (LauncherEntry{QStringLiteral("New"), QStringLiteral("分類名"), folder,
+                                                    QString::fromUtf8(c.rows.front().first), QStringLiteral("2")}));
+        EXPECT_FALSE(launcher.RancherDialog.IsLoaded());
     }
     EXPECT_EQ(launcher.Timer1.Interval(), 9000);
     EXPECT_TRUE(launcher.Timer1.Enabled());
@@ -446,6 +481,7 @@ TEST_P(RancherListDropTest, AProgramFromTheFileListOpensTheRegistrationAndAnythi
     EXPECT_EQ(state.Drag.source, c.source);
 }
 
+const char* const UnstorableMsg = "ダブルクォーテーションと改行は使えません．";
 const char* const NotAProgramMsg = "実行可能ファイル(EXE,COM,BAT,PIF)\r以外のファイル登録は出来ません！！";
 const char* const NotAFileMsg = "フォルダの登録場所ではありません";
 
@@ -468,9 +504,9 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"SearchRow", DragSource::Search, {{"tool.exe", false}}, "", NotAFileMsg},
         DropCase{"TrashRow", DragSource::Trash, {{"tool.exe", false}}, "", NotAFileMsg},
         DropCase{"QuoteInTheName", DragSource::FileList, {{"say\"hi.exe", false}}, "C:\\apps\\",
-                 "ダブルクォーテーションと改行は使えません．"},
+                 UnstorableMsg},
         DropCase{"LineBreakInTheFolder", DragSource::FileList, {{"tool.exe", false}}, "C:\\two\nlines\\",
-                 "ダブルクォーテーションと改行は使えません．"}),
+                 UnstorableMsg}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RancherListTest, DraggingOverTheListBringsTheLauncherToTheFrontAndStopsTheTimer)
