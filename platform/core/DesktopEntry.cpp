@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace core {
 
 namespace {
@@ -20,12 +22,30 @@ QString keyText(GKeyFile* file, const char* key, bool localized)
     return text;
 }
 
+bool keyFlag(GKeyFile* file, const char* key)
+{
+    GError* error = nullptr;
+    const gboolean value = g_key_file_get_boolean(file, G_KEY_FILE_DESKTOP_GROUP, key, &error);
+    if (error) {
+        g_error_free(error);
+        return false;
+    }
+    return value;
+}
+
+// An entry is a few kilobytes; a file near this is none.
+constexpr off_t MaxEntryBytes = 1024 * 1024;
+
 QString fileUri(const QString& file) { return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded); }
 
 }  // namespace
 
 std::optional<DesktopEntry> readDesktopEntry(const std::string& native)
 {
+    // A FIFO of that name would never end the read.
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxEntryBytes)
+        return std::nullopt;
     GKeyFile* file = g_key_file_new();
     GError* error = nullptr;
     const bool loaded = g_key_file_load_from_file(file, native.c_str(), G_KEY_FILE_NONE, &error);
@@ -35,7 +55,10 @@ std::optional<DesktopEntry> readDesktopEntry(const std::string& native)
         entry = DesktopEntry{keyText(file, G_KEY_FILE_DESKTOP_KEY_NAME, true),
                              keyText(file, G_KEY_FILE_DESKTOP_KEY_EXEC, false),
                              keyText(file, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, false),
-                             keyText(file, G_KEY_FILE_DESKTOP_KEY_ICON, true)};
+                             keyText(file, G_KEY_FILE_DESKTOP_KEY_ICON, true),
+                             keyText(file, G_KEY_FILE_DESKTOP_KEY_TYPE, false),
+                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN),
+                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY)};
     }
     g_key_file_free(file);
     return entry;

@@ -14,10 +14,14 @@ struct DesktopEntry {
     QString exec;      // Exec, with the key file's escapes undone
     QString tryExec;   // TryExec
     QString icon;      // Icon: a theme name or a file
+    QString type;            // Type: "Application" for a program
+    bool hidden = false;     // Hidden: deleted, it hides entries of its name in later folders
+    bool noDisplay = false;  // NoDisplay: kept out of menus, a program all the same
 };
 
 // The [Desktop Entry] group of a file (Linux path); nullopt when the file
-// cannot be read or is no desktop entry.
+// cannot be read or is no desktop entry (also anything but a regular file,
+// or one far larger than any entry).
 std::optional<DesktopEntry> readDesktopEntry(const std::string& native);
 
 // The program and its arguments from an Exec line: files (Linux paths) go

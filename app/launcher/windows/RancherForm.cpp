@@ -42,6 +42,7 @@ RancherForm::RancherForm(AppState& state, LauncherHooks hooks)
       state(state),
       hooks(std::move(hooks))
 {
+    wireList();
     MouseMove.connect([this](int b, int s, int x, int y) { Form_MouseMove(b, s, x, y); });
     MouseUp.connect([this](int b, int s, int x, int y) { Form_MouseUp(b, s, x, y); });
     DragOver.connect([this](ui::Control* src, int x, int y, int st) { Form_DragOver(src, x, y, st); });
@@ -126,6 +127,7 @@ void RancherForm::Form_Load()
 
     if (!GridView) {
         showGridControls(false);
+        mnuIconDelete.setVisible(false);
         return;
     }
     IconCapacity = 20;
@@ -284,14 +286,30 @@ void RancherForm::appendEntry(const LauncherEntry& e)
 void RancherForm::LoadEntryIcons()
 {
     const int n = entryCount();
+    // All programs asked at once: the service reads what they share once.
+    std::vector<int> withFile;
+    QStringList programs;
+    for (int i = 1; i <= n; ++i) {
+        const LauncherEntry e = entry(i);
+        if (!e.file.isEmpty()) {
+            withFile.push_back(i);
+            programs.push_back(e.programPath());
+        }
+    }
+    std::vector<ui::Picture> icons;
+    if (iconService && !programs.isEmpty())
+        icons = iconService->extractIcons(programs);
     IconHandles.resize(size_t(IconCapacity) + 1);
+    size_t next = 0;
     for (int i = 1; i <= n; ++i) {
         if (i > IconCapacity) {
             IconCapacity += 10;
             IconHandles.resize(size_t(IconCapacity) + 1);
         }
-        const LauncherEntry e = entry(i);
-        IconHandles[size_t(i)] = iconService && !e.file.isEmpty() ? iconService->extractIcon(e.programPath()) : ui::Picture();
+        const bool has = next < withFile.size() && withFile[next] == i;
+        IconHandles[size_t(i)] = has && next < icons.size() ? icons[next] : ui::Picture();
+        if (has)
+            ++next;
     }
     // Slots past the last entry hold nothing that could still be drawn.
     for (size_t i = size_t(n) + 1; i < IconHandles.size(); ++i)
@@ -468,8 +486,6 @@ void RancherForm::design()
     setFont(QStringLiteral("ＭＳ ゴシック"), 9.75, true);
     Move(DesignLeft, DesignTop, 8055, 3120);
     mnuIconMain.setVisible(false);
-    // The list view's switch comes with the list view's handlers.
-    mnuListView.setVisible(false);
 
     Picture1.setBorderStyle(0);
     Picture1.setScaleMode(ui::vbPixels);

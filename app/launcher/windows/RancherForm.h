@@ -19,6 +19,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ColumnHeader.h"
 #include "platform/ui/ListItem.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
@@ -101,6 +102,25 @@ public:
     void mnuOption_Click();
     void mnuEnd_Click();
 
+    // ---- list view ----
+    void mnuListView_Click();
+    void LVType_MouseUp(int Button, int Shift, int X, int Y);
+    void Command2_MouseUp(int Button, int Shift, int X, int Y);
+    void RancherListView1_ItemClick(ui::ListItem Item);
+    void RancherListView1_DblClick();
+    void RancherListView1_ColumnClick(ui::ColumnHeader ColumnHeader);
+    void RancherListView1_MouseMove(int Button, int Shift, int X, int Y);
+    void RancherListView1_MouseUp(int Button, int Shift, int X, int Y);
+    void RancherListView1_DragOver(ui::Control* Source, int X, int Y, int State);
+    void RancherListView1_DragDrop(ui::Control* Source, int X, int Y);
+    // Runs entry e (the grid's release and the list's double click): its
+    // folder made current, then its program started with that folder as
+    // working folder and no arguments (a desktop entry from its Exec line),
+    // then the program folder current again. Each failure is told in its
+    // message; false then.
+    bool startEntry(const LauncherEntry& e);
+    // ---- end list view ----
+
     void LoadEntryIcons();
     void FitWindowToGrid();
 
@@ -174,6 +194,10 @@ private:
     void setOverlay(bool visible);
     QSize reportedFrame() const;
     void closeBroken();
+
+    // ---- list view ----
+    void wireList();
+    // ---- end list view ----
 
     AppState& state;
     LauncherHooks hooks;

@@ -257,21 +257,9 @@ void RancherForm::Picture1_MouseUp(int Button, int Shift, int X, int Y)
 void RancherForm::runEntry(int cell)
 {
     const LauncherEntry e = entry(cell + FirstShown - 1);
-    // A blank entry starts nothing and keeps its mark.
-    if (e.folder.isEmpty())
+    // A blank entry starts nothing and keeps its mark, as does a failed start.
+    if (e.folder.isEmpty() || !startEntry(e))
         return;
-    if (!makeCurrent(e.folder)) {
-        ui::MsgBox(QStringLiteral("このファイルは存在しません\rディスクから削除されたか，移動しています！？"), ui::vbCritical);
-        return;
-    }
-    const auto launch = launcherprograms::launchFor(e, {});
-    const bool started =
-        launch && core::programStarter().start(launch->program, launch->args, e.folder, core::WindowNormalFocus) > 32;
-    if (!started || !makeCurrent(core::programFolder())) {
-        ui::MsgBox(QStringLiteral("アプリケーションを実行できません\rファイル管理プログラムから実行してみて下さい"),
-                   ui::vbCritical);
-        return;
-    }
     RunArmed = 0;
     ArmedCell = 0;
 }
@@ -280,6 +268,11 @@ void RancherForm::runEntry(int cell)
 
 void RancherForm::mnuApprication_Click()
 {
+    // In the list the command runs the selected entry, as a double click does.
+    if (!GridView) {
+        RancherListView1_DblClick();
+        return;
+    }
     if (!menuRow || menuRow.Text().isEmpty())
         return;
     Picture1_MouseUp(-1, 0, PressX, PressY);

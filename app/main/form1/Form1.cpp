@@ -9,6 +9,7 @@
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/fileops/windows/Form7.h"
+#include "app/launcher/windows/DesktopLauncherIcons.h"
 #include "app/launcher/windows/RancherForm.h"
 #include "app/tools/backup/BackUpForm.h"
 #include "app/tools/scramble/Form5.h"
@@ -58,6 +59,8 @@ Form1::Form1(AppState& state)
     hooks.dragStockClear = [this] { DragStockClear(); };
     hooks.fileDragIcon = [this] { return dragIcon(DragIconKind::Copy); };
     RancherForm.setHooks(std::move(hooks));
+    launcherIcons_ = std::make_unique<DesktopLauncherIcons>();
+    RancherForm.setIconService(launcherIcons_.get());
     Form3.setHooks(customizeHooks());
     wireEvents();
 

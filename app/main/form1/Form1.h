@@ -101,6 +101,7 @@ class SysInfom;
 class CpMvMsgForm;
 class Form7;
 class RancherForm;
+class LauncherIcons;
 class SarchForm;
 class BackUpForm;
 
@@ -109,6 +110,8 @@ class Form1 : public ui::Form, public MainWindowPort {
     // below can be bound to them.
     std::unique_ptr<::Form4> form4_;
     std::unique_ptr<::CpMvMsgForm> cpMvMsgForm_;
+    // The launcher's icons from the desktop; outlives the launcher.
+    std::unique_ptr<LauncherIcons> launcherIcons_;
     std::unique_ptr<::RancherForm> rancherForm_;
 
 public:

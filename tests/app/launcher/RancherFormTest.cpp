@@ -177,7 +177,8 @@ TEST_F(RancherFormTest, TheMenuShowsTheMainWindowAndKeepsTheLauncher)
     launcher.PopupMenu(launcher.mnuIconMain);
     ASSERT_EQ(popups.log().size(), 1u);
     EXPECT_EQ(popups.log()[0].items,
-              (QStringList{QStringLiteral("ファイル管理システム"), QStringLiteral("オプション設定"), QStringLiteral("終了")}));
+              (QStringList{QStringLiteral("ファイル管理システム"), QStringLiteral("リスト表示"), QStringLiteral("オプション設定"),
+                           QStringLiteral("終了")}));
     EXPECT_EQ(mainShows, 1);
     EXPECT_TRUE(launcher.IsLoaded());
     EXPECT_TRUE(state.LauncherResident);
