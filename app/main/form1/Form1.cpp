@@ -9,6 +9,7 @@
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/fileops/windows/Form7.h"
+#include "app/fileops/trashwindow/TrashForm.h"
 #include "app/launcher/windows/RancherForm.h"
 #include "app/tools/backup/BackUpForm.h"
 #include "app/tools/scramble/Form5.h"
@@ -104,6 +105,8 @@ void Form1::wireEvents()
     wireNames();
     // The drag stock, drag-over feedback and the keys during a drag.
     wireDragModel();
+    // The trash icon.
+    wireTrash();
     // Later: drops, deletion, rename.
 }
 

@@ -45,6 +45,8 @@
 //   Form1Shortcuts.cpp   mnuLinkDestTop_Click, mnuLinkStartMenu_Click, mnuLinkProgFolder_Click,
 //                        mnuLinkProgNoFolder_Click (desktop entries)
 //   Form1Format.cpp      mnu144MB_Click ... mnu650MB_Click (the format menu)
+//   Form1Trash.cpp       TrashBox_MouseDown/Move/Up, TrashBox_DragDrop, _DragOver,
+//                        trashWindow (the trash icon and the trash window)
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -98,6 +100,7 @@ class Form7;
 class RancherForm;
 class SarchForm;
 class BackUpForm;
+class TrashForm;
 
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
@@ -801,6 +804,22 @@ private:
 
 public:
     // ==== end of file split ====
+
+    // ==== trash icon and trash window (Form1Trash.cpp) ====
+    // TrashBox_MouseDown/_MouseMove/_MouseUp are declared with the tool bar.
+    // A drop of the main window's own drag deletes as the dragging side's
+    // Delete key does; the icon takes the pointer while a drag is over it.
+    void TrashBox_DragDrop(ui::Control* Source, int X, int Y);
+    void TrashBox_DragOver(ui::Control* Source, int X, int Y, int State);
+    // The trash window, created at its first show (TrashBox_MouseUp).
+    ::TrashForm& trashWindow();
+
+private:
+    void wireTrash();
+    std::unique_ptr<::TrashForm> trashForm_;
+
+public:
+    // ==== end of trash icon and trash window ====
 
 protected:
     void design() override;
