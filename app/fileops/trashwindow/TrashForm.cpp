@@ -15,6 +15,11 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/UiError.h"
 
+#include <QElapsedTimer>
+#include <QSet>
+
+#include <vector>
+
 namespace {
 
 constexpr int FolderRowIcon = 1;
@@ -23,6 +28,10 @@ constexpr int FileRowIcon = 2;
 constexpr int PlainFileListImage = 16;
 const QString FolderTypeText = QStringLiteral("ﾌｫﾙﾀﾞｰ");
 constexpr int SizeColumn = 3;
+// How often deleted rows leave the list while the trash is emptied, and
+// up to how many rows are taken out one by one rather than by a refill.
+constexpr int RowDropIntervalMs = 250;
+constexpr int FewRows = 32;
 
 // Every question of the emptying but the overwrite window, which a
 // deletion never asks, as the program's message boxes.
@@ -30,6 +39,12 @@ class EmptyingAsker : public fileops::MessageBoxQuestions {
 public:
     OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion&) override { return AnswerCancelAll; }
 };
+
+// A row's entry: its drive (letters without case) and its name.
+QString rowIdentity(const QString& driveText, const QString& name)
+{
+    return driveText.left(2).toLower() + u'|' + name;
+}
 
 }  // namespace
 
@@ -141,15 +156,40 @@ QList<trash::TrashRow> TrashForm::rows() const
     return list;
 }
 
-void TrashForm::removeRow(const QString& driveText, const QString& name)
+void TrashForm::removeRow(const QString& driveText, const QString& name) { dropRows({rowIdentity(driveText, name)}); }
+
+void TrashForm::dropRows(const QSet<QString>& identities)
 {
-    for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
-        const ui::ListItem item = ListView1.ListItems(i);
-        if (item.Text() == name && trash::sameDrive(item.SubItems(1), driveText)) {
-            ListView1.ListItems.Remove(item);
-            return;
+    if (identities.isEmpty())
+        return;
+    ui::ListItemStore& items = ListView1.ListItems;
+    if (identities.size() <= FewRows) {
+        std::vector<ui::ListItem> found;
+        for (int i = 1; i <= items.Count(); ++i) {
+            const ui::ListItem item = items(i);
+            if (identities.contains(rowIdentity(item.SubItems(1), item.Text())))
+                found.push_back(item);
         }
+        for (const ui::ListItem& item : found)
+            items.Remove(item);
+        return;
     }
+    // Many at once: the list is filled again with the rows that stay, in
+    // their order, one pass instead of one renumbering per row.
+    std::vector<ui::ListItemStore::NewRow> kept;
+    QStringList keys;
+    for (int i = 1; i <= items.Count(); ++i) {
+        const ui::ListItem item = items(i);
+        if (identities.contains(rowIdentity(item.SubItems(1), item.Text())))
+            continue;
+        kept.push_back({item.Text(), {item.SubItems(1), item.SubItems(2), item.SubItems(3)}, item.SmallIcon()});
+        keys.append(item.Key());
+    }
+    items.Clear();
+    items.appendRows(std::move(kept));
+    for (int i = 1; i <= items.Count(); ++i)
+        if (!keys[i - 1].isEmpty())
+            items(i).setKey(keys[i - 1]);
 }
 
 void TrashForm::Command1_Click() { Unload(); }
@@ -204,7 +244,6 @@ void TrashForm::Command2_Click()
         return;
     const QString drive = trash::chosenDrive(choice);
     const QList<trash::TrashRow> order = trash::emptyingOrder(rows(), drive);
-
     trash::EmptyingOutcome outcome;
     {
         EmptyingAsker asker;
@@ -212,8 +251,21 @@ void TrashForm::Command2_Click()
         fileops::OperationContext ctx(state, asker, sink);
         progress.Show();
         ui::DoEvents();
-        outcome = trash::emptyTrash(ctx, order,
-                                    [this](const trash::TrashRow& row) { removeRow(row.driveText, row.name); });
+        // Rows whose entries went leave the list in batches: one repaint of
+        // the list per deleted file made a trash of small files many times
+        // slower to empty.
+        QSet<QString> gone;
+        QElapsedTimer sinceDropped;
+        sinceDropped.start();
+        outcome = trash::emptyTrash(ctx, order, [&](const trash::TrashRow& row) {
+            gone.insert(rowIdentity(row.driveText, row.name));
+            if (sinceDropped.elapsed() >= RowDropIntervalMs) {
+                dropRows(gone);
+                gone.clear();
+                sinceDropped.restart();
+            }
+        });
+        dropRows(gone);
     }
     updateTrashNodes(drive, outcome.complete());
     progress.Unload();

@@ -18,6 +18,7 @@
 #include "platform/ui/PictureBox.h"
 
 #include <QList>
+#include <QSet>
 
 class Form4;
 
@@ -55,6 +56,8 @@ private:
     void fillList();
     void addRow(const trash::TrashRow& row);
     void addDriveChoice(const QString& text);
+    // Takes the rows of these entries (rowIdentity) off the list.
+    void dropRows(const QSet<QString>& identities);
     // After an emptying: the trees' trash nodes of the drive (every drive
     // when empty) lose their children, or, when the emptying did not end
     // complete, are read again from disk.

@@ -295,6 +295,35 @@ TEST_F(TrashWindow, ACancelFromTheProgressWindowKeepsTheRestListedAndReadsTheTra
     EXPECT_EQ(state.CurrentNode.FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
 }
 
+TEST_F(TrashWindow, ACancelAmongManyFileRowsLeavesExactlyTheEntriesStillOnDiskListed)
+{
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many.append(QStringLiteral("C:\\TRASHQVL\\n%1.txt=x").arg(i, 3, 10, QChar(u'0')));
+    drives.build(many);
+    window.Unload();
+    window.Show();
+    choose(QStringLiteral("C:ドライブの"));
+    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
+    dialogs.atYield(dialogs.yieldCount() + 120, [&] { state.CancelRequested = true; });
+    window.Command2_Click();
+
+    QStringList onDisk;
+    for (const QChar letter : {u'C', u'D'})
+        for (const std::string& name : drives.names(QString(letter) + QStringLiteral(":\\TRASHQVL")))
+            onDisk.append(QString::fromStdString(name) + u'|' + QString(letter).toLower() + u':');
+    QStringList rows = listed();
+    EXPECT_GT(rows.size(), 10);
+    EXPECT_LT(rows.size(), 206);
+    EXPECT_EQ(rows.size(), onDisk.size());
+    rows.sort();
+    onDisk.sort();
+    EXPECT_EQ(rows, onDisk);
+    // Folder rows that stay keep their keys, so they still sort to the top.
+    window.ListView1_ColumnClick(window.ListView1.ColumnHeaders(1));
+    EXPECT_FALSE(window.ListView1.ListItems(1).Key().isEmpty());
+}
+
 TEST_F(TrashWindow, AFolderThatCannotBeRemovedEndsTheEmptyingWithAMessageNamingIt)
 {
     core::faults().failOn(core::FsOp::RemoveFolder, "C:\\TRASHQVL\\alpha\\sub", core::FsError::InUse);
