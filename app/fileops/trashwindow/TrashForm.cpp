@@ -18,8 +18,6 @@
 #include <QElapsedTimer>
 #include <QSet>
 
-#include <vector>
-
 namespace {
 
 constexpr int FolderRowIcon = 1;
@@ -28,10 +26,8 @@ constexpr int FileRowIcon = 2;
 constexpr int PlainFileListImage = 16;
 const QString FolderTypeText = QStringLiteral("ﾌｫﾙﾀﾞｰ");
 constexpr int SizeColumn = 3;
-// How often deleted rows leave the list while the trash is emptied, and
-// up to how many rows are taken out one by one rather than by a refill.
+// How often deleted rows leave the list while the trash is emptied.
 constexpr int RowDropIntervalMs = 250;
-constexpr int FewRows = 32;
 
 // Every question of the emptying but the overwrite window, which a
 // deletion never asks, as the program's message boxes.
@@ -116,18 +112,23 @@ void TrashForm::Form_Unload(bool& cancel)
 void TrashForm::fillList()
 {
     const QStringList drives = main.driveListEntries();
-    for (const trash::TrashRow& row : trash::readTrashRows(drives))
-        addRow(row);
+    const QList<trash::TrashRow> found = trash::readTrashRows(drives);
+    // One step for the whole list: a trash of 100,000 files lists quickly.
+    std::vector<ui::ListItemStore::NewRow> rows;
+    rows.reserve(size_t(found.size()));
+    for (const trash::TrashRow& row : found)
+        rows.push_back({row.name,
+                        {row.driveText, row.isFolder ? FolderTypeText : QString::number(row.size),
+                         core::dateTimeText(row.lastWriteTime)},
+                        row.isFolder ? FolderRowIcon : FileRowIcon});
+    ui::ListItemStore& items = ListView1.ListItems;
+    const int first = items.Count() + 1;
+    items.appendRows(std::move(rows));
+    for (int i = 0; i < found.size(); ++i)
+        if (found[i].isFolder)
+            items(first + i).setKey(found[i].key);
     for (const QString& driveText : drives)
         addDriveChoice(trash::driveChoiceText(driveText));
-}
-
-void TrashForm::addRow(const trash::TrashRow& row)
-{
-    ui::ListItem item = ListView1.ListItems.Add(0, row.key, row.name, 0, row.isFolder ? FolderRowIcon : FileRowIcon);
-    item.setSubItem(1, row.driveText);
-    item.setSubItem(2, row.isFolder ? FolderTypeText : QString::number(row.size));
-    item.setSubItem(3, core::dateTimeText(row.lastWriteTime));
 }
 
 void TrashForm::addDriveChoice(const QString& text)
@@ -162,34 +163,9 @@ void TrashForm::dropRows(const QSet<QString>& identities)
 {
     if (identities.isEmpty())
         return;
-    ui::ListItemStore& items = ListView1.ListItems;
-    if (identities.size() <= FewRows) {
-        std::vector<ui::ListItem> found;
-        for (int i = 1; i <= items.Count(); ++i) {
-            const ui::ListItem item = items(i);
-            if (identities.contains(rowIdentity(item.SubItems(1), item.Text())))
-                found.push_back(item);
-        }
-        for (const ui::ListItem& item : found)
-            items.Remove(item);
-        return;
-    }
-    // Many at once: the list is filled again with the rows that stay, in
-    // their order, one pass instead of one renumbering per row.
-    std::vector<ui::ListItemStore::NewRow> kept;
-    QStringList keys;
-    for (int i = 1; i <= items.Count(); ++i) {
-        const ui::ListItem item = items(i);
-        if (identities.contains(rowIdentity(item.SubItems(1), item.Text())))
-            continue;
-        kept.push_back({item.Text(), {item.SubItems(1), item.SubItems(2), item.SubItems(3)}, item.SmallIcon()});
-        keys.append(item.Key());
-    }
-    items.Clear();
-    items.appendRows(std::move(kept));
-    for (int i = 1; i <= items.Count(); ++i)
-        if (!keys[i - 1].isEmpty())
-            items(i).setKey(keys[i - 1]);
+    ListView1.ListItems.removeIf([&](const ui::ListRowData& row) {
+        return identities.contains(rowIdentity(row.subItems.empty() ? QString() : row.subItems[0], row.text));
+    });
 }
 
 void TrashForm::Command1_Click() { Unload(); }

@@ -54,7 +54,6 @@ protected:
 
 private:
     void fillList();
-    void addRow(const trash::TrashRow& row);
     void addDriveChoice(const QString& text);
     // Takes the rows of these entries (rowIdentity) off the list.
     void dropRows(const QSet<QString>& identities);
