@@ -157,7 +157,17 @@ QList<trash::TrashRow> TrashForm::rows() const
     return list;
 }
 
-void TrashForm::removeRow(const QString& driveText, const QString& name) { dropRows({rowIdentity(driveText, name)}); }
+void TrashForm::removeRow(const QString& driveText, const QString& name)
+{
+    // One row: the list keeps its selection and where it is scrolled to.
+    for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
+        const ui::ListItem item = ListView1.ListItems(i);
+        if (item.Text() == name && trash::sameDrive(item.SubItems(1), driveText)) {
+            ListView1.ListItems.Remove(item);
+            return;
+        }
+    }
+}
 
 void TrashForm::dropRows(const QSet<QString>& identities)
 {

@@ -159,8 +159,11 @@ TEST_F(TrashWindow, UnloadHidesTheOverlayAndDropsTheRestoreHook)
 
 TEST_F(TrashWindow, TheRestoreHookRemovesTheRowOfThatDriveAndName)
 {
+    ui::ListItem selected = rowNamed("b.txt", "c:");
+    selected.setSelected(true);
     state.TrashRowRestored(QStringLiteral("d: [ROOT]"), QStringLiteral("a.txt"));
     EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "b.txt|c:"}));
+    EXPECT_TRUE(selected.Selected());
     state.TrashRowRestored(QStringLiteral("C: [HOME]"), QStringLiteral("zeta"));
     EXPECT_FALSE(rowNamed("zeta", "c:"));
     state.TrashRowRestored(QStringLiteral("c: [HOME]"), QStringLiteral("none"));
