@@ -129,6 +129,31 @@ void ListItemStore::Remove(const ListItemRef& ref)
         observer_->removed();
 }
 
+int ListItemStore::removeIf(const std::function<bool(const ListRowData&)>& gone)
+{
+    touch();
+    std::vector<std::shared_ptr<ListRowData>> kept;
+    kept.reserve(rows_.size());
+    std::vector<std::shared_ptr<ListRowData>> removed;
+    for (auto& r : rows_)
+        (gone(*r) ? removed : kept).push_back(r);
+    if (removed.empty())
+        return 0;
+    if (observer_)
+        observer_->aboutToReset();
+    rows_ = std::move(kept);
+    for (auto& r : removed) {
+        if (!r->key.isEmpty())
+            keys_.remove(foldKey(r->key));
+        r->pos = -1;
+    }
+    staleFrom_ = 0;
+    ensurePositions();
+    if (observer_)
+        observer_->reset();
+    return int(removed.size());
+}
+
 void ListItemStore::Clear()
 {
     touch();

@@ -79,6 +79,10 @@ public:
     // Removes a row; a handle whose row is gone removes nothing, an index or
     // key that names no row throws UiError 35600.
     void Remove(const ListItemRef& item);
+    // Removes every row for which `gone` holds in one pass (the view is
+    // told once), however many rows go; handles of removed rows turn into
+    // "no row", the others stay valid. Returns how many rows went.
+    int removeIf(const std::function<bool(const ListRowData&)>& gone);
     void Clear();
 
     // The runtime's side.

@@ -34,6 +34,7 @@ public:
     int stockClears = 0;
     int stockClears2 = 0;
     int emptyStockShown = 0;
+    int newInfoCalls = 0;
 
     bool overlayShown(ToolOverlay overlay) const
     {
@@ -52,7 +53,7 @@ public:
     void SoundPlay(const QString& WavName) override { sounds.append(WavName); }
     int GetSubDirPath() override { return 0; }
     void SyncCurrentFolder() override {}
-    void mnuNewInfo_Click() override {}
+    void mnuNewInfo_Click() override { ++newInfoCalls; }
     DragRecord recordFileListDrag() const override { return fileListDrag; }
     void openHelpFile(const QString& path) override { helpShown.append(path); }
     void showEmptyDragStock() override { ++emptyStockShown; }

@@ -10,6 +10,7 @@
 #include "app/fileops/windows/Form4.h"
 #include "app/fileops/windows/Form7.h"
 #include "app/launcher/windows/DesktopLauncherIcons.h"
+#include "app/fileops/trashwindow/TrashForm.h"
 #include "app/launcher/windows/RancherForm.h"
 #include "app/tools/backup/BackUpForm.h"
 #include "app/tools/scramble/Form5.h"
@@ -114,6 +115,8 @@ void Form1::wireEvents()
     wireTreeDragOver();
     // Deleting: the delete commands (the Delete key comes through the key handlers).
     wireDelete();
+    // The trash icon.
+    wireTrash();
     // Later: drops.
 }
 

@@ -50,6 +50,8 @@
 //   Form1Delete.cpp      the Delete key of ListView1_KeyDown and TreeView1/2_KeyDown,
 //                        mnuDelete_Click, mnuDeleteComplete_Click, mnuRMDir_Click,
 //                        mnuRMDirComplete_Click (into the trash folder, or for good)
+//   Form1Trash.cpp       TrashBox_MouseDown/Move/Up, TrashBox_DragDrop, _DragOver,
+//                        trashWindow (the trash icon and the trash window)
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -104,6 +106,7 @@ class RancherForm;
 class LauncherIcons;
 class SarchForm;
 class BackUpForm;
+class TrashForm;
 
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
@@ -892,6 +895,22 @@ private:
 
 public:
     // ==== end of file split ====
+
+    // ==== trash icon and trash window (Form1Trash.cpp) ====
+    // TrashBox_MouseDown/_MouseMove/_MouseUp are declared with the tool bar.
+    // A drop of the main window's own drag deletes as the dragging side's
+    // Delete key does; the icon takes the pointer while a drag is over it.
+    void TrashBox_DragDrop(ui::Control* Source, int X, int Y);
+    void TrashBox_DragOver(ui::Control* Source, int X, int Y, int State);
+    // The trash window, created at its first show (TrashBox_MouseUp).
+    ::TrashForm& trashWindow();
+
+private:
+    void wireTrash();
+    std::unique_ptr<::TrashForm> trashForm_;
+
+public:
+    // ==== end of trash icon and trash window ====
 
 protected:
     void design() override;

@@ -122,9 +122,6 @@ void Form1::wireToolBar()
 
 // ---- buttons ----
 
-// The trash window is not built yet: its button looks and sounds as it
-// will, and does nothing more.
-
 void Form1::BackUp_MouseDown(int, int, int, int) { pressToolButton(BackUp); }
 void Form1::BackUp_MouseMove(int, int, int, int) { showToolHint(BackUp); }
 
@@ -157,10 +154,6 @@ void Form1::Castamize_MouseUp(int, int, int, int)
     ui::DoEvents();
     Form3.ZOrder(0);
 }
-
-void Form1::TrashBox_MouseDown(int, int, int, int) { pressToolButton(TrashBox); }
-void Form1::TrashBox_MouseMove(int, int, int, int) { showToolHint(TrashBox); }
-void Form1::TrashBox_MouseUp(int, int, int, int) { releaseToolButton(TrashBox); }
 
 void Form1::SysInfo_MouseDown(int, int, int, int)
 {

@@ -6,7 +6,6 @@
 #include "app/fileops/windows/Form4.h"
 #include "app/fshelpbind/FshelpLibrary.h"
 #include "app/main/art/Artwork.h"
-#include "app/state/DragThreshold.h"
 #include "app/state/OperationGuard.h"
 
 #include "platform/core/CurrentFolder.h"
@@ -14,7 +13,6 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ProgramStarter.h"
 #include "platform/ui/DialogService.h"
-#include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/UiError.h"
 
@@ -65,7 +63,13 @@ const QString SaveFailedMessage = QStringLiteral("保存ファイルへの書き
 }  // namespace
 
 SarchForm::SarchForm(AppState& state, MainWindowPort& main, ::Form4& progress)
-    : ui::Form(QStringLiteral("SarchForm")), wordCheck(libraryWordCheck), state(state), main(main), progress(progress)
+    : ui::Form(QStringLiteral("SarchForm")), wordCheck(libraryWordCheck), state(state), main(main), progress(progress),
+      resultDrag(state, ListView1, DragSource::Search, &AppState::DragFromSearch, [](const ui::ListItem& item) {
+          DraggedRow dragged;
+          dragged.name = item.Text();
+          dragged.folder = item.SubItems(1);
+          return dragged;
+      })
 {
     Command1.Click.connect([this] { Command1_Click(); });
     Command2.Click.connect([this] { Command2_Click(); });
@@ -289,33 +293,13 @@ void SarchForm::ListView1_ItemClick(ui::ListItem Item)
 void SarchForm::ListView1_MouseDown(int Button, int Shift, int X, int Y)
 {
     (void)Button, (void)Shift;
-    ResultMouseDownPt = {X, Y};
+    resultDrag.pressed(X, Y);
 }
 
 void SarchForm::ListView1_MouseMove(int Button, int Shift, int X, int Y)
 {
     (void)Shift;
-    if (Button != ui::vbLeftButton || !state.DragFromSearch) {
-        state.DragFromSearch = false;
-        return;
-    }
-    if (!MovedPastDragThreshold(ResultMouseDownPt.X, ResultMouseDownPt.Y, X, Y))
-        return;
-    DragRecord record;
-    record.source = DragSource::Search;
-    for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
-        const ui::ListItem item = ListView1.ListItems(i);
-        if (!item.Selected())
-            continue;
-        DraggedRow dragged;
-        dragged.name = item.Text();
-        dragged.folder = item.SubItems(1);
-        record.rows.append(dragged);
-    }
-    state.Drag = record;
-    ListView1.Drag(ui::vbBeginDrag);
-    // Whatever takes the drag, or none, the rows are no longer armed.
-    ui::DragManager::instance().whenEnded([this] { state.DragFromSearch = false; });
+    resultDrag.moved(Button, X, Y);
 }
 
 void SarchForm::ListView1_DblClick()

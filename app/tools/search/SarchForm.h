@@ -9,6 +9,7 @@
 
 #include "app/state/AppState.h"
 #include "app/state/MainWindowPort.h"
+#include "app/state/RowDragOut.h"
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
@@ -57,12 +58,6 @@ public:
     // The chooser of saved results, shown modal by "結果読み込み".
     ::Form6 Form6{*this};
 
-    struct Point16 {
-        int X = 0;
-        int Y = 0;
-    };
-    Point16 ResultMouseDownPt;
-
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
     void Command1_Click();
@@ -95,4 +90,6 @@ private:
     AppState& state;
     MainWindowPort& main;
     ::Form4& progress;
+    // The result rows' drag into the main window.
+    RowDragOut resultDrag;
 };

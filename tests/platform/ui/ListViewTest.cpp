@@ -412,3 +412,24 @@ TEST_F(ListViewTest, AppendedRowsCarryTheirSubItemsAndReachTheView)
     list.ListItems.Add(0, "k1", "later");
     EXPECT_EQ(list.ListItems("k1").Index(), 5);
 }
+
+TEST_F(ListViewTest, RemovingManyRowsAtOnceKeepsTheOthersTheirHandlesAndKeys)
+{
+    for (const char* n : {"a", "b", "c", "d", "e"})
+        list.ListItems.Add(0, QStringLiteral("k") + QString::fromUtf8(n), n);
+    ListItem b = list.ListItems(2);
+    ListItem d = list.ListItems(4);
+    processEvents();
+    const int removed = list.ListItems.removeIf([](const ListRowData& row) { return row.text == u"b" || row.text == u"c"; });
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(texts(), QStringList({"a", "d", "e"}));
+    EXPECT_FALSE(b);
+    EXPECT_FALSE(list.ListItems("kb"));
+    EXPECT_EQ(d.Index(), 2);
+    EXPECT_EQ(list.ListItems("kd"), d);
+    // A removed row's key is free again; nothing to remove changes nothing.
+    EXPECT_NO_THROW(list.ListItems.Add(0, "kc", "c2"));
+    EXPECT_EQ(list.ListItems.removeIf([](const ListRowData&) { return false; }), 0);
+    processEvents();
+    EXPECT_EQ(list.model()->rowCount(), 4);
+}

@@ -40,8 +40,6 @@ const ButtonCase QuietButtons[] = {
     {"Ango", &Form1::Ango, &Form1::Image4, &Form1::Ango_MouseDown, &Form1::Ango_MouseMove, &Form1::Ango_MouseUp},
     {"objFileSeparate", &Form1::objFileSeparate, &Form1::Image8, &Form1::objFileSeparate_MouseDown,
      &Form1::objFileSeparate_MouseMove, &Form1::objFileSeparate_MouseUp},
-    {"TrashBox", &Form1::TrashBox, &Form1::Image5, &Form1::TrashBox_MouseDown, &Form1::TrashBox_MouseMove,
-     &Form1::TrashBox_MouseUp},
 };
 
 class ToolBarWindow : public MainWindowTest {

@@ -1,0 +1,47 @@
+#pragma once
+// Emptying the trash for good: the listed entries of one drive's trash or
+// of every drive's, files deleted directly, folders through the one folder
+// deleter (DeleteFolderTree), deepest first. It yields after every file, so
+// the progress window's cancel stays live however large the trash is.
+// No widgets: it runs on an operation context, and tells the window which
+// rows went through a callback.
+#include "app/fileops/trashwindow/TrashRows.h"
+
+#include "app/fileops/engine/OperationContext.h"
+
+#include <QList>
+#include <functional>
+
+namespace trash {
+
+// The rows in the order the emptying takes them: every drive from the top
+// of the list down; one drive ("C:") from the bottom up, its rows only.
+QList<TrashRow> emptyingOrder(const QList<TrashRow>& rows, const QString& drive);
+
+// The question asked before anything is deleted; choiceText is Combo1's
+// text ("C:ドライブの", "全てのドライブの").
+QString emptyQuestionText(const QString& choiceText);
+
+// The message of a file that could not be deleted.
+QString systemErrorText();
+
+struct EmptyingOutcome {
+    enum Kind {
+        Emptied,          // every row given is gone
+        Cancelled,        // the progress window's cancel; what is left stays listed
+        FolderStopped,    // a folder would not go even after a retry (already told, naming it)
+        FileFailed,       // a file would not go (for the caller to tell)
+    };
+    Kind kind = Emptied;
+    QString failedPath;
+    bool complete() const { return kind == Emptied; }
+};
+
+// Deletes the entries of items in their order. gone(row) runs for every
+// row whose entry is no longer there, as soon as it is gone; a folder that
+// a cancel or a failure left half-emptied stays, and so does its row.
+// A link in the trash is removed as a link, never followed.
+EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>& items,
+                           const std::function<void(const TrashRow&)>& gone);
+
+}  // namespace trash

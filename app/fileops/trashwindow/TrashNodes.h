@@ -1,0 +1,25 @@
+#pragma once
+// The trash folders' nodes in the folder trees: a drive node's child named
+// exactly "TRASHQVL" (the whole name, one path component). A folder
+// "TRASHQVL_OLD", or a "TRASHQVL" deeper down, is an ordinary folder.
+// No widgets: the trees' node stores suffice.
+#include "platform/ui/Node.h"
+#include "platform/ui/NodeStore.h"
+
+#include <QList>
+#include <QString>
+
+namespace trash {
+
+// Whether node is a drive's trash folder node.
+bool isTrashNode(const ui::Node& node);
+
+// The trash nodes of tree, in index order: of the drive ("C:", letters
+// without case), or of every drive when drive is empty.
+QList<ui::Node> trashNodes(const ui::NodeStore& tree, const QString& drive);
+
+// After an emptying: the trash nodes of the drive (or every drive) lose
+// their children in both trees.
+void pruneTrashNodes(ui::NodeStore& tree1, ui::NodeStore& tree2, const QString& drive);
+
+}  // namespace trash

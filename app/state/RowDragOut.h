@@ -1,0 +1,67 @@
+#pragma once
+// Rows of another window's list dragged into the main window (search
+// results, trash items). The window's row click arms its flag; the list's
+// mouse-down notes the point, and its mouse-move either begins the drag
+// (left button alone, armed, past the threshold) with what it carries, or
+// disarms the flag. Whatever takes the drag, or none (Esc, a drop on
+// nothing), the flag is cleared when it ends, so a later drop between the
+// main window's own controls is never taken for one of these rows.
+#include "app/state/AppState.h"
+#include "app/state/DragRecord.h"
+#include "app/state/DragThreshold.h"
+
+#include "platform/ui/DragManager.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/ListView.h"
+
+#include <functional>
+
+class RowDragOut {
+public:
+    using RowOf = std::function<DraggedRow(const ui::ListItem&)>;
+
+    RowDragOut(AppState& state, ui::ListView& list, DragSource source, bool AppState::*armed, RowOf rowOf)
+        : state_(state), list_(list), source_(source), armed_(armed), rowOf_(std::move(rowOf))
+    {
+    }
+
+    void pressed(int X, int Y)
+    {
+        downX_ = X;
+        downY_ = Y;
+    }
+
+    void moved(int Button, int X, int Y)
+    {
+        if (Button != ui::vbLeftButton || !(state_.*armed_)) {
+            state_.*armed_ = false;
+            return;
+        }
+        if (!MovedPastDragThreshold(downX_, downY_, X, Y))
+            return;
+        DragRecord record;
+        record.source = source_;
+        for (int i = 1; i <= list_.ListItems.Count(); ++i) {
+            const ui::ListItem item = list_.ListItems(i);
+            if (item.Selected())
+                record.rows.append(rowOf_(item));
+        }
+        state_.Drag = record;
+        list_.Drag(ui::vbBeginDrag);
+        AppState& state = state_;
+        bool AppState::*armed = armed_;
+        ui::DragManager::instance().whenEnded([&state, armed] { state.*armed = false; });
+    }
+
+    int downX() const { return downX_; }
+    int downY() const { return downY_; }
+
+private:
+    AppState& state_;
+    ui::ListView& list_;
+    DragSource source_;
+    bool AppState::*armed_;
+    RowOf rowOf_;
+    int downX_ = 0;
+    int downY_ = 0;
+};

@@ -1,0 +1,238 @@
+// What the trash of each drive lists, emptying it for good (order, cancel,
+// failures, links) and the trees' trash nodes, without a window.
+#include "app/fileops/trashwindow/TrashEmptying.h"
+#include "app/fileops/trashwindow/TrashNodes.h"
+#include "app/fileops/trashwindow/TrashRows.h"
+
+#include "app/fileops/engine/MessageBoxQuestions.h"
+
+#include "platform/core/FaultInjector.h"
+#include "platform/core/FileService.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/ScriptedQuestions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using trash::TrashRow;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QStringList Drives = {QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]")};
+
+QStringList describe(const QList<TrashRow>& rows)
+{
+    QStringList out;
+    for (const TrashRow& r : rows)
+        out.append(r.drive() + u'|' + r.name + (r.isFolder ? QStringLiteral("/") : QString()));
+    return out;
+}
+
+class TrashEmptying : public ::testing::Test {
+protected:
+    TrashEmptying()
+    {
+        drives.build({"C:\\TRASHQVL\\old\\a.txt=a", "C:\\TRASHQVL\\old\\sub\\deep\\b.txt=b", "C:\\TRASHQVL\\note.txt=n",
+                      "C:\\TRASHQVL_OLD\\kept.txt=k", "C:\\docs\\TRASHQVL\\x.txt=x", "D:\\TRASHQVL\\note.txt=dn",
+                      "D:\\TRASHQVL\\pics\\p.png=p"});
+    }
+    ~TrashEmptying() override { core::faults().clear(); }
+
+    trash::EmptyingOutcome empty(const QList<TrashRow>& items)
+    {
+        fileops::OperationContext ctx(state, questions, progress);
+        return trash::emptyTrash(ctx, items, [&](const TrashRow& row) { gone.append(row.drive() + u'|' + row.name); });
+    }
+
+    testkit::DriveFixture drives{QStringLiteral("CD")};
+    testkit::ScriptedDialogs dialogs;
+    testkit::ScriptedQuestions questions;
+    testkit::RecordingProgress progress;
+    AppState state;
+    QStringList gone;
+};
+
+TEST_F(TrashEmptying, ListsEveryDrivesTrashFoldersFirstAndNothingOutsideIt)
+{
+    const QList<TrashRow> rows = trash::readTrashRows(Drives);
+    EXPECT_EQ(describe(rows), (QStringList{"c:|old/", "d:|pics/", "c:|note.txt", "d:|note.txt"}));
+    EXPECT_TRUE(rows[0].key.startsWith(QStringLiteral("DIR ")));
+    EXPECT_NE(rows[0].key, rows[1].key);
+    EXPECT_TRUE(rows[2].key.isEmpty());
+    EXPECT_EQ(rows[2].size, 1);
+    EXPECT_EQ(rows[3].path(), QStringLiteral("d:\\TRASHQVL\\note.txt"));
+    EXPECT_EQ(rows[3].driveText, QStringLiteral("d: [ROOT]"));
+}
+
+TEST_F(TrashEmptying, ADriveWithoutTrashOrWithoutADiskListsNothing)
+{
+    drives.ejectDisk(u'D');
+    EXPECT_EQ(describe(trash::readTrashRows(Drives)), (QStringList{"c:|old/", "c:|note.txt"}));
+    EXPECT_TRUE(trash::readTrashRows({QStringLiteral("e: [NONE]")}).isEmpty());
+}
+
+TEST_F(TrashEmptying, TheChoiceNamesADriveOrAll)
+{
+    EXPECT_EQ(trash::driveChoiceText(QStringLiteral("c: [HOME]")), QStringLiteral("C:ドライブの"));
+    EXPECT_EQ(trash::chosenDrive(QStringLiteral("C:ドライブの")), QStringLiteral("C:"));
+    EXPECT_EQ(trash::chosenDrive(trash::AllDrivesItem), QString());
+}
+
+TEST_F(TrashEmptying, AllDrivesGoFromTheTopOneDriveFromTheBottomUp)
+{
+    const QList<TrashRow> rows = trash::readTrashRows(Drives);
+    EXPECT_EQ(describe(trash::emptyingOrder(rows, QString())), describe(rows));
+    EXPECT_EQ(describe(trash::emptyingOrder(rows, QStringLiteral("C:"))), (QStringList{"c:|note.txt", "c:|old/"}));
+    EXPECT_EQ(describe(trash::emptyingOrder(rows, QStringLiteral("d:"))), (QStringList{"d:|note.txt", "d:|pics/"}));
+}
+
+TEST_F(TrashEmptying, EmptiesNestedFoldersAndReadOnlyOrHiddenFilesAndTellsEachRowGone)
+{
+    ASSERT_TRUE(core::setAttributes("C:\\TRASHQVL\\note.txt", core::AttrReadOnly | core::AttrHidden));
+    ASSERT_TRUE(core::setAttributes("C:\\TRASHQVL\\old\\sub\\deep\\b.txt", core::AttrReadOnly));
+    const QList<TrashRow> rows = trash::readTrashRows(Drives);
+    const trash::EmptyingOutcome outcome = empty(trash::emptyingOrder(rows, QStringLiteral("C:")));
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(gone, (QStringList{"c:|note.txt", "c:|old"}));
+    EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
+    // Only the trash of the drive chosen, and only the real trash folder.
+    EXPECT_EQ(drives.names("D:\\TRASHQVL"), (std::vector<std::string>{"note.txt", "pics"}));
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL_OLD\\kept.txt"));
+    EXPECT_TRUE(drives.exists("C:\\docs\\TRASHQVL\\x.txt"));
+}
+
+TEST_F(TrashEmptying, ACancelMidwayKeepsTheRestOnDiskAndItsRows)
+{
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many.append(QStringLiteral("C:\\TRASHQVL\\old\\f%1.txt=x").arg(i, 2, 10, QChar(u'0')));
+    drives.build(many);
+    progress.onItem = [&](int n, const QString&) {
+        if (n == 12)
+            state.CancelRequested = true;
+    };
+    const QList<TrashRow> rows = trash::readTrashRows(Drives);
+    const trash::EmptyingOutcome outcome = empty(rows);
+    EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::Cancelled);
+    EXPECT_FALSE(state.CancelRequested);
+    // The half-emptied folder and every row after it stay, and so do their entries.
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\old"));
+    EXPECT_LT(drives.names("C:\\TRASHQVL\\old").size(), size_t(42));
+    EXPECT_EQ(drives.read("C:\\TRASHQVL\\note.txt"), "n");
+    EXPECT_EQ(drives.names("D:\\TRASHQVL"), (std::vector<std::string>{"note.txt", "pics"}));
+}
+
+TEST_F(TrashEmptying, AFolderThatWillNotGoEvenAfterTheRetryEndsTheEmptyingWithAMessageNamingIt)
+{
+    core::faults().failOn(core::FsOp::RemoveFolder, "C:\\TRASHQVL\\old\\sub", core::FsError::InUse);
+    dialogs.expectMsgBox(fileops::deleteFailedText("c:\\TRASHQVL\\old\\sub"), ui::vbOK);
+    const trash::EmptyingOutcome outcome = empty(trash::readTrashRows(Drives));
+    EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::FolderStopped);
+    EXPECT_EQ(outcome.failedPath, QStringLiteral("c:\\TRASHQVL\\old\\sub"));
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\old\\sub"));
+    EXPECT_TRUE(drives.exists("D:\\TRASHQVL\\pics\\p.png"));
+}
+
+TEST_F(TrashEmptying, AFileThatWillNotGoStopsTheEmptyingForTheWindowToTell)
+{
+    core::faults().failOn(core::FsOp::DeleteFile, "C:\\TRASHQVL\\note.txt", core::FsError::InUse);
+    const trash::EmptyingOutcome outcome = empty(trash::emptyingOrder(trash::readTrashRows(Drives), "C:"));
+    EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::FileFailed);
+    EXPECT_EQ(outcome.failedPath, QStringLiteral("c:\\TRASHQVL\\note.txt"));
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\old\\a.txt"));
+}
+
+TEST_F(TrashEmptying, ALinkInTheTrashIsRemovedAsALinkNeverFollowed)
+{
+    std::filesystem::create_directory_symlink(drives.native("C:\\docs"), drives.native("C:\\TRASHQVL\\docslink"));
+    const QList<TrashRow> rows = trash::readTrashRows({Drives[0]});
+    ASSERT_TRUE(describe(rows).contains("c:|docslink/"));
+    EXPECT_TRUE(empty(rows).complete());
+    EXPECT_FALSE(drives.exists("C:\\TRASHQVL\\docslink"));
+    EXPECT_EQ(drives.read("C:\\docs\\TRASHQVL\\x.txt"), "x");
+}
+
+TEST_F(TrashEmptying, OnlyANameDirectlyInsideATrashFolderIsDeleted)
+{
+    TrashRow climbing;
+    climbing.name = QStringLiteral("..");
+    climbing.driveText = Drives[0];
+    TrashRow nested = climbing;
+    nested.name = QStringLiteral("..\\docs");
+    EXPECT_TRUE(empty({climbing, nested}).complete());
+    EXPECT_TRUE(drives.exists("C:\\docs\\TRASHQVL\\x.txt"));
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\note.txt"));
+}
+
+// ---- the trees' trash nodes ----
+
+class TrashNodes : public ::testing::Test {
+protected:
+    TrashNodes()
+    {
+        for (ui::NodeStore* tree : {&tree1, &tree2}) {
+            tree->Add(ui::NodeRef(), ui::tvwLast, "dd1", QStringLiteral("--ＴＡＶＯファイル管理--"));
+            tree->Add(ui::NodeRef(), ui::tvwLast, "dd2", QStringLiteral("c: [HOME]"));
+            tree->Add(ui::NodeRef(), ui::tvwLast, "dd3", QStringLiteral("d: [ROOT]"));
+            const ui::Node trashC = tree->Add(QStringLiteral("dd2"), ui::tvwChild, QString(), QStringLiteral("TRASHQVL"));
+            tree->Add(trashC, ui::tvwChild, QString(), QStringLiteral("old"));
+            const ui::Node oldC = tree->Add(QStringLiteral("dd2"), ui::tvwChild, QString(), QStringLiteral("TRASHQVL_OLD"));
+            tree->Add(oldC, ui::tvwChild, QString(), QStringLiteral("kept"));
+            const ui::Node docs = tree->Add(QStringLiteral("dd2"), ui::tvwChild, QString(), QStringLiteral("docs"));
+            const ui::Node inner = tree->Add(docs, ui::tvwChild, QString(), QStringLiteral("TRASHQVL"));
+            tree->Add(inner, ui::tvwChild, QString(), QStringLiteral("x"));
+            const ui::Node trashD = tree->Add(QStringLiteral("dd3"), ui::tvwChild, QString(), QStringLiteral("TRASHQVL"));
+            tree->Add(trashD, ui::tvwChild, QString(), QStringLiteral("pics"));
+        }
+    }
+    int childrenOf(const ui::NodeStore& tree, const QString& fullPath) const
+    {
+        for (int i = 1; i <= tree.Count(); ++i)
+            if (tree(i).FullPath() == fullPath)
+                return tree(i).Children();
+        return -1;
+    }
+    ui::NodeStore tree1, tree2;
+};
+
+TEST_F(TrashNodes, OnlyADrivesChildNamedExactlyTRASHQVLIsATrashNode)
+{
+    QStringList paths;
+    for (const ui::Node& node : trash::trashNodes(tree1, QString()))
+        paths.append(node.FullPath());
+    EXPECT_EQ(paths, (QStringList{"c: [HOME]\\TRASHQVL", "d: [ROOT]\\TRASHQVL"}));
+    ASSERT_EQ(trash::trashNodes(tree1, QStringLiteral("D:")).size(), 1);
+    EXPECT_EQ(trash::trashNodes(tree1, QStringLiteral("D:"))[0].FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
+}
+
+TEST_F(TrashNodes, PruningOneDriveEmptiesItsTrashNodeInBothTreesAndNothingElse)
+{
+    trash::pruneTrashNodes(tree1, tree2, QStringLiteral("C:"));
+    for (const ui::NodeStore* tree : {&tree1, &tree2}) {
+        EXPECT_EQ(childrenOf(*tree, "c: [HOME]\\TRASHQVL"), 0);
+        EXPECT_EQ(childrenOf(*tree, "c: [HOME]\\TRASHQVL_OLD"), 1);
+        EXPECT_EQ(childrenOf(*tree, "c: [HOME]\\docs\\TRASHQVL"), 1);
+        EXPECT_EQ(childrenOf(*tree, "d: [ROOT]\\TRASHQVL"), 1);
+    }
+    EXPECT_EQ(tree1.Count(), tree2.Count());
+}
+
+TEST_F(TrashNodes, PruningAllDrivesEmptiesEveryTrashNode)
+{
+    trash::pruneTrashNodes(tree1, tree2, QString());
+    for (const ui::NodeStore* tree : {&tree1, &tree2}) {
+        EXPECT_EQ(childrenOf(*tree, "c: [HOME]\\TRASHQVL"), 0);
+        EXPECT_EQ(childrenOf(*tree, "d: [ROOT]\\TRASHQVL"), 0);
+        EXPECT_EQ(childrenOf(*tree, "c: [HOME]\\TRASHQVL_OLD"), 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+// The trash window over drive letters in temporary folders, with scripted
+// dialogs and a stand-in for the main window: listing, sorting, the row
+// drag, the restore hook, emptying with its question, cancel and failures.
+#include "app/fileops/trashwindow/TrashForm.h"
+#include "app/fileops/trashwindow/TrashEmptying.h"
+
+#include "app/fileops/engine/MessageBoxQuestions.h"
+#include "app/fileops/windows/Form4.h"
+
+#include "platform/core/FaultInjector.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DragManager.h"
+#include "platform/ui/KeyCodes.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/MainWindowStandIn.h"
+#include "tests/testkit/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class TrashWindow : public ::testing::Test {
+protected:
+    TrashWindow() : app(ui::testApp()), drives(QStringLiteral("CDE"))
+    {
+        drives.build({"C:\\TRASHQVL\\zeta\\in.txt=z", "C:\\TRASHQVL\\alpha\\sub\\deep.txt=a", "C:\\TRASHQVL\\b.txt=bb",
+                      "C:\\TRASHQVL\\a.txt=a", "D:\\TRASHQVL\\a.txt=da", "D:\\TRASHQVL\\mid\\m.txt=m",
+                      "C:\\TRASHQVL_OLD\\kept.txt=k", "E:\\data.txt=e"});
+        main.drives = {QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]"), QStringLiteral("e: [DATA]")};
+        for (ui::TreeView* tree : {&main.TreeView1, &main.TreeView2}) {
+            ui::NodeStore& nodes = tree->Nodes;
+            nodes.Add(ui::NodeRef(), ui::tvwLast, "dd1", QStringLiteral("--ＴＡＶＯファイル管理--"));
+            nodes.Add(ui::NodeRef(), ui::tvwLast, "dd2", main.drives[0]);
+            nodes.Add(ui::NodeRef(), ui::tvwLast, "dd3", main.drives[1]);
+            const ui::Node c = nodes.Add(QStringLiteral("dd2"), ui::tvwChild, QString(), QStringLiteral("TRASHQVL"));
+            nodes.Add(c, ui::tvwChild, QString(), QStringLiteral("zeta"));
+            const ui::Node old = nodes.Add(QStringLiteral("dd2"), ui::tvwChild, QString(), QStringLiteral("TRASHQVL_OLD"));
+            nodes.Add(old, ui::tvwChild, QString(), QStringLiteral("kept"));
+            const ui::Node d = nodes.Add(QStringLiteral("dd3"), ui::tvwChild, QString(), QStringLiteral("TRASHQVL"));
+            nodes.Add(d, ui::tvwChild, QString(), QStringLiteral("mid"));
+        }
+        window.Show();
+    }
+    ~TrashWindow() override
+    {
+        if (ui::DragManager::instance().isActive())
+            ui::DragManager::instance().cancel();
+        window.Unload();
+        core::faults().clear();
+    }
+
+    // "name|drive letter" of every row, top to bottom.
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 1; i <= window.ListView1.ListItems.Count(); ++i) {
+            const ui::ListItem row = window.ListView1.ListItems(i);
+            out.append(row.Text() + u'|' + row.SubItems(1).left(2));
+        }
+        return out;
+    }
+    ui::ListItem rowNamed(const QString& name, const QString& drive) const
+    {
+        for (int i = 1; i <= window.ListView1.ListItems.Count(); ++i) {
+            const ui::ListItem row = window.ListView1.ListItems(i);
+            if (row.Text() == name && row.SubItems(1).startsWith(drive))
+                return row;
+        }
+        return {};
+    }
+    int trashChildren(int tree, const QString& drive) const
+    {
+        ui::NodeStore& nodes = main.folderTree(tree).Nodes;
+        for (int i = 1; i <= nodes.Count(); ++i)
+            if (nodes(i).FullPath().startsWith(drive) && nodes(i).Text() == u"TRASHQVL")
+                return nodes(i).Children();
+        return -1;
+    }
+    void choose(const QString& item)
+    {
+        for (int i = 0; i < window.Combo1.ListCount(); ++i)
+            if (window.Combo1.List(i) == item)
+                window.Combo1.setListIndex(i);
+        ASSERT_EQ(window.Combo1.Text(), item);
+    }
+    void expectEmptyQuestion(const QString& choice, int answer)
+    {
+        dialogs.expectMsgBox(trash::emptyQuestionText(choice), answer).withStyle(ui::vbOKCancel | ui::vbQuestion);
+    }
+
+    QApplication& app;
+    testkit::DriveFixture drives;
+    testkit::ScriptedDialogs dialogs;
+    AppState state;
+    mutable testkit::MainWindowStandIn main;
+    Form4 progress{state};
+    TrashForm window{state, main, progress};
+};
+
+TEST_F(TrashWindow, ListsEveryDrivesTrashFoldersFirstEachBlockByName)
+{
+    EXPECT_TRUE(main.overlayShown(ToolOverlay::Trash));
+    EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "a.txt|d:", "b.txt|c:"}));
+    const ui::ListItem folder = rowNamed("alpha", "c:");
+    EXPECT_FALSE(folder.Key().isEmpty());
+    EXPECT_EQ(folder.SubItems(1), QStringLiteral("c: [HOME]"));
+    EXPECT_EQ(folder.SubItems(2), QStringLiteral("ﾌｫﾙﾀﾞｰ"));
+    EXPECT_EQ(folder.SmallIcon(), 1);
+    const ui::ListItem file = rowNamed("b.txt", "c:");
+    EXPECT_TRUE(file.Key().isEmpty());
+    EXPECT_EQ(file.SubItems(2), QStringLiteral("2"));
+    EXPECT_EQ(file.SmallIcon(), 2);
+    EXPECT_FALSE(file.SubItems(3).isEmpty());
+    // One item per drive, whether its trash exists or not, and "every drive".
+    QStringList items;
+    for (int i = 0; i < window.Combo1.ListCount(); ++i)
+        items.append(window.Combo1.List(i));
+    EXPECT_EQ(items, (QStringList{"C:ドライブの", "D:ドライブの", "E:ドライブの", "全てのドライブの"}));
+    EXPECT_EQ(window.Combo1.Text(), QString());
+}
+
+TEST_F(TrashWindow, SortsByTheClickedColumnAndTheNameColumnBringsFoldersBackOnTop)
+{
+    // Dates by their text, which orders them in time: b.txt, then alpha, then the rest.
+    const auto at = [](int year) {
+        return std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * (2026 - year));
+    };
+    std::filesystem::last_write_time(drives.native("C:\\TRASHQVL\\b.txt"), at(2001));
+    std::filesystem::last_write_time(drives.native("C:\\TRASHQVL\\alpha"), at(2005));
+    window.Unload();
+    window.Show();
+
+    window.ListView1_ColumnClick(window.ListView1.ColumnHeaders(4));
+    EXPECT_EQ(listed().mid(0, 2), (QStringList{"b.txt|c:", "alpha|c:"}));
+    window.ListView1_ColumnClick(window.ListView1.ColumnHeaders(2));
+    const QStringList byDrive = listed();
+    EXPECT_EQ(byDrive.filter("|c:").size(), 4);
+    EXPECT_TRUE(byDrive.indexOf("mid|d:") > byDrive.indexOf("zeta|c:") && byDrive.indexOf("a.txt|d:") > 3);
+    EXPECT_EQ(byDrive[0], QStringLiteral("b.txt|c:"));   // files and folders mixed
+    window.ListView1_ColumnClick(window.ListView1.ColumnHeaders(3));
+    EXPECT_EQ(listed(), byDrive);
+    window.ListView1_ColumnClick(window.ListView1.ColumnHeaders(1));
+    EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "a.txt|d:", "b.txt|c:"}));
+}
+
+TEST_F(TrashWindow, UnloadHidesTheOverlayAndDropsTheRestoreHook)
+{
+    ASSERT_TRUE(state.TrashRowRestored);
+    window.Command1_Click();
+    EXPECT_FALSE(window.IsLoaded());
+    EXPECT_FALSE(main.overlayShown(ToolOverlay::Trash));
+    EXPECT_FALSE(state.TrashRowRestored);
+}
+
+TEST_F(TrashWindow, TheRestoreHookRemovesTheRowOfThatDriveAndName)
+{
+    ui::ListItem selected = rowNamed("b.txt", "c:");
+    selected.setSelected(true);
+    state.TrashRowRestored(QStringLiteral("d: [ROOT]"), QStringLiteral("a.txt"));
+    EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "b.txt|c:"}));
+    EXPECT_TRUE(selected.Selected());
+    state.TrashRowRestored(QStringLiteral("C: [HOME]"), QStringLiteral("zeta"));
+    EXPECT_FALSE(rowNamed("zeta", "c:"));
+    state.TrashRowRestored(QStringLiteral("c: [HOME]"), QStringLiteral("none"));
+    EXPECT_EQ(listed().size(), 4);
+}
+
+TEST_F(TrashWindow, ADraggedRowCarriesItsNameAndDriveAndTheFlagEndsWithTheDrag)
+{
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    };
+    const std::vector<Case> cases = {
+        {"Esc", [] { ui::DragManager::instance().pressKey(27, 0); }},
+        {"dropped on the main window's list",
+         [&] {
+             ui::DragManager::instance().moveTo(main.ListView1, 30, 30);
+             ui::DragManager::instance().drop();
+         }},
+        {"dropped on nothing",
+         [] {
+             ui::DragManager::instance().moveToNothing();
+             ui::DragManager::instance().drop();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ui::ListItem row = rowNamed("mid", "d:");
+        row.setSelected(true);
+        const int clears = main.stockClears2;
+        window.ListView1_MouseDown(ui::vbLeftButton, 0, 200, 200);
+        window.ListView1_ItemClick(row);
+        EXPECT_TRUE(state.DragFromTrash);
+        EXPECT_EQ(main.stockClears2, clears + 1);
+        window.ListView1_MouseMove(ui::vbLeftButton, 0, 215, 185);   // 15 twips: still a click
+        EXPECT_FALSE(ui::DragManager::instance().isActive());
+        window.ListView1_MouseMove(ui::vbLeftButton, 0, 216, 200);
+        ASSERT_TRUE(ui::DragManager::instance().isActive());
+        EXPECT_EQ(state.Drag.source, DragSource::Trash);
+        ASSERT_EQ(state.Drag.rows.size(), 1);
+        EXPECT_EQ(state.Drag.rows[0].name, QStringLiteral("mid"));
+        EXPECT_EQ(state.Drag.rows[0].folder, QStringLiteral("d: [ROOT]"));
+        EXPECT_TRUE(state.Drag.rows[0].isFolder);
+        c.end();
+        EXPECT_FALSE(ui::DragManager::instance().isActive());
+        EXPECT_FALSE(state.DragFromTrash);
+    }
+}
+
+TEST_F(TrashWindow, AMoveWithoutTheLeftButtonDisarmsAndAnEmptyRowArmsNothing)
+{
+    window.ListView1_ItemClick(rowNamed("mid", "d:"));
+    window.ListView1_MouseMove(0, 0, 900, 900);
+    EXPECT_FALSE(state.DragFromTrash);
+    EXPECT_FALSE(ui::DragManager::instance().isActive());
+    window.ListView1_ItemClick(ui::ListItem());
+    EXPECT_FALSE(state.DragFromTrash);
+    EXPECT_EQ(main.stockClears2, 1);
+}
+
+TEST_F(TrashWindow, EmptyingNeedsADriveChosenAndDoesNothingOnAnEmptyList)
+{
+    dialogs.expectMsgBox(QStringLiteral("ごみ箱を空にするドライブを選択して下さい．"), ui::vbOK).withIcon(ui::vbCritical);
+    window.Command2_Click();
+    EXPECT_EQ(listed().size(), 6);
+
+    // An empty list: nothing is asked even with no drive chosen.
+    window.ListView1.ListItems.Clear();
+    window.Command2_Click();
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(TrashWindow, EmptyingOneDriveAsksFirstAndTakesOnlyThatDrive)
+{
+    choose(QStringLiteral("C:ドライブの"));
+    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbCancel);
+    window.Command2_Click();
+    EXPECT_EQ(listed().size(), 6);
+    EXPECT_EQ(drives.names("C:\\TRASHQVL").size(), size_t(4));
+
+    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
+    window.Command2_Click();
+    EXPECT_EQ(listed(), (QStringList{"mid|d:", "a.txt|d:"}));
+    EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
+    EXPECT_EQ(drives.names("D:\\TRASHQVL").size(), size_t(2));
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL_OLD\\kept.txt"));
+    for (int tree : {1, 2}) {
+        EXPECT_EQ(trashChildren(tree, "c:"), 0);
+        EXPECT_EQ(trashChildren(tree, "d:"), 1);
+    }
+    EXPECT_GE(main.listRedraws, 1);
+    EXPECT_FALSE(progress.IsLoaded());
+    EXPECT_EQ(state.OperationDepth, 0);
+}
+
+TEST_F(TrashWindow, EmptyingEveryDriveEmptiesTheListTheFoldersAndEveryTrashNode)
+{
+    choose(trash::AllDrivesItem);
+    expectEmptyQuestion(trash::AllDrivesItem, ui::vbOK);
+    window.Command2_Click();
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
+    EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
+    EXPECT_EQ(drives.read("E:\\data.txt"), "e");
+    for (int tree : {1, 2}) {
+        EXPECT_EQ(trashChildren(tree, "c:"), 0);
+        EXPECT_EQ(trashChildren(tree, "d:"), 0);
+    }
+}
+
+TEST_F(TrashWindow, ACancelFromTheProgressWindowKeepsTheRestListedAndReadsTheTrashNodesAgain)
+{
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many.append(QStringLiteral("C:\\TRASHQVL\\alpha\\f%1.txt=x").arg(i, 2, 10, QChar(u'0')));
+    drives.build(many);
+    choose(trash::AllDrivesItem);
+    expectEmptyQuestion(trash::AllDrivesItem, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
+    dialogs.atYield(dialogs.yieldCount() + 20, [&] { progress.DedEnd_Click(); });
+    window.Command2_Click();
+
+    // Alpha was being emptied: it and every later row stay, on disk and listed.
+    EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "a.txt|d:", "b.txt|c:"}));
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\alpha"));
+    EXPECT_LT(drives.names("C:\\TRASHQVL\\alpha").size(), size_t(61));
+    EXPECT_EQ(drives.read("D:\\TRASHQVL\\mid\\m.txt"), "m");
+    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(progress.IsLoaded());
+    // Both drives' trash nodes were read again, the last one is current.
+    EXPECT_EQ(main.newInfoCalls, 2);
+    EXPECT_EQ(state.CurrentNode.FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
+}
+
+TEST_F(TrashWindow, ACancelAmongManyFileRowsLeavesExactlyTheEntriesStillOnDiskListed)
+{
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many.append(QStringLiteral("C:\\TRASHQVL\\n%1.txt=x").arg(i, 3, 10, QChar(u'0')));
+    drives.build(many);
+    window.Unload();
+    window.Show();
+    choose(QStringLiteral("C:ドライブの"));
+    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
+    dialogs.atYield(dialogs.yieldCount() + 120, [&] { state.CancelRequested = true; });
+    window.Command2_Click();
+
+    QStringList onDisk;
+    for (const QChar letter : {u'C', u'D'})
+        for (const std::string& name : drives.names(QString(letter) + QStringLiteral(":\\TRASHQVL")))
+            onDisk.append(QString::fromStdString(name) + u'|' + QString(letter).toLower() + u':');
+    QStringList rows = listed();
+    EXPECT_GT(rows.size(), 10);
+    EXPECT_LT(rows.size(), 206);
+    EXPECT_EQ(rows.size(), onDisk.size());
+    rows.sort();
+    onDisk.sort();
+    EXPECT_EQ(rows, onDisk);
+    // Folder rows that stay keep their keys, so they still sort to the top.
+    window.ListView1_ColumnClick(window.ListView1.ColumnHeaders(1));
+    EXPECT_FALSE(window.ListView1.ListItems(1).Key().isEmpty());
+}
+
+TEST_F(TrashWindow, AFolderThatCannotBeRemovedEndsTheEmptyingWithAMessageNamingIt)
+{
+    core::faults().failOn(core::FsOp::RemoveFolder, "C:\\TRASHQVL\\alpha\\sub", core::FsError::InUse);
+    choose(QStringLiteral("C:ドライブの"));
+    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
+    dialogs.expectMsgBox(fileops::deleteFailedText("c:\\TRASHQVL\\alpha\\sub"), ui::vbOK);
+    window.Command2_Click();
+    // From the bottom up: b.txt, a.txt and zeta went; alpha stopped it.
+    EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "a.txt|d:"}));
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\alpha\\sub"));
+    EXPECT_EQ(main.newInfoCalls, 1);
+    EXPECT_EQ(trashChildren(1, "c:"), 1);   // not pruned: the trash is not empty
+}
+
+TEST_F(TrashWindow, AFileThatCannotBeDeletedGivesTheSystemErrorAndStaysListed)
+{
+    core::faults().failOn(core::FsOp::DeleteFile, "C:\\TRASHQVL\\a.txt", core::FsError::InUse);
+    choose(QStringLiteral("C:ドライブの"));
+    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
+    dialogs.expectMsgBox(trash::systemErrorText(), ui::vbOK).withIcon(ui::vbCritical);
+    window.Command2_Click();
+    EXPECT_TRUE(rowNamed("a.txt", "c:"));
+    EXPECT_FALSE(rowNamed("b.txt", "c:"));
+    EXPECT_EQ(drives.read("C:\\TRASHQVL\\a.txt"), "a");
+    EXPECT_FALSE(progress.IsLoaded());
+}
+
+}  // namespace
