@@ -53,13 +53,6 @@ void makeTree(const fs::path& top, int folders, int files, int64_t bytes)
     std::fclose(f);
 }
 
-int64_t countFiles(const fs::path& top)
-{
-    int64_t n = 0;
-    for (const auto& e : fs::recursive_directory_iterator(top))
-        n += e.is_regular_file() ? 1 : 0;
-    return n;
-}
 
 bool haveTool(const char* name)
 {
@@ -84,7 +77,7 @@ void timeTree(const char* what, const fs::path& source, const fs::path& target, 
         runTool({"cp", "-r", (source / name).string(), (target / name).string()});
     });
     ours();
-    if (countFiles(target / name) != countFiles(source / name))
+    if (bench::countFiles(target / name) != bench::countFiles(source / name))
         std::exit(4);
     const double ratio = cp.ours / cp.tool;
     std::printf("%-7s ours %8.3f s   cp -r    %8.3f s   ours/cp -r    %5.2f (target <= 1.2) %s\n", what, cp.ours,

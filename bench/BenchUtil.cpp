@@ -89,4 +89,12 @@ void makeFile(const std::string& path, int64_t bytes, bool text)
     std::fclose(f);
 }
 
+int64_t countFiles(const std::string& top)
+{
+    int64_t n = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(top))
+        n += e.is_regular_file() ? 1 : 0;
+    return n;
+}
+
 }  // namespace bench

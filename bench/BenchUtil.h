@@ -31,6 +31,9 @@ Timing compare(const std::function<void()>& prepare, const std::function<void()>
 // of the given size; one already there with that size is kept.
 void makeFile(const std::string& path, int64_t bytes, bool text);
 
+// Regular files anywhere below top (how a copy is checked for completeness).
+int64_t countFiles(const std::string& top);
+
 int runTool(const std::vector<std::string>& args, ToolErrors errors = ToolErrors::Shown,
             const std::string& outputPath = "/dev/null");
 

@@ -74,13 +74,6 @@ void makeTree(const fs::path& top, int folders, int files)
     std::fclose(f);
 }
 
-int64_t countFiles(const fs::path& top)
-{
-    int64_t n = 0;
-    for (const auto& e : fs::recursive_directory_iterator(top))
-        n += e.is_regular_file() ? 1 : 0;
-    return n;
-}
 
 }  // namespace
 
@@ -133,7 +126,7 @@ int main(int argc, char** argv)
                                         std::exit(3);
                                 },
                                 [&] { runTool({"cp", "-r", (source / "tree").string(), (target / "tree").string()}); });
-    if (countFiles(target / "tree") != countFiles(source / "tree"))
+    if (bench::countFiles(target / "tree") != bench::countFiles(source / "tree"))
         std::exit(4);
     report("tree", tree, "cp -r");
 

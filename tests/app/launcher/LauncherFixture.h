@@ -52,6 +52,17 @@ protected:
         });
     }
 
+    // The titles and positions of the entries in list order.
+    QStringList titles() const { return field(&LauncherEntry::title); }
+    QStringList positions() const { return field(&LauncherEntry::position); }
+    QStringList field(QString LauncherEntry::*member) const
+    {
+        QStringList all;
+        for (const LauncherEntry& e : launcher.entries())
+            all << e.*member;
+        return all;
+    }
+
     static QColor colourOf(int i) { return QColor(QColor::fromHsv(i * 37 % 360, 200, 220).rgb()); }
     static QString programOf(int i) { return QStringLiteral("C:\\apps\\p%1.exe").arg(i); }
 

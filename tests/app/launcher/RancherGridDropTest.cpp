@@ -55,20 +55,6 @@ protected:
         return snapshot().pixelColor(gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16));
     }
     QPoint centre(int cell) const { return gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16); }
-    QStringList titles() const
-    {
-        QStringList all;
-        for (const LauncherEntry& e : launcher.entries())
-            all << e.title;
-        return all;
-    }
-    QStringList positions() const
-    {
-        QStringList all;
-        for (const LauncherEntry& e : launcher.entries())
-            all << e.position;
-        return all;
-    }
     // An entry dragged from one cell and dropped on another.
     void dragInGrid(int from, QPoint to)
     {

@@ -56,20 +56,6 @@ protected:
         press(p, button);
         release(p, button);
     }
-    QStringList titles() const
-    {
-        QStringList all;
-        for (const LauncherEntry& e : launcher.entries())
-            all << e.title;
-        return all;
-    }
-    QStringList positions() const
-    {
-        QStringList all;
-        for (const LauncherEntry& e : launcher.entries())
-            all << e.position;
-        return all;
-    }
     int starts() const { return int(starter.calls.size()); }
 
     testkit::ScriptedDialogs dialogs;
