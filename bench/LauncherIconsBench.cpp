@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const fs::path root = fs::temp_directory_path() / ("tavo-icons-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "bin");
-    core::setDriveMap(core::DriveMap({core::Drive{QChar(u'C'), root.string()}}));
+    core::setDriveMap(core::DriveMap({core::Drive{QChar(u'C'), root.string(), core::DriveFixed, QString()}}));
 
     QStringList programs;
     for (int i = 0; i < Entries; ++i)

@@ -49,6 +49,8 @@ protected:
                 ++mainHides;
                 mainVisible = false;
             },
+            {},
+            {},
         });
     }
 

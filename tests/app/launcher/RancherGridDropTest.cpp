@@ -117,8 +117,9 @@ TEST_P(RancherMoves, ADroppedEntrySwapsOrInserts)
     EXPECT_FALSE(launcher.FromGrid);
     EXPECT_TRUE(launcher.Timer1.Enabled());
     for (int i = 1; i <= int(c.titles.size()); ++i) {
-        if (!c.titles[i - 1].isEmpty())
+        if (!c.titles[i - 1].isEmpty()) {
             EXPECT_EQ(iconColour(i), colourOf(c.titles[i - 1].mid(1).toInt())) << "cell " << i;
+        }
     }
 }
 

@@ -26,7 +26,8 @@ class ExecLines : public ::testing::TestWithParam<ExecCase> {};
 TEST_P(ExecLines, SplitByTheQuotingRulesWithFilesInTheFieldCodes)
 {
     const ExecCase& c = GetParam();
-    const DesktopEntry entry{QStringLiteral("Notes"), c.exec, QString(), QStringLiteral("notes-icon")};
+    const DesktopEntry entry{QStringLiteral("Notes"), c.exec, QString(), QStringLiteral("notes-icon"),
+                             QStringLiteral("Application"), false, false};
     const auto args = execArguments(c.exec, c.files, entry, QStringLiteral("/apps/notes.desktop"));
     ASSERT_TRUE(args.has_value());
     EXPECT_EQ(*args, c.expected);
