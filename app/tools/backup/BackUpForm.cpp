@@ -12,6 +12,7 @@
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/TreeView.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -20,6 +21,8 @@ const QString SlotNames[] = {QStringLiteral("ファイル１"), QStringLiteral("
 constexpr int RowIcon = 1;
 // The list picture of a folder stands for every row, files included.
 constexpr int FolderListImage = 1;
+// A label's border and a little air on either side of its text, in twips.
+constexpr int LabelPadding = 60;
 
 // While the window is topmost, whatever asks or copies puts it out of the way.
 class MinimizedWhile {
@@ -67,7 +70,10 @@ void BackUpForm::design()
         label->setForeColor(yellow);
         label->setBorderStyle(1);
     }
-    Label1.Move(930, 30, 1935, 225);
+    // The design's width held the caption in its own face; this screen's
+    // face may need more, taken on the left so the label still ends beside Label2.
+    const int label1Width = std::max(1935, Label1.TextWidth(Label1.Caption()) + LabelPadding);
+    Label1.Move(std::max(0, 930 + 1935 - label1Width), 30, label1Width, 225);
     Label2.Move(3000, 30, 1935, 225);
     Frame2.Move(240, 330, 5535, 615);
     Text1.Move(480 - 240, 540 - 330, 5055, 270);
@@ -88,6 +94,9 @@ void BackUpForm::design()
     Command5.Move(180, 960, 1695, 495);
     Fukugen.Move(1940, 960, 1695, 495);
     Command6.Move(3690, 960, 1695, 495);
+    // The slot buttons sit on the button panel, not under it.
+    for (ui::CommandButton* slotButton : {&Command2, &Command4, &Command3})
+        slotButton->ZOrder(0);
     ImageList1.setImageSize(16, 16);
     ImageList1.Add(Artwork::listImage(FolderListImage));
     BackUpListView1.setSmallIcons(&ImageList1);

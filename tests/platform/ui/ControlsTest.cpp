@@ -16,6 +16,8 @@
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -142,6 +144,22 @@ TEST_F(ControlsTest, ListBoxExtendedMultiSelect)
     }
     EXPECT_EQ(l.ListCount(), 2);
     EXPECT_EQ(l.List(1), QStringLiteral("C:\\b\\"));
+}
+
+TEST_F(ControlsTest, AFramesTopLineRunsThroughItsCaptionAboveTheControlsBelowIt)
+{
+    form.Show();
+    QWidget* frame = form.Frame1.widget();
+    const QImage picture = frame->grab().toImage();
+    // The first row right of the caption that is not the frame's background.
+    const int x = picture.width() - 4;
+    const QRgb background = picture.pixel(x, 0);
+    int line = 0;
+    while (line < picture.height() && picture.pixel(x, line) == background)
+        ++line;
+    const int captionHeight = QFontMetrics(frame->font()).height();
+    EXPECT_LT(line, captionHeight * 2 / 3);
+    EXPECT_LT(line, form.Option1.widget()->y());
 }
 
 TEST_F(ControlsTest, OptionButtonsInAFrameExcludeEachOther)

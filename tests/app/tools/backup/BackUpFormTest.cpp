@@ -94,6 +94,30 @@ TEST_F(BackUpWindow, TheFirstShowWithoutSlotFilesBeepsAndShowsNothing)
     EXPECT_FALSE(main.overlayShown(ToolOverlay::Backup));
 }
 
+TEST_F(BackUpWindow, TheSlotButtonsAreNotHiddenUnderTheButtonPanel)
+{
+    // Also after the window was closed and shown again.
+    for (int show = 1; show <= 2; ++show) {
+        window.Show();
+        for (ui::CommandButton* button : {&window.Command2, &window.Command4, &window.Command3}) {
+            QWidget* widget = button->widget();
+            QWidget* hit = widget->parentWidget()->childAt(widget->geometry().center());
+            EXPECT_TRUE(hit == widget || widget->isAncestorOf(hit)) << button->Caption().toStdString();
+        }
+        window.Command6_Click();
+    }
+}
+
+TEST_F(BackUpWindow, TheSlotLabelsShowTheirWholeTextSideBySide)
+{
+    window.Show();
+    // The text and a pixel of border on either side.
+    for (ui::Label* label : {&window.Label1, &window.Label2})
+        EXPECT_LE(label->TextWidth(label->Caption()) + 30, label->Width()) << label->Caption().toStdString();
+    EXPECT_GE(window.Label1.Left(), 0);
+    EXPECT_LE(window.Label1.Left() + window.Label1.Width(), window.Label2.Left());
+}
+
 TEST_F(BackUpWindow, FolderAndFileRowsAreAppendedInTheListsOrderAndTheDragStateIsReset)
 {
     window.Show();
