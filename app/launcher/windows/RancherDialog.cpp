@@ -75,7 +75,9 @@ void RancherDialog::design()
     setMaxButton(false);
     setShowInTaskbar(false);
     setBackColor(ui::rgb(128, 128, 128));
-    Move(0, 0, 6165, 2310);
+    // Sized by its client area, the frame's margin on every side: the
+    // designed outer size leaves the buttons' lower half under the frame.
+    MoveClient(0, 0, 72 + 6012 + 72, 72 + 2184 + 72);
     Frame2.Move(72, 72, 6012, 2184);
     Frame2.setForeColor(ui::rgb(0, 64, 0));
     Label2.Move(156, 396, 1152, 252);
