@@ -128,6 +128,8 @@ void RancherForm::Form_Load()
     if (!GridView) {
         showGridControls(false);
         mnuIconDelete.setVisible(false);
+        const QSize list = listWindowSize();
+        Move(Left(), Top(), list.width(), list.height());
         return;
     }
     IconCapacity = 20;
@@ -320,6 +322,14 @@ void RancherForm::LoadEntryIcons()
 
 QSize RancherForm::reportedFrame() const { return gridgeometry::frameSize(frameMargins()); }
 
+QSize RancherForm::listWindowSize() const
+{
+    // The designed outer size, less the frame the desktop draws, would cut
+    // off the preview box's right edge and the list's last rows.
+    const QSize outer = QSize(DesignGridWidth, DesignGridHeight) + reportedFrame();
+    return {outer.width() * PixelTwipsX, outer.height() * PixelTwipsY};
+}
+
 void RancherForm::FitWindowToGrid()
 {
     LayoutBusy = true;
@@ -336,8 +346,9 @@ void RancherForm::Form_Resize()
 {
     if (!GridView) {
         // The list keeps its designed window.
-        if (Width() != DesignFormWidth || Height() != DesignFormHeight)
-            Move(Left(), Top(), DesignFormWidth, DesignFormHeight);
+        const QSize list = listWindowSize();
+        if (Width() != list.width() || Height() != list.height())
+            Move(Left(), Top(), list.width(), list.height());
         return;
     }
     if (LayoutBusy)

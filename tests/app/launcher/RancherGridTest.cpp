@@ -130,9 +130,12 @@ TEST_F(RancherGridTest, TheListViewKeepsItsDesignedSize)
     EXPECT_FALSE(launcher.GridView);
     EXPECT_TRUE(launcher.RancherListView1.Visible());
     EXPECT_TRUE(launcher.IconHandles.empty());
+    // Its client area holds the designed picture of 532 by 200 pixels.
+    EXPECT_EQ(launcher.ScaleWidth(), 532);
+    EXPECT_EQ(launcher.ScaleHeight(), 200);
+    const QSize list(launcher.Width(), launcher.Height());
     launcher.setWidth(3000);
-    EXPECT_EQ(launcher.Width(), 8055);
-    EXPECT_EQ(launcher.Height(), 3120);
+    EXPECT_EQ(QSize(launcher.Width(), launcher.Height()), list);
 }
 
 TEST_F(RancherGridTest, DraggingOverTheListFrameBringsTheLauncherUp)
@@ -246,9 +249,11 @@ TEST_F(RancherShrinkTest, ADelayOfZeroNeverShrinks)
 TEST_F(RancherShrinkTest, TheListViewNeverShrinks)
 {
     open(5000, false);
+    const int listWidth = launcher.Width();
     clock.advance(200000);
     EXPECT_FALSE(launcher.isShrunk());
-    EXPECT_EQ(launcher.Width(), 8055);
+    EXPECT_EQ(launcher.Width(), listWidth);
+    EXPECT_EQ(launcher.ScaleWidth(), 532);
 }
 
 TEST_F(RancherShrinkTest, AResizeWhileShrunkLeavesTheGridAndTheCloseSavesIt)
