@@ -22,6 +22,20 @@ RancherDialog::RancherDialog(RancherForm& launcher) : ui::Form(QStringLiteral("R
 
 void RancherDialog::Form_Load() { Move(ui::Screen::Width() / 2 - 3126, ui::Screen::Height() / 2 - 1350); }
 
+void RancherDialog::Form_Activate()
+{
+    // The focus a window gives its first box as it comes up raises no
+    // GotFocus: the box is chosen and selected here, so typing replaces its text.
+    ui::Control* active = ActiveControl();
+    if (!active) {
+        TitleText.SetFocus();
+        return;
+    }
+    for (ui::TextBox* box : {&TitleText, &SpeaceText, &AppliText})
+        if (active == box)
+            selectAll(*box);
+}
+
 void RancherDialog::Form_QueryUnload(bool& cancel, int unloadMode)
 {
     // Closed by the desktop: the dialog's own cancel, which unloads it.

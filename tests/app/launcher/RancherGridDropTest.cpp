@@ -388,6 +388,17 @@ TEST_F(RancherDropTest, EveryControlOfTheDialogLiesInsideItsClientArea)
     dialog.Unload();
 }
 
+TEST_F(RancherDropTest, TheShownDialogHasTheTitleBoxFocusedWithItsTextSelected)
+{
+    // Typing at once replaces the designed text instead of adding to it.
+    RancherDialog& dialog = launcher.RancherDialog;
+    dialog.Show();
+    processEvents();
+    EXPECT_EQ(dialog.ActiveControl(), &dialog.TitleText);
+    EXPECT_EQ(dialog.TitleText.SelText(), QStringLiteral("タイトル名"));
+    dialog.Unload();
+}
+
 TEST_F(RancherDropTest, AChangeFromTheGridStoresTheFolderWithoutItsLastBackslash)
 {
     open(3);
