@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -515,6 +516,12 @@ void RancherForm::design()
     MyIconPicture.Move(494, 2, 36, 36);
     Label1.Move(494, 40, 36, 14);
     Label1.setFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25);
+    // The face standing in for the designed one is wider: the caption gets a
+    // smaller size rather than losing its last character at the window's edge.
+    for (double points = 8.25; Label1.TextWidth(Label1.Caption()) > Label1.Width() * ui::TwipsPerPixel && points > 5;) {
+        points -= 0.75;
+        Label1.setFont(QStringLiteral("ＭＳ Ｐゴシック"), points);
+    }
     Frame1.Move(472, 66, 59, 115);
     Command1.Move(4, 16, 51, 30);
     Command1.setFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25);

@@ -7,6 +7,7 @@
 #include "platform/core/ProgramStarter.h"
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
 
 #include "tests/testkit/FakeClock.h"
 #include "tests/testkit/RecordingStarter.h"
@@ -185,6 +186,12 @@ TEST_F(RancherListTest, TheViewIsSavedAndTheNextLoadOpensTheList)
                                                                &launcher.MyIconPicture, &launcher.Label1,
                                                                &launcher.Frame1})
         EXPECT_TRUE(client.contains(QRect(c->Left(), c->Top(), c->Width(), c->Height()))) << c->Name().toStdString();
+}
+
+TEST_F(RancherListTest, ThePreviewCaptionIsShownWhole)
+{
+    openList(1);
+    EXPECT_LE(launcher.Label1.TextWidth(launcher.Label1.Caption()), launcher.Label1.Width() * ui::TwipsPerPixel);
 }
 
 TEST_F(RancherListTest, TheGridsTitleHintDoesNotStayOverTheList)
