@@ -8,6 +8,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/PopupMenus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 
@@ -420,7 +421,9 @@ void RancherForm::restartTimer1()
 
 void RancherForm::Timer1_Timer()
 {
-    if (state.AutoShrinkDelay == 0 || !GridView)
+    // A tick while the user is choosing from a pop-up menu would take the
+    // window from under the menu; the next tick shrinks it.
+    if (state.AutoShrinkDelay == 0 || !GridView || ui::PopupMenus::isOpen())
         return;
     grid.keep();
     Image1.setVisible(true);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/DragManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PopupMenus.h"
 
 #include "tests/testkit/FakeClock.h"
 #include "tests/testkit/ScriptedDialogs.h"
@@ -234,6 +235,23 @@ TEST_F(RancherShrinkTest, TheOptionsTakeEffectAtTheNextMouseActivity)
     launcher.Picture1.MouseMove(0, 0, 10, 10);
     clock.advance(200000);
     EXPECT_FALSE(launcher.isShrunk());
+}
+
+TEST_F(RancherShrinkTest, AnOpenPopupMenuIsNotShrunkAwayUnderTheUser)
+{
+    open(5000);
+    bool shrunkWhileOpen = true;
+    const ui::PopupMenus::Chooser previous = ui::PopupMenus::setChooser([&](ui::Menu&) -> ui::Menu* {
+        clock.advance(200000);
+        shrunkWhileOpen = launcher.isShrunk();
+        return nullptr;
+    });
+    launcher.PopupMenu(launcher.mnuIconMain);
+    ui::PopupMenus::setChooser(previous);
+    EXPECT_FALSE(shrunkWhileOpen);
+    // Once the menu is gone the launcher shrinks as ever.
+    clock.advance(200000);
+    EXPECT_TRUE(launcher.isShrunk());
 }
 
 TEST_F(RancherShrinkTest, ADelayOfZeroNeverShrinks)
