@@ -22,6 +22,20 @@ RancherDialog::RancherDialog(RancherForm& launcher) : ui::Form(QStringLiteral("R
 
 void RancherDialog::Form_Load() { Move(ui::Screen::Width() / 2 - 3126, ui::Screen::Height() / 2 - 1350); }
 
+void RancherDialog::Form_Activate()
+{
+    // The focus a window gives its first box as it comes up raises no
+    // GotFocus: the box is chosen and selected here, so typing replaces its text.
+    ui::Control* active = ActiveControl();
+    if (!active) {
+        TitleText.SetFocus();
+        return;
+    }
+    for (ui::TextBox* box : {&TitleText, &SpeaceText, &AppliText})
+        if (active == box)
+            selectAll(*box);
+}
+
 void RancherDialog::Form_QueryUnload(bool& cancel, int unloadMode)
 {
     // Closed by the desktop: the dialog's own cancel, which unloads it.
@@ -75,7 +89,9 @@ void RancherDialog::design()
     setMaxButton(false);
     setShowInTaskbar(false);
     setBackColor(ui::rgb(128, 128, 128));
-    Move(0, 0, 6165, 2310);
+    // Sized by its client area, the frame's margin on every side: the
+    // designed outer size leaves the buttons' lower half under the frame.
+    MoveClient(0, 0, 72 + 6012 + 72, 72 + 2184 + 72);
     Frame2.Move(72, 72, 6012, 2184);
     Frame2.setForeColor(ui::rgb(0, 64, 0));
     Label2.Move(156, 396, 1152, 252);

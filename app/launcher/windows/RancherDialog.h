@@ -27,6 +27,7 @@ public:
     ui::CommandButton Command5{&Frame2, "Command5", QStringLiteral("キャンセル")};
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void TitleText_GotFocus();
     void SpeaceText_GotFocus();

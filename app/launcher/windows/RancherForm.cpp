@@ -8,7 +8,9 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/PopupMenus.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -128,6 +130,8 @@ void RancherForm::Form_Load()
     if (!GridView) {
         showGridControls(false);
         mnuIconDelete.setVisible(false);
+        const QSize list = listWindowSize();
+        Move(Left(), Top(), list.width(), list.height());
         return;
     }
     IconCapacity = 20;
@@ -320,6 +324,14 @@ void RancherForm::LoadEntryIcons()
 
 QSize RancherForm::reportedFrame() const { return gridgeometry::frameSize(frameMargins()); }
 
+QSize RancherForm::listWindowSize() const
+{
+    // The designed outer size, less the frame the desktop draws, would cut
+    // off the preview box's right edge and the list's last rows.
+    const QSize outer = QSize(DesignGridWidth, DesignGridHeight) + reportedFrame();
+    return {outer.width() * PixelTwipsX, outer.height() * PixelTwipsY};
+}
+
 void RancherForm::FitWindowToGrid()
 {
     LayoutBusy = true;
@@ -336,8 +348,9 @@ void RancherForm::Form_Resize()
 {
     if (!GridView) {
         // The list keeps its designed window.
-        if (Width() != DesignFormWidth || Height() != DesignFormHeight)
-            Move(Left(), Top(), DesignFormWidth, DesignFormHeight);
+        const QSize list = listWindowSize();
+        if (Width() != list.width() || Height() != list.height())
+            Move(Left(), Top(), list.width(), list.height());
         return;
     }
     if (LayoutBusy)
@@ -408,7 +421,9 @@ void RancherForm::restartTimer1()
 
 void RancherForm::Timer1_Timer()
 {
-    if (state.AutoShrinkDelay == 0 || !GridView)
+    // A tick while the user is choosing from a pop-up menu would take the
+    // window from under the menu; the next tick shrinks it.
+    if (state.AutoShrinkDelay == 0 || !GridView || ui::PopupMenus::isOpen())
         return;
     grid.keep();
     Image1.setVisible(true);
@@ -504,6 +519,12 @@ void RancherForm::design()
     MyIconPicture.Move(494, 2, 36, 36);
     Label1.Move(494, 40, 36, 14);
     Label1.setFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25);
+    // The face standing in for the designed one is wider: the caption gets a
+    // smaller size rather than losing its last character at the window's edge.
+    for (double points = 8.25; Label1.TextWidth(Label1.Caption()) > Label1.Width() * ui::TwipsPerPixel && points > 5;) {
+        points -= 0.75;
+        Label1.setFont(QStringLiteral("ＭＳ Ｐゴシック"), points);
+    }
     Frame1.Move(472, 66, 59, 115);
     Command1.Move(4, 16, 51, 30);
     Command1.setFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25);

@@ -193,6 +193,8 @@ private:
     void showGridControls(bool grid);
     void setOverlay(bool visible);
     QSize reportedFrame() const;
+    // The list view's window in twips: its client area holds the designed picture.
+    QSize listWindowSize() const;
     void closeBroken();
 
     // ---- list view ----

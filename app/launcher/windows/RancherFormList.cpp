@@ -58,9 +58,12 @@ void RancherForm::mnuListView_Click()
     FromGrid = false;
     mnuIconDelete.setVisible(false);
     Picture1.Cls();
+    // The grid's title hint would stand over the list.
+    TitleLabel.setVisible(false);
     // The grid's size stays in GridColumns and GridRows for the way back and the list file.
     LayoutBusy = true;
-    Move(Left(), Top(), DesignFormWidth, DesignFormHeight);
+    const QSize list = listWindowSize();
+    Move(Left(), Top(), list.width(), list.height());
     Picture1.Move(0, 0, DesignGridWidth, DesignGridHeight);
     LVType.setLeft(DesignLVTypeLeft);
     Frame1.setLeft(DesignFrame1Left);

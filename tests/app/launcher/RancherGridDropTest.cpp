@@ -373,6 +373,33 @@ TEST_F(RancherDropTest, TheDialogIsCentredWithoutAControlBoxAndSelectsABoxOnFocu
     launcher.RancherDialog.Unload();
 }
 
+TEST_F(RancherDropTest, EveryControlOfTheDialogLiesInsideItsClientArea)
+{
+    RancherDialog& dialog = launcher.RancherDialog;
+    dialog.Show();
+    processEvents();
+    const QRect client(0, 0, dialog.ScaleWidth(), dialog.ScaleHeight());
+    const QRect frame(dialog.Frame2.Left(), dialog.Frame2.Top(), dialog.Frame2.Width(), dialog.Frame2.Height());
+    EXPECT_TRUE(client.contains(frame)) << dialog.ScaleWidth() << "x" << dialog.ScaleHeight();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&dialog.Label2, &dialog.TitleText, &dialog.Label3,
+                                                               &dialog.SpeaceText, &dialog.Label1, &dialog.AppliText,
+                                                               &dialog.Command4, &dialog.EXELabel, &dialog.Command5})
+        EXPECT_TRUE(client.contains(QRect(frame.left() + c->Left(), frame.top() + c->Top(), c->Width(), c->Height())))
+            << c->Name().toStdString();
+    dialog.Unload();
+}
+
+TEST_F(RancherDropTest, TheShownDialogHasTheTitleBoxFocusedWithItsTextSelected)
+{
+    // Typing at once replaces the designed text instead of adding to it.
+    RancherDialog& dialog = launcher.RancherDialog;
+    dialog.Show();
+    processEvents();
+    EXPECT_EQ(dialog.ActiveControl(), &dialog.TitleText);
+    EXPECT_EQ(dialog.TitleText.SelText(), QStringLiteral("タイトル名"));
+    dialog.Unload();
+}
+
 TEST_F(RancherDropTest, AChangeFromTheGridStoresTheFolderWithoutItsLastBackslash)
 {
     open(3);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/DragManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PopupMenus.h"
 
 #include "tests/testkit/FakeClock.h"
 #include "tests/testkit/ScriptedDialogs.h"
@@ -130,9 +131,12 @@ TEST_F(RancherGridTest, TheListViewKeepsItsDesignedSize)
     EXPECT_FALSE(launcher.GridView);
     EXPECT_TRUE(launcher.RancherListView1.Visible());
     EXPECT_TRUE(launcher.IconHandles.empty());
+    // Its client area holds the designed picture of 532 by 200 pixels.
+    EXPECT_EQ(launcher.ScaleWidth(), 532);
+    EXPECT_EQ(launcher.ScaleHeight(), 200);
+    const QSize list(launcher.Width(), launcher.Height());
     launcher.setWidth(3000);
-    EXPECT_EQ(launcher.Width(), 8055);
-    EXPECT_EQ(launcher.Height(), 3120);
+    EXPECT_EQ(QSize(launcher.Width(), launcher.Height()), list);
 }
 
 TEST_F(RancherGridTest, DraggingOverTheListFrameBringsTheLauncherUp)
@@ -233,6 +237,23 @@ TEST_F(RancherShrinkTest, TheOptionsTakeEffectAtTheNextMouseActivity)
     EXPECT_FALSE(launcher.isShrunk());
 }
 
+TEST_F(RancherShrinkTest, AnOpenPopupMenuIsNotShrunkAwayUnderTheUser)
+{
+    open(5000);
+    bool shrunkWhileOpen = true;
+    const ui::PopupMenus::Chooser previous = ui::PopupMenus::setChooser([&](ui::Menu&) -> ui::Menu* {
+        clock.advance(200000);
+        shrunkWhileOpen = launcher.isShrunk();
+        return nullptr;
+    });
+    launcher.PopupMenu(launcher.mnuIconMain);
+    ui::PopupMenus::setChooser(previous);
+    EXPECT_FALSE(shrunkWhileOpen);
+    // Once the menu is gone the launcher shrinks as ever.
+    clock.advance(200000);
+    EXPECT_TRUE(launcher.isShrunk());
+}
+
 TEST_F(RancherShrinkTest, ADelayOfZeroNeverShrinks)
 {
     open(0);
@@ -246,9 +267,11 @@ TEST_F(RancherShrinkTest, ADelayOfZeroNeverShrinks)
 TEST_F(RancherShrinkTest, TheListViewNeverShrinks)
 {
     open(5000, false);
+    const int listWidth = launcher.Width();
     clock.advance(200000);
     EXPECT_FALSE(launcher.isShrunk());
-    EXPECT_EQ(launcher.Width(), 8055);
+    EXPECT_EQ(launcher.Width(), listWidth);
+    EXPECT_EQ(launcher.ScaleWidth(), 532);
 }
 
 TEST_F(RancherShrinkTest, AResizeWhileShrunkLeavesTheGridAndTheCloseSavesIt)

@@ -7,6 +7,7 @@
 #include "platform/core/ProgramStarter.h"
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
 
 #include "tests/testkit/FakeClock.h"
 #include "tests/testkit/RecordingStarter.h"
@@ -89,7 +90,6 @@ TEST_F(RancherListTest, TheSwitchShowsTheListAtItsDesignedSizeAndTheWayBackKeeps
 {
     writeList(entriesWithIcons(5));
     launcher.showResident();
-    const int designWidth = launcher.DesignFormWidth, designHeight = launcher.DesignFormHeight;
     // A grid the user sized: the switch and the way back keep it.
     launcher.grid.setSize(6, 3);
     launcher.FitWindowToGrid();
@@ -107,7 +107,10 @@ TEST_F(RancherListTest, TheSwitchShowsTheListAtItsDesignedSizeAndTheWayBackKeeps
                                                                &launcher.MyIconPicture, &launcher.Label1})
         EXPECT_TRUE(c->Visible()) << c->Name().toStdString();
     EXPECT_FALSE(launcher.mnuIconDelete.Visible());
-    EXPECT_EQ(QSize(launcher.Width(), launcher.Height()), QSize(designWidth, designHeight));
+    // The client area holds the designed picture, whatever frame the window has.
+    EXPECT_EQ(QSize(launcher.ScaleWidth(), launcher.ScaleHeight()),
+              QSize(launcher.DesignGridWidth, launcher.DesignGridHeight));
+    const QSize listWindow(launcher.Width(), launcher.Height());
     EXPECT_EQ(QSize(launcher.Picture1.Width(), launcher.Picture1.Height()),
               QSize(launcher.DesignGridWidth, launcher.DesignGridHeight));
     EXPECT_EQ(launcher.LVType.Left(), launcher.DesignLVTypeLeft);
@@ -116,9 +119,9 @@ TEST_F(RancherListTest, TheSwitchShowsTheListAtItsDesignedSizeAndTheWayBackKeeps
     EXPECT_EQ(launcher.entryCount(), 5);
 
     // A resize of the list snaps back.
-    launcher.Move(launcher.Left(), launcher.Top(), designWidth + 600, designHeight + 600);
+    launcher.Move(launcher.Left(), launcher.Top(), listWindow.width() + 600, listWindow.height() + 600);
     processEvents();
-    EXPECT_EQ(QSize(launcher.Width(), launcher.Height()), QSize(designWidth, designHeight));
+    EXPECT_EQ(QSize(launcher.Width(), launcher.Height()), listWindow);
 
     launcher.LVType_MouseUp(ui::vbLeftButton, 0, 3, 3);
     EXPECT_TRUE(launcher.GridView);
@@ -177,6 +180,29 @@ TEST_F(RancherListTest, TheViewIsSavedAndTheNextLoadOpensTheList)
     EXPECT_FALSE(launcher.mnuIconDelete.Visible());
     EXPECT_TRUE(launcher.IconHandles.empty());
     EXPECT_EQ(launcher.grid.size(), (GridSize{7, 3}));
+    // Opened in the list, the window holds every control of the list.
+    const QRect client(0, 0, launcher.ScaleWidth(), launcher.ScaleHeight());
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&launcher.RancherListView1, &launcher.LVType,
+                                                               &launcher.MyIconPicture, &launcher.Label1,
+                                                               &launcher.Frame1})
+        EXPECT_TRUE(client.contains(QRect(c->Left(), c->Top(), c->Width(), c->Height()))) << c->Name().toStdString();
+}
+
+TEST_F(RancherListTest, ThePreviewCaptionIsShownWhole)
+{
+    openList(1);
+    EXPECT_LE(launcher.Label1.TextWidth(launcher.Label1.Caption()), launcher.Label1.Width() * ui::TwipsPerPixel);
+}
+
+TEST_F(RancherListTest, TheGridsTitleHintDoesNotStayOverTheList)
+{
+    writeList(entriesWithIcons(3));
+    launcher.showResident();
+    const QPoint icon = gridgeometry::iconOrigin(1, launcher.grid.GridColumns) + QPoint(16, 16);
+    launcher.Picture1_MouseMove(0, 0, icon.x(), icon.y());
+    ASSERT_TRUE(launcher.TitleLabel.Visible());
+    launcher.mnuListView_Click();
+    EXPECT_FALSE(launcher.TitleLabel.Visible());
 }
 
 // ---- rows, preview, running ----
