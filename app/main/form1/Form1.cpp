@@ -104,6 +104,8 @@ void Form1::wireEvents()
     wireNames();
     // The drag stock, drag-over feedback and the keys during a drag.
     wireDragModel();
+    // Drops onto the file list and the trees.
+    wireDrops();
     // Later: drops, deletion, rename.
 }
 
