@@ -106,6 +106,8 @@ void Form1::wireEvents()
     wireDragModel();
     // Drops onto the file list and the trees.
     wireDrops();
+    // The trees' drop highlight and auto-scroll under a drag.
+    wireTreeDragOver();
     // Later: drops, deletion, rename.
 }
 

@@ -47,6 +47,8 @@
 //   Form1Format.cpp      mnu144MB_Click ... mnu650MB_Click (the format menu)
 //   Form1Drops.cpp       ListView1_DragDrop, TreeView1/2_DragDrop (drops of file-list
 //                        rows, tree folders, search rows and trash rows)
+//   Form1DropFolder.cpp  DropFolder, MergeFolderNodes, PurgeParkedNodes (the folder drop engine)
+//   Form1TreeDragOver.cpp TreeView1_DragOver, TreeView2_DragOver (drop highlight, auto-scroll)
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
@@ -805,7 +807,7 @@ private:
     void foreignDrop(DropRun& run);
     bool checkInternalSources(DropRun& run);
     void runDropItems(DropRun& run, fileops::OperationContext& ctx);
-    bool dropFolderItem(DropRun& run, const DropItem& item);
+    bool dropFolderItem(DropRun& run, fileops::OperationContext& ctx, const DropItem& item);
     void restoreTrashEntry(DropRun& run, fileops::OperationContext& ctx, const DropItem& item);
     void showRestoredFolder(DropRun& run, const QString& name);
     void removeMovedFileRow(const DropRun& run, const QString& name);
@@ -817,6 +819,62 @@ private:
 
 public:
     // ==== end of drops ====
+    // ==== folder drop engine (Form1DropFolder.cpp) ====
+    // One dragged folder dropped on a folder node. Before the call the drop
+    // handler sets CurrentNode, CurrentFolderPath, CurrentFolderName (the
+    // dragged folder), DropNode, DropPlace, ReselectNode and the drag-source
+    // flags, and shows the progress window; after it, it stops its loop
+    // when OverwriteAnswer is AnswerCancelAll. TargetPrefix is the drop
+    // node's folder with its trailing "\"; DropIndex its index, brought up
+    // to date when the call renumbered nodes. Trees and, for a drag from a
+    // tree, the file list agree with the disk afterwards.
+    void DropFolder(fileops::OperationContext& ctx, QString& TargetPrefix, int& DropIndex);
+    // Merges the sub-tree of CurrentNode into MergeTargetNode, in both trees.
+    void MergeFolderNodes();
+    // Removes the nodes parked under node 1 from both trees.
+    void PurgeParkedNodes();
+    ui::Node MergeTargetNode;
+    // "tv1draging", "tv2draging" or "draging": where the folder came from.
+    QString DropSourceTag;
+
+private:
+    void parkTwinNode(int index);
+    void reparentTwinNode(int index, int parentIndex);
+    // A node for a folder that now exists under the node at parentIndex.
+    void addDroppedFolderNode(int parentIndex, const QString& name, bool withPlaceholder);
+    // The node's sub-folders read again from the disk (after a partial change).
+    void rereadFolderNode(ui::Node node);
+    void showStoppedCopy(const ui::Node& drop, bool merged, const QString& targetFolder, const QString& name);
+    void loadMergeSourceChildren(const ui::Node& source);
+    void showListAfterTreeDrop(const ui::Node& sourceParent, const ui::Node& drop, bool mergedMove);
+
+public:
+    // ==== end of folder drop engine ====
+
+    // ==== folder-tree drag-over and auto-scroll (Form1TreeDragOver.cpp) ====
+    void TreeView1_DragOver(ui::Control* Source, int X, int Y, int State);
+    void TreeView2_DragOver(ui::Control* Source, int X, int Y, int State);
+    // Paces the auto-scroll: one row per pause while the pointer rests near
+    // a tree's edge; the window goes on painting meanwhile.
+    ui::Timer AutoScrollTimer{this, "AutoScrollTimer"};
+
+private:
+    struct AutoScroll {
+        int tree = 0;          // the tree that scrolls, 0 for none
+        bool up = false;       // the pointer is in the top zone
+        bool down = false;     // ... in the bottom zone
+        bool downDue = false;  // in both: the step down comes next
+    };
+    AutoScroll autoScroll_;
+    void wireTreeDragOver();
+    void treeDragOver(int tree, int Y, int State);
+    void stopAutoScroll();
+    void AutoScrollTimer_Timer();
+    void scrollTreeUp(ui::TreeView& view, const ui::Node& highlight);
+    void scrollTreeDown(ui::TreeView& view, const ui::Node& highlight);
+
+public:
+    // ==== end of folder-tree drag-over ====
 
     // ---- later: drops, deletion, rename (file operations) ----
 

@@ -6,6 +6,7 @@
 #include "app/state/Logging.h"
 
 #include "app/main/logic/DriveNode.h"
+#include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/SubFolderNames.h"
 #include "app/main/logic/TwinTrees.h"
 
@@ -45,7 +46,7 @@ ui::Node nodeOfRowKey(const ui::TreeView& tree, const QString& key)
     return tree.Nodes(index);
 }
 
-// The top-level node of a drive letter, and a node's child by its text.
+// The top-level node of a drive letter.
 ui::Node driveNodeOf(const ui::TreeView& tree, QChar letter)
 {
     const QString head = QString(letter) + u':';
@@ -62,14 +63,6 @@ QString folderPathOf(const ui::Node& node)
 {
     const auto prefix = DropFolderPrefix(node);
     return prefix ? prefix->chopped(1) : QString();
-}
-
-ui::Node childNamed(const ui::Node& parent, const QString& text)
-{
-    for (ui::Node c = parent.Child(); c; c = c.Next())
-        if (c.Text() == text)
-            return c;
-    return {};
 }
 
 }  // namespace
@@ -293,7 +286,7 @@ void Form1::runDropItems(DropRun& run, fileops::OperationContext& ctx)
         // An earlier item's work may have reset the drag state.
         state.MoveMode = run.moving;
         if (folder) {
-            if (!dropFolderItem(run, item)) {
+            if (!dropFolderItem(run, ctx, item)) {
                 ui::MsgBox(FolderMismatch, ui::vbOKOnly);
                 break;
             }
@@ -309,7 +302,7 @@ void Form1::runDropItems(DropRun& run, fileops::OperationContext& ctx)
 
 // Hands one folder to the folder engine, as the folder in hand; false when
 // its node went away or no longer carries its name.
-bool Form1::dropFolderItem(DropRun& run, const DropItem& item)
+bool Form1::dropFolderItem(DropRun& run, fileops::OperationContext& ctx, const DropItem& item)
 {
     // The receiving tree's node of the folder (TreeView1's for the list).
     const ui::Node node = run.place == 2 ? TreeView2.Nodes(item.node.Index()) : TreeView1.Nodes(item.node.Index());
@@ -332,11 +325,9 @@ bool Form1::dropFolderItem(DropRun& run, const DropItem& item)
         state.FileListActive = true;
         break;
     }
-#ifdef TAVO_DROPFOLDER_LANDED
     QString target = run.targetPrefix;
     int index = run.dropNode.Index();
-    DropFolder(target, index);
-#endif
+    DropFolder(ctx, target, index);
     return true;
 }
 
@@ -347,7 +338,7 @@ void Form1::removeMovedFileRow(const DropRun& run, const QString& name)
     if (!ListedNode || ListedNode.Index() != run.drag.node.Index())
         return;
     const auto listed = DropFolderPrefix(ListedNode);
-    if (!listed || !SameFolderPath(*listed, run.drag.folderPath))
+    if (!listed || !isSameFolder(*listed, run.drag.folderPath))
         return;
     for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
         const ui::ListItem row = ListView1.ListItems(i);
@@ -374,9 +365,7 @@ void Form1::endInternalDrop(DropRun& run)
             state.ReselectNode.setSelected(true);
             TreeView1.SetFocus();
         } else {
-#ifdef TAVO_DROPFOLDER_LANDED
             PurgeParkedNodes();
-#endif
             if (run.listedAtStart)
                 state.CurrentNode = run.listedAtStart;
             DrawListView1();
@@ -401,7 +390,7 @@ void Form1::endInternalDrop(DropRun& run)
 // root and the parked nodes are left alone.
 void Form1::rereadAfterCancel(const ui::Node& node)
 {
-    if (!node || node.Key() == RootNodeKey || IsParkedNode(node))
+    if (!node || node.Key() == RootNodeKey || isParkedNode(node))
         return;
     RefreshNode = node;
     RefreshRequest = true;
@@ -467,7 +456,7 @@ void Form1::foreignDrop(DropRun& run)
         fileops::ProgressSink noProgress;
         fileops::OperationContext ctx(state, asker, noProgress);
         const auto listed = DropFolderPrefix(ListedNode);
-        const bool intoListed = listed && SameFolderPath(*listed, run.targetPrefix);
+        const bool intoListed = listed && isSameFolder(*listed, run.targetPrefix);
         for (const DropItem& item : DropItems(run.drag, run.targetPrefix)) {
             ctx.yield();
             if (item.kind == DropItemKind::FoundFile) {
@@ -506,7 +495,7 @@ void Form1::restoreTrashEntry(DropRun& run, fileops::OperationContext& ctx, cons
     // The trash folder's node, where the trees show it, no longer has the entry.
     const auto listed = DropFolderPrefix(ListedNode);
     const QString trashPrefix = trash::folderOf(item.driveText.at(0)) + u'\\';
-    if (listed && SameFolderPath(*listed, trashPrefix))
+    if (listed && isSameFolder(*listed, trashPrefix))
         run.listedFolderChanged = true;
     if (folder) {
         const ui::Node trashNode = childNamed(driveNodeOf(TreeView1, item.driveText.at(0)), trash::FolderName);
@@ -517,7 +506,7 @@ void Form1::restoreTrashEntry(DropRun& run, fileops::OperationContext& ctx, cons
         }
         showRestoredFolder(run, item.name);
     }
-    if (listed && SameFolderPath(*listed, run.targetPrefix))
+    if (listed && isSameFolder(*listed, run.targetPrefix))
         run.listedFolderChanged = true;
     if (state.TrashRowRestored)
         state.TrashRowRestored(item.driveText, item.name);
@@ -530,7 +519,7 @@ void Form1::showRestoredFolder(DropRun& run, const QString& name)
     if (!target)
         return;
     const int receiving = run.place == 2 ? 2 : 1;
-    if (target.Child().Text() == ExpandPlaceholderText) {
+    if (holdsPlaceholder(target)) {
         // Reading the node's folder brings the restored one with its siblings.
         if (receiving == 2)
             TreeView2_Expand(TreeView2.Nodes(target.Index()));

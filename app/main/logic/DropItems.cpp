@@ -1,6 +1,7 @@
 #include "app/main/logic/DropItems.h"
 
 #include "app/main/logic/DriveNode.h"
+#include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/NodeFolderPath.h"
 #include "app/fileops/trash/TrashFolder.h"
 
@@ -13,29 +14,14 @@ bool beginsWithDrive(const QString& text)
 
 }  // namespace
 
-bool IsParkedNode(const ui::Node& node)
-{
-    if (!node)
-        return false;
-    const ui::Node top = node.Root();
-    return top != node && top.Key() == RootNodeKey;
-}
-
 std::optional<QString> DropFolderPrefix(const ui::Node& node)
 {
-    if (!node || node.Key() == RootNodeKey || IsParkedNode(node))
+    if (!node || node.Key() == RootNodeKey || isParkedNode(node))
         return std::nullopt;
     const QString prefix = NodeFolderPath(node.FullPath());
     if (prefix.size() < 3 || !beginsWithDrive(prefix) || prefix.at(2) != u'\\')
         return std::nullopt;
     return prefix;
-}
-
-bool SameFolderPath(const QString& a, const QString& b)
-{
-    if (a.size() != b.size() || a.isEmpty())
-        return false;
-    return a.left(1).compare(b.left(1), Qt::CaseInsensitive) == 0 && a.mid(1) == b.mid(1);
 }
 
 QString FoundFilePath(const QString& folder, const QString& name)
@@ -113,7 +99,7 @@ TreeSourceCheck CheckTreeSource(const DragRecord& record, const ui::Node& dropNo
         return TreeSourceCheck::Gone;
     if (!dragged.Key().isEmpty())
         return TreeSourceCheck::DriveNode;
-    if (dragged.Text() != record.folderName || IsParkedNode(dragged))
+    if (dragged.Text() != record.folderName || isParkedNode(dragged))
         return TreeSourceCheck::Gone;
     if (FolderRowAlreadyThere(dragged, dropNode))
         return TreeSourceCheck::AlreadyThere;

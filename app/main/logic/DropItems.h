@@ -17,14 +17,6 @@
 // root by a merge: their paths ("--\NAME\") name no folder on any drive.
 std::optional<QString> DropFolderPrefix(const ui::Node& node);
 
-// Whether a node hangs under the root node: a merge left it there until
-// the drop's end removes it.
-bool IsParkedNode(const ui::Node& node);
-
-// Whether the two folder paths name one folder: the drive letters compare
-// without case, the names exactly.
-bool SameFolderPath(const QString& a, const QString& b);
-
 // A search row's file: its folder ("C:" or "C:\dir", no trailing "\"), a
 // "\" and its name.
 QString FoundFilePath(const QString& folder, const QString& name);

@@ -41,9 +41,6 @@ TEST_F(DropItemsTest, OnlyFolderNodesOfADriveHaveAPath)
     // The root and the nodes parked under it would resolve to "--\...".
     EXPECT_FALSE(DropFolderPrefix(root));
     EXPECT_FALSE(DropFolderPrefix(parked));
-    EXPECT_TRUE(IsParkedNode(parked));
-    EXPECT_FALSE(IsParkedNode(sub));
-    EXPECT_FALSE(IsParkedNode(root));
     const ui::Node gone = sub;
     tree.Remove(sub.Index());
     EXPECT_FALSE(DropFolderPrefix(gone));
@@ -141,14 +138,6 @@ TEST_F(DropItemsTest, ATreeSourceIsRefusedForADriveItsOwnParentOrAGoneNode)
     tree.Remove(sub.Index());
     EXPECT_EQ(CheckTreeSource(removed, drive), TreeSourceCheck::Gone);
     EXPECT_EQ(CheckTreeSource(treeRecord(parked), drive), TreeSourceCheck::Gone);
-}
-
-TEST_F(DropItemsTest, FolderPathsCompareTheirDriveLetterWithoutCase)
-{
-    EXPECT_TRUE(SameFolderPath(QStringLiteral("c:\\work\\"), QStringLiteral("C:\\work\\")));
-    EXPECT_FALSE(SameFolderPath(QStringLiteral("c:\\work\\"), QStringLiteral("c:\\Work\\")));
-    EXPECT_FALSE(SameFolderPath(QStringLiteral("c:\\work\\"), QStringLiteral("c:\\work\\sub\\")));
-    EXPECT_FALSE(SameFolderPath(QString(), QString()));
 }
 
 TEST_F(DropItemsTest, TheProgressCaptionNamesMoveOrCopyAndTheTarget)

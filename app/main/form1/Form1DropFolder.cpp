@@ -1,0 +1,329 @@
+// The folder drop engine: one dragged folder moved or copied onto a folder
+// node, with the twin trees kept in step with the disk. Nodes that a merge
+// makes redundant are parked under node 1, so that no other node's index
+// changes while the drop runs, and purged when it ends.
+#include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
+
+#include "app/main/logic/FolderDrop.h"
+#include "app/main/logic/FolderNodeReader.h"
+#include "app/main/logic/TwinTrees.h"
+#include "app/fshelpbind/FshelpUnavailable.h"
+
+#include "app/fileops/engine/CopyEngine.h"
+#include "app/fileops/windows/CpMvMsgForm.h"
+
+#include "platform/core/FileService.h"
+#include "platform/ui/DialogService.h"
+
+#include <deque>
+#include <utility>
+
+namespace {
+
+const QString FromTreeView1 = QStringLiteral("tv1draging");
+const QString FromTreeView2 = QStringLiteral("tv2draging");
+const QString FromFileList = QStringLiteral("draging");
+constexpr int FolderImage = 1;
+
+QString targetFolderOf(const QString& targetPrefix, const QString& name)
+{
+    return (targetPrefix.endsWith(u'\\') ? targetPrefix : targetPrefix + u'\\') + name;
+}
+
+}  // namespace
+
+// ---- small steps on both trees ----
+
+void Form1::parkTwinNode(int index)
+{
+    TreeView1.Nodes(index).setParent(TreeView1.Nodes(1));
+    TreeView2.Nodes(index).setParent(TreeView2.Nodes(1));
+}
+
+void Form1::reparentTwinNode(int index, int parentIndex)
+{
+    TreeView1.Nodes(index).setParent(TreeView1.Nodes(parentIndex));
+    TreeView2.Nodes(index).setParent(TreeView2.Nodes(parentIndex));
+}
+
+void Form1::addDroppedFolderNode(int parentIndex, const QString& name, bool withPlaceholder)
+{
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, state.DropPlace == QStringLiteral("tv2") ? 2 : 1);
+    twins.recordAddsIn(Nodd, Nodd2);
+    const TwinTrees::Pair added = twins.addChild(parentIndex, name, FolderImage);
+    twins.sort(parentIndex);
+    if (withPlaceholder)
+        twins.addPlaceholder(added.node1.Index());
+}
+
+void Form1::rereadFolderNode(ui::Node node)
+{
+    if (!node || isParkedNode(node))
+        return;
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
+    twins.recordAddsIn(Nodd, Nodd2);
+    twins.removeChildren(node);
+    const int index = node.Index();
+    FolderNodeReader reader(twins);
+    try {
+        // A folder that cannot be read keeps no children: nothing to show.
+        reader.readChildren(index);
+    } catch (const FshelpUnavailable&) {
+        core::logPassedOver(mainLog(), "re-reading a dropped folder");
+    }
+    twins.sort(index);
+}
+
+// A copy that stopped leaves what it copied so far: the target's node
+// shows that, read from the disk.
+void Form1::showStoppedCopy(const ui::Node& drop, bool merged, const QString& targetFolder, const QString& name)
+{
+    if (merged) {
+        rereadFolderNode(MergeTargetNode);
+        return;
+    }
+    if (!core::isFolder(targetFolder))
+        return;
+    addDroppedFolderNode(drop.Index(), name, false);
+    const ui::Node added = Nodd;
+    rereadFolderNode(added);
+}
+
+// ---- the engine ----
+
+void Form1::DropFolder(fileops::OperationContext& ctx, QString& TargetPrefix, int& DropIndex)
+{
+    const ui::Node source = state.CurrentNode;
+    ui::Node drop = state.DropNode;
+    // A node that went meanwhile (or a parked one, which stands for no
+    // folder) ends the drop of this folder quietly.
+    if (!source || !drop || isParkedNode(source) || isParkedNode(drop))
+        return;
+    const QString sourcePath = state.CurrentFolderPath;
+    const QString name = state.CurrentFolderName;
+    const QString targetFolder = targetFolderOf(TargetPrefix, name);
+
+    // Into its own sub-folder, by whole path components.
+    if (state.MoveMode && liesBelow(sourcePath, TargetPrefix)) {
+        ui::MsgBox(QStringLiteral("配下ホルダーへの移動は出来ません"), ui::vbOKOnly | ui::vbCritical);
+        return;
+    }
+    const bool sameFolder = isSameFolder(TargetPrefix, sourcePath);
+    if (sameFolder && (state.TreeView1Active || state.TreeView2Active || state.FileListItemArmed)
+        && ui::MsgBox(QStringLiteral("送りと受け側のフォルダーが同じです。このまま作業を続けますか？"), ui::vbOKCancel)
+               != ui::vbOK)
+        return;
+    // Going on would put the folder into itself: refused before anything is touched.
+    if (sameFolder || liesBelow(sourcePath, TargetPrefix)) {
+        ctx.ask.tellRefused(fileops::Refusal::FolderIntoItself, sourcePath, targetFolder, state.MoveMode);
+        return;
+    }
+
+    // A folder of the same name in the drop folder is merged into.
+    bool merge = false;
+    if (drop.Children() > 0) {
+        const int dropIndex = drop.Index();
+        TreeView1_Expand(TreeView1.Nodes(dropIndex));
+        TreeView2_Expand(TreeView2.Nodes(dropIndex));
+        if (!drop || !source)
+            return;   // a re-read of the drop folder's parent took the nodes away
+        if (const ui::Node same = childNamed(drop, name)) {
+            MergeTargetNode = same;
+            merge = true;
+            if (!OverwriteAllFolders) {
+                if (!ctx.ask.askMergeFolder(same.Text()))
+                    return;
+                if (ctx.ask.askMergeAllFolders())
+                    OverwriteAllFolders = true;
+            }
+        }
+    }
+
+    const ui::Node sourceParent = source.Parent();
+    if (state.TreeView1Active)
+        DropSourceTag = FromTreeView1;
+    if (state.TreeView2Active)
+        DropSourceTag = FromTreeView2;
+    if (state.FileListActive)
+        DropSourceTag = FromFileList;
+
+    const int sourceIndex = source.Index();
+    bool mergedMove = false;
+    if (state.MoveMode) {
+        const fileops::FolderMoveResult moved = fileops::MoveFolder(ctx, sourcePath, name, TargetPrefix);
+        if (moved.how == fileops::FolderMoveResult::Renamed) {
+            if (merge) {
+                MergeFolderNodes();
+                parkTwinNode(sourceIndex);
+                mergedMove = true;
+            } else {
+                reparentTwinNode(sourceIndex, drop.Index());
+            }
+        } else if (moved.how == fileops::FolderMoveResult::Copied) {
+            if (merge) {
+                MergeFolderNodes();
+                mergedMove = true;
+                if (moved.sourceRemoved)
+                    parkTwinNode(sourceIndex);
+            } else if (moved.sourceRemoved) {
+                reparentTwinNode(sourceIndex, drop.Index());
+            } else {
+                addDroppedFolderNode(drop.Index(), name, moved.copy.folders > 1);
+            }
+            // What stayed of the source (skipped files with their folders, or
+            // all of it when its deletion was declined) is shown as it is now.
+            if (!moved.sourceRemoved && source.Children() > 0)
+                rereadFolderNode(source);
+        } else if (!moved.copy.refused) {
+            // Stopped during the copy: the source is whole.
+            showStoppedCopy(drop, merge, targetFolder, name);
+        }
+        if (mergedMove && state.ReselectNode.Index() != ListedNode.Index())
+            state.ViewAffected = true;
+        ctx.progress.close();
+    } else {
+        const fileops::TreeCopyResult copied = fileops::CopyFolderTree(ctx, sourcePath, name, TargetPrefix);
+        if (copied.complete()) {
+            if (merge)
+                MergeFolderNodes();
+            else
+                addDroppedFolderNode(drop.Index(), name, copied.folders != 1);
+        } else if (!copied.refused) {
+            showStoppedCopy(drop, merge, targetFolder, name);
+        }
+        ctx.progress.close();
+        CpMvMsgForm.Unload();
+    }
+    if (drop)
+        DropIndex = drop.Index();
+
+    if (DropSourceTag == FromTreeView1 || DropSourceTag == FromTreeView2)
+        showListAfterTreeDrop(sourceParent, drop, mergedMove);
+}
+
+// The file list after a drag from a tree (a drop from the list refreshes it itself).
+void Form1::showListAfterTreeDrop(const ui::Node& sourceParent, const ui::Node& drop, bool mergedMove)
+{
+    PurgeParkedNodes();
+    if (state.ViewAffected && state.ReselectNode) {
+        state.CurrentNode = state.ReselectNode;
+        DrawListView1();
+        state.ReselectNode.setSelected(true);
+        if (state.DropPlace == QStringLiteral("tv1"))
+            TreeView1.SetFocus();
+        else if (state.DropPlace == QStringLiteral("tv2"))
+            TreeView2.SetFocus();
+        return;
+    }
+    if (!sourceParent || !ListedNode)
+        return;
+    const int listed = ListedNode.Index();
+    if (listed == sourceParent.Index()) {
+        state.CurrentNode = sourceParent;
+        DrawListView1();
+    } else if (drop && listed == drop.Index()) {
+        state.CurrentNode = drop;
+        DrawListView1();
+    } else if (mergedMove || (state.MoveMode && isWithinNode(ListedNode, state.CurrentNode))) {
+        // The listed folder was merged away or moved with the dragged folder:
+        // its rows now belong under a new path.
+        state.CurrentNode = ListedNode;
+        DrawListView1();
+    }
+    ListedNode.setSelected(true);
+}
+
+// ---- node merge ----
+
+// Makes the source's children real in the tree the drag came from.
+void Form1::loadMergeSourceChildren(const ui::Node& source)
+{
+    const ui::Node saved = state.CurrentNode;
+    state.CurrentNode = source;
+    const int index = source.Index();
+    if (DropSourceTag == FromTreeView2)
+        TreeView1_Expand(TreeView1.Nodes(index));
+    else
+        TreeView2_Expand(TreeView2.Nodes(index));
+    state.CurrentNode = saved;
+}
+
+void Form1::MergeFolderNodes()
+{
+    const int dropTree = state.DropPlace == QStringLiteral("tv2") ? 2 : 1;
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, dropTree);
+    twins.recordAddsIn(Nodd, Nodd2);
+    const auto dropTreeNode = [&](int index) { return dropTree == 2 ? TreeView2.Nodes(index) : TreeView1.Nodes(index); };
+
+    // The sub-trees still to merge: (source node, target node).
+    std::deque<std::pair<ui::Node, ui::Node>> queue;
+    queue.emplace_back(state.CurrentNode, MergeTargetNode);
+
+    // A child of source that has no counterpart under target gets a node of
+    // its own, unread; one that was open is merged further.
+    const auto addCounterpart = [&](const ui::Node& child, const ui::Node& target) {
+        const TwinTrees::Pair added = twins.addChild(target.Index(), child.Text(), FolderImage);
+        const int addedIndex = added.node1.Index();
+        if (child.Text() == ExpandPlaceholderText) {
+            TreeView1_Expand(target);
+            return ui::Node();
+        }
+        if (child.Children() > 0) {
+            twins.addPlaceholder(addedIndex);
+            if (child.Expanded())
+                queue.emplace_back(child, dropTreeNode(addedIndex));
+        }
+        return dropTreeNode(addedIndex);
+    };
+
+    while (!queue.empty()) {
+        auto [source, target] = queue.front();
+        queue.pop_front();
+        if (!source || !target)
+            continue;   // taken away by a re-read meanwhile
+
+        if (source.Children() > 0 && target.Children() > 0 && holdsPlaceholder(target) && !holdsPlaceholder(source))
+            loadMergeSourceChildren(source);
+        if (!source || !target)
+            continue;
+        if (source.Expanded())
+            target.setExpanded(true);   // its expand handler reads it from the disk
+        if (!source || !target)
+            continue;
+        if (ListedNode && ListedNode.Index() == source.Index())
+            state.ReselectNode = target;
+
+        if (source.Children() > 0) {
+            if (target.Children() == 0) {
+                for (ui::Node child = source.Child(); child; child = child.Next())
+                    addCounterpart(child, target);
+            } else if (!holdsPlaceholder(target)) {
+                if (holdsPlaceholder(source))
+                    loadMergeSourceChildren(source);
+                for (ui::Node child = source ? source.Child() : ui::Node(); child; child = child.Next()) {
+                    // Names as the disk has them: letter case counts.
+                    if (const ui::Node same = childNamed(target, child.Text())) {
+                        queue.emplace_back(child, same);
+                        continue;
+                    }
+                    const ui::Node added = addCounterpart(child, target);
+                    if (added && ListedNode && ListedNode.Index() == child.Index())
+                        state.ReselectNode = added;
+                }
+            }
+            // A target still holding its placeholder reads the disk when opened.
+        }
+        if (target)
+            twins.sort(target.Index());
+    }
+}
+
+void Form1::PurgeParkedNodes()
+{
+    while (const ui::Node parked = TreeView1.Nodes(1).Child()) {
+        const int index = parked.Index();
+        TreeView2.Nodes.Remove(index);
+        TreeView1.Nodes.Remove(index);
+    }
+}
