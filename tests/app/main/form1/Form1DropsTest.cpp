@@ -26,6 +26,12 @@ const QString ListInfoError = QStringLiteral("ファイルリスト情報エラ�
 const QString NoDropHere = QStringLiteral("この場所には、ｺﾋﾟｰ、移動はできません");
 const QString RestoreFailed = QStringLiteral("同一ドライブではあいりません\rまたは，同一のファイルが存在しています．");
 const QString CancelQuestion = QStringLiteral("処理を中断してもよろしいのですね！？");
+const QString MergeAll = QStringLiteral("全て上書きしてもいいですか？");
+
+QString mergeQuestion(const QString& name)
+{
+    return QStringLiteral("[ﾌｫﾙﾀﾞｰ名  ") + name + QStringLiteral(" ]\r 同じ名前のﾌｫﾙﾀﾞｰがあります。上書きしますか？");
+}
 
 // Where a drop lands: a folder row of the list, or a node of either tree.
 enum class Place { ListRow, Tree1, Tree2 };
@@ -42,6 +48,7 @@ protected:
     {
         drives.build({QStringLiteral("C:\\work\\a.txt=a"), QStringLiteral("C:\\work\\b.txt=b"),
                       QStringLiteral("C:\\work\\c.txt=c"), QStringLiteral("C:\\work\\sub\\s.txt=s"),
+                      QStringLiteral("C:\\work\\box\\"),
                       QStringLiteral("C:\\other\\deeper\\"), QStringLiteral("C:\\found\\f.txt=found"),
                       QStringLiteral("C:\\found\\g.txt=g")});
     }
@@ -359,6 +366,179 @@ TEST_P(CancelledDrops, CancelAfterTheFirstFileStopsTheDropAndRereadsTheNodes)
 INSTANTIATE_TEST_SUITE_P(CopyAndMove, CancelledDrops, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Move" : "Copy"); });
 
+// ---- folders ----
+
+struct FolderDropCase {
+    const char* name;
+    Place place;
+    bool shift;
+};
+
+class FolderDrops : public Drops, public ::testing::WithParamInterface<FolderDropCase> {
+protected:
+    // The drop's target: the list's row "box", or the node "other" of a tree.
+    ui::Node target() const { return GetParam().place == Place::ListRow ? child(work, QStringLiteral("box")) : other; }
+    QString targetPath() const
+    {
+        return GetParam().place == Place::ListRow ? QStringLiteral("C:\\work\\box\\") : QStringLiteral("C:\\other\\");
+    }
+    ui::Node child(const ui::Node& node, const QString& text) const
+    {
+        for (ui::Node c = node.Child(); c; c = c.Next())
+            if (c.Text() == text)
+                return c;
+        return {};
+    }
+};
+
+TEST_P(FolderDrops, FolderAndFileRowsOfTheListGoTogether)
+{
+    const FolderDropCase& c = GetParam();
+    startIn();
+    form.TreeView1_Expand(other);
+    dragRows({QStringLiteral("sub"), QStringLiteral("a.txt")});
+    if (c.shift)
+        drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    dropOn(c.place, QStringLiteral("box"), target());
+
+    EXPECT_EQ(drives.read(targetPath() + QStringLiteral("sub\\s.txt")), "s");
+    EXPECT_EQ(drives.read(targetPath() + QStringLiteral("a.txt")), "a");
+    EXPECT_EQ(drives.exists("C:\\work\\sub\\s.txt"), !c.shift);
+    EXPECT_EQ(drives.exists("C:\\work\\a.txt"), !c.shift);
+    EXPECT_TRUE(children(target()).contains(QStringLiteral("sub")));
+    EXPECT_EQ(children(work).contains(QStringLiteral("sub")), !c.shift);
+    EXPECT_EQ(form.ListedNode, work);
+    expectListAgreesWithDisk();
+    expectTwinTrees();
+    expectDragEnded();
+    EXPECT_TRUE(noMessagesSinceStart());
+}
+
+TEST_P(FolderDrops, ATreesFolderGoesWhereItIsDropped)
+{
+    const FolderDropCase& c = GetParam();
+    startIn();
+    form.TreeView1_Expand(other);
+    const int tree = c.place == Place::Tree1 ? 2 : 1;   // dragged from the other tree
+    (tree == 2 ? state.TreeView2Active : state.TreeView1Active) = true;
+    state.Drag = treeDrag(tree, sub);
+    form.beginOwnDrag(tree == 2 ? static_cast<ui::Control&>(form.TreeView2) : form.TreeView1);
+    if (c.shift)
+        drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    dropOn(c.place, QStringLiteral("box"), target());
+
+    EXPECT_EQ(drives.read(targetPath() + QStringLiteral("sub\\s.txt")), "s");
+    EXPECT_EQ(drives.exists("C:\\work\\sub\\s.txt"), !c.shift);
+    EXPECT_TRUE(children(target()).contains(QStringLiteral("sub")));
+    EXPECT_EQ(children(work).contains(QStringLiteral("sub")), !c.shift);
+    expectListAgreesWithDisk();
+    expectTwinTrees();
+    expectDragEnded();
+    EXPECT_TRUE(noMessagesSinceStart());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FolderDrops,
+                         ::testing::Values(FolderDropCase{"CopyOntoAFolderRow", Place::ListRow, false},
+                                           FolderDropCase{"MoveOntoAFolderRow", Place::ListRow, true},
+                                           FolderDropCase{"CopyOntoTreeView1", Place::Tree1, false},
+                                           FolderDropCase{"MoveOntoTreeView1", Place::Tree1, true},
+                                           FolderDropCase{"CopyOntoTreeView2", Place::Tree2, false},
+                                           FolderDropCase{"MoveOntoTreeView2", Place::Tree2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Drops, ASameNamedFolderIsMergedWithBothTreesNodes)
+{
+    drives.build({QStringLiteral("C:\\other\\sub\\mine.txt=m"), QStringLiteral("C:\\work\\sub\\deep\\d.txt=d"),
+                  QStringLiteral("C:\\other\\sub\\deep\\")});
+    startIn();
+    form.TreeView1_Expand(other);
+    dialogs.expectMsgBox(mergeQuestion(QStringLiteral("sub")), ui::vbOK);
+    dialogs.expectMsgBox(MergeAll, ui::vbCancel);
+    // The target exists, so the folder is copied into it and then deleted.
+    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\work\\sub")),
+                         ui::vbOK);
+    dragRows({QStringLiteral("sub")});
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    dropOn(Place::Tree2, QString(), other);
+
+    EXPECT_EQ(drives.read("C:\\other\\sub\\s.txt"), "s");
+    EXPECT_EQ(drives.read("C:\\other\\sub\\mine.txt"), "m");
+    EXPECT_EQ(drives.read("C:\\other\\sub\\deep\\d.txt"), "d");
+    EXPECT_FALSE(drives.exists("C:\\work\\sub"));
+    EXPECT_EQ(children(other), (QStringList{QStringLiteral("deeper"), QStringLiteral("sub(...)")}));
+    EXPECT_FALSE(children(work).contains(QStringLiteral("sub")));
+    // Nothing stays parked under the root.
+    EXPECT_EQ(form.TreeView1.Nodes(1).Children(), 0);
+    expectTwinTrees();
+    expectListAgreesWithDisk();
+    expectDragEnded();
+}
+
+TEST_F(Drops, AParkedTreeDragIsDroppedElsewhereOntoAFolderOfTheSameName)
+{
+    drives.build({QStringLiteral("C:\\other\\sub\\mine.txt=m")});
+    startIn();
+    state.TreeView1Active = true;
+    state.Drag = treeDrag(1, sub);
+    form.beginOwnDrag(form.TreeView1);
+    drag.moveTo(form.DragStock, 30, 30);
+    drag.drop();
+    ASSERT_TRUE(state.DragStocked);
+    // Elsewhere meanwhile: the current folder is no longer the dragged one.
+    form.TreeView1_Expand(other);
+    list(other);
+    state.CurrentFolderPath = QStringLiteral("c:\\other");
+    state.CurrentFolderName = QStringLiteral("other");
+
+    form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+    ASSERT_TRUE(drag.isActive());
+    dialogs.expectMsgBox(mergeQuestion(QStringLiteral("sub")), ui::vbOK);
+    dialogs.expectMsgBox(MergeAll, ui::vbOK);
+    dropOn(Place::Tree2, QString(), other);
+
+    EXPECT_EQ(drives.read("C:\\other\\sub\\s.txt"), "s");
+    EXPECT_EQ(drives.read("C:\\other\\sub\\mine.txt"), "m");
+    EXPECT_TRUE(drives.exists("C:\\work\\sub\\s.txt"));
+    EXPECT_FALSE(state.DragStocked);
+    EXPECT_EQ(children(other), (QStringList{QStringLiteral("deeper"), QStringLiteral("sub")}));
+    expectTwinTrees();
+    expectDragEnded();
+}
+
+TEST_F(Drops, ACancelledMoveOfATreesFolderRereadsItsParent)
+{
+    QStringList files{QStringLiteral("D:\\to\\")};
+    for (int i = 0; i < 6; ++i)
+        files << QStringLiteral("C:\\work\\sub\\s%1\\f.txt=x").arg(i);
+    drives.build(files);
+    startIn();
+    const ui::Node to = child(driveNode(u'D'), QStringLiteral("to"));
+    ASSERT_TRUE(to);
+    state.TreeView1Active = true;
+    state.Drag = treeDrag(1, sub);
+    form.beginOwnDrag(form.TreeView1);
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    // A folder made behind the trees' back shows once the source's parent is re-read.
+    drives.build({QStringLiteral("C:\\work\\late\\")});
+    bool pressed = false;
+    for (int k = 1; k <= 80; ++k)
+        dialogs.atYield(dialogs.yieldCount() + k, [&] {
+            if (!pressed && drives.exists("D:\\to\\sub")) {
+                pressed = true;
+                form.Form4.DedEnd.setValue(true);
+            }
+        });
+    dialogs.expectMsgBox(CancelQuestion, ui::vbYes);
+    dropOn(Place::Tree1, QString(), to);
+
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(drives.names("C:\\work\\sub").size(), 7u);
+    EXPECT_EQ(children(work), (QStringList{QStringLiteral("box"), QStringLiteral("late"), QStringLiteral("sub(...)")}));
+    EXPECT_FALSE(state.RefreshAfterCancel);
+    expectTwinTrees();
+    expectDragEnded();
+}
+
 // ---- refusals ----
 
 TEST_F(Drops, ADriveNodeDraggedFromATreeIsRefusedOnTheListAndTheTrees)
@@ -388,7 +568,7 @@ TEST_F(Drops, ATreeFolderDroppedOnItsOwnParentDoesNothing)
     dropOn(Place::Tree1, QString(), work);
     EXPECT_TRUE(noMessagesSinceStart());
     EXPECT_FALSE(state.TreeView2Active);
-    EXPECT_EQ(children(work), QStringList{QStringLiteral("sub")});
+    EXPECT_EQ(children(work), (QStringList{QStringLiteral("box"), QStringLiteral("sub")}));
 }
 
 TEST_F(Drops, AFolderRowWhoseNodeWentIsAMismatchAndTheDropStillEndsCleanly)
