@@ -808,7 +808,7 @@ private:
     bool checkInternalSources(DropRun& run);
     void runDropItems(DropRun& run, fileops::OperationContext& ctx);
     bool dropFolderItem(DropRun& run, fileops::OperationContext& ctx, const DropItem& item);
-    void restoreTrashEntry(DropRun& run, fileops::OperationContext& ctx, const DropItem& item);
+    void restoreTrashEntry(DropRun& run, const DropItem& item);
     void showRestoredFolder(DropRun& run, const QString& name);
     void removeMovedFileRow(const DropRun& run, const QString& name);
     void endInternalDrop(DropRun& run);

@@ -453,19 +453,27 @@ void Form1::foreignDrop(DropRun& run)
     }
     try {
         OperationAsker asker(state, CpMvMsgForm);
-        fileops::ProgressSink noProgress;
-        fileops::OperationContext ctx(state, asker, noProgress);
+        Form4Progress progress(Form4);
+        fileops::OperationContext ctx(state, asker, progress);
+        // Found files may be large: their copy shows the progress window,
+        // whose cancel ends the drop. Restores are renames.
+        if (search) {
+            progress.open(DropProgressCaption(false, run.targetPrefix), true);
+            ctx.yield();
+        }
         const auto listed = DropFolderPrefix(ListedNode);
         const bool intoListed = listed && isSameFolder(*listed, run.targetPrefix);
         for (const DropItem& item : DropItems(run.drag, run.targetPrefix)) {
-            ctx.yield();
+            ctx.showItem(item.sourcePath);
+            if (ctx.cancelRequested())
+                break;
             if (item.kind == DropItemKind::FoundFile) {
                 // Never moved, whatever Shift says.
                 const fileops::FileResult result = fileops::CopyMoveFile(ctx, item.sourcePath, item.targetPath, false);
                 if (result.outcome == fileops::ItemOutcome::Copied && intoListed)
                     run.listedFolderChanged = true;
             } else {
-                restoreTrashEntry(run, ctx, item);
+                restoreTrashEntry(run, item);
             }
             if (ctx.stopped())
                 break;
@@ -473,6 +481,10 @@ void Form1::foreignDrop(DropRun& run)
     } catch (const std::exception&) {
         core::logPassedOver(mainLog(), "a drop of search or trash rows");
     }
+    // Nothing to re-read after a cancel: no folder was copied.
+    state.CancelRequested = false;
+    state.RefreshAfterCancel = false;
+    Form4.Unload();
     CpMvMsgForm.Unload();
     if (run.dropNode)
         TwinTrees(TreeView1.Nodes, TreeView2.Nodes, 1).sort(run.dropNode.Index());
@@ -484,9 +496,8 @@ void Form1::foreignDrop(DropRun& run)
 
 // Moves a trash entry back out of its trash folder; it never replaces what
 // the target holds. The trash window is told which row went.
-void Form1::restoreTrashEntry(DropRun& run, fileops::OperationContext& ctx, const DropItem& item)
+void Form1::restoreTrashEntry(DropRun& run, const DropItem& item)
 {
-    (void)ctx;
     const bool folder = core::isFolder(item.sourcePath);
     if (!core::moveEntry(item.sourcePath, item.targetPath)) {
         ui::MsgBox(RestoreFailed, ui::vbOKOnly | ui::vbCritical);

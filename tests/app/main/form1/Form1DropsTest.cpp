@@ -716,6 +716,29 @@ TEST_F(Drops, AnExistingTargetOfASearchRowIsAskedAbout)
     EXPECT_FALSE(form.CpMvMsgForm.IsLoaded());
 }
 
+TEST_F(Drops, TheProgressWindowsCancelEndsADropOfSearchRows)
+{
+    startIn();
+    state.DragFromSearch = true;
+    state.Drag = foundRows({QStringLiteral("f.txt"), QStringLiteral("g.txt")}, QStringLiteral("C:\\found"));
+    bool pressed = false;
+    for (int k = 1; k <= 20; ++k)
+        dialogs.atYield(dialogs.yieldCount() + k, [&] {
+            if (!pressed && drives.exists("C:\\other\\f.txt")) {
+                pressed = true;
+                EXPECT_TRUE(form.Form4.isShown());
+                form.Form4.DedEnd.setValue(true);
+            }
+        });
+    dialogs.expectMsgBox(CancelQuestion, ui::vbYes);
+    dropForeign(Place::Tree1, other);
+    EXPECT_TRUE(drives.exists("C:\\other\\f.txt"));
+    EXPECT_FALSE(drives.exists("C:\\other\\g.txt"));
+    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(state.RefreshAfterCancel);
+    expectDragEnded();
+}
+
 // ---- trash rows ----
 
 TEST_F(Drops, ATrashRowIsMovedBackAndTheTrashWindowIsTold)
