@@ -246,8 +246,11 @@ bool TreeView::ensureNodeVisible(NodeData* d)
             return changed;
     }
     const QModelIndex i = model_->indexOf(d);
+    // Shown means its whole row height is in view: a text wider than the
+    // tree never fits, and would otherwise count as never shown.
     const QRect r = view_->visualRect(i);
-    if (r.isValid() && view_->viewport()->rect().contains(r))
+    const QRect area = view_->viewport()->rect();
+    if (r.isValid() && r.top() >= area.top() && r.bottom() <= area.bottom())
         return changed;
     view_->scrollTo(i, QAbstractItemView::EnsureVisible);
     return true;

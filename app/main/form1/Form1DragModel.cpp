@@ -50,6 +50,7 @@ void Form1::beginOwnDrag(ui::Control& source)
 
 void Form1::clearDropHighlights()
 {
+    stopAutoScroll();
     ListView1.setDropHighlight({});
     TreeView1.setDropHighlight({});
     TreeView2.setDropHighlight({});

@@ -7,6 +7,8 @@
 
 #include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/FolderNodeReader.h"
+#include "app/main/logic/NodeFolderPath.h"
+#include "app/main/logic/SubFolderNames.h"
 #include "app/main/logic/TwinTrees.h"
 #include "app/fshelpbind/FshelpUnavailable.h"
 
@@ -16,7 +18,10 @@
 #include "platform/core/FileService.h"
 #include "platform/ui/DialogService.h"
 
+#include <QHash>
+
 #include <deque>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -25,6 +30,20 @@ const QString FromTreeView1 = QStringLiteral("tv1draging");
 const QString FromTreeView2 = QStringLiteral("tv2draging");
 const QString FromFileList = QStringLiteral("draging");
 constexpr int FolderImage = 1;
+
+QStringList childTextsOf(const ui::Node& node)
+{
+    QStringList texts;
+    for (ui::Node child = node.Child(); child; child = child.Next())
+        texts << child.Text();
+    return texts;
+}
+
+QStringList sortedNames(QStringList names)
+{
+    names.sort();
+    return names;
+}
 
 QString targetFolderOf(const QString& targetPrefix, const QString& name)
 {
@@ -61,18 +80,44 @@ void Form1::rereadFolderNode(ui::Node node)
 {
     if (!node || isParkedNode(node))
         return;
+    const QString prefix = NodeFolderPath(node.FullPath());
+    try {
+        // Nodes that still tell the truth stay as they are (and so do the
+        // handles on them).
+        const std::optional<QStringList> onDisk = ReadSubFolderNames(prefix);
+        if (!onDisk)
+            return;   // a folder that cannot be read keeps what it shows
+        if (holdsPlaceholder(node) ? !onDisk->isEmpty() : sortedNames(childTextsOf(node)) == sortedNames(*onDisk))
+            return;
+    } catch (const FshelpUnavailable&) {
+        core::logPassedOver(mainLog(), "re-reading a dropped folder");
+        return;
+    }
+
+    const bool listedInside = isWithinNode(ListedNode, node);
+    const QString listedPrefix = listedInside ? NodeFolderPath(ListedNode.FullPath()) : QString();
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
     twins.recordAddsIn(Nodd, Nodd2);
     twins.removeChildren(node);
     const int index = node.Index();
     FolderNodeReader reader(twins);
     try {
-        // A folder that cannot be read keeps no children: nothing to show.
         reader.readChildren(index);
     } catch (const FshelpUnavailable&) {
         core::logPassedOver(mainLog(), "re-reading a dropped folder");
     }
     twins.sort(index);
+
+    // The listed folder's node went with the old children: list its new
+    // node, or the re-read folder when it is gone from the disk.
+    if (listedInside && !ListedNode) {
+        ui::Node listed = node;
+        for (ui::Node child = node.Child(); child; child = child.Next())
+            if (NodeFolderPath(child.FullPath()) == listedPrefix)
+                listed = child;
+        state.CurrentNode = listed;
+        DrawListView1();
+    }
 }
 
 // A copy that stopped leaves what it copied so far: the target's node
@@ -173,7 +218,7 @@ void Form1::DropFolder(fileops::OperationContext& ctx, QString& TargetPrefix, in
             }
             // What stayed of the source (skipped files with their folders, or
             // all of it when its deletion was declined) is shown as it is now.
-            if (!moved.sourceRemoved && source.Children() > 0)
+            if (!moved.sourceRemoved)
                 rereadFolderNode(source);
         } else if (!moved.copy.refused) {
             // Stopped during the copy: the source is whole.
@@ -301,9 +346,12 @@ void Form1::MergeFolderNodes()
             } else if (!holdsPlaceholder(target)) {
                 if (holdsPlaceholder(source))
                     loadMergeSourceChildren(source);
+                // Names as the disk has them: letter case counts.
+                QHash<QString, ui::Node> targetChildren;
+                for (ui::Node t = target.Child(); t; t = t.Next())
+                    targetChildren.insert(t.Text(), t);
                 for (ui::Node child = source ? source.Child() : ui::Node(); child; child = child.Next()) {
-                    // Names as the disk has them: letter case counts.
-                    if (const ui::Node same = childNamed(target, child.Text())) {
+                    if (const ui::Node same = targetChildren.value(child.Text())) {
                         queue.emplace_back(child, same);
                         continue;
                     }

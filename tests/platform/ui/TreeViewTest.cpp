@@ -188,6 +188,18 @@ TEST_F(TreeViewTest, EnsureVisibleExpandsAncestorsWithTheirEvents)
     EXPECT_FALSE(s.EnsureVisible());
 }
 
+TEST_F(TreeViewTest, EnsureVisibleCountsARowWiderThanTheTreeAsShownOnceItsHeightIsInView)
+{
+    form.Show();
+    tree.setWidth(900);
+    Node top = tree.Nodes.Add({}, tvwLast, "", "C:");
+    Node wide = tree.Nodes.Add(top, tvwChild, "", QString(200, u'w'));
+    EXPECT_TRUE(wide.EnsureVisible());   // opens its parent
+    processEvents();
+    // Its text never fits across; its row is in view, so nothing is left to do.
+    EXPECT_FALSE(wide.EnsureVisible());
+}
+
 TEST_F(TreeViewTest, SelectedImageShowsWhileTheNodeIsSelected)
 {
     ImageList images(&form, "ImageList1");

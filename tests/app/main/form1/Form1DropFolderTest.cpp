@@ -432,3 +432,164 @@ TEST_F(DropFolderTest, ListDropOfAMergedMoveLeavesTheParkedNodeForTheHandlerAndK
     form->PurgeParkedNodes();
     expectTreesMatchDisk();
 }
+
+TEST_F(DropFolderTest, MergesFromEitherTreeOrTheListIntoEitherTreeKeepTheTwinsAlike)
+{
+    const struct {
+        From from;
+        const char* place;
+    } cases[] = {{Tree1, "tv1"}, {Tree2, "tv2"}, {Tree1, "tv2"}, {Tree2, "tv1"}, {List, "lv"}};
+    QStringList layout;
+    for (int i = 0; i < 5; ++i)
+        layout << QStringLiteral("C:\\s%1\\x\\deep\\").arg(i) << QStringLiteral("C:\\s%1\\y\\").arg(i)
+               << QStringLiteral("C:\\d%1\\s%1\\x\\other\\").arg(i);
+    drives.build(layout);
+    load();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(cases[i].place);
+        const QString s = QStringLiteral("c:\\s%1").arg(i);
+        const ui::Node src = folder(s);
+        // Open in the tree the drag comes from: that tree's shape is merged.
+        const ui::Node x = folder(s + QStringLiteral("\\x"));
+        open(cases[i].from == Tree2 ? form->TreeView2.Nodes(x.Index()) : x);
+        const ui::Node dst = folder(QStringLiteral("c:\\d%1").arg(i));
+        const ui::Node target = folder(QStringLiteral("c:\\d%1\\s%1").arg(i));
+        open(target);
+        dialogs.expectMsgBox(mergeQuestion(src.Text()), ui::vbOK);
+        dialogs.expectMsgBox(MergeAll, ui::vbCancel);
+
+        drop(src, dst, false, cases[i].from, QString::fromUtf8(cases[i].place));
+
+        EXPECT_EQ(sorted(childTexts(target)), (QStringList{"x", "y"}));
+        EXPECT_EQ(sorted(childTexts(childNamed(target, QStringLiteral("x")))), (QStringList{"deep", "other"}));
+        expectTreesMatchDisk();
+    }
+}
+
+TEST_F(DropFolderTest, ATreeDropIntoTheListedFolderShowsTheNewFolderInTheList)
+{
+    drives.build({"C:\\src\\f.txt=1", "C:\\dst\\g.txt=2"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    const ui::Node dst = folder(QStringLiteral("c:\\dst"));
+    state.CurrentNode = dst;
+    form->DrawListView1();
+    ASSERT_EQ(rows(), QStringList{QStringLiteral("g.txt")});
+
+    drop(src, dst, false, Tree2, QStringLiteral("tv1"));
+
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("src"), QStringLiteral("g.txt")}));
+    EXPECT_EQ(form->ListedNode.Index(), dst.Index());
+    EXPECT_TRUE(form->ListedNode.Selected());
+}
+
+TEST_F(DropFolderTest, MovingTheFolderTheListShowsKeepsTheListOnItsNewPath)
+{
+    drives.build({"C:\\src\\a\\f.txt=1", "C:\\dst\\"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    const ui::Node a = folder(QStringLiteral("c:\\src\\a"));
+    const ui::Node dst = folder(QStringLiteral("c:\\dst"));
+    state.CurrentNode = a;
+    form->DrawListView1();
+
+    drop(src, dst, true);
+
+    EXPECT_EQ(form->ListedNode.Index(), a.Index());
+    EXPECT_EQ(state.CurrentFolderPrefix, QStringLiteral("c:\\dst\\src\\a\\"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("f.txt")});
+    expectTreesMatchDisk();
+}
+
+TEST_F(DropFolderTest, AMoveFromATreeTakesTheFolderOutOfItsListedParent)
+{
+    drives.build({"C:\\src\\f.txt=1", "C:\\keep\\", "D:\\dst\\"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    const ui::Node dst = folder(QStringLiteral("d:\\dst"));
+    state.CurrentNode = drive(u'C');
+    form->DrawListView1();
+    ASSERT_TRUE(rows().contains(QStringLiteral("src")));
+    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK);
+
+    drop(src, dst, true, Tree1, QStringLiteral("tv2"));
+
+    EXPECT_FALSE(rows().contains(QStringLiteral("src")));
+    EXPECT_TRUE(rows().contains(QStringLiteral("keep")));
+    expectTreesMatchDisk();
+}
+
+TEST_F(DropFolderTest, AMergingMoveThatSkipsAFileKeepsItsFolderAtTheSourceAndShowsBothSidesAsTheyAre)
+{
+    drives.build({"C:\\src\\a\\f.txt=new", "C:\\src\\b\\g.txt=2", "D:\\dst\\src\\a\\f.txt=old"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    open(src);
+    const ui::Node dst = folder(QStringLiteral("d:\\dst"));
+    const ui::Node target = folder(QStringLiteral("d:\\dst\\src"));
+    open(target);
+    dialogs.expectMsgBox(mergeQuestion(QStringLiteral("src")), ui::vbOK);
+    dialogs.expectMsgBox(MergeAll, ui::vbCancel);
+    dialogs.expectModal(QStringLiteral("CpMvMsgForm"),
+                        [&](ui::ModalWindow&) { form->CpMvMsgForm.objNotOverWirte.setValue(true); });
+    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK);
+
+    drop(src, dst, true);
+
+    EXPECT_EQ(drives.read(QStringLiteral("D:\\dst\\src\\a\\f.txt")), "old");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\src\\a\\f.txt")), "new");   // skipped: kept
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\src\\b")));
+    EXPECT_EQ(childTexts(src), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(sorted(childTexts(target)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    expectTreesMatchDisk();
+}
+
+TEST_F(DropFolderTest, AFolderWhoseNameDiffersOnlyInLetterCaseIsNoSameNamedFolder)
+{
+    drives.build({"C:\\Data\\f.txt=1", "C:\\dst\\DATA\\"});
+    load();
+    const ui::Node data = folder(QStringLiteral("c:\\Data"));
+    const ui::Node dst = folder(QStringLiteral("c:\\dst"));
+    const size_t asked = dialogs.log().size();
+
+    drop(data, dst, false);
+
+    expectNoQuestions(asked);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\dst\\Data\\f.txt")), "1");
+    EXPECT_EQ(sorted(childTexts(dst)), (QStringList{QStringLiteral("DATA"), QStringLiteral("Data")}));
+    expectTreesMatchDisk();
+}
+
+TEST_F(DropFolderTest, AFolderWhoseNodeWentOrWasParkedIsLeftAloneQuietly)
+{
+    drives.build({"C:\\src\\f.txt=1", "C:\\gone\\", "C:\\dst\\"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    const ui::Node gone = folder(QStringLiteral("c:\\gone"));
+    const ui::Node dst = folder(QStringLiteral("c:\\dst"));
+    const size_t asked = dialogs.log().size();
+
+    const int i = src.Index();
+    ui::Node(src).setParent(form->TreeView1.Nodes(1));
+    form->TreeView2.Nodes(i).setParent(form->TreeView2.Nodes(1));
+    drop(src, dst, true);   // parked: its path is no path
+    form->PurgeParkedNodes();
+    state.CurrentNode = gone;
+    state.CurrentFolderPath = QStringLiteral("c:\\gone");
+    state.CurrentFolderName = QStringLiteral("gone");
+    state.DropNode = dst;
+    state.MoveMode = true;
+    form->TreeView2.Nodes.Remove(gone.Index());
+    form->TreeView1.Nodes.Remove(gone.Index());
+    QString prefix = QStringLiteral("c:\\dst\\");
+    int index = dst.Index();
+    OperationAsker asker(state, form->CpMvMsgForm);
+    Form4Progress progress(form->Form4);
+    fileops::OperationContext ctx(state, asker, progress);
+    form->DropFolder(ctx, prefix, index);
+
+    expectNoQuestions(asked);
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\src\\f.txt")));
+    EXPECT_TRUE(drives.exists(QStringLiteral("C:\\gone")));
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\dst")), std::vector<std::string>{});
+}
