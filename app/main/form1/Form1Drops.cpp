@@ -294,6 +294,9 @@ void Form1::runDropItems(DropRun& run, fileops::OperationContext& ctx)
             const fileops::FileResult result = fileops::CopyMoveFile(ctx, item.sourcePath, item.targetPath, run.moving);
             if (result.moved())
                 removeMovedFileRow(run, item.name);
+            // Dropped on their own folder: told once, not once per file.
+            if (result.outcome == fileops::ItemOutcome::Refused && isSameFolder(run.drag.folderPath, run.targetPrefix))
+                break;
         }
         if (ctx.stopped())
             break;

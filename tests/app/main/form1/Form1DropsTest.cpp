@@ -10,6 +10,7 @@
 #include "app/fileops/windows/Form4.h"
 #include "app/main/logic/DropItems.h"
 #include "app/main/logic/TwinTrees.h"
+#include "app/tools/search/SarchForm.h"
 
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
@@ -559,6 +560,33 @@ TEST_F(Drops, ADriveNodeDraggedFromATreeIsRefusedOnTheListAndTheTrees)
     expectTwinTrees();
 }
 
+TEST_F(Drops, FilesDroppedOnTheirOwnFolderAreRefusedOnceAndKeptAsTheyAre)
+{
+    startIn();
+    dragRows({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    dialogs.expectMsgBox(QStringLiteral("c:\\work\\a.txt\r送りと受け側が同じファイルです．移動できません．"), ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    dropOn(Place::Tree1, QString(), work);
+    EXPECT_EQ(drives.read("C:\\work\\a.txt"), "a");
+    EXPECT_EQ(drives.read("C:\\work\\b.txt"), "b");
+    EXPECT_EQ(dialogs.pending(), 0);
+    expectDragEnded();
+    expectListAgreesWithDisk();
+}
+
+TEST_F(Drops, ADropOnTheListsEmptyAreaDropsNothingAndEndsTheDrag)
+{
+    startIn();
+    dragRows({QStringLiteral("a.txt")});
+    drag.moveTo(form.ListView1, 285, form.ListView1.Height() - 30);
+    form.ListView1.setDropHighlight({});
+    drag.drop();
+    EXPECT_EQ(drives.names("C:\\work\\sub"), std::vector<std::string>{"s.txt"});
+    EXPECT_TRUE(noMessagesSinceStart());
+    expectDragEnded();
+}
+
 TEST_F(Drops, ATreeFolderDroppedOnItsOwnParentDoesNothing)
 {
     startIn();
@@ -700,6 +728,28 @@ TEST_F(Drops, SearchRowsAreAlwaysCopiedWhereverTheyLand)
     }
     EXPECT_TRUE(noMessagesSinceStart());
     expectTwinTrees();
+}
+
+TEST_F(Drops, ARowDraggedOutOfTheSearchWindowWithShiftIsCopiedOntoATreeNode)
+{
+    startIn();
+    form.Prece_MouseUp(0, 0, 0, 0);
+    SarchForm& search = form.searchWindow();
+    ui::ListItem found = search.ListView1.ListItems.Add(0, QString(), QStringLiteral("f.txt"));
+    found.setSubItem(1, QStringLiteral("C:\\found"));
+    found.setSelected(true);
+    search.ListView1_MouseDown(ui::vbLeftButton, 0, 100, 100);
+    search.ListView1_ItemClick(found);
+    search.ListView1_MouseMove(ui::vbLeftButton, 0, 100, 400);
+    ASSERT_TRUE(drag.isActive());
+    state.MoveMode = true;   // Shift held
+    dropOn(Place::Tree2, QString(), other);
+
+    EXPECT_EQ(drives.read("C:\\other\\f.txt"), "found");
+    EXPECT_EQ(drives.read("C:\\found\\f.txt"), "found");
+    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(form.TreeView2.DropHighlight());
+    search.Command2_Click();
 }
 
 TEST_F(Drops, AnExistingTargetOfASearchRowIsAskedAbout)
