@@ -803,6 +803,8 @@ private:
     struct DropRun;
     void wireDrops();
     void treeDrop(int tree);
+    DropRun startDrop(int place);
+    void runDrop(DropRun& run);
     void internalDrop(DropRun& run);
     void foreignDrop(DropRun& run);
     bool checkInternalSources(DropRun& run);

@@ -19,8 +19,6 @@
 #include "platform/core/FileService.h"
 #include "platform/ui/DialogService.h"
 
-#include <QScopeGuard>
-
 #include <exception>
 #include <utility>
 
@@ -88,22 +86,34 @@ void Form1::wireDrops()
 
 // ---- the three handlers: where the target is ----
 
+namespace {
+
+// Whatever becomes of a drop, a search or trash drag has ended with it.
+class ForeignDragEnds {
+public:
+    explicit ForeignDragEnds(AppState& state) : state(state) {}
+    ~ForeignDragEnds()
+    {
+        state.DragFromSearch = false;
+        state.DragFromTrash = false;
+    }
+    ForeignDragEnds(const ForeignDragEnds&) = delete;
+    ForeignDragEnds& operator=(const ForeignDragEnds&) = delete;
+
+private:
+    AppState& state;
+};
+
+}  // namespace
+
 void Form1::ListView1_DragDrop(ui::Control* Source, int X, int Y)
 {
     (void)Source, (void)X, (void)Y;
-    // Whatever becomes of it, a search or trash drag has ended here.
-    const auto foreignEnded = qScopeGuard([this] {
-        state.DragFromSearch = false;
-        state.DragFromTrash = false;
-    });
+    const ForeignDragEnds ends(state);
     if (OperationGuard::busy(state))
         return;
-
-    DropRun run;
-    run.place = OnList;
-    run.drag = state.Drag;
-    const ui::ListItem highlighted = ListView1.DropHighlight();
-    if (highlighted) {
+    DropRun run = startDrop(OnList);
+    if (const ui::ListItem highlighted = ListView1.DropHighlight()) {
         const ui::Node node = nodeOfRowKey(TreeView1, highlighted.Key());
         if (!node || node.Text() != highlighted.Text() || !DropFolderPrefix(node)) {
             ui::MsgBox(ListInfoError, ui::vbOKOnly | ui::vbCritical);
@@ -111,28 +121,12 @@ void Form1::ListView1_DragDrop(ui::Control* Source, int X, int Y)
             return;
         }
         run.dropNode = node;
+    } else if (state.DragFromSearch || state.DragFromTrash) {
+        // Found files and trash entries may land on the empty area: the
+        // listed folder itself.
+        run.dropNode = ListedNode;
     }
-    run.listedAtStart = ListedNode;
-    state.ReselectNode = ListedNode;
-    state.DropPlace = QStringLiteral("lv");
-
-    if (state.DragFromSearch || state.DragFromTrash) {
-        // Found files and trash entries may also land on the empty area:
-        // the listed folder itself.
-        if (!run.dropNode)
-            run.dropNode = ListedNode;
-        foreignDrop(run);
-        return;
-    }
-    if (!state.FileListActive && !state.TreeView1Active && !state.TreeView2Active && !state.FileListItemArmed) {
-        ListView1.setDropHighlight({});
-        return;
-    }
-    if (!run.dropNode) {
-        closeDrop();
-        return;
-    }
-    internalDrop(run);
+    runDrop(run);
 }
 
 void Form1::TreeView1_DragDrop(ui::Control* Source, int X, int Y)
@@ -149,23 +143,13 @@ void Form1::TreeView2_DragDrop(ui::Control* Source, int X, int Y)
 
 void Form1::treeDrop(int tree)
 {
-    const auto foreignEnded = qScopeGuard([this] {
-        state.DragFromSearch = false;
-        state.DragFromTrash = false;
-    });
+    const ForeignDragEnds ends(state);
     if (OperationGuard::busy(state))
         return;
-    ui::TreeView& view = treeView(tree);
-    const ui::Node target = view.DropHighlight();
+    const ui::Node target = treeView(tree).DropHighlight();
     if (!target)
         return;
-
-    DropRun run;
-    run.place = tree;
-    run.drag = state.Drag;
-    run.listedAtStart = ListedNode;
-    state.ReselectNode = ListedNode;
-    state.DropPlace = tree == 2 ? QStringLiteral("tv2") : QStringLiteral("tv1");
+    DropRun run = startDrop(tree);
     // The root node, and a node parked under it, name no folder.
     if (!DropFolderPrefix(target)) {
         ui::MsgBox(NoDropHere, ui::vbOKOnly);
@@ -173,12 +157,34 @@ void Form1::treeDrop(int tree)
         return;
     }
     run.dropNode = target;
+    runDrop(run);
+}
+
+Form1::DropRun Form1::startDrop(int place)
+{
+    DropRun run;
+    run.place = place;
+    run.drag = state.Drag;
+    run.listedAtStart = ListedNode;
+    state.ReselectNode = ListedNode;
+    state.DropPlace = place == 2 ? QStringLiteral("tv2") : place == 1 ? QStringLiteral("tv1") : QStringLiteral("lv");
+    return run;
+}
+
+// Once the target is known: rows of another window, the list's own rows
+// or a tree's folder, or a drag of no side at all.
+void Form1::runDrop(DropRun& run)
+{
     if (state.DragFromSearch || state.DragFromTrash) {
         foreignDrop(run);
         return;
     }
     if (!state.FileListActive && !state.TreeView1Active && !state.TreeView2Active && !state.FileListItemArmed) {
-        view.setDropHighlight({});
+        clearDropHighlights();
+        return;
+    }
+    if (!run.dropNode) {
+        closeDrop();
         return;
     }
     internalDrop(run);
