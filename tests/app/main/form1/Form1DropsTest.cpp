@@ -681,7 +681,8 @@ TEST_F(Drops, CapacityShortageCopiesNothingAndKeepsShiftAndTheArmedList)
     form.diskGeometry = [](QChar) { return fileops::DiskGeometry{1, 512, 0}; };
     dragRows({QStringLiteral("a.txt")});
     drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
-    form.CapacityCheckMode = true;
+    drag.pressKey(ui::vbKeyMenu, ui::vbAltMask);
+    ASSERT_TRUE(form.CapacityCheckMode);
     fileops::ShortageFigures f;
     f.totalBytes = 1;
     f.neededSectors = 1;
@@ -694,6 +695,8 @@ TEST_F(Drops, CapacityShortageCopiesNothingAndKeepsShiftAndTheArmedList)
     EXPECT_FALSE(state.FileListActive);
     EXPECT_FALSE(form.TreeView1.DropHighlight());
     EXPECT_FALSE(form.Form4.IsLoaded());
+    // The capacity window's closing ended the capacity-check mode.
+    EXPECT_FALSE(form.CapacityCheckMode);
 }
 
 // ---- search rows ----
