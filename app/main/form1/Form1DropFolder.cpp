@@ -159,8 +159,9 @@ void Form1::DropFolder(fileops::OperationContext& ctx, QString& TargetPrefix, in
         && ui::MsgBox(QStringLiteral("送りと受け側のフォルダーが同じです。このまま作業を続けますか？"), ui::vbOKCancel)
                != ui::vbOK)
         return;
-    // Going on would put the folder into itself: refused before anything is touched.
-    if (sameFolder || liesBelow(sourcePath, TargetPrefix)) {
+    // Going on would put the folder into itself, or onto itself (dropped on
+    // its own parent): refused before anything is touched.
+    if (sameFolder || liesBelow(sourcePath, TargetPrefix) || isSameFolder(targetFolder, sourcePath)) {
         ctx.ask.tellRefused(fileops::Refusal::FolderIntoItself, sourcePath, targetFolder, state.MoveMode);
         return;
     }

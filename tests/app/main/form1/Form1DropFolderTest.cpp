@@ -593,3 +593,45 @@ TEST_F(DropFolderTest, AFolderWhoseNodeWentOrWasParkedIsLeftAloneQuietly)
     EXPECT_TRUE(drives.exists(QStringLiteral("C:\\gone")));
     EXPECT_EQ(drives.names(QStringLiteral("C:\\dst")), std::vector<std::string>{});
 }
+
+TEST_F(DropFolderTest, AFolderDroppedOnItsOwnParentIsRefusedWithoutAMergeQuestion)
+{
+    drives.build({"C:\\src\\f.txt=1", "C:\\src\\sub\\"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    dialogs.expectMsgBox(CopyIntoSubFolder, ui::vbOK);
+    dialogs.expectMsgBox(IntoSubFolder, ui::vbOK);
+
+    drop(src, drive(u'C'), false);
+    drop(src, drive(u'C'), true);
+
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\src")), (std::vector<std::string>{"f.txt", "sub"}));
+    EXPECT_EQ(src.Parent(), drive(u'C'));
+    expectTreesMatchDisk();
+}
+
+TEST_F(DropFolderTest, AMoveCancelledWhileDeletingItsSourceShowsWhatIsLeftOnBothSides)
+{
+    QStringList files;
+    for (int i = 0; i < 8; ++i)
+        files << QStringLiteral("C:\\src\\s%1\\f.txt=x").arg(i);
+    files << QStringLiteral("D:\\dst\\");
+    drives.build(files);
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    open(src);
+    const ui::Node dst = folder(QStringLiteral("d:\\dst"));
+    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK)
+        .then([&] { dialogs.atYield(dialogs.yieldCount() + 6, [&] { state.CancelRequested = true; }); });
+
+    drop(src, dst, true);
+
+    EXPECT_EQ(drives.names(QStringLiteral("D:\\dst\\src")).size(), 8u);
+    const size_t left = drives.names(QStringLiteral("C:\\src")).size();
+    EXPECT_GT(left, 0u);
+    EXPECT_LT(left, 8u);
+    EXPECT_EQ(src.Parent(), drive(u'C'));
+    EXPECT_EQ(size_t(src.Children()), left);
+    EXPECT_EQ(childTexts(dst), QStringList{QStringLiteral("src")});
+    expectTreesMatchDisk();
+}

@@ -185,3 +185,28 @@ TEST_F(TreeDragOver, TheFastestSpeedsScrollWithoutAPause)
     EXPECT_FALSE(form->AutoScrollTimer.isRunning());
     EXPECT_GT(scrolled(form->TreeView1), 0);
 }
+
+TEST_F(TreeDragOver, InALowTreeBothZonesMeetAndEachStepWaitsItsOwnPause)
+{
+    form->TreeView2.setHeight(675);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = form->TreeView2.view()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QCoreApplication::processEvents();
+    const int start = scrolled(form->TreeView2);
+    ASSERT_GT(start, 0);
+    dragFromTree1();
+    drag.moveTo(form->TreeView2, 600, 180);
+    ASSERT_TRUE(form->TreeView2.DropHighlight());
+    ASSERT_TRUE(form->AutoScrollTimer.isRunning());
+
+    clock.advance(form->AutoScrollTimer.Interval());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scrolled(form->TreeView2), start - 1);   // up one row first
+    EXPECT_TRUE(form->AutoScrollTimer.isRunning());    // the step down waits its own pause
+
+    clock.advance(form->AutoScrollTimer.Interval());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scrolled(form->TreeView2), start);        // then down one row
+    EXPECT_TRUE(drag.isActive());
+}
