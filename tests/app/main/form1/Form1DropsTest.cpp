@@ -506,6 +506,40 @@ TEST_F(Drops, AParkedTreeDragIsDroppedElsewhereOntoAFolderOfTheSameName)
     expectDragEnded();
 }
 
+TEST_F(Drops, AfterAMergedMoveFromATreeTheListsFolderRowsStillNameTheirNodes)
+{
+    drives.build({QStringLiteral("C:\\dest\\sub\\"), QStringLiteral("C:\\other\\x\\"), QStringLiteral("C:\\other\\y\\")});
+    startIn();
+    // The listed folder's nodes are read after the dragged one's, so
+    // removing the dragged node renumbers them.
+    const ui::Node dest = child(driveNode(u'C'), QStringLiteral("dest"));
+    form.TreeView1_Expand(dest);
+    form.TreeView1_Expand(other);
+    list(other);
+    ASSERT_GT(row(QStringLiteral("x")).Key().mid(1).toInt(), sub.Index());
+    dialogs.expectMsgBox(mergeQuestion(QStringLiteral("sub")), ui::vbOK);
+    dialogs.expectMsgBox(MergeAll, ui::vbCancel);
+    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\work\\sub")),
+                         ui::vbOK);
+    state.TreeView1Active = true;
+    state.Drag = treeDrag(1, sub);
+    form.beginOwnDrag(form.TreeView1);
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    dropOn(Place::Tree2, QString(), dest);
+
+    EXPECT_EQ(drives.read("C:\\dest\\sub\\s.txt"), "s");
+    EXPECT_FALSE(drives.exists("C:\\work\\sub"));
+    EXPECT_EQ(form.TreeView1.Nodes(1).Children(), 0);
+    for (const QString& name : {QStringLiteral("x"), QStringLiteral("y")}) {
+        const ui::ListItem r = row(name);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(form.TreeView1.Nodes(r.Key().mid(1).toInt()).Text(), name);
+    }
+    expectListAgreesWithDisk();
+    expectTwinTrees();
+    expectDragEnded();
+}
+
 TEST_F(Drops, ACancelledMoveOfATreesFolderRereadsItsParent)
 {
     QStringList files{QStringLiteral("D:\\to\\")};
