@@ -812,7 +812,7 @@ private:
     bool dropFolderItem(DropRun& run, fileops::OperationContext& ctx, const DropItem& item);
     void restoreTrashEntry(DropRun& run, const DropItem& item);
     void showRestoredFolder(DropRun& run, const QString& name);
-    void removeMovedFileRow(const DropRun& run, const QString& name);
+    void removeMovedFileRow(DropRun& run, const QString& name);
     void endInternalDrop(DropRun& run);
     void rereadAfterCancel(const ui::Node& node);
     void closeDrop();

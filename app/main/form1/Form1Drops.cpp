@@ -19,7 +19,10 @@
 #include "platform/core/FileService.h"
 #include "platform/ui/DialogService.h"
 
+#include <QHash>
+
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -75,6 +78,8 @@ struct Form1::DropRun {
     ui::Node sourceParent;         // a tree's folder: its parent, re-read after a cancelled move
     bool moving = false;
     bool listedFolderChanged = false;
+    // The listed file rows by name, made at the first moved file.
+    std::optional<QHash<QString, ui::ListItem>> fileRows;
 };
 
 void Form1::wireDrops()
@@ -342,20 +347,24 @@ bool Form1::dropFolderItem(DropRun& run, fileops::OperationContext& ctx, const D
 
 // A moved file's row leaves the list: the row of that name, and only while
 // the list still shows the folder it came from.
-void Form1::removeMovedFileRow(const DropRun& run, const QString& name)
+void Form1::removeMovedFileRow(DropRun& run, const QString& name)
 {
     if (!ListedNode || ListedNode.Index() != run.drag.node.Index())
         return;
     const auto listed = DropFolderPrefix(ListedNode);
     if (!listed || !isSameFolder(*listed, run.drag.folderPath))
         return;
-    for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
-        const ui::ListItem row = ListView1.ListItems(i);
-        if (row.Key().isEmpty() && row.Text() == name) {
-            ListView1.ListItems.Remove(row);
-            return;
+    if (!run.fileRows) {
+        run.fileRows.emplace();
+        for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
+            const ui::ListItem row = ListView1.ListItems(i);
+            if (row.Key().isEmpty())
+                run.fileRows->insert(row.Text(), row);
         }
     }
+    // A refill meanwhile leaves the handle gone: nothing to remove then.
+    if (const ui::ListItem row = run.fileRows->take(name))
+        ListView1.ListItems.Remove(row);
 }
 
 void Form1::endInternalDrop(DropRun& run)

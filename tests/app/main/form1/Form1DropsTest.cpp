@@ -247,6 +247,28 @@ INSTANTIATE_TEST_SUITE_P(Places, FileRowDrops,
                                            FileDropCase{"MoveOntoTreeView2", Place::Tree2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Drops, MovedFilesLeaveTheListOneAfterAnother)
+{
+    startIn();
+    dragRows({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    // Seen at the yields while the drop runs: which rows the list still has.
+    QList<QStringList> seen;
+    for (int k = 1; k <= 30; ++k)
+        dialogs.atYield(dialogs.yieldCount() + k, [&] {
+            if (seen.isEmpty() || seen.last() != rowTexts())
+                seen << rowTexts();
+        });
+    dropOn(Place::ListRow, QStringLiteral("sub"), sub);
+
+    ASSERT_GE(seen.size(), 3);
+    const QString folders = QStringLiteral("box,sub");
+    EXPECT_EQ(seen[0].join(u','), folders + QStringLiteral(",a.txt,b.txt,c.txt"));
+    EXPECT_EQ(seen[1].join(u','), folders + QStringLiteral(",b.txt,c.txt"));
+    EXPECT_EQ(seen[2].join(u','), folders + QStringLiteral(",c.txt"));
+    EXPECT_EQ(drives.names("C:\\work\\sub"), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "s.txt"}));
+}
+
 TEST_F(Drops, ShiftReleasedBeforeTheDropCopies)
 {
     startIn();
