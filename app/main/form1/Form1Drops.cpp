@@ -118,7 +118,13 @@ void Form1::ListView1_DragDrop(ui::Control* Source, int X, int Y)
     if (OperationGuard::busy(state))
         return;
     DropRun run = startDrop(OnList);
-    if (const ui::ListItem highlighted = ListView1.DropHighlight()) {
+    const ui::ListItem highlighted = ListView1.DropHighlight();
+    if (highlighted && highlighted.Key().isEmpty()) {
+        // A file row takes no drop.
+        closeDrop();
+        return;
+    }
+    if (highlighted) {
         const ui::Node node = nodeOfRowKey(TreeView1, highlighted.Key());
         if (!node || node.Text() != highlighted.Text() || !DropFolderPrefix(node)) {
             ui::MsgBox(ListInfoError, ui::vbOKOnly | ui::vbCritical);
