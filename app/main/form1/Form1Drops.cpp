@@ -51,11 +51,9 @@ ui::Node nodeOfRowKey(const ui::TreeView& tree, const QString& key)
 ui::Node driveNodeOf(const ui::TreeView& tree, QChar letter)
 {
     const QString head = QString(letter) + u':';
-    for (int i = 1; i <= tree.Nodes.Count(); ++i) {
-        const ui::Node n = tree.Nodes(i);
-        if (!n.Parent() && n.Key() != RootNodeKey && n.Text().left(2).compare(head, Qt::CaseInsensitive) == 0)
+    for (ui::Node n = tree.Nodes(1).FirstSibling(); n; n = n.Next())
+        if (n.Key() != RootNodeKey && n.Text().left(2).compare(head, Qt::CaseInsensitive) == 0)
             return n;
-    }
     return {};
 }
 
