@@ -469,6 +469,21 @@ INSTANTIATE_TEST_SUITE_P(Places, FolderDrops,
                                            FolderDropCase{"MoveOntoTreeView2", Place::Tree2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Drops, WithoutARecordTheDropTakesWhatTheFlagsName)
+{
+    startIn();
+    form.TreeView1_Expand(other);
+    state.TreeView2Active = true;
+    treeDrag(2, sub);   // the tree's current folder, as its drag start leaves it
+    state.Drag.clear();
+    dropForeign(Place::Tree1, other);
+    EXPECT_EQ(drives.read("C:\\other\\sub\\s.txt"), "s");
+    EXPECT_TRUE(drives.exists("C:\\work\\sub\\s.txt"));
+    EXPECT_TRUE(children(other).contains(QStringLiteral("sub")));
+    expectTwinTrees();
+    expectDragEnded();
+}
+
 TEST_F(Drops, ASameNamedFolderIsMergedWithBothTreesNodes)
 {
     drives.build({QStringLiteral("C:\\other\\sub\\mine.txt=m"), QStringLiteral("C:\\work\\sub\\deep\\d.txt=d"),
