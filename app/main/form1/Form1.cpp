@@ -111,6 +111,8 @@ void Form1::wireEvents()
     wireNames();
     // The drag stock, drag-over feedback and the keys during a drag.
     wireDragModel();
+    // Drops onto the file list and the trees.
+    wireDrops();
     // The trees' drop highlight and auto-scroll under a drag.
     wireTreeDragOver();
     // Deleting: the delete commands (the Delete key comes through the key handlers).

@@ -45,6 +45,8 @@
 //   Form1Shortcuts.cpp   mnuLinkDestTop_Click, mnuLinkStartMenu_Click, mnuLinkProgFolder_Click,
 //                        mnuLinkProgNoFolder_Click (desktop entries)
 //   Form1Format.cpp      mnu144MB_Click ... mnu650MB_Click (the format menu)
+//   Form1Drops.cpp       ListView1_DragDrop, TreeView1/2_DragDrop (drops of file-list
+//                        rows, tree folders, search rows and trash rows)
 //   Form1DropFolder.cpp  DropFolder, MergeFolderNodes, PurgeParkedNodes (the folder drop engine)
 //   Form1TreeDragOver.cpp TreeView1_DragOver, TreeView2_DragOver (drop highlight, auto-scroll)
 //   Form1Delete.cpp      the Delete key of ListView1_KeyDown and TreeView1/2_KeyDown,
@@ -60,6 +62,7 @@
 #include "app/state/AppState.h"
 #include "app/state/MainWindowPort.h"
 #include "app/main/logic/ClockText.h"
+#include "app/main/logic/DropItems.h"
 #include "app/main/windows/CustomizeHooks.h"
 #include "app/main/logic/FileRowSource.h"
 #include "app/main/windows/Form2.h"
@@ -788,10 +791,45 @@ private:
     void capacityCheckKeyDown(int Shift);
     void endCapacityCheckMode();
     bool pickUpParkedDrag();
+    // What the parked drag carries, kept apart from state.Drag, which a
+    // drag of another window (search, trash) replaces while it waits.
+    DragRecord parkedDrag_;
 
 public:
     // ==== end of drag model ====
 
+    // ==== drops onto the file list and the trees (Form1Drops.cpp) ====
+    // Each works on the drag's record (state.Drag), taken as a snapshot when
+    // the drop begins: the file list's rows, a tree's folder, search rows
+    // (always copied) or trash rows (moved back out of the trash folder,
+    // never replacing). Afterwards both trees and the file list agree with
+    // the disk, and both the search and the trash drag flags are cleared.
+    void ListView1_DragDrop(ui::Control* Source, int X, int Y);
+    void TreeView1_DragDrop(ui::Control* Source, int X, int Y);
+    void TreeView2_DragDrop(ui::Control* Source, int X, int Y);
+
+private:
+    struct DropRun;
+    void wireDrops();
+    void treeDrop(int tree);
+    DropRun startDrop(int place);
+    void runDrop(DropRun& run);
+    void internalDrop(DropRun& run);
+    void foreignDrop(DropRun& run);
+    bool checkInternalSources(DropRun& run);
+    void runDropItems(DropRun& run, fileops::OperationContext& ctx);
+    bool dropFolderItem(DropRun& run, fileops::OperationContext& ctx, const DropItem& item);
+    void restoreTrashEntry(DropRun& run, const DropItem& item);
+    void showRestoredFolder(DropRun& run, const QString& name);
+    void removeMovedFileRow(DropRun& run, const QString& name);
+    void endInternalDrop(DropRun& run);
+    void rereadAfterCancel(const ui::Node& node);
+    void closeDrop();
+    void endParkingOf(const DropRun& run);
+    void redrawListedFolder();
+
+public:
+    // ==== end of drops ====
     // ==== folder drop engine (Form1DropFolder.cpp) ====
     // One dragged folder dropped on a folder node. Before the call the drop
     // handler sets CurrentNode, CurrentFolderPath, CurrentFolderName (the

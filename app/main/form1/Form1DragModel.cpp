@@ -81,6 +81,7 @@ void Form1::DragStock_DragDrop(ui::Control* Source, int X, int Y)
     }
     // The side flags, MoveMode and the drag's record stay for the pick-up.
     state.DragStocked = true;
+    parkedDrag_ = state.Drag;
     DragStock.setPicture(Image2.Picture());
 }
 
@@ -122,6 +123,7 @@ bool Form1::pickUpParkedDrag()
         } else {
             return true;
         }
+        state.Drag = parkedDrag_;
         const QPoint pointer = ui::Cursor::position();
         source->SetFocus();
         source->setDragIcon(PutDrag.DragIcon());

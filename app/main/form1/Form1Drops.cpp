@@ -1,0 +1,570 @@
+// The drops onto the file list and the two folder trees: the file list's
+// own rows, a folder dragged from a tree, rows of the search window and
+// rows of the trash window. The three handlers share one item loop and one
+// end; they differ in where the target comes from.
+#include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
+
+#include "app/main/logic/DriveNode.h"
+#include "app/main/logic/FolderDrop.h"
+#include "app/main/logic/SubFolderNames.h"
+#include "app/main/logic/TwinTrees.h"
+
+#include "app/fileops/engine/CopyEngine.h"
+#include "app/fileops/trash/TrashFolder.h"
+#include "app/fileops/windows/CpMvMsgForm.h"
+#include "app/fileops/windows/Form4.h"
+#include "app/fileops/windows/OperationAsker.h"
+
+#include "platform/core/FileService.h"
+#include "platform/ui/DialogService.h"
+
+#include <QHash>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString ListInfoError = QStringLiteral("ファイルリスト情報エラーです！　最新の情報を取ってください");
+const QString FolderMismatch = QStringLiteral("フォルダの整合性がなくなりました。情報の更新を行ってください。");
+const QString NoDropHere = QStringLiteral("この場所には、ｺﾋﾟｰ、移動はできません");
+const QString DriveRefused = QStringLiteral("ﾄﾞﾗｲﾌﾞの移動、ｺﾋﾟｰはできません。");
+const QString RestoreFailed = QStringLiteral("同一ドライブではあいりません\rまたは，同一のファイルが存在しています．");
+
+// The receiving control of a drop.
+constexpr int OnList = 0;
+
+// The node a folder row's key names ("a" and TreeView1's index); none
+// for a key that names no node.
+ui::Node nodeOfRowKey(const ui::TreeView& tree, const QString& key)
+{
+    bool ok = false;
+    const int index = key.mid(1).toInt(&ok);
+    if (!key.startsWith(u'a') || !ok || index < 1)
+        return {};
+    return tree.Nodes(index);
+}
+
+// The top-level node of a drive letter.
+ui::Node driveNodeOf(const ui::TreeView& tree, QChar letter)
+{
+    const QString head = QString(letter) + u':';
+    for (ui::Node n = tree.Nodes(1).FirstSibling(); n; n = n.Next())
+        if (n.Key() != RootNodeKey && n.Text().left(2).compare(head, Qt::CaseInsensitive) == 0)
+            return n;
+    return {};
+}
+
+// A folder node's path without its trailing "\"; empty for no folder.
+QString folderPathOf(const ui::Node& node)
+{
+    const auto prefix = DropFolderPrefix(node);
+    return prefix ? prefix->chopped(1) : QString();
+}
+
+}  // namespace
+
+// One drop in hand: where it landed and what the drag carried when it began.
+struct Form1::DropRun {
+    int place = OnList;            // OnList, 1 TreeView1, 2 TreeView2
+    DragRecord drag;               // the snapshot every step works on
+    ui::Node dropNode;             // the target folder's node
+    QString targetPrefix;          // its folder path, ending in "\"
+    ui::Node listedAtStart;        // the folder the file list showed
+    ui::Node sourceParent;         // a tree's folder: its parent, re-read after a cancelled move
+    bool moving = false;
+    bool listedFolderChanged = false;
+    // The listed file rows by name, made at the first moved file.
+    std::optional<QHash<QString, ui::ListItem>> fileRows;
+};
+
+void Form1::wireDrops()
+{
+    ListView1.DragDrop.connect([this](ui::Control* source, int x, int y) { ListView1_DragDrop(source, x, y); });
+    TreeView1.DragDrop.connect([this](ui::Control* source, int x, int y) { TreeView1_DragDrop(source, x, y); });
+    TreeView2.DragDrop.connect([this](ui::Control* source, int x, int y) { TreeView2_DragDrop(source, x, y); });
+}
+
+// ---- the three handlers: where the target is ----
+
+namespace {
+
+// Whatever becomes of a drop, a search or trash drag has ended with it.
+class ForeignDragEnds {
+public:
+    explicit ForeignDragEnds(AppState& state) : state(state) {}
+    ~ForeignDragEnds()
+    {
+        state.DragFromSearch = false;
+        state.DragFromTrash = false;
+    }
+    ForeignDragEnds(const ForeignDragEnds&) = delete;
+    ForeignDragEnds& operator=(const ForeignDragEnds&) = delete;
+
+private:
+    AppState& state;
+};
+
+}  // namespace
+
+void Form1::ListView1_DragDrop(ui::Control* Source, int X, int Y)
+{
+    (void)Source, (void)X, (void)Y;
+    const ForeignDragEnds ends(state);
+    if (OperationGuard::busy(state))
+        return;
+    DropRun run = startDrop(OnList);
+    const ui::ListItem highlighted = ListView1.DropHighlight();
+    if (highlighted && highlighted.Key().isEmpty()) {
+        // A file row takes no drop.
+        closeDrop();
+        return;
+    }
+    if (highlighted) {
+        const ui::Node node = nodeOfRowKey(TreeView1, highlighted.Key());
+        if (!node || node.Text() != highlighted.Text() || !DropFolderPrefix(node)) {
+            ui::MsgBox(ListInfoError, ui::vbOKOnly | ui::vbCritical);
+            closeDrop();
+            return;
+        }
+        run.dropNode = node;
+    } else if (state.DragFromSearch || state.DragFromTrash) {
+        // Found files and trash entries may land on the empty area: the
+        // listed folder itself.
+        run.dropNode = ListedNode;
+    }
+    runDrop(run);
+}
+
+void Form1::TreeView1_DragDrop(ui::Control* Source, int X, int Y)
+{
+    (void)Source, (void)X, (void)Y;
+    treeDrop(1);
+}
+
+void Form1::TreeView2_DragDrop(ui::Control* Source, int X, int Y)
+{
+    (void)Source, (void)X, (void)Y;
+    treeDrop(2);
+}
+
+void Form1::treeDrop(int tree)
+{
+    const ForeignDragEnds ends(state);
+    if (OperationGuard::busy(state))
+        return;
+    const ui::Node target = treeView(tree).DropHighlight();
+    if (!target)
+        return;
+    DropRun run = startDrop(tree);
+    // The root node, and a node parked under it, name no folder.
+    if (!DropFolderPrefix(target)) {
+        ui::MsgBox(NoDropHere, ui::vbOKOnly);
+        closeDrop();
+        return;
+    }
+    run.dropNode = target;
+    runDrop(run);
+}
+
+Form1::DropRun Form1::startDrop(int place)
+{
+    DropRun run;
+    run.place = place;
+    run.drag = state.Drag;
+    run.listedAtStart = ListedNode;
+    state.ReselectNode = ListedNode;
+    state.DropPlace = place == 2 ? QStringLiteral("tv2") : place == 1 ? QStringLiteral("tv1") : QStringLiteral("lv");
+    return run;
+}
+
+// Once the target is known: rows of another window, the list's own rows
+// or a tree's folder, or a drag of no side at all.
+void Form1::runDrop(DropRun& run)
+{
+    if (state.DragFromSearch || state.DragFromTrash) {
+        foreignDrop(run);
+        return;
+    }
+    if (!state.FileListActive && !state.TreeView1Active && !state.TreeView2Active && !state.FileListItemArmed) {
+        clearDropHighlights();
+        return;
+    }
+    if (!run.dropNode) {
+        closeDrop();
+        return;
+    }
+    internalDrop(run);
+}
+
+// ---- the file list's rows and a tree's folder ----
+
+void Form1::internalDrop(DropRun& run)
+{
+    // A record that does not come from the list or a tree (nothing in
+    // between the drag's start and its drop) is the one the flags name.
+    if (run.drag.source != DragSource::FileList && !run.drag.fromTree()) {
+        if (state.TreeView1Active || state.TreeView2Active)
+            run.drag = recordTreeDrag(state.TreeView1Active ? 1 : 2, state.CurrentNode);
+        else
+            run.drag = recordFileListDrag();
+    }
+    run.targetPrefix = DropFolderPrefix(run.dropNode).value_or(QString());
+    run.moving = state.MoveMode;
+    state.DropNode = run.dropNode;
+    if (!checkInternalSources(run))
+        return;
+
+    try {
+        OperationAsker asker(state, CpMvMsgForm);
+        Form4Progress progress(Form4);
+        {
+            fileops::OperationContext ctx(state, asker, progress);
+            if (CapacityCheckMode) {
+                const int64_t total = SumSelectionSize(ctx, run.drag);
+                if (total < 0
+                    || CheckDropCapacity(ctx, run.drag, total, run.targetPrefix.left(2) + u'\\') == 1) {
+                    // Shift and the armed list stay for another try.
+                    state.FileListActive = false;
+                    state.TreeView1Active = false;
+                    state.TreeView2Active = false;
+                    clearDropHighlights();
+                    Form4.Unload();
+                    return;
+                }
+            }
+            endParkingOf(run);
+            if (run.drag.source == DragSource::FileList) {
+                progress.open(DropProgressCaption(run.moving, run.targetPrefix), true);
+                ctx.yield();
+            }
+            runDropItems(run, ctx);
+        }
+        endInternalDrop(run);
+    } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "a drop");
+        closeDrop();
+    }
+}
+
+// The refusals before anything is touched; false when the drop ends here.
+bool Form1::checkInternalSources(DropRun& run)
+{
+    auto refuse = [this](bool listArmedToo) {
+        state.FileListActive = false;
+        state.TreeView1Active = false;
+        state.TreeView2Active = false;
+        if (listArmedToo)
+            state.FileListItemArmed = false;
+        clearDropHighlights();
+    };
+    if (run.drag.fromTree()) {
+        run.sourceParent = run.drag.node.Parent();
+        switch (CheckTreeSource(run.drag, run.dropNode)) {
+        case TreeSourceCheck::DriveNode:
+            ui::MsgBox(DriveRefused, ui::vbOKOnly);
+            refuse(false);
+            return false;
+        case TreeSourceCheck::AlreadyThere:
+            refuse(run.place == OnList);
+            return false;
+        case TreeSourceCheck::Gone:
+        case TreeSourceCheck::Go:
+            return true;   // a gone folder is told when its turn comes
+        }
+    }
+    // Folder rows dropped on the folder that lists them: nothing at all is
+    // dropped, files selected with them neither.
+    for (const DraggedRow& row : run.drag.rows)
+        if (row.isFolder && FolderRowAlreadyThere(row.node, run.dropNode)) {
+            refuse(true);
+            Form4.Unload();
+            CpMvMsgForm.Unload();
+            return false;
+        }
+    return true;
+}
+
+void Form1::runDropItems(DropRun& run, fileops::OperationContext& ctx)
+{
+    const QList<DropItem> items = DropItems(run.drag, run.targetPrefix);
+    for (const DropItem& item : items) {
+        const bool folder = item.kind == DropItemKind::Folder;
+        Form4.setCaption(DropProgressCaption(run.moving, folder ? run.targetPrefix : item.targetPath));
+        ctx.showItem(folder ? folderPathOf(item.node) : item.sourcePath);
+        if (ctx.cancelRequested()) {
+            ctx.clearCancel();
+            break;
+        }
+        // An earlier item's work may have reset the drag state.
+        state.MoveMode = run.moving;
+        if (folder) {
+            if (!dropFolderItem(run, ctx, item)) {
+                ui::MsgBox(FolderMismatch, ui::vbOKOnly);
+                break;
+            }
+        } else {
+            const fileops::FileResult result = fileops::CopyMoveFile(ctx, item.sourcePath, item.targetPath, run.moving);
+            if (result.moved())
+                removeMovedFileRow(run, item.name);
+            // Dropped on their own folder: told once, not once per file.
+            if (result.outcome == fileops::ItemOutcome::Refused && isSameFolder(run.drag.folderPath, run.targetPrefix))
+                break;
+        }
+        if (ctx.stopped())
+            break;
+    }
+}
+
+// Hands one folder to the folder engine, as the folder in hand; false when
+// its node went away or no longer carries its name.
+bool Form1::dropFolderItem(DropRun& run, fileops::OperationContext& ctx, const DropItem& item)
+{
+    // The receiving tree's node of the folder (TreeView1's for the list).
+    const ui::Node node = run.place == 2 ? TreeView2.Nodes(item.node.Index()) : TreeView1.Nodes(item.node.Index());
+    const auto prefix = DropFolderPrefix(node);
+    if (!item.node || !node || !prefix || node.Text() != item.name)
+        return false;
+    state.CurrentNode = node;
+    state.CurrentFolderPath = prefix->chopped(1);
+    state.CurrentFolderName = node.Text();
+    state.DropNode = run.dropNode;
+    switch (run.drag.source) {
+    case DragSource::TreeView1:
+        state.TreeView1Active = true;
+        break;
+    case DragSource::TreeView2:
+        state.TreeView2Active = true;
+        break;
+    default:
+        state.FileListItemArmed = true;
+        state.FileListActive = true;
+        break;
+    }
+    QString target = run.targetPrefix;
+    int index = run.dropNode.Index();
+    DropFolder(ctx, target, index);
+    return true;
+}
+
+// A moved file's row leaves the list: the row of that name, and only while
+// the list still shows the folder it came from.
+void Form1::removeMovedFileRow(DropRun& run, const QString& name)
+{
+    if (!ListedNode || ListedNode.Index() != run.drag.node.Index())
+        return;
+    const auto listed = DropFolderPrefix(ListedNode);
+    if (!listed || !isSameFolder(*listed, run.drag.folderPath))
+        return;
+    if (!run.fileRows) {
+        run.fileRows.emplace();
+        for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
+            const ui::ListItem row = ListView1.ListItems(i);
+            if (row.Key().isEmpty())
+                run.fileRows->insert(row.Text(), row);
+        }
+    }
+    // A refill meanwhile leaves the handle gone: nothing to remove then.
+    if (const ui::ListItem row = run.fileRows->take(name))
+        ListView1.ListItems.Remove(row);
+}
+
+void Form1::endInternalDrop(DropRun& run)
+{
+    Form4.Unload();
+    CpMvMsgForm.Unload();
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, run.place == 2 ? 1 : 2);
+    if (run.dropNode)
+        twins.sort(run.dropNode.Index());
+
+    // A drag from a tree has had the list brought up to date by the folder engine.
+    if (run.drag.source == DragSource::FileList) {
+        if (state.ViewAffected && state.ReselectNode) {
+            state.CurrentNode = state.ReselectNode;
+            DrawListView1();
+            state.ReselectNode.setSelected(true);
+            TreeView1.SetFocus();
+        } else {
+            PurgeParkedNodes();
+            if (run.listedAtStart)
+                state.CurrentNode = run.listedAtStart;
+            DrawListView1();
+            treeView(LastUsedTree == 2 ? 2 : 1).SetFocus();
+        }
+    }
+
+    if (state.RefreshAfterCancel) {
+        // The re-reads list the folder the list shows.
+        if (ListedNode)
+            state.CurrentNode = ListedNode;
+        if (run.moving)
+            rereadAfterCancel(run.drag.fromTree() ? run.sourceParent : run.listedAtStart);
+        rereadAfterCancel(run.dropNode);
+        RefreshRequest = false;
+        state.RefreshAfterCancel = false;
+    }
+    closeDrop();
+}
+
+// Re-reads a node's sub-folders from the disk; a node that went away, the
+// root and the parked nodes are left alone.
+void Form1::rereadAfterCancel(const ui::Node& node)
+{
+    if (!node || node.Key() == RootNodeKey || isParkedNode(node))
+        return;
+    RefreshNode = node;
+    RefreshRequest = true;
+    mnuNewInfo_Click();
+}
+
+// Every way out of a drop: no highlight, no side, copies again, the
+// overwrite answers of this drop forgotten.
+void Form1::closeDrop()
+{
+    state.ViewAffected = false;
+    clearDropHighlights();
+    state.FileListActive = false;
+    state.TreeView1Active = false;
+    state.TreeView2Active = false;
+    state.FileListItemArmed = false;
+    state.MoveMode = false;
+    state.OverwriteAnswer = AnswerOverwrite;
+    Form4.Unload();
+    CpMvMsgForm.Unload();
+}
+
+// The parked drag, picked up and dropped, is no longer parked: its items
+// have gone where they were dropped.
+void Form1::endParkingOf(const DropRun& run)
+{
+    if (!state.DragStocked || (run.drag.source != DragSource::FileList && !run.drag.fromTree()))
+        return;
+    state.DragStocked = false;
+    DragStock.setPicture(Image1.Picture());
+}
+
+// Redraws the listed folder even while another drag is parked (which
+// otherwise keeps the list as it is); the parked drag keeps its own record.
+void Form1::redrawListedFolder()
+{
+    const bool parked = std::exchange(state.DragStocked, false);
+    if (ListedNode)
+        state.CurrentNode = ListedNode;
+    DrawListView1();
+    state.DragStocked = parked;
+}
+
+// ---- rows of the search and the trash window ----
+
+void Form1::foreignDrop(DropRun& run)
+{
+    const bool search = state.DragFromSearch;
+    const auto prefix = DropFolderPrefix(run.dropNode);
+    if (!prefix) {
+        ui::MsgBox(NoDropHere, ui::vbOKOnly);
+        clearDropHighlights();
+        state.OverwriteAnswer = AnswerOverwrite;
+        return;
+    }
+    run.targetPrefix = *prefix;
+    if (run.drag.source != (search ? DragSource::Search : DragSource::Trash)) {
+        clearDropHighlights();
+        return;
+    }
+    try {
+        OperationAsker asker(state, CpMvMsgForm);
+        Form4Progress progress(Form4);
+        fileops::OperationContext ctx(state, asker, progress);
+        // Found files may be large: their copy shows the progress window,
+        // whose cancel ends the drop. Restores are renames.
+        if (search) {
+            progress.open(DropProgressCaption(false, run.targetPrefix), true);
+            ctx.yield();
+        }
+        const auto listed = DropFolderPrefix(ListedNode);
+        const bool intoListed = listed && isSameFolder(*listed, run.targetPrefix);
+        for (const DropItem& item : DropItems(run.drag, run.targetPrefix)) {
+            ctx.showItem(item.sourcePath);
+            if (ctx.cancelRequested())
+                break;
+            if (item.kind == DropItemKind::FoundFile) {
+                // Never moved, whatever Shift says.
+                const fileops::FileResult result = fileops::CopyMoveFile(ctx, item.sourcePath, item.targetPath, false);
+                if (result.outcome == fileops::ItemOutcome::Copied && intoListed)
+                    run.listedFolderChanged = true;
+            } else {
+                restoreTrashEntry(run, item);
+            }
+            if (ctx.stopped())
+                break;
+        }
+    } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "a drop of search or trash rows");
+    }
+    // Nothing to re-read after a cancel: no folder was copied.
+    state.CancelRequested = false;
+    state.RefreshAfterCancel = false;
+    Form4.Unload();
+    CpMvMsgForm.Unload();
+    if (run.dropNode)
+        TwinTrees(TreeView1.Nodes, TreeView2.Nodes, 1).sort(run.dropNode.Index());
+    if (run.listedFolderChanged)
+        redrawListedFolder();
+    clearDropHighlights();
+    state.OverwriteAnswer = AnswerOverwrite;
+}
+
+// Moves a trash entry back out of its trash folder; it never replaces what
+// the target holds. The trash window is told which row went.
+void Form1::restoreTrashEntry(DropRun& run, const DropItem& item)
+{
+    const bool folder = core::isFolder(item.sourcePath);
+    if (!core::moveEntry(item.sourcePath, item.targetPath)) {
+        ui::MsgBox(RestoreFailed, ui::vbOKOnly | ui::vbCritical);
+        return;
+    }
+    // The trash folder's node, where the trees show it, no longer has the entry.
+    const auto listed = DropFolderPrefix(ListedNode);
+    const QString trashPrefix = trash::folderOf(item.driveText.at(0)) + u'\\';
+    if (listed && isSameFolder(*listed, trashPrefix))
+        run.listedFolderChanged = true;
+    if (folder) {
+        const ui::Node trashNode = childNamed(driveNodeOf(TreeView1, item.driveText.at(0)), trash::FolderName);
+        if (const ui::Node gone = childNamed(trashNode, item.name)) {
+            TwinTrees(TreeView1.Nodes, TreeView2.Nodes, 1).remove(gone.Index());
+            // Later nodes were renumbered: the folder rows' keys are redrawn.
+            run.listedFolderChanged = true;
+        }
+        showRestoredFolder(run, item.name);
+    }
+    if (listed && isSameFolder(*listed, run.targetPrefix))
+        run.listedFolderChanged = true;
+    if (state.TrashRowRestored)
+        state.TrashRowRestored(item.driveText, item.name);
+}
+
+// A restored folder shows exactly once under the drop node in both trees.
+void Form1::showRestoredFolder(DropRun& run, const QString& name)
+{
+    const ui::Node target = run.dropNode;
+    if (!target)
+        return;
+    const int receiving = run.place == 2 ? 2 : 1;
+    if (holdsPlaceholder(target)) {
+        // Reading the node's folder brings the restored one with its siblings.
+        if (receiving == 2)
+            TreeView2_Expand(TreeView2.Nodes(target.Index()));
+        else
+            TreeView1_Expand(TreeView1.Nodes(target.Index()));
+        return;
+    }
+    // The other tree first, then the receiving one.
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, receiving == 2 ? 1 : 2);
+    twins.recordAddsIn(Nodd, Nodd2);
+    const TwinTrees::Pair added = twins.addChild(target.Index(), name, FolderNodeImage(name));
+    if (ProbeSubFolder(run.targetPrefix + name + u'\\') == SubFolderProbe::Found)
+        twins.addPlaceholder(added.node1.Index());
+    twins.sort(target.Index());
+}
