@@ -119,7 +119,6 @@ void Form1::wireEvents()
     wireDelete();
     // The trash icon.
     wireTrash();
-    // Later: drops.
 }
 
 void Form1::disableUnbuiltCommands()

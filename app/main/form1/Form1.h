@@ -913,8 +913,6 @@ private:
 public:
     // ==== end of deletion ====
 
-    // ---- later: drops (file operations) ----
-
     // ==== file split (Form1Split.cpp) ====
     // The split front end: a file-list row dropped on objFileSeparate, a
     // click on it, or the pop-up command. Works on the drag's record (a
