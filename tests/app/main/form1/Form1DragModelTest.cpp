@@ -1,7 +1,7 @@
 // The main window's drags driven through the drag manager: parking a drag
 // on the drag stock and picking it up, the drops that only end a drag, the
 // file list's drag-over feedback, and Shift, Alt and Esc while a drag runs.
-#include "MainWindowFixture.h"
+#include "ListDragFixture.h"
 
 #include "app/fileops/windows/Form7.h"
 
@@ -15,14 +15,8 @@ namespace {
 const QString Parked = QStringLiteral("情報を記録できませんでした。");
 const QString NothingParked = QStringLiteral("ドラッグ情報はありません。");
 
-class DragModel : public MainWindowTest {
+class DragModel : public ListDragTest {
 protected:
-    ~DragModel() override
-    {
-        if (drag.isActive())
-            drag.cancel();
-    }
-
     void SetUp() override
     {
         drives.build({QStringLiteral("C:\\work\\a.txt=a"), QStringLiteral("C:\\work\\b.txt=b"),
@@ -45,34 +39,6 @@ protected:
     ui::Picture copyIcon() const { return form.PutDrag.DragIcon(); }
     ui::Picture moveIcon() const { return form.PutDrag2.DragIcon(); }
     ui::Picture noDropIcon() const { return form.Image1.DragIcon(); }
-
-    // Selects the rows and drags them off the list as the mouse does: the
-    // press, the row click that arms the list, a move past the threshold.
-    void dragRows(const QStringList& names)
-    {
-        form.ListView1.setMultiSelect(true);
-        for (int i = 1; i <= form.ListView1.ListItems.Count(); ++i)
-            form.ListView1.ListItems(i).setSelected(false);
-        for (const QString& name : names)
-            row(name).setSelected(true);
-        form.ListView1_MouseDown(ui::vbLeftButton, 0, 300, 400);
-        form.ListView1_ItemClick(row(names.first()));
-        ASSERT_TRUE(state.FileListActive);
-        form.ListView1_MouseMove(ui::vbLeftButton, 0, 300, 420);
-        ASSERT_TRUE(drag.isActive());
-        ASSERT_EQ(drag.source(), &form.ListView1);
-    }
-
-    // Where a row lies in the list, in its event coordinates.
-    QPoint pointOf(const QString& name) const
-    {
-        const ui::ListItem wanted = row(name);
-        for (int y = 0; y < form.ListView1.Height(); y += 15)
-            if (form.ListView1.HitTest(285, y) == wanted)
-                return {285, y + 30};
-        ADD_FAILURE() << "no row " << name.toStdString();
-        return {};
-    }
 
     void overRow(const QString& name)
     {
@@ -101,7 +67,6 @@ protected:
         EXPECT_FALSE(form.TreeView2.DropHighlight());
     }
 
-    ui::DragManager& drag = ui::DragManager::instance();
     ui::Node work, other;
 };
 

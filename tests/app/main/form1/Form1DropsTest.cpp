@@ -3,7 +3,7 @@
 // trash rows (stand-in records, as their windows record them), with the
 // overwrite question, cancel, the refusals, and the trees and the list in
 // step with the disk afterwards.
-#include "MainWindowFixture.h"
+#include "ListDragFixture.h"
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/CpMvMsgForm.h"
@@ -37,14 +37,8 @@ QString mergeQuestion(const QString& name)
 // Where a drop lands: a folder row of the list, or a node of either tree.
 enum class Place { ListRow, Tree1, Tree2 };
 
-class Drops : public MainWindowTest {
+class Drops : public ListDragTest {
 protected:
-    ~Drops() override
-    {
-        if (drag.isActive())
-            drag.cancel();
-    }
-
     void SetUp() override
     {
         drives.build({QStringLiteral("C:\\work\\a.txt=a"), QStringLiteral("C:\\work\\b.txt=b"),
@@ -66,31 +60,6 @@ protected:
         ASSERT_TRUE(sub);
         list(child(driveNode(u'C'), listed));
         QCoreApplication::processEvents();
-    }
-
-    // Selects the rows and drags them off the list as the mouse does.
-    void dragRows(const QStringList& names)
-    {
-        form.ListView1.setMultiSelect(true);
-        for (int i = 1; i <= form.ListView1.ListItems.Count(); ++i)
-            form.ListView1.ListItems(i).setSelected(false);
-        for (const QString& name : names)
-            row(name).setSelected(true);
-        form.ListView1_MouseDown(ui::vbLeftButton, 0, 300, 400);
-        form.ListView1_ItemClick(row(names.first()));
-        ASSERT_TRUE(state.FileListActive);
-        form.ListView1_MouseMove(ui::vbLeftButton, 0, 300, 420);
-        ASSERT_TRUE(drag.isActive());
-    }
-
-    QPoint pointOf(const QString& name) const
-    {
-        const ui::ListItem wanted = row(name);
-        for (int y = 0; y < form.ListView1.Height(); y += 15)
-            if (form.ListView1.HitTest(285, y) == wanted)
-                return {285, y + 30};
-        ADD_FAILURE() << "no row " << name.toStdString();
-        return {};
     }
 
     // Drops the drag in hand on the folder row, or on that folder's node
@@ -203,7 +172,6 @@ protected:
         EXPECT_FALSE(form.Form4.IsLoaded());
     }
 
-    ui::DragManager& drag = ui::DragManager::instance();
     ui::Node work, other, sub;
 };
 
