@@ -84,7 +84,9 @@ std::string temporarySibling(const std::string& native, const char* tag)
     const size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
     char name[96];
-    static const int pid = static_cast<int>(::getpid());   // the seed and the counter keep children apart
+    // The writer's own number, asked each time: a forked child that saves
+    // must not pass for its parent, or its leftovers would never be cleared.
+    const int pid = static_cast<int>(::getpid());
     std::snprintf(name, sizeof name, ".tavo-%s-%d-%08x-%u.tmp", tag, pid, seed,
                   counter.fetch_add(1));
     return folder + name;
