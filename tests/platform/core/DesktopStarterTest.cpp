@@ -1,6 +1,9 @@
 // Starts real (tiny) programs: a script that writes its working folder and
 // arguments to a file. The desktop's associations come from a private
-// XDG data and config folder set up before GIO is first used.
+// XDG data and config folder set up before GIO is first used. GLib fixes
+// those folders at its first look, so each test needs a process of its own,
+// as CTest runs them; the whole binary in one process fails the two tests
+// that open a document.
 #include <gio/gio.h>
 
 #include "platform/core/DesktopStarter.h"
