@@ -14,6 +14,7 @@
 
 #include "app/main/logic/SettingsFile.h"
 #include "app/main/windows/WarpPathList.h"
+#include "tests/testkit/WarpFormStandIn.h"
 
 #include "platform/core/DriveMap.h"
 #include "platform/core/FileService.h"
@@ -39,26 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using bench::seconds;
 
-class WarpForm : public ui::Form {
-public:
-    WarpForm() : ui::Form(QStringLiteral("Form1")) {}
-    ui::ComboBox Combo1{this, "Combo1"};
-    ui::Menu mnuPopUpMenuListView{this, "mnuPopUpMenuListView", QStringLiteral("ポップアップメニュー ")};
-    ui::Menu mnuOkiniiriMain{&mnuPopUpMenuListView, "mnuOkiniiriMain", QStringLiteral("ワープ")};
-    ui::MenuArray mnuOkiniIris{&mnuOkiniiriMain, "mnuOkiniIris", QStringLiteral("（なし）")};
-    ui::Menu mnupopup2{this, "mnupopup2", QStringLiteral("ポップアップメニュー２")};
-    ui::Menu mnuOkiniiriMain2{&mnupopup2, "mnuOkiniiriMain2", QStringLiteral("ワープ")};
-    ui::MenuArray mnuOkiniIris2{&mnuOkiniiriMain2, "mnuOkiniIris2", QStringLiteral("(なし)")};
-    WarpPathList warps{Combo1, mnuOkiniIris, mnuOkiniIris2};
-
-protected:
-    void design() override
-    {
-        Combo1.AddItem(WarpPathList::Heading);
-        mnuPopUpMenuListView.setVisible(false);
-        mnupopup2.setVisible(false);
-    }
-};
+using testkit::WarpForm;
 
 QStringList paths(int n)
 {

@@ -74,7 +74,6 @@ void makeTree(const fs::path& top, int folders, int files)
     std::fclose(f);
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv)

@@ -170,27 +170,38 @@ void benchWord(const Options& o, bool ignoreCase)
     report(ignoreCase ? "wordi" : "word", t.ours, t.tool, ignoreCase ? "grep -c -i -F" : "grep -c -F", 0.8);
 }
 
-void benchSplit(const Options& o)
+void emptyFolder(const fs::path& folder)
+{
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+}
+
+// The library's split of o.dir/big.bin into o.dir/pieces (emptied before
+// each run) against split -b; returns the number of pieces ours made.
+int32_t compareSplit(const Options& o, int32_t pieceSize, const std::string& piecePrefix, const char* toolName)
 {
     const fs::path source = o.dir / "big.bin";
     makeFile(source, o.mib << 20, false);
     const fs::path pieces = o.dir / "pieces";
-    auto clear = [&] {
-        fs::remove_all(pieces);
-        fs::create_directories(pieces);
-    };
     auto& lib = FshelpLibrary::instance();
     lib.setDiskPrompt([](const QString&, const QString&) { return 1; });
-    const std::string sourcePath = program("big.bin"), prefix = program("pieces\\big.");
-    const int32_t pieceSize = 100 << 20;
+    const std::string sourcePath = program("big.bin"), prefix = program("pieces\\" + piecePrefix);
     int32_t count = 0;
     const Timing t = compare(
-        clear, [&] { count = lib.FileSeparateGo(sourcePath.c_str(), prefix.c_str(), pieceSize); },
+        [&] { emptyFolder(pieces); },
+        [&] { count = lib.FileSeparateGo(sourcePath.c_str(), prefix.c_str(), pieceSize); },
         [&] { runTool({"split", "-b", std::to_string(pieceSize), source.string(), (pieces / "x.").string()}); });
+    report("split", t.ours, t.tool, toolName, 0.8);
+    return count;
+}
+
+void benchSplit(const Options& o)
+{
+    const int32_t pieceSize = 100 << 20;
+    const int32_t count = compareSplit(o, pieceSize, "big.", "split -b 100M");
     if (count != static_cast<int32_t>((o.mib << 20) / pieceSize + 1))
         std::printf("FileSeparateGo: %d\n", count);
-    fs::remove_all(pieces);
-    report("split", t.ours, t.tool, "split -b 100M", 0.8);
+    fs::remove_all(o.dir / "pieces");
 }
 
 // The restore program's questions, each answered OK at once.
@@ -209,25 +220,13 @@ constexpr int32_t kFloppyPiece = 1300000;
 
 void benchFloppy(const Options& o)
 {
-    const fs::path source = o.dir / "big.bin";
-    makeFile(source, o.mib << 20, false);
-    const fs::path pieces = o.dir / "pieces";
-    auto clear = [&] {
-        fs::remove_all(pieces);
-        fs::create_directories(pieces);
-    };
-    auto& lib = FshelpLibrary::instance();
-    lib.setDiskPrompt([](const QString&, const QString&) { return 1; });
-    const std::string sourcePath = program("big.bin"), prefix = program("pieces\\BIG.");
-    int32_t count = 0;
-    const Timing split = compare(
-        clear, [&] { count = lib.FileSeparateGo(sourcePath.c_str(), prefix.c_str(), kFloppyPiece); },
-        [&] { runTool({"split", "-b", std::to_string(kFloppyPiece), source.string(), (pieces / "x.").string()}); });
-    report("split", split.ours, split.tool, "split -b 1300000", 0.8);
+    compareSplit(o, kFloppyPiece, "BIG.", "split -b 1300000");
 
     // Leave our pieces in place and join them both ways.
-    clear();
-    count = lib.FileSeparateGo(sourcePath.c_str(), prefix.c_str(), kFloppyPiece);
+    const fs::path pieces = o.dir / "pieces";
+    emptyFolder(pieces);
+    const int32_t count = FshelpLibrary::instance().FileSeparateGo(program("big.bin").c_str(),
+                                                                   program("pieces\\BIG.").c_str(), kFloppyPiece);
     core::RestoreInfo info;
     info.sourceName = QStringLiteral("big.bin");
     info.pieceCount = count;

@@ -260,13 +260,17 @@ void Form1::treeAfterLabelEdit(bool& Cancel, const QString& NewString)
     // The folder being named, worked out from its node: the new folder's
     // parent, or the folder renamed.
     const ui::Node node = creating ? edit.node1.Parent() : edit.node1;
-    if (!node) {
-        // The node went while the user typed: nothing to name.
+    // The edit ends unnamed: the new folder's placeholder node goes.
+    const auto abandon = [&] {
         Cancel = true;
         if (creating)
             removeNamePlaceholder(edit);
         NewFolderPending = false;
         RenameFailed = false;
+    };
+    if (!node) {
+        // The node went while the user typed: nothing to name.
+        abandon();
         return;
     }
     state.CurrentNode = node;
@@ -276,11 +280,7 @@ void Form1::treeAfterLabelEdit(bool& Cancel, const QString& NewString)
     CommitFolderName(NewString);
 
     if (RenameFailed) {
-        Cancel = true;
-        if (creating)
-            removeNamePlaceholder(edit);
-        NewFolderPending = false;
-        RenameFailed = false;
+        abandon();
         return;
     }
 

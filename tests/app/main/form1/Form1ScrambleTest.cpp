@@ -40,13 +40,6 @@ protected:
         ASSERT_TRUE(docs);
         list(docs);
     }
-    ui::ListItem select(const QString& text)
-    {
-        ui::ListItem r = row(text);
-        EXPECT_TRUE(r) << text.toStdString();
-        form.ListView1.setSelectedItem(r);
-        return r;
-    }
     // The password window answers with the text typed (twice for a new
     // protected file); an empty text closes it with its close box.
     void expectPassword(const QString& password, bool twice)

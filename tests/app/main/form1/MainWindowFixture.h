@@ -115,6 +115,15 @@ protected:
         return {};
     }
 
+    // Selects the row as a click does.
+    ui::ListItem select(const QString& text)
+    {
+        ui::ListItem r = row(text);
+        EXPECT_TRUE(r) << text.toStdString();
+        form.ListView1.setSelectedItem(r);
+        return r;
+    }
+
     QApplication& app;
     testkit::DriveFixture drives;
     testkit::ScriptedDialogs dialogs;

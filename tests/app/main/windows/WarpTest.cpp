@@ -10,6 +10,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuArray.h"
 #include "tests/testkit/ControlTexts.h"
+#include "tests/testkit/WarpFormStandIn.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -156,26 +157,7 @@ TEST(Walk, TheFirstDriveNodeByIndexWins)
 
 // ---- the list in the path box and both menus ----
 
-class WarpForm : public ui::Form {
-public:
-    WarpForm() : ui::Form(QStringLiteral("Form1")) {}
-    ui::ComboBox Combo1{this, "Combo1"};
-    ui::Menu mnuPopUpMenuListView{this, "mnuPopUpMenuListView", QStringLiteral("ポップアップメニュー ")};
-    ui::Menu mnuOkiniiriMain{&mnuPopUpMenuListView, "mnuOkiniiriMain", QStringLiteral("ワープ")};
-    ui::MenuArray mnuOkiniIris{&mnuOkiniiriMain, "mnuOkiniIris", QStringLiteral("（なし）")};
-    ui::Menu mnupopup2{this, "mnupopup2", QStringLiteral("ポップアップメニュー２")};
-    ui::Menu mnuOkiniiriMain2{&mnupopup2, "mnuOkiniiriMain2", QStringLiteral("ワープ")};
-    ui::MenuArray mnuOkiniIris2{&mnuOkiniiriMain2, "mnuOkiniIris2", QStringLiteral("(なし)")};
-    WarpPathList warps{Combo1, mnuOkiniIris, mnuOkiniIris2};
-
-protected:
-    void design() override
-    {
-        Combo1.AddItem(WarpPathList::Heading);
-        mnuPopUpMenuListView.setVisible(false);
-        mnupopup2.setVisible(false);
-    }
-};
+using testkit::WarpForm;
 
 class Warps : public ::testing::Test {
 protected:
