@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     // fail before the fault clears itself (-1: until cleared). sysErrno: the
     // errno the failure reports (EXDEV, EROFS), 0 for none.
     void failOn(FsOp op, const QString& path, FsError code, int times = -1, int sysErrno = 0);
+    // Runs action when op is checked on path, before the call goes on (the
+    // action fails nothing): a test stages what another program does at
+    // that very moment. times as for failOn; the action may use the file
+    // service itself.
+    void onCheck(FsOp op, const QString& path, std::function<void()> action, int times = 1);
     void clear();
     // Called by the file service; the error to report, if any.
     std::optional<FsError> check(FsOp op, const QString& path, int* sysErrno = nullptr);
@@ -43,8 +49,17 @@ private:
         int times;
         int sysErrno;
     };
+    struct Action {
+        FsOp op;
+        QString path;   // normalised, or "*"
+        std::function<void()> run;
+        int times;
+    };
+    // The first action due for op on a normalised path, taken off its count.
+    std::function<void()> dueAction(FsOp op, const QString& key);
     std::mutex mutex_;
     std::vector<Rule> rules_;
+    std::vector<Action> actions_;
     std::atomic<bool> armed_{false};   // keeps the unarmed check lock-free
 };
 

@@ -258,33 +258,50 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
     return true;
 }
 
-namespace {
+namespace detail {
 
-bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSystems, Error* err)
+bool checkRename(const QString& from, const QString& to, std::string& source, std::string& target, struct stat& lst,
+                 Error* err)
 {
     if (!passFault(FsOp::Move, from, err) || !passFault(FsOp::Move, to, err))
         return false;
     const QChar fromDrive = driveLetterOf(from), toDrive = driveLetterOf(to);
     if (!fromDrive.isNull() && !toDrive.isNull() && fromDrive != toDrive)
         return fail(err, FsError::CrossDrive, to);
-    std::string source, target;
     if (!resolve(from, source, err) || !resolve(to, target, err))
         return false;
     const QString fromNorm = *normalizePath(from), toNorm = *normalizePath(to);
     if (fromNorm.size() == 2)
         return fail(err, FsError::AccessDenied, from);
-
-    struct stat lst;
     if (::lstat(source.c_str(), &lst) != 0)
         return failErrno(err, from, errno);
-    const Kind kind = kindOf(source, lst, nullptr, nullptr);
-    if (kind == Kind::Special)
+    if (kindOf(source, lst, nullptr, nullptr) == Kind::Special)
         return fail(err, FsError::AccessDenied, from);
-    const bool realFolder = S_ISDIR(lst.st_mode);
     if (fromNorm == toNorm)
         return fail(err, FsError::Exists, to, EEXIST);
-    if (realFolder && toNorm.startsWith(fromNorm + u'\\'))
+    if (S_ISDIR(lst.st_mode) && toNorm.startsWith(fromNorm + u'\\'))
         return fail(err, FsError::BadPath, to, EINVAL);
+    return true;
+}
+
+bool failRename(const QString& from, const QString& to, int e, Error* err)
+{
+    if (e == EINVAL)
+        return fail(err, FsError::BadPath, to, EINVAL);
+    return failErrno(err, fromErrno(e) == FsError::Exists ? to : from, e);
+}
+
+}  // namespace detail
+
+namespace {
+
+bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSystems, Error* err)
+{
+    std::string source, target;
+    struct stat lst;
+    if (!checkRename(from, to, source, target, lst, err))
+        return false;
+    const bool realFolder = S_ISDIR(lst.st_mode);
 
     Failure failure;
     if (const int e = placeEntry(source, target, false, realFolder)) failure = fromSys(e);
@@ -310,11 +327,8 @@ bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSys
         if (lst.st_nlink <= 1) AttributeStore::instance().forget(lst);
         failure = {};
     }
-    if (failure) {
-        if (failure.sysErrno == EINVAL)
-            return fail(err, FsError::BadPath, to, EINVAL);
-        return failErrno(err, failure.code == FsError::Exists ? to : from, failure.sysErrno);
-    }
+    if (failure)
+        return failRename(from, to, failure.sysErrno, err);
     if (err) *err = Error{};
     return true;
 }

@@ -111,22 +111,30 @@ std::optional<int> temporaryOwner(const std::string& name, const char* tag)
 
 int placeEntry(const std::string& from, const std::string& to, bool replace, bool isFolder)
 {
+    return placeEntryAt(AT_FDCWD, from, AT_FDCWD, to, replace, isFolder);
+}
+
+int placeEntryAt(int fromFolder, const std::string& from, int toFolder, const std::string& to, bool replace,
+                 bool isFolder)
+{
+    const char* f = from.c_str();
+    const char* t = to.c_str();
     if (replace)
-        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return ::renameat(fromFolder, f, toFolder, t) == 0 ? 0 : errno;
+    if (::renameat2(fromFolder, f, toFolder, t, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno == ENOTEMPTY ? EEXIST : errno;
     if (!isFolder) {
-        if (::link(from.c_str(), to.c_str()) == 0) {
-            ::unlink(from.c_str());
+        if (::linkat(fromFolder, f, toFolder, t, 0) == 0) {
+            ::unlinkat(fromFolder, f, 0);
             return 0;
         }
         if (errno == EEXIST) return EEXIST;
     }
     struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (::fstatat(toFolder, t, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(fromFolder, f, toFolder, t) == 0 ? 0 : errno;
 }
 
 bool writeNativeAtomically(const std::string& nativePath, const QString& path, const std::string& bytes,

@@ -42,6 +42,19 @@ std::optional<int> temporaryOwner(const std::string& name, const char* tag);
 // replace never over an existing entry, also where the file system lacks
 // RENAME_NOREPLACE (link and unlink for files, check then rename).
 int placeEntry(const std::string& from, const std::string& to, bool replace, bool isFolder);
+// The same with each name relative to a folder handle (AT_FDCWD: none).
+int placeEntryAt(int fromFolder, const std::string& from, int toFolder, const std::string& to, bool replace,
+                 bool isFolder);
+
+// What every rename checks before it touches anything: faults on both
+// names, one drive letter, a source that is no drive root, no FIFO, socket
+// or device, not the target itself, and no folder moved into itself.
+// source, target and lst receive both Linux paths and the source's lstat.
+bool checkRename(const QString& from, const QString& to, std::string& source, std::string& target, struct stat& lst,
+                 Error* err);
+// A rename that failed with errno e: false, with *err about the target
+// when it exists, else about the source.
+bool failRename(const QString& from, const QString& to, int e, Error* err);
 
 // Writes bytes under a temporary name beside native, then renames it into
 // place (replacing only when replace is set). mode < 0 keeps the old

@@ -1,6 +1,7 @@
 #include "app/fileops/trash/TrashFolder.h"
 
 #include "platform/core/FileService.h"
+#include "platform/core/HeldFolder.h"
 #include "platform/core/ProgramPath.h"
 
 #include <QStringList>
@@ -52,17 +53,49 @@ Refusal refusalOf(const core::Error& error)
     }
 }
 
+FolderKind folderKind(QChar driveLetter)
+{
+    core::Error err;
+    const std::optional<core::FindData> info = core::fileInfo(folderOf(driveLetter), &err);
+    if (!info)
+        return err.code == core::FsError::NotFound || err.code == core::FsError::NotReady
+                       || err.code == core::FsError::BadPath
+                   ? FolderKind::Missing
+                   : FolderKind::NoTrash;
+    return !info->isLink && (info->attributes & core::AttrDirectory) ? FolderKind::Real : FolderKind::NoTrash;
+}
+
+namespace {
+
+// The refusal of a failure, never None.
+Refusal failedWith(const core::Error& error)
+{
+    const Refusal why = refusalOf(error);
+    return why == Refusal::None ? Refusal::Other : why;
+}
+
+// Makes the drive's trash folder when it is missing and opens it as it is
+// then: a name held by anything but a real folder is no trash folder.
+core::HeldFolder openFolder(QChar driveLetter, MoveResult& result)
+{
+    const QString folder = folderOf(driveLetter);
+    core::Error err;
+    core::HeldFolder held;
+    if (core::createFolder(folder, &err) || err.code == core::FsError::Exists)
+        held = core::HeldFolder::open(folder, &err);
+    if (!held.isOpen()) {
+        result.refusal = Refusal::FolderNotMade;
+        result.error = err;
+    }
+    return held;
+}
+
+}  // namespace
+
 MoveResult makeFolder(QChar driveLetter)
 {
     MoveResult result;
-    const QString folder = folderOf(driveLetter);
-    core::Error err;
-    if (core::createFolder(folder, &err))
-        return result;
-    if (err.code == core::FsError::Exists && core::isFolder(folder))
-        return result;
-    result.refusal = Refusal::FolderNotMade;
-    result.error = err;
+    openFolder(driveLetter, result);
     return result;
 }
 
@@ -82,22 +115,20 @@ MoveResult moveIn(const QString& itemPath)
         result.error = core::Error{core::FsError::BadPath, itemPath};
         return result;
     }
-    result = makeFolder(folder.at(0));
-    if (!result.moved())
+    const core::HeldFolder trash = openFolder(folder.at(0), result);
+    if (!trash.isOpen())
         return result;
 
     const QString target = folder + u'\\' + name;
     for (int k = FirstClashNumber;; ++k) {
         core::Error err;
-        if (core::renameEntry(*normal, target, &err)) {
+        if (trash.renameIn(*normal, name, &err)) {
             result.trashPath = target;
             return result;
         }
-        if (err.code != core::FsError::Exists || !core::fileInfo(target)) {
+        if (err.code != core::FsError::Exists || !trash.holds(name)) {
             // Not a clash of names: the item stays, and why is told.
-            result.refusal = refusalOf(err);
-            if (result.refusal == Refusal::None)
-                result.refusal = Refusal::Other;
+            result.refusal = failedWith(err);
             result.error = err;
             return result;
         }
@@ -108,14 +139,12 @@ MoveResult moveIn(const QString& itemPath)
         }
         // The older entry makes way; a clash name already taken passes, and
         // the next number is tried after the next failed move.
-        const QString older = folder + u'\\' + clashName(name, k);
+        const QString clash = clashName(name, k);
         core::Error renameErr;
-        if (core::renameEntry(target, older, &renameErr))
-            result.renamedEntry = older;
-        else if (renameErr.code != core::FsError::Exists && renameErr.code != core::FsError::NotFound) {
-            result.refusal = refusalOf(renameErr);
-            if (result.refusal == Refusal::None)
-                result.refusal = Refusal::Other;
+        if (trash.renameWithin(name, clash, &renameErr)) {
+            result.renamedEntry = folder + u'\\' + clash;
+        } else if (renameErr.code != core::FsError::Exists && renameErr.code != core::FsError::NotFound) {
+            result.refusal = failedWith(renameErr);
             result.error = renameErr;
             return result;
         }
@@ -137,6 +166,8 @@ QString reasonText(Refusal why, const core::Error& error)
     case Refusal::InUse: return QStringLiteral("ウインドウズ又は他のシステムが使用している可能性があります．");
     case Refusal::NotFound: return QStringLiteral("見つかりません．情報の更新を行ってください．");
     case Refusal::FolderNotMade:
+        if (error.code == core::FsError::Exists && error.sysErrno == ELOOP)
+            return QStringLiteral("同じ名前のリンクがあります．リンクはゴミ箱フォルダに使えません．");
         if (error.code == core::FsError::Exists)
             return QStringLiteral("同じ名前のファイルがあります．");
         return reasonText(refusalOf(error), error);

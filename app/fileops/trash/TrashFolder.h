@@ -28,6 +28,13 @@ bool isInside(const QString& programPath);
 // have always drawn it (a "TRASHQVL2" too).
 bool showsTrashImage(const QString& name);
 
+// What stands under a drive's trash folder name, looked at without
+// following a link. Only a real folder is a trash folder: a link (also one
+// to a folder), a file or a special file is none, and nothing is moved in,
+// listed or removed through it.
+enum class FolderKind { Missing, Real, NoTrash };
+FolderKind folderKind(QChar driveLetter);
+
 // ---- moving an item into the trash ----
 
 // The trash folder of the drive a program path lies on ("X:\TRASHQVL");
@@ -66,16 +73,19 @@ struct MoveResult {
 // The refusal a failure of the file service stands for.
 Refusal refusalOf(const core::Error& error);
 
-// Makes the drive's trash folder when it is missing; an existing folder is
-// fine. FolderNotMade (with the error) when it cannot be made or a file
-// holds its name.
+// Makes the drive's trash folder when it is missing; an existing real
+// folder is fine. FolderNotMade (with the error) when it cannot be made or
+// anything but a real folder holds its name: a link (error sysErrno
+// ELOOP), a file (ENOTDIR).
 MoveResult makeFolder(QChar driveLetter);
 
 // Moves a file or folder (no trailing "\") into its drive's trash folder
 // under its own name, as one rename: nothing is copied, nothing replaced.
 // Only when a same-named entry is in the trash does that entry take its
 // clash name, and the move is tried again; any other failure refuses the
-// item, which stays where it was.
+// item, which stays where it was. The trash folder is opened as checked
+// and every rename goes through that handle, so a link that takes its
+// name meanwhile is never gone through.
 MoveResult moveIn(const QString& itemPath);
 
 // ---- what the user is told ----

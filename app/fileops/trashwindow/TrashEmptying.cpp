@@ -114,6 +114,8 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
             return cancelled();
         if (!isTrashEntry(row))
             continue;
+        if (folderKind(row.driveText.at(0)) == FolderKind::NoTrash)
+            return stop(EmptyingOutcome::NoTrashFolder, folderOf(row.driveText.at(0)));
         const QString path = row.path();
         const std::optional<core::FindData> entry = core::fileInfo(path);
         if (!entry) {

@@ -31,6 +31,8 @@ struct EmptyingOutcome {
         Cancelled,        // the progress window's cancel; what is left stays listed
         FolderStopped,    // a folder would not go even after a retry (already told, naming it)
         FileFailed,       // a file would not go (for the caller to tell)
+        NoTrashFolder,    // a row's trash folder is no real folder now (a link took its name):
+                          // nothing was removed through it (for the caller to tell)
     };
     Kind kind = Emptied;
     QString failedPath;
@@ -40,7 +42,8 @@ struct EmptyingOutcome {
 // Deletes the entries of items in their order. gone(row) runs for every
 // row whose entry is no longer there, as soon as it is gone; a folder that
 // a cancel or a failure left half-emptied stays, and so does its row.
-// A link in the trash is removed as a link, never followed.
+// A link in the trash is removed as a link, never followed, and nothing is
+// removed from a trash folder whose name a link (or a file) has taken.
 EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>& items,
                            const std::function<void(const TrashRow&)>& gone);
 

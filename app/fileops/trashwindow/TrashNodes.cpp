@@ -12,8 +12,10 @@ bool isTrashNode(const ui::Node& node)
     // Drive nodes are the top-level nodes with a key ("dd2", "dd3"...); the
     // root node "dd1" holds no folders.
     const ui::Node parent = node.Parent();
+    // A link (or a file) under the name is no trash: the node shows what
+    // lies behind it and keeps it.
     return parent && !parent.Parent() && !parent.Key().isEmpty() && parent.Text().size() >= 2
-           && parent.Text().at(1) == u':';
+           && parent.Text().at(1) == u':' && folderKind(parent.Text().at(0)) != FolderKind::NoTrash;
 }
 
 QList<ui::Node> trashNodes(const ui::NodeStore& tree, const QString& drive)

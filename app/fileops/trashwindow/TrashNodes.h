@@ -1,7 +1,8 @@
 #pragma once
 // The trash folders' nodes in the folder trees: a drive node's child named
 // exactly "TRASHQVL" (the whole name, one path component). A folder
-// "TRASHQVL_OLD", or a "TRASHQVL" deeper down, is an ordinary folder.
+// "TRASHQVL_OLD", or a "TRASHQVL" deeper down, is an ordinary folder, and so
+// is a "TRASHQVL" that is a link on disk.
 // No widgets: the trees' node stores suffice.
 #include "platform/ui/Node.h"
 #include "platform/ui/NodeStore.h"

@@ -15,7 +15,9 @@ QList<TrashRow> readTrashRows(const QStringList& driveEntries)
     // Numbers every entry read, listed or not; only their being unique matters.
     int running = 1;
     for (const QString& driveText : driveEntries) {
-        if (driveText.size() < 2)
+        // A link or a file under the trash folder's name is no trash:
+        // nothing is listed through it.
+        if (driveText.size() < 2 || folderKind(driveText.at(0)) != FolderKind::Real)
             continue;
         const QString pattern = folderOf(driveText.at(0)) + QStringLiteral("\\*.*");
         for (const core::FindData& entry : core::listFolder(pattern, core::FindEnumeration::SizeAndTime)) {

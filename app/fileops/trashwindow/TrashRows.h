@@ -27,7 +27,8 @@ struct TrashRow {
 
 // The rows of every drive's trash, drives in the drive list's order:
 // first the folders of all drives, then the files. A drive without a trash
-// folder, or whose trash cannot be read (no disk), has none.
+// folder, whose trash cannot be read (no disk), or whose trash folder's name
+// is held by anything but a real folder (a link), has none.
 QList<TrashRow> readTrashRows(const QStringList& driveEntries);
 
 // Combo1's item for a drive: "C:ドライブの".

@@ -415,7 +415,7 @@ void Form1::showTrashFolderNode(QChar driveLetter)
             break;
         }
     }
-    if (!drive || !core::isFolder(trash::folderOf(driveLetter)))
+    if (!drive || trash::folderKind(driveLetter) != trash::FolderKind::Real)
         return;
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
     twins.recordAddsIn(Nodd, Nodd2);

@@ -46,6 +46,33 @@ TEST(FaultInjector, AFaultCanReportTheSystemsReasonToo)
     EXPECT_TRUE(drives.exists(QStringLiteral("C:\\e")));
 }
 
+// What another program does at the very moment a call is checked: the
+// action runs first, may use the file service, and fails nothing.
+TEST(FaultInjector, AnActionRunsWhenItsCallIsCheckedAsOftenAsAsked)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({"C:\\d\\"});
+    int runs = 0;
+    faults().onCheck(FsOp::Move, QStringLiteral("c:\\d"), [&] {
+        ++runs;
+        EXPECT_TRUE(writeFileAtomically(QStringLiteral("C:\\d\\seen.txt"), "x"));
+    });
+    EXPECT_FALSE(renameEntry(QStringLiteral("C:\\e"), QStringLiteral("C:\\f")));   // another path
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(renameEntry(QStringLiteral("C:\\d"), QStringLiteral("C:\\e")));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\e\\seen.txt")), "x");
+    ASSERT_TRUE(renameEntry(QStringLiteral("C:\\e"), QStringLiteral("C:\\d")));
+    EXPECT_EQ(runs, 1);   // once, then gone
+
+    faults().onCheck(FsOp::Stat, QStringLiteral("*"), [&] { ++runs; }, 2);
+    faults().failOn(FsOp::Stat, QStringLiteral("C:\\d"), FsError::InUse, 1);
+    EXPECT_FALSE(fileInfo(QStringLiteral("C:\\d")).has_value());   // the action and the fault both
+    EXPECT_TRUE(fileInfo(QStringLiteral("C:\\d")).has_value());
+    EXPECT_TRUE(fileInfo(QStringLiteral("C:\\d")).has_value());
+    EXPECT_EQ(runs, 3);
+}
+
 TEST(FaultInjector, TheFileServiceConsultsItFirst)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));

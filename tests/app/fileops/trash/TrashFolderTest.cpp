@@ -5,6 +5,8 @@
 #include "tests/testkit/DriveFixture.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -197,6 +199,101 @@ TEST_F(TrashMove, AFileHoldingTheTrashFoldersNameIsNoTrashFolder)
               QStringLiteral("同じ名前のファイルがあります．"));
     EXPECT_EQ(drives.read(QStringLiteral("C:\\DOCS\\A.TXT")), "a");
     EXPECT_EQ(drives.read(QStringLiteral("C:\\TRASHQVL")), "not a folder");
+}
+
+// A link under the trash folder's name, to a folder elsewhere (as a
+// removable disk may carry one) or to anything else, and whatever else is
+// no folder: the delete is refused naming the trash folder, the item stays
+// and nothing reaches what lies behind the name.
+TEST_F(TrashMove, ANameHeldByAnythingButARealFolderIsNoTrashFolder)
+{
+    const QString link = QStringLiteral("同じ名前のリンクがあります．リンクはゴミ箱フォルダに使えません．");
+    const QString plain = QStringLiteral("同じ名前のファイルがあります．");
+    const struct {
+        const char* what;
+        std::function<void(const std::string& at, const std::string& elsewhere)> make;
+        QString reason;
+    } cases[] = {
+        {"a link to a folder elsewhere",
+         [](const std::string& at, const std::string& elsewhere) {
+             std::filesystem::create_directory_symlink(elsewhere, at);
+         },
+         link},
+        {"a link to a file",
+         [](const std::string& at, const std::string& elsewhere) {
+             std::filesystem::create_symlink(elsewhere + "/own.txt", at);
+         },
+         link},
+        {"a link to nothing",
+         [](const std::string& at, const std::string&) { std::filesystem::create_symlink(at + ".gone", at); }, link},
+        {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::DriveFixture fresh{QStringLiteral("EF")};
+        fresh.setDrive(u'E', 2, QStringLiteral("DISK"));
+        fresh.build({"E:\\DOCS\\A.TXT=a", "E:\\DOCS\\dir\\in.txt=in", "F:\\own\\own.txt=own",
+                     "F:\\own\\sub\\deep.txt=deep"});
+        c.make(fresh.native(QStringLiteral("E:\\TRASHQVL")), fresh.native(QStringLiteral("F:\\own")));
+        EXPECT_EQ(trash::folderKind(u'E'), trash::FolderKind::NoTrash);
+        EXPECT_EQ(trash::makeFolder(u'E').refusal, trash::Refusal::FolderNotMade);
+        for (const QString& item : {QStringLiteral("E:\\DOCS\\A.TXT"), QStringLiteral("E:\\DOCS\\dir")}) {
+            const trash::MoveResult r = trash::moveIn(item);
+            EXPECT_EQ(r.refusal, trash::Refusal::FolderNotMade);
+            EXPECT_EQ(trash::refusalText(r, item).split(u'\r'),
+                      (QStringList{QStringLiteral("E:\\TRASHQVL　ゴミ箱フォルダが作れません．"), c.reason,
+                                   QStringLiteral("ファイル，フォルダは元の場所に残っています．")}));
+        }
+        EXPECT_EQ(fresh.read(QStringLiteral("E:\\DOCS\\A.TXT")), "a");
+        EXPECT_EQ(fresh.read(QStringLiteral("E:\\DOCS\\dir\\in.txt")), "in");
+        EXPECT_EQ(fresh.names(QStringLiteral("F:\\own")), (Names{"own.txt", "sub"}));
+        EXPECT_EQ(fresh.names(QStringLiteral("F:\\own\\sub")), Names{"deep.txt"});
+        EXPECT_EQ(fresh.read(QStringLiteral("F:\\own\\own.txt")), "own");
+    }
+}
+
+TEST_F(TrashMove, OnlyARealFolderIsATrashFolder)
+{
+    EXPECT_EQ(trash::folderKind(u'C'), trash::FolderKind::Missing);
+    ASSERT_TRUE(trash::makeFolder(u'C').moved());
+    EXPECT_EQ(trash::folderKind(u'C'), trash::FolderKind::Real);
+    EXPECT_TRUE(trash::makeFolder(u'C').moved());
+}
+
+// Another program swaps the checked trash folder for a link at the last
+// moment, before the item's rename or before the older entry's: every
+// rename still goes into the folder that was checked, wherever it is now,
+// and never through the link.
+TEST_F(TrashMove, ALinkSwappedInJustBeforeARenameIsNeverGoneThrough)
+{
+    const struct {
+        const char* when;
+        const char* checked;   // the rename whose check lets the swap happen
+    } cases[] = {
+        {"before the item's rename", "C:\\DOCS\\A.TXT"},
+        {"before the older entry takes its clash name", "C:\\TRASHQVL\\( 2)A.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        testkit::DriveFixture fresh{QStringLiteral("CD")};
+        fresh.build({"C:\\DOCS\\A.TXT=new", "C:\\TRASHQVL\\A.TXT=older", "D:\\theirs\\A.TXT=theirs"});
+        const std::string trashFolder = fresh.native(QStringLiteral("C:\\TRASHQVL"));
+        const std::string elsewhere = fresh.native(QStringLiteral("D:\\theirs"));
+        core::faults().onCheck(core::FsOp::Move, QString::fromUtf8(c.checked), [&] {
+            std::filesystem::rename(trashFolder, trashFolder + ".moved");
+            std::filesystem::create_directory_symlink(elsewhere, trashFolder);
+        });
+        const trash::MoveResult r = trash::moveIn(QStringLiteral("C:\\DOCS\\A.TXT"));
+        core::faults().clear();
+        ASSERT_TRUE(std::filesystem::is_symlink(trashFolder));
+        EXPECT_TRUE(r.moved());
+        EXPECT_EQ(fresh.names(QStringLiteral("D:\\theirs")), Names{"A.TXT"});
+        EXPECT_EQ(fresh.read(QStringLiteral("D:\\theirs\\A.TXT")), "theirs");
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\TRASHQVL.moved\\A.TXT")), "new");
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\TRASHQVL.moved\\( 2)A.TXT")), "older");
+        EXPECT_FALSE(fresh.exists(QStringLiteral("C:\\DOCS\\A.TXT")));
+    }
 }
 
 // A drive whose folder holds a mount (here a link into another file

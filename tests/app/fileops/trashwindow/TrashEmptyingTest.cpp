@@ -160,6 +160,67 @@ TEST_F(TrashEmptying, ALinkInTheTrashIsRemovedAsALinkNeverFollowed)
     EXPECT_EQ(drives.read("C:\\docs\\TRASHQVL\\x.txt"), "x");
 }
 
+// The trash folder's name held by a link to a folder of the user's (here
+// one holding the trash's own names) or by a file: nothing of that drive is
+// listed.
+TEST_F(TrashEmptying, ALinkOrAFileUnderTheTrashFoldersNameListsNothing)
+{
+    drives.build({"C:\\theirs\\note.txt=t", "C:\\theirs\\old\\a.txt=t", "C:\\file.txt=f"});
+    const std::string trashC = drives.native("C:\\TRASHQVL");
+    for (const std::string target : {drives.native("C:\\theirs"), drives.native("C:\\file.txt")}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove_all(trashC);
+        std::filesystem::create_symlink(target, trashC);
+        EXPECT_EQ(describe(trash::readTrashRows(Drives)), (QStringList{"d:|pics/", "d:|note.txt"}));
+    }
+    std::filesystem::remove(trashC);
+    drives.build({"C:\\TRASHQVL=a file"});
+    EXPECT_EQ(describe(trash::readTrashRows(Drives)), (QStringList{"d:|pics/", "d:|note.txt"}));
+}
+
+// The trash folder swapped for a link to a folder that holds the same
+// names, after the window listed it or while the emptying runs: nothing
+// behind the link is removed, and the emptying stops for the window to tell.
+TEST_F(TrashEmptying, ALinkThatTakesTheTrashFoldersNameHasNothingRemovedThroughIt)
+{
+    const struct {
+        const char* when;
+        int swapAtItem;   // 0: between the listing and the emptying
+        QStringList gone;
+    } cases[] = {
+        {"after the listing", 0, {}},
+        {"while the emptying runs", 1, {"c:|note.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        testkit::DriveFixture fresh{QStringLiteral("C")};
+        fresh.build({"C:\\TRASHQVL\\note.txt=n", "C:\\TRASHQVL\\old\\a.txt=a", "C:\\theirs\\note.txt=t",
+                     "C:\\theirs\\old\\a.txt=t", "C:\\theirs\\old\\sub\\b.txt=t"});
+        const std::string trashC = fresh.native("C:\\TRASHQVL");
+        auto swap = [&] {
+            std::filesystem::rename(trashC, trashC + ".moved");
+            std::filesystem::create_directory_symlink(fresh.native("C:\\theirs"), trashC);
+        };
+        const QList<TrashRow> rows = trash::emptyingOrder(trash::readTrashRows({Drives[0]}), QStringLiteral("C:"));
+        ASSERT_EQ(describe(rows), (QStringList{"c:|note.txt", "c:|old/"}));
+        if (c.swapAtItem == 0)
+            swap();
+        progress.onItem = [&](int n, const QString&) {
+            if (n == c.swapAtItem)
+                swap();
+        };
+        gone.clear();
+        const trash::EmptyingOutcome outcome = empty(rows);
+        EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::NoTrashFolder);
+        EXPECT_EQ(outcome.failedPath, QStringLiteral("c:\\TRASHQVL"));
+        EXPECT_EQ(gone, c.gone);
+        EXPECT_EQ(fresh.names("C:\\theirs"), (std::vector<std::string>{"note.txt", "old"}));
+        EXPECT_EQ(fresh.names("C:\\theirs\\old"), (std::vector<std::string>{"a.txt", "sub"}));
+        EXPECT_EQ(fresh.read("C:\\theirs\\old\\sub\\b.txt"), "t");
+        EXPECT_EQ(fresh.read("C:\\TRASHQVL.moved\\old\\a.txt"), "a");
+    }
+}
+
 TEST_F(TrashEmptying, OnlyANameDirectlyInsideATrashFolderIsDeleted)
 {
     TrashRow climbing;
@@ -223,6 +284,23 @@ TEST_F(TrashNodes, PruningOneDriveEmptiesItsTrashNodeInBothTreesAndNothingElse)
         EXPECT_EQ(childrenOf(*tree, "d: [ROOT]\\TRASHQVL"), 1);
     }
     EXPECT_EQ(tree1.Count(), tree2.Count());
+}
+
+// A "TRASHQVL" that is a link on disk shows what lies behind it: the
+// emptying never takes its children away.
+TEST_F(TrashNodes, ALinkUnderTheTrashFoldersNameIsNoTrashNode)
+{
+    testkit::DriveFixture drives{QStringLiteral("CD")};
+    drives.build({"C:\\theirs\\old\\", "D:\\TRASHQVL\\pics\\"});
+    std::filesystem::create_directory_symlink(drives.native("C:\\theirs"), drives.native("C:\\TRASHQVL"));
+    ASSERT_EQ(trash::trashNodes(tree1, QString()).size(), 1);
+    EXPECT_EQ(trash::trashNodes(tree1, QString())[0].FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
+    EXPECT_TRUE(trash::trashNodes(tree1, QStringLiteral("C:")).isEmpty());
+    trash::pruneTrashNodes(tree1, tree2, QString());
+    for (const ui::NodeStore* tree : {&tree1, &tree2}) {
+        EXPECT_EQ(childrenOf(*tree, "c: [HOME]\\TRASHQVL"), 1);
+        EXPECT_EQ(childrenOf(*tree, "d: [ROOT]\\TRASHQVL"), 0);
+    }
 }
 
 TEST_F(TrashNodes, PruningAllDrivesEmptiesEveryTrashNode)

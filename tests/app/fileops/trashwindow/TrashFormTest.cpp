@@ -354,4 +354,27 @@ TEST_F(TrashWindow, AFileThatCannotBeDeletedGivesTheSystemErrorAndStaysListed)
     EXPECT_FALSE(progress.IsLoaded());
 }
 
+// A link that took the trash folder's name after the window listed it:
+// nothing behind it is removed, the rows stay and the window says so.
+TEST_F(TrashWindow, ATrashFolderSwappedForALinkIsNotEmptiedThroughIt)
+{
+    drives.build({"C:\\theirs\\b.txt=theirs", "C:\\theirs\\a.txt=theirs", "C:\\theirs\\zeta\\in.txt=theirs"});
+    const std::string trashC = drives.native("C:\\TRASHQVL");
+    std::filesystem::rename(trashC, trashC + ".moved");
+    std::filesystem::create_directory_symlink(drives.native("C:\\theirs"), trashC);
+    choose(QStringLiteral("C:ドライブの"));
+    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
+    dialogs.expectMsgBox(trash::systemErrorText(), ui::vbOK).withIcon(ui::vbCritical);
+    window.Command2_Click();
+    EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "a.txt|d:", "b.txt|c:"}));
+    EXPECT_EQ(drives.names("C:\\theirs"), (std::vector<std::string>{"a.txt", "b.txt", "zeta"}));
+    EXPECT_EQ(drives.read("C:\\theirs\\zeta\\in.txt"), "theirs");
+    EXPECT_FALSE(progress.IsLoaded());
+
+    // Opened again, the window lists nothing of that drive.
+    window.Unload();
+    window.Show();
+    EXPECT_EQ(listed(), (QStringList{"mid|d:", "a.txt|d:"}));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/KeyCodes.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -299,6 +300,30 @@ TEST_F(DeleteTest, ARefusedMoveIntoTheTrashKeepsTheItemAndSaysWhy)
         EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
         expectEnded();
     }
+}
+
+// A link under the trash folder's name is no trash folder: the delete is
+// refused naming it, and neither the item nor what lies behind the link
+// changes.
+TEST_F(DeleteTest, ATrashFolderThatIsALinkIsRefusedAndWhatLiesBehindItStays)
+{
+    drives.build({"D:\\docs\\A.TXT=a", "D:\\docs\\z.txt=z", "D:\\theirs\\own.txt=own",
+                  "D:\\theirs\\sub\\deep.txt=deep"});
+    std::filesystem::create_directory_symlink(drives.native("D:\\theirs"), drives.native("D:\\TRASHQVL"));
+    start();
+    listAndSelect("docs", {"A.TXT", "z.txt"});
+    dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("d:\\TRASHQVL　ゴミ箱フォルダが作れません．\r"
+                                        "同じ名前のリンクがあります．リンクはゴミ箱フォルダに使えません．\r"
+                                        "ファイル，フォルダは元の場所に残っています．"),
+                         ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    pressDelete();
+    EXPECT_EQ(drives.names("D:\\docs"), (Names{"A.TXT", "z.txt"}));
+    EXPECT_EQ(rowTexts(), (QStringList{"A.TXT", "z.txt"}));
+    EXPECT_EQ(drives.names("D:\\theirs"), (Names{"own.txt", "sub"}));
+    EXPECT_EQ(drives.names("D:\\theirs\\sub"), Names{"deep.txt"});
+    expectEnded();
 }
 
 TEST_F(DeleteTest, TheCompleteDeleteAsksTwiceAndTurnsTheTrashOnAgainOnEveryWayOut)
