@@ -144,7 +144,7 @@ MoveResult moveIn(const QString& itemPath)
         if (trash.renameWithin(name, clash, &renameErr)) {
             result.renamedEntry = folder + u'\\' + clash;
         } else if (renameErr.code != core::FsError::Exists && renameErr.code != core::FsError::NotFound) {
-            result.refusal = failedWith(renameErr);
+            result.refusal = renameErr.sysErrno == ENAMETOOLONG ? Refusal::NameTooLong : failedWith(renameErr);
             result.error = renameErr;
             return result;
         }
@@ -165,6 +165,7 @@ QString reasonText(Refusal why, const core::Error& error)
     case Refusal::NotReady: return QStringLiteral("ドライブの準備が出来ていません．");
     case Refusal::InUse: return QStringLiteral("ウインドウズ又は他のシステムが使用している可能性があります．");
     case Refusal::NotFound: return QStringLiteral("見つかりません．情報の更新を行ってください．");
+    case Refusal::NameTooLong: return QStringLiteral("名前が長すぎるため，ゴミ箱の同じ名前の項目と並べて置けません．");
     case Refusal::FolderNotMade:
         if (error.code == core::FsError::Exists && error.sysErrno == ELOOP)
             return QStringLiteral("同じ名前のリンクがあります．リンクはゴミ箱フォルダに使えません．");

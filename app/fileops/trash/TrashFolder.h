@@ -53,6 +53,7 @@ enum class Refusal {
     InsideTrash,       // the trash folder itself, or something inside it
     FolderNotMade,     // the drive's trash folder is missing and cannot be made
     TooManyClashes,    // the clash names from 2 to 20 are all taken
+    NameTooLong,       // the clash name would be longer than the disk allows
     CrossFileSystem,   // the item lies on another file system than the trash
     WriteProtected,    // a read-only disk, or no permission to write
     DiskFull,

@@ -296,6 +296,25 @@ TEST_F(TrashMove, ALinkSwappedInJustBeforeARenameIsNeverGoneThrough)
     }
 }
 
+// "( 2)" before a name of 255 bytes is more than a name may hold: the
+// clash gives up with that reason, and both entries stay as they were.
+TEST_F(TrashMove, AClashNameTooLongForTheDiskSaysSoAndLosesNothing)
+{
+    const QString name = QString(251, u'n') + QStringLiteral(".TXT");
+    const QString item = QStringLiteral("C:\\DOCS\\") + name;
+    const QString older = QStringLiteral("C:\\TRASHQVL\\") + name;
+    drives.build({item + QStringLiteral("=mine"), older + QStringLiteral("=older")});
+    const trash::MoveResult r = trash::moveIn(item);
+    EXPECT_EQ(r.refusal, trash::Refusal::NameTooLong);
+    EXPECT_EQ(trash::refusalText(r, item).split(u'\r'),
+              (QStringList{item + QStringLiteral("　ゴミ箱へ移動できません．"),
+                           QStringLiteral("名前が長すぎるため，ゴミ箱の同じ名前の項目と並べて置けません．"),
+                           QStringLiteral("ファイル，フォルダは元の場所に残っています．")}));
+    EXPECT_EQ(drives.read(item), "mine");
+    EXPECT_EQ(drives.read(older), "older");
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\TRASHQVL")).size(), 1u);
+}
+
 // A drive whose folder holds a mount (here a link into another file
 // system): a file there is refused like a folder, never copied across.
 TEST_F(TrashMove, AnItemOnAnotherFileSystemUnderTheSameLetterStaysWhereItIs)
