@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers OK to the emptying's question and notes the gaps between yields.
+// Notes the gaps between yields; a message, were one shown, gets OK.
 class TimingDialogs : public ui::DialogService {
 public:
     int msgBox(const QString&, int, const QString&) override

@@ -79,11 +79,6 @@ QList<TrashRow> emptyingOrder(const QList<TrashRow>& rows, const QString& drive)
     return order;
 }
 
-QString emptyQuestionText(const QString& choiceText)
-{
-    return choiceText + QStringLiteral("ごみ箱を空にします．") + u'\r' + QStringLiteral("この操作は取り消しが利きません．");
-}
-
 QString systemErrorText()
 {
     return QStringList{QStringLiteral("システムエラーが発生しました。"), QStringLiteral("ごみ箱ウインドウを閉じてもう一度"),

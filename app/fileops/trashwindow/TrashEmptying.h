@@ -18,10 +18,6 @@ namespace trash {
 // of the list down; one drive ("C:") from the bottom up, its rows only.
 QList<TrashRow> emptyingOrder(const QList<TrashRow>& rows, const QString& drive);
 
-// The question asked before anything is deleted; choiceText is Combo1's
-// text ("C:ドライブの", "全てのドライブの").
-QString emptyQuestionText(const QString& choiceText);
-
 // The message of a file that could not be deleted.
 QString systemErrorText();
 

@@ -225,9 +225,7 @@ void TrashForm::Command2_Click()
         ui::MsgBox(QStringLiteral("ごみ箱を空にするドライブを選択して下さい．"), ui::vbCritical);
         return;
     }
-    // Nothing leaves the trash for good unless the user says so.
-    if (ui::MsgBox(trash::emptyQuestionText(choice), ui::vbOKCancel | ui::vbQuestion) != ui::vbOK)
-        return;
+    // The button is the user's say: the emptying starts at once.
     const QString drive = trash::chosenDrive(choice);
     const QList<trash::TrashRow> order = trash::emptyingOrder(rows(), drive);
     trash::EmptyingOutcome outcome;

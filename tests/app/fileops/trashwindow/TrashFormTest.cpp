@@ -1,6 +1,6 @@
 // The trash window over drive letters in temporary folders, with scripted
 // dialogs and a stand-in for the main window: listing, sorting, the row
-// drag, the restore hook, emptying with its question, cancel and failures.
+// drag, the restore hook, emptying at once, cancel and failures.
 #include "app/fileops/trashwindow/TrashForm.h"
 #include "app/fileops/trashwindow/TrashEmptying.h"
 
@@ -87,10 +87,6 @@ protected:
             if (window.Combo1.List(i) == item)
                 window.Combo1.setListIndex(i);
         ASSERT_EQ(window.Combo1.Text(), item);
-    }
-    void expectEmptyQuestion(const QString& choice, int answer)
-    {
-        dialogs.expectMsgBox(trash::emptyQuestionText(choice), answer).withStyle(ui::vbOKCancel | ui::vbQuestion);
     }
 
     QApplication& app;
@@ -236,16 +232,12 @@ TEST_F(TrashWindow, EmptyingNeedsADriveChosenAndDoesNothingOnAnEmptyList)
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
-TEST_F(TrashWindow, EmptyingOneDriveAsksFirstAndTakesOnlyThatDrive)
+// The button is the user's say: no question comes before the emptying.
+TEST_F(TrashWindow, EmptyingOneDriveStartsAtOnceAndTakesOnlyThatDrive)
 {
     choose(QStringLiteral("C:ドライブの"));
-    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbCancel);
     window.Command2_Click();
-    EXPECT_EQ(listed().size(), 6);
-    EXPECT_EQ(drives.names("C:\\TRASHQVL").size(), size_t(4));
-
-    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
-    window.Command2_Click();
+    EXPECT_TRUE(dialogs.log().empty());
     EXPECT_EQ(listed(), (QStringList{"mid|d:", "a.txt|d:"}));
     EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
     EXPECT_EQ(drives.names("D:\\TRASHQVL").size(), size_t(2));
@@ -262,7 +254,6 @@ TEST_F(TrashWindow, EmptyingOneDriveAsksFirstAndTakesOnlyThatDrive)
 TEST_F(TrashWindow, EmptyingEveryDriveEmptiesTheListTheFoldersAndEveryTrashNode)
 {
     choose(trash::AllDrivesItem);
-    expectEmptyQuestion(trash::AllDrivesItem, ui::vbOK);
     window.Command2_Click();
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
@@ -281,7 +272,6 @@ TEST_F(TrashWindow, ACancelFromTheProgressWindowKeepsTheRestListedAndReadsTheTra
         many.append(QStringLiteral("C:\\TRASHQVL\\alpha\\f%1.txt=x").arg(i, 2, 10, QChar(u'0')));
     drives.build(many);
     choose(trash::AllDrivesItem);
-    expectEmptyQuestion(trash::AllDrivesItem, ui::vbOK);
     dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
     dialogs.atYield(dialogs.yieldCount() + 20, [&] { progress.DedEnd_Click(); });
     window.Command2_Click();
@@ -307,7 +297,6 @@ TEST_F(TrashWindow, ACancelAmongManyFileRowsLeavesExactlyTheEntriesStillOnDiskLi
     window.Unload();
     window.Show();
     choose(QStringLiteral("C:ドライブの"));
-    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
     dialogs.atYield(dialogs.yieldCount() + 120, [&] { state.CancelRequested = true; });
     window.Command2_Click();
 
@@ -331,7 +320,6 @@ TEST_F(TrashWindow, AFolderThatCannotBeRemovedEndsTheEmptyingWithAMessageNamingI
 {
     core::faults().failOn(core::FsOp::RemoveFolder, "C:\\TRASHQVL\\alpha\\sub", core::FsError::InUse);
     choose(QStringLiteral("C:ドライブの"));
-    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
     dialogs.expectMsgBox(fileops::deleteFailedText("c:\\TRASHQVL\\alpha\\sub"), ui::vbOK);
     window.Command2_Click();
     // From the bottom up: b.txt, a.txt and zeta went; alpha stopped it.
@@ -345,7 +333,6 @@ TEST_F(TrashWindow, AFileThatCannotBeDeletedGivesTheSystemErrorAndStaysListed)
 {
     core::faults().failOn(core::FsOp::DeleteFile, "C:\\TRASHQVL\\a.txt", core::FsError::InUse);
     choose(QStringLiteral("C:ドライブの"));
-    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
     dialogs.expectMsgBox(trash::systemErrorText(), ui::vbOK).withIcon(ui::vbCritical);
     window.Command2_Click();
     EXPECT_TRUE(rowNamed("a.txt", "c:"));
@@ -363,7 +350,6 @@ TEST_F(TrashWindow, ATrashFolderSwappedForALinkIsNotEmptiedThroughIt)
     std::filesystem::rename(trashC, trashC + ".moved");
     std::filesystem::create_directory_symlink(drives.native("C:\\theirs"), trashC);
     choose(QStringLiteral("C:ドライブの"));
-    expectEmptyQuestion(QStringLiteral("C:ドライブの"), ui::vbOK);
     dialogs.expectMsgBox(trash::systemErrorText(), ui::vbOK).withIcon(ui::vbCritical);
     window.Command2_Click();
     EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "a.txt|d:", "b.txt|c:"}));
