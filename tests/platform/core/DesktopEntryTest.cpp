@@ -1,12 +1,19 @@
 // Desktop entries as programs: reading the entry and its Exec line's
 // arguments with the files in the field codes.
+// GLib before Qt, as in the code under test.
+#include <glib.h>
+
 #include "platform/core/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -50,6 +57,121 @@ INSTANTIATE_TEST_SUITE_P(
         ExecCase{"DeprecatedCodesVanish", "notes %d %m %f", {Doc}, {"notes", Doc}},
         ExecCase{"ShellCharactersAreNoCommand", "notes ; rm -rf x", {}, {"notes", ";", "rm", "-rf", "x"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Names a dropped file may carry: blanks, shell syntax, quotes, a line
+// break, a field code of its own.
+const QStringList HostileNames = {
+    QStringLiteral("/drop/a b"),          QStringLiteral("/drop/a;touch X"),       QStringLiteral("/drop/$(touch Y)"),
+    QStringLiteral("/drop/`touch Z`"),    QStringLiteral("/drop/it's"),            QStringLiteral("/drop/say \"hi\""),
+    QStringLiteral("/drop/line\nbreak"),  QStringLiteral("/drop/50%f %u"),         QStringLiteral("/drop/a\\b"),
+    QStringLiteral("/drop/a b;touch X;$(touch Y)"),
+};
+
+// How a shell splits a command text into words.
+QStringList shellWords(const QString& text)
+{
+    int argc = 0;
+    char** argv = nullptr;
+    if (!g_shell_parse_argv(text.toUtf8().constData(), &argc, &argv, nullptr))
+        return {QStringLiteral("<not a command line: ") + text + u'>'};
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words << QString::fromUtf8(argv[i]);
+    g_strfreev(argv);
+    return words;
+}
+
+// Every Exec form a launcher entry may use, against every hostile name:
+// each file arrives as exactly one argument, and where the entry hands a
+// command text to a shell, that shell sees the name as one quoted word.
+TEST(ExecLine, EachDroppedFileIsExactlyOneArgumentWhateverItsName)
+{
+    const DesktopEntry entry{QStringLiteral("Notes"), QString(), QString(), QString(), QStringLiteral("Application"),
+                             false, false};
+    const QString other = QStringLiteral("/drop/other one");
+    for (const QString& name : HostileNames) {
+        SCOPED_TRACE(name.toStdString());
+        auto args = [&](const QString& exec, const QStringList& files) {
+            return execArguments(exec, files, entry, QString()).value_or(QStringList{QStringLiteral("<none>")});
+        };
+        EXPECT_EQ(args(QStringLiteral("prog %f"), {name}), (QStringList{"prog", name}));
+        EXPECT_EQ(args(QStringLiteral("prog \"%f\""), {name}), (QStringList{"prog", name}));
+        EXPECT_EQ(args(QStringLiteral("prog '%f'"), {name}), (QStringList{"prog", name}));
+        EXPECT_EQ(args(QStringLiteral("prog --opt=%f"), {name}), (QStringList{"prog", QStringLiteral("--opt=") + name}));
+        EXPECT_EQ(args(QStringLiteral("prog --opt=\"%f\""), {name}),
+                  (QStringList{"prog", QStringLiteral("--opt=") + name}));
+        EXPECT_EQ(args(QStringLiteral("prog %F"), {name, other}), (QStringList{"prog", name, other}));
+        const QStringList uri = args(QStringLiteral("prog %U"), {name});
+        ASSERT_EQ(uri.size(), 2);
+        EXPECT_EQ(QUrl(uri[1]).toLocalFile(), name);
+
+        const struct {
+            const char* exec;
+            QStringList command;   // the words the shell reads from its command text
+        } shellForms[] = {
+            {"sh -c \"/path/script %f\"", {"/path/script", name}},
+            {"sh -c '/path/script %f'", {"/path/script", name}},
+            {"sh -c /path/script\\ %f", {"/path/script", name}},
+            {"sh -c \"cat >%f\"", {"cat", QStringLiteral(">") + name}},
+            {"sh -c \"/path/script \\\"%f\\\"\"", {"/path/script", name}},
+            {"sh -c \"/path/script '%f'\"", {"/path/script", name}},
+            {"sh -c '/path/script \"%f\"'", {"/path/script", name}},
+        };
+        for (const auto& form : shellForms) {
+            SCOPED_TRACE(form.exec);
+            const QStringList words = args(QString::fromUtf8(form.exec), {name});
+            ASSERT_EQ(words.size(), 3);
+            EXPECT_EQ(words.mid(0, 2), (QStringList{"sh", "-c"}));
+            EXPECT_EQ(shellWords(words[2]), form.command);
+        }
+        const QStringList both = args(QStringLiteral("sh -c \"/path/script %F\""), {name, other});
+        ASSERT_EQ(both.size(), 3);
+        EXPECT_EQ(shellWords(both[2]), (QStringList{"/path/script", name, other}));
+    }
+}
+
+// A real shell, as a launcher entry of that form starts it: the script
+// records its arguments, and nothing in the name is run.
+TEST(ExecLine, AShellGivenTheNameRunsNothingOfItAndPassesItWhole)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("record args.sh"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.out\"\n");
+    f.close();
+    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString dropped = QStringLiteral("a b;touch X;$(touch Y);`touch Z`'\"q");
+    const QString name = dir.filePath(dropped);
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QString escapedScript = script;
+    escapedScript.replace(u' ', QStringLiteral("\\ "));
+    const QStringList forms = {QStringLiteral("sh -c \"'") + script + QStringLiteral("' %f\""),
+                               QStringLiteral("sh -c '") + escapedScript + QStringLiteral(" %F'"),
+                               QStringLiteral("sh -c \"\\\"") + script + QStringLiteral("\\\" \\\"%f\\\"\"")};
+    for (const QString& exec : forms) {
+        SCOPED_TRACE(exec.toStdString());
+        QFile::remove(script + QStringLiteral(".out"));
+        const auto args = execArguments(exec, {name}, DesktopEntry{}, QString());
+        ASSERT_TRUE(args.has_value());
+        QProcess run;
+        run.setWorkingDirectory(work);
+        run.start(args->first(), args->mid(1));
+        ASSERT_TRUE(run.waitForFinished(20000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        QFile out(script + QStringLiteral(".out"));
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        EXPECT_EQ(out.readAll(), name.toUtf8() + '\0');
+        EXPECT_TRUE(QDir(work).isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{dropped, "record args.sh", "record args.sh.out", "work"}));
+    }
+}
 
 TEST(ExecLine, AnUnbalancedQuoteOrAnEmptyLineNamesNoProgram)
 {
