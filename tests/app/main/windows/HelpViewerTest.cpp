@@ -1,6 +1,8 @@
 #include "app/main/windows/HelpViewer.h"
 
+#include "platform/core/DataFileReader.h"
 #include "platform/core/FileService.h"
+#include "platform/core/ProgramPath.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/DriveFixture.h"
 
@@ -37,6 +39,23 @@ TEST_F(HelpViewerTest, ShowsTheShippedHelpInJapanese)
         EXPECT_TRUE(text.contains(QString::fromUtf8(subject))) << subject;
     viewer.close();
     EXPECT_FALSE(viewer.isShown());
+}
+
+// The help tells what the program does now: no tool is said to be
+// missing, and a broken settings file is said to go where it really goes.
+TEST_F(HelpViewerTest, TheShippedHelpClaimsNothingTheProgramDoesOtherwise)
+{
+    drives.write(QStringLiteral("C:\\tavo.html"), shippedHelp());
+    ASSERT_TRUE(viewer.showFile(QStringLiteral("C:\\tavo.html")));
+    const QString text = viewer.plainText();
+    EXPECT_FALSE(text.contains(QStringLiteral("まだ使えません")));
+    EXPECT_FALSE(text.contains(QStringLiteral("削除して終了")));
+
+    drives.write(QStringLiteral("C:\\tavo.ini"), "broken");
+    const auto aside = core::moveAsideBroken(QStringLiteral("C:\\tavo.ini"));
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_TRUE(text.contains(core::fileNameOf(*aside))) << aside->toStdString();
+    viewer.close();
 }
 
 TEST_F(HelpViewerTest, PlainTextIsShownAsItIs)
