@@ -5,6 +5,8 @@
 
 #include "platform/core/DesktopEntry.h"
 
+#include "tests/testkit/DriveFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +14,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -134,20 +138,13 @@ TEST(ExecLine, EachDroppedFileIsExactlyOneArgumentWhateverItsName)
 // records its arguments, and nothing in the name is run.
 TEST(ExecLine, AShellGivenTheNameRunsNothingOfItAndPassesItWhole)
 {
-    QTemporaryDir dir;
-    const QString script = dir.filePath(QStringLiteral("record args.sh"));
-    QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.out\"\n");
-    f.close();
-    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QString work = dir.filePath(QStringLiteral("work"));
-    ASSERT_TRUE(QDir().mkpath(work));
+    testkit::DriveFixture drives(QStringLiteral("C"));
     const QString dropped = QStringLiteral("a b;touch X;$(touch Y);`touch Z`'\"q");
-    const QString name = dir.filePath(dropped);
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    drives.build({"C:\\work\\", QStringLiteral("C:\\") + dropped + u'='});
+    drives.write(QStringLiteral("C:\\record args.sh"), "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.out\"\n");
+    const QString script = QString::fromStdString(drives.native(QStringLiteral("C:\\record args.sh")));
+    std::filesystem::permissions(script.toStdString(), std::filesystem::perms::owner_all);
+    const QString name = QString::fromStdString(drives.native(QStringLiteral("C:\\") + dropped));
 
     QString escapedScript = script;
     escapedScript.replace(u' ', QStringLiteral("\\ "));
@@ -156,20 +153,18 @@ TEST(ExecLine, AShellGivenTheNameRunsNothingOfItAndPassesItWhole)
                                QStringLiteral("sh -c \"\\\"") + script + QStringLiteral("\\\" \\\"%f\\\"\"")};
     for (const QString& exec : forms) {
         SCOPED_TRACE(exec.toStdString());
-        QFile::remove(script + QStringLiteral(".out"));
+        std::filesystem::remove(drives.native(QStringLiteral("C:\\record args.sh.out")));
         const auto args = execArguments(exec, {name}, DesktopEntry{}, QString());
         ASSERT_TRUE(args.has_value());
         QProcess run;
-        run.setWorkingDirectory(work);
+        run.setWorkingDirectory(QString::fromStdString(drives.native(QStringLiteral("C:\\work"))));
         run.start(args->first(), args->mid(1));
         ASSERT_TRUE(run.waitForFinished(20000));
         EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-        QFile out(script + QStringLiteral(".out"));
-        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-        EXPECT_EQ(out.readAll(), name.toUtf8() + '\0');
-        EXPECT_TRUE(QDir(work).isEmpty());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-                  (QStringList{dropped, "record args.sh", "record args.sh.out", "work"}));
+        EXPECT_EQ(drives.read(QStringLiteral("C:\\record args.sh.out")), name.toStdString() + '\0');
+        EXPECT_TRUE(drives.names(QStringLiteral("C:\\work")).empty());
+        EXPECT_EQ(drives.names(QStringLiteral("C:\\")),
+                  (std::vector<std::string>{dropped.toStdString(), "record args.sh", "record args.sh.out", "work"}));
     }
 }
 
