@@ -167,7 +167,7 @@ TEST_F(TrashEmptying, ALinkOrAFileUnderTheTrashFoldersNameListsNothing)
 {
     drives.build({"C:\\theirs\\note.txt=t", "C:\\theirs\\old\\a.txt=t", "C:\\file.txt=f"});
     const std::string trashC = drives.native("C:\\TRASHQVL");
-    for (const std::string target : {drives.native("C:\\theirs"), drives.native("C:\\file.txt")}) {
+    for (const std::string& target : {drives.native("C:\\theirs"), drives.native("C:\\file.txt")}) {
         SCOPED_TRACE(target);
         std::filesystem::remove_all(trashC);
         std::filesystem::create_symlink(target, trashC);
