@@ -123,10 +123,15 @@ bool RestoreRun::ReadRestoreInfo()
     if (!infoName)
         return fail();
     const auto info = core::restoreinfo::read(setup_.folder + *infoName);
-    if (!info)
+    if (!info || !describesASet(*info))
         return fail();
     info_ = *info;
     return true;
+}
+
+bool RestoreRun::describesASet(const core::RestoreInfo& info)
+{
+    return info.pieceCount >= 1 && info.sourceSize >= info.pieceCount - 1;
 }
 
 int RestoreRun::CheckFreeSpace(const QString& target)

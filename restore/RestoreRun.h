@@ -48,6 +48,11 @@ public:
 
     const core::RestoreInfo& info() const { return info_; }
 
+    // A set has at least one piece, and every piece before the last holds
+    // bytes (the last may be empty). A file that says otherwise is broken:
+    // nothing of it is joined, and no target is touched.
+    static bool describesASet(const core::RestoreInfo& info);
+
     // The copy buffer: 1,300,000 bytes, then 100,000 fewer each time, down to 200,000.
     static constexpr int64_t kLargestBlock = 1300000;
     static constexpr int64_t kBlockStep = 100000;

@@ -221,24 +221,51 @@ TEST_F(RestoreRunTest, AFailedWriteIsReportedAndRemovesThePartialFile)
     EXPECT_TRUE(outNames().empty());
 }
 
-TEST_F(RestoreRunTest, APieceCountOfZeroJoinsNothing)
+// Before anything is asked: a set has a piece, and every piece before the
+// last holds bytes. Anything else is broken and touches no target.
+TEST_F(RestoreRunTest, ABrokenInformationFileEndsTheRunBeforeAnyQuestion)
 {
     const SplitSet set(pattern(10), 1200000);
-    const struct {
-        int64_t size;
-        QString message;
-        ExitStatus status;
-    } cases[] = {{5, kFailed, joinback::SizeNotConfirmed}, {0, kRestored, joinback::Restored}};
-    for (const auto& c : cases) {
+    const std::string truncated = "BIG.DAT\r\n\r\n\r\n 32\r\n2026/12/17 07:30:00\r\nBIG\r\n";
+    const std::string cases[] = {
+        set.info(0, 0), set.info(0, 5), set.info(-1, 5), set.info(3, 1), set.info(2, -1), truncated,
+    };
+    for (const auto& info : cases) {
         testkit::DriveFixture fresh("AC");
         testkit::ScriptedDialogs script;
-        fresh.write(QStringLiteral("A:\\BIG復元.ini"), set.info(0, c.size));
+        fresh.write(QStringLiteral("A:\\BIG復元.ini"), info);
+        fresh.write(QStringLiteral("A:\\BIG.1"), "");
+        fresh.write(QStringLiteral("C:\\keep.txt"), "kept");
+        script.expectMsgBox(kNoInfo, ui::vbOK).withStyle(ui::vbOKOnly).withTitle(QStringLiteral("初期化情報エラー"));
+        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), joinback::Failed) << info;
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\keep.txt")), "kept") << info;
+        EXPECT_EQ(fresh.names(QStringLiteral("C:\\")), std::vector<std::string>{"keep.txt"}) << info;
+    }
+}
+
+// The smallest sets the library writes: one empty piece, and one byte with
+// the empty piece that follows a whole piece.
+TEST_F(RestoreRunTest, TheSmallestSetsJoin)
+{
+    for (const std::string data : {"", "x"}) {
+        const SplitSet set(data, 1);
+        testkit::DriveFixture fresh("AC");
+        fresh.setDrive('A', core::DriveRemovable);
+        testkit::ScriptedDialogs script;
+        fresh.write(QStringLiteral("A:\\BIG復元.ini"), set.info(set.count(), int64_t(data.size())));
+        fresh.write(QStringLiteral("A:\\BIG.1"), set.pieces[0]);
         fresh.write(QStringLiteral("C:\\keep.txt"), "kept");
         script.expectSaveFile(QStringLiteral("C:\\keep.txt"));
-        script.expectMsgBox(c.message, ui::vbOK);
-        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), c.status) << c.size;
-        // A join that cannot be the file never replaces one.
-        EXPECT_EQ(fresh.read(QStringLiteral("C:\\keep.txt")), c.size == 0 ? "" : "kept");
+        script.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+        for (int n = 2; n <= set.count(); ++n) {
+            script.expectMsgBox(QStringLiteral("BIG.%1").arg(n), ui::vbOK).then([&, n] {
+                fresh.swapDisk('A');
+                fresh.write(QStringLiteral("A:\\BIG.%1").arg(n), set.pieces[size_t(n - 1)]);
+            });
+        }
+        script.expectMsgBox(kRestored, ui::vbOK);
+        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), joinback::Restored) << set.count();
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\keep.txt")), data) << set.count();
     }
 }
 
