@@ -168,7 +168,8 @@ bool RestoreRun::pieceLengthFits(int64_t number, int64_t length) const
 
 RestoreRun::PieceCheck RestoreRun::openPiece(int64_t number, core::File& piece)
 {
-    piece = core::File::open(piecePath(number), core::File::Read);
+    // A link is no piece: it could join any file of the machine.
+    piece = core::File::open(piecePath(number), core::File::ReadNoLink);
     if (!piece.isOpen())
         return PieceCheck::Missing;
     const int64_t length = piece.size();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 using joinback::ExitStatus;
@@ -159,6 +162,40 @@ TEST_F(RestoreRunTest, AFirstPieceThatCannotBelongIsTheWrongDisk)
         dialogs.expectMsgBox(QStringLiteral("BIG.%1").arg(n), ui::vbOK).then([&, n] { insertDisk(set, n); });
     dialogs.expectMsgBox(kRestored, ui::vbOK);
     EXPECT_EQ(run(), joinback::Restored);
+}
+
+// A link at a piece's name is never followed, even to a file holding the
+// very bytes the piece should: it is the wrong disk, at piece 1 and later.
+TEST_F(RestoreRunTest, APieceThatIsALinkIsTheWrongDisk)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    insertDisk1(set, set.info(3, 2500000));
+    const std::string outside = drives.scratch();
+    const auto linkPiece = [&](int n) {
+        const std::string target = outside + "/piece" + std::to_string(n);
+        std::ofstream(target, std::ios::binary) << set.pieces[size_t(n - 1)];
+        const std::string at = drives.native(QStringLiteral("A:\\BIG.%1").arg(n));
+        ::unlink(at.c_str());
+        ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0);
+    };
+    linkPiece(1);
+    drives.build({"C:\\out\\"});
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    dialogs.expectMsgBox(kWrongDisk, ui::vbOK).withTitle(QStringLiteral("オープンエラー")).then([&] {
+        ::unlink(drives.native(QStringLiteral("A:\\BIG.1")).c_str());
+        drives.write(QStringLiteral("A:\\BIG.1"), set.pieces[0]);
+    });
+    dialogs.expectMsgBox(QStringLiteral("BIG.2"), ui::vbOK).then([&] {
+        drives.swapDisk('A');
+        linkPiece(2);
+    });
+    dialogs.expectMsgBox(kWrongDisk, ui::vbOK).withTitle(QStringLiteral("ディスク挿入エラー"));
+    dialogs.expectMsgBox(QStringLiteral("BIG.2"), ui::vbOK).then([&] { insertDisk(set, 2); });
+    dialogs.expectMsgBox(QStringLiteral("BIG.3"), ui::vbOK).then([&] { insertDisk(set, 3); });
+    dialogs.expectMsgBox(kRestored, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Restored);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\out\\BIG.DAT")), set.data);
 }
 
 TEST_F(RestoreRunTest, CancelAtAPromptKeepsAnExistingTargetAndLeavesNothingBehind)
