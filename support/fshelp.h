@@ -78,6 +78,12 @@ FSHELP_EXPORT int32_t FileSeparateGo(const char* source, const char* prefix, int
 typedef int32_t (*FshelpDiskPrompt)(const char* text, const char* caption, void* context);
 FSHELP_EXPORT void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context);
 
+/* The checksum of the last FileSeparateGo's source, taken while its bytes
+ * went into the pieces (XXH3, 64 bits, of the bytes read, which the pieces
+ * hold in order). Result: 1 *checksum written, the last call returned 1 or
+ * more; 0 nothing written: no call yet, or the last one failed. */
+FSHELP_EXPORT int32_t FshelpSplitChecksum(uint64_t* checksum);
+
 /* ---- Protected files ------------------------------------------------------
  * Scrambled, not encrypted: anyone holding this header can undo it.
  *

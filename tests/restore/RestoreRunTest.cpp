@@ -2,6 +2,7 @@
 // dialogs, disk changes by swapping the folder behind A:.
 #include "restore/RestoreRun.h"
 
+#include "platform/core/ContentChecksum.h"
 #include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
@@ -51,6 +52,13 @@ struct SplitSet {
     {
         return "BIG.DAT\r\n " + std::to_string(count) + " \r\n" + std::to_string(size) + "\r\n 32\r\n"
                + "2026/12/17 07:30:00\r\n" + base + "\r\n";
+    }
+    // The information file as the split writes it now: with line 7.
+    std::string infoWithChecksum() const
+    {
+        core::RestoreInfo i = *core::restoreinfo::parse(info(count(), int64_t(data.size())));
+        i.checksum = core::ContentChecksum::of(data);
+        return core::restoreinfo::format(i);
     }
 };
 
@@ -123,6 +131,54 @@ TEST_F(RestoreRunTest, JoinsFourDisksWhoseLastPieceIsEmpty)
     EXPECT_EQ(save.title, QStringLiteral("復活フォルダを指定！！"));
     EXPECT_EQ(save.fileName, QStringLiteral("BIG.DAT"));
     EXPECT_TRUE(save.overwritePrompt);
+}
+
+// Disk 2 of an older split of the same name: its piece has the right
+// length but other bytes. The checksum finds it before the joined file
+// takes the target's name; a set without one cannot tell.
+TEST_F(RestoreRunTest, AJoinThatIsNotTheSplitFileNeverTakesTheTargetsName)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    const SplitSet older(pattern(2500000, 99), 1200000);
+    const QString mismatch = QStringLiteral("復元したファイルが分割元のファイルと一致しません．");
+    const struct {
+        const char* name;
+        bool checksum;
+        bool olderDisk2;
+        ExitStatus status;
+    } cases[] = {
+        {"right disks", true, false, joinback::Restored},
+        {"older disk 2", true, true, joinback::SizeNotConfirmed},
+        {"older disk 2, a set without a checksum", false, true, joinback::Restored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::DriveFixture fresh("AC");
+        fresh.setDrive('A', core::DriveRemovable);
+        testkit::ScriptedDialogs script;
+        fresh.write(QStringLiteral("A:\\BIG復元.ini"), c.checksum ? set.infoWithChecksum() : set.info(3, 2500000));
+        fresh.write(QStringLiteral("A:\\BIG.1"), set.pieces[0]);
+        fresh.write(QStringLiteral("C:\\out\\BIG.DAT"), "the user's older file");
+        script.expectSaveFile(QStringLiteral("C:\\out\\BIG.DAT"));
+        script.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+        for (int n = 2; n <= 3; ++n) {
+            const std::string& piece = n == 2 && c.olderDisk2 ? older.pieces[1] : set.pieces[size_t(n - 1)];
+            script.expectMsgBox(QStringLiteral("BIG.%1").arg(n), ui::vbOK).then([&fresh, &piece, n] {
+                fresh.swapDisk('A');
+                fresh.write(QStringLiteral("A:\\BIG.%1").arg(n), piece);
+            });
+        }
+        if (c.status == joinback::Restored)
+            script.expectMsgBox(kRestored, ui::vbOK);
+        else
+            script.expectMsgBox(mismatch, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical).withTitle(QStringLiteral("復元エラー"));
+        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), c.status);
+        const std::string expected = c.status == joinback::Restored
+                                         ? (c.olderDisk2 ? set.pieces[0] + older.pieces[1] + set.pieces[2] : set.data)
+                                         : "the user's older file";
+        EXPECT_TRUE(fresh.read(QStringLiteral("C:\\out\\BIG.DAT")) == expected);
+        EXPECT_EQ(fresh.names(QStringLiteral("C:\\out")), std::vector<std::string>{"BIG.DAT"});
+    }
 }
 
 TEST_F(RestoreRunTest, AWrongDiskAtTheNextDiskPromptIsAskedForAgain)

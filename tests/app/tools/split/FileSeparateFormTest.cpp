@@ -7,6 +7,7 @@
 
 #include "platform/core/DriveMap.h"
 #include "platform/core/FaultInjector.h"
+#include "platform/core/RestoreInfoFile.h"
 #include "platform/ui/Application.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/JoinbackProcess.h"
@@ -14,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+// The checksum computed here on its own, by the library's one-call form.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,7 +161,10 @@ TEST_F(SplitWindow, WritesTheRestoreInformationFileInFull)
     const auto info = drives.read(QStringLiteral("A:\\大きな表復元.ini"));
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->starts_with("大きな表.DAT\r\n 3 \r\n2500000\r\n 32\r\n")) << *info;
-    EXPECT_TRUE(info->ends_with("\r\n大きな表\r\n")) << *info;
+    // Line 7: the XXH3-64 of the whole file, which the pieces hold.
+    char checksum[32];
+    std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(XXH3_64bits(data.data(), data.size())));
+    EXPECT_TRUE(info->ends_with("\r\n大きな表\r\n" + std::string(checksum) + "\r\n")) << *info;
 }
 
 TEST_F(SplitWindow, ADotInAFolderNameDoesNotCutTheBasePath)
@@ -168,7 +177,8 @@ TEST_F(SplitWindow, ADotInAFolderNameDoesNotCutTheBasePath)
     form.SeparateNextStep_Click();
     EXPECT_EQ(drives.names(QStringLiteral("A:\\MY.DIR")),
               (std::vector<std::string>{"BIGFILE.1", "BIGFILE復元.exe", "BIGFILE復元.ini"}));
-    EXPECT_TRUE(drives.read(QStringLiteral("A:\\MY.DIR\\BIGFILE復元.ini"))->ends_with("\r\nBIGFILE\r\n"));
+    const std::string info = drives.read(QStringLiteral("A:\\MY.DIR\\BIGFILE復元.ini")).value_or("");
+    EXPECT_EQ(core::restoreinfo::parse(info).value_or(core::RestoreInfo{}).baseName, QStringLiteral("BIGFILE")) << info;
 }
 
 TEST_F(SplitWindow, AnOlderSetsDiskOneDoesNotTakeTheNewInformationFile)
