@@ -143,9 +143,27 @@ std::optional<RestoreInfo> parse(std::string_view bytes, ParseError* error)
     return info;
 }
 
-bool write(const QString& path, const RestoreInfo& info, Error* err)
+bool write(const QString& path, const RestoreInfo& info, Error* err, WriteStep* failed)
 {
-    return writeFileAtomically(path, format(info), err);
+    const auto fail = [&](WriteStep step) {
+        if (failed)
+            *failed = step;
+        return false;
+    };
+    StagedFile staged = StagedFile::create(path, err);
+    if (!staged.isOpen())
+        return fail(WriteStep::Create);
+    const std::string bytes = format(info);
+    if (staged.file().write(bytes.data(), int64_t(bytes.size())) != int64_t(bytes.size())) {
+        if (err)
+            *err = staged.file().lastError();
+        return fail(WriteStep::WriteAndRename);
+    }
+    if (!staged.commit(/*replace=*/true, /*durable=*/true, err))
+        return fail(WriteStep::WriteAndRename);
+    if (failed)
+        *failed = WriteStep::None;
+    return true;
 }
 
 std::optional<RestoreInfo> read(const QString& path, Error* err, ParseError* error)

@@ -55,8 +55,13 @@ enum class ParseError { None, TooLarge, BadBaseName, BadChecksum };
 // checksum would otherwise let a wrong join pass unchecked.
 std::optional<RestoreInfo> parse(std::string_view bytes, ParseError* error = nullptr);
 
-// Written under a temporary name and renamed into place.
-bool write(const QString& path, const RestoreInfo& info, Error* err = nullptr);
+// Which step of a write failed: creating the temporary file beside the
+// final name (the disk in the drive takes no new file), or writing it,
+// flushing it and renaming it into place.
+enum class WriteStep { None, Create, WriteAndRename };
+// Written under a temporary name, flushed and renamed into place (a link at
+// the name is replaced, never written through).
+bool write(const QString& path, const RestoreInfo& info, Error* err = nullptr, WriteStep* failed = nullptr);
 // nullopt when the file cannot be read or is refused by parse().
 std::optional<RestoreInfo> read(const QString& path, Error* err = nullptr, ParseError* error = nullptr);
 

@@ -171,8 +171,15 @@ SplitToDisks::End SplitToDisks::writeRestoreInfo(const SplitJob& job, const QStr
     info.checksum = checksum_;
 
     for (;;) {
-        if (isFirstDisk(basePath) && core::restoreinfo::write(core::restoreinfo::infoPath(basePath), info))
-            return End::CloseWindow;
+        if (isFirstDisk(basePath)) {
+            auto failed = core::restoreinfo::WriteStep::None;
+            if (core::restoreinfo::write(core::restoreinfo::infoPath(basePath), info, nullptr, &failed))
+                return End::CloseWindow;
+            // Only a disk that takes no new file may be the wrong one; a
+            // file that was made but could not be written is reported now.
+            if (failed == core::restoreinfo::WriteStep::WriteAndRename)
+                break;
+        }
         const int answer = ui::MsgBox(lines({u"これはNo:1ディスクではありません", u"No:1のディスクを入れて下さい！！"}),
                                       ui::vbOKCancel | ui::vbCritical);
         if (answer == ui::vbOK)

@@ -1,6 +1,7 @@
 // The restore information file shared by the split tool and the restore program.
 #include "platform/core/RestoreInfoFile.h"
 
+#include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,25 @@ TEST(RestoreInfoFile, ReplacesAnOlderFile)
     drives.write(QStringLiteral("A:\\B復元.ini"), "old\r\n");
     ASSERT_TRUE(ri::write(QStringLiteral("A:\\B復元.ini"), bigFile()));
     EXPECT_EQ(ri::read(QStringLiteral("A:\\B復元.ini"))->pieceCount, 4);
+}
+
+TEST(RestoreInfoFile, SaysWhichStepOfAFailedWriteFailedAndKeepsTheOlderFile)
+{
+    const struct {
+        core::FsOp op;
+        ri::WriteStep step;
+    } cases[] = {{core::FsOp::OpenWrite, ri::WriteStep::Create}, {core::FsOp::Write, ri::WriteStep::WriteAndRename}};
+    for (const auto& c : cases) {
+        testkit::DriveFixture drives("A");
+        drives.write(QStringLiteral("A:\\B復元.ini"), "old\r\n");
+        core::faults().failOn(c.op, QStringLiteral("A:\\B復元.ini"), core::FsError::Io);
+        ri::WriteStep failed = ri::WriteStep::None;
+        EXPECT_FALSE(ri::write(QStringLiteral("A:\\B復元.ini"), bigFile(), nullptr, &failed));
+        core::faults().clear();
+        EXPECT_EQ(failed, c.step);
+        EXPECT_EQ(drives.read(QStringLiteral("A:\\B復元.ini")), "old\r\n");
+        EXPECT_EQ(drives.names(QStringLiteral("A:\\")), std::vector<std::string>{"B復元.ini"});
+    }
 }
 
 TEST(RestoreInfoFile, ParsesLooseLinesAsTheReaderAlwaysHas)

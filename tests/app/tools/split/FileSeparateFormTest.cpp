@@ -222,6 +222,48 @@ TEST_F(SplitWindow, GivingUpOnDiskOneReportsTheMissingInformationFile)
     EXPECT_FALSE(fs::exists(disks[0] + "/BIGFILE復元.ini"));
 }
 
+// The information file is made under a temporary name on disk 1, then
+// written and renamed into place. A disk that takes no new file may be the
+// wrong disk and is asked for again; a failure after that is reported at once.
+TEST_F(SplitWindow, AnInformationFileThatCannotBeMadeOrWrittenIsReported)
+{
+    const QString infoPath = QStringLiteral("A:\\BIGFILE復元.ini");
+    const QString notMade = QStringLiteral("A:\\BIGFILE復元.iniファイルが作成できませんでした．");
+    const struct {
+        const char* name;
+        core::FsOp op;
+        bool written;
+    } cases[] = {
+        {"the temporary file cannot be created", core::FsOp::OpenWrite, true},
+        {"writing fails", core::FsOp::Write, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::DriveFixture fresh("AC");
+        testkit::ScriptedDialogs script;
+        fresh.setDrive('A', core::DriveRemovable);
+        fresh.build({QStringLiteral("C:\\prog\\"), QStringLiteral("C:\\data\\")});
+        fs::copy_file(JOINBACK_OBJ, fresh.native(QStringLiteral("C:\\prog\\joinback.OBJ")));
+        fresh.write(QStringLiteral("C:\\data\\BIGFILE.DAT"), pattern(1000000));
+        FileSeparateForm window(FshelpLibrary::instance(), QStringLiteral("C:\\prog"));
+        window.setSource(QStringLiteral("C:\\data\\"), QStringLiteral("BIGFILE.DAT"), 1000000);
+        script.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+        script.expectMsgBox(kFirstDiskBack, ui::vbOK).then([&] { core::faults().failOn(c.op, infoPath, core::FsError::Io, 1); });
+        if (c.written)
+            script.expectMsgBox(kNotDiskOne, ui::vbOK).withStyle(ui::vbOKCancel | ui::vbCritical);
+        else
+            script.expectMsgBox(notMade, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+        window.SeparateNextStep_Click();
+        core::faults().clear();
+        EXPECT_EQ(window.IsLoaded(), !c.written);
+        EXPECT_EQ(fresh.exists(infoPath), c.written);
+        const std::vector<std::string> written = {"BIGFILE.1", "BIGFILE復元.exe", "BIGFILE復元.ini"};
+        const std::vector<std::string> notWritten = {"BIGFILE.1", "BIGFILE復元.exe"};
+        EXPECT_EQ(fresh.names(QStringLiteral("A:\\")), c.written ? written : notWritten);
+        window.Unload();
+    }
+}
+
 TEST_F(SplitWindow, ResultsOfTheSplitAreReported)
 {
     const struct {
