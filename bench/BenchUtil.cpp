@@ -63,6 +63,51 @@ Timing compare(const std::function<void()>& prepare, const std::function<void()>
     return t;
 }
 
+std::vector<double> Rounds::ratios() const
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < ours.size() && i < tool.size(); ++i)
+        r.push_back(tool[i] / ours[i]);
+    return r;
+}
+
+Rounds compareRounds(const std::function<void()>& prepare, const std::function<void()>& ours,
+                     const std::function<void()>& tool, int rounds)
+{
+    Rounds r;
+    const auto timed = [&](const std::function<void()>& work, std::vector<double>& into) {
+        prepare();
+        ::sync();
+        into.push_back(seconds(work));
+    };
+    std::vector<double> warmUp;
+    timed(ours, warmUp);
+    timed(tool, warmUp);
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2 == 0) {
+            timed(ours, r.ours);
+            timed(tool, r.tool);
+        } else {
+            timed(tool, r.tool);
+            timed(ours, r.ours);
+        }
+    }
+    return r;
+}
+
+Spread spreadOf(std::vector<double> values)
+{
+    Spread s;
+    if (values.empty())
+        return s;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    s.min = values.front();
+    s.max = values.back();
+    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return s;
+}
+
 void makeFile(const std::string& path, int64_t bytes, bool text)
 {
     if (std::filesystem::exists(path) && static_cast<int64_t>(std::filesystem::file_size(path)) == bytes)

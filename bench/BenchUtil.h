@@ -27,6 +27,24 @@ struct Timing {
 Timing compare(const std::function<void()>& prepare, const std::function<void()>& ours,
                const std::function<void()>& tool);
 
+// The same, as `rounds` rounds after the warm-ups, each timing both on the
+// same cache state (prepare and a sync before each run), the one that goes
+// first alternating from round to round. Each round's ratio is the tool's
+// time over ours (above 1: ours is faster).
+struct Rounds {
+    std::vector<double> ours;
+    std::vector<double> tool;
+    std::vector<double> ratios() const;
+};
+Rounds compareRounds(const std::function<void()>& prepare, const std::function<void()>& ours,
+                     const std::function<void()>& tool, int rounds);
+struct Spread {
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+Spread spreadOf(std::vector<double> values);
+
 // A file of pseudo-random bytes (or, with text, lower-case words and lines)
 // of the given size; one already there with that size is kept.
 void makeFile(const std::string& path, int64_t bytes, bool text);

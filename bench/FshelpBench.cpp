@@ -4,7 +4,11 @@
 // after a warm-up run; the tools run without a shell, output to /dev/null.
 //
 //   fshelp_bench [find|ango|unango|word|wordi|split|floppy|slices|all]
-//                [--dir FOLDER] [--files N] [--mib N]
+//                [--dir FOLDER] [--files N] [--mib N] [--rounds N] [--verbose]
+// split: the whole split into 100 MiB pieces against split -b 100M in
+// interleaved rounds (at least 5, 7 by default), with the ratio's minimum,
+// median and maximum over the rounds (--verbose: each round's times);
+// --dir picks the file system.
 // floppy: the split into 1,300,000-byte pieces (disk prompts answered at
 // once) against split -b 1300000, and the restore program's join of those
 // pieces against cat. slices: the split writer's data slice sizes.
@@ -18,7 +22,10 @@
 #include "platform/core/RestoreInfoFile.h"
 #include "platform/ui/DialogService.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <sys/vfs.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -40,6 +47,8 @@ struct Options {
     fs::path dir;
     int files = 100000;
     int64_t mib = 1024;
+    int rounds = 7;
+    bool verbose = false;
 };
 
 
@@ -195,13 +204,63 @@ int32_t compareSplit(const Options& o, int32_t pieceSize, const std::string& pie
     return count;
 }
 
+// The file system a folder lies on, for the report.
+std::string fileSystemOf(const fs::path& folder)
+{
+    struct statfs st;
+    if (::statfs(folder.c_str(), &st) != 0)
+        return "?";
+    switch (st.f_type) {
+    case 0xEF53: return "ext4";
+    case 0x01021994: return "tmpfs";
+    case 0x9123683E: return "btrfs";
+    case 0x58465342: return "xfs";
+    default: return "fs 0x" + std::to_string(static_cast<unsigned long>(st.f_type));
+    }
+}
+
+// The whole split as the split tool runs it (temporary names renamed into
+// place, the checksum the information file carries) into 100 MiB pieces,
+// against split -b, round by round.
 void benchSplit(const Options& o)
 {
     const int32_t pieceSize = 100 << 20;
-    const int32_t count = compareSplit(o, pieceSize, "big.", "split -b 100M");
-    if (count != static_cast<int32_t>((o.mib << 20) / pieceSize + 1))
-        std::printf("FileSeparateGo: %d\n", count);
-    fs::remove_all(o.dir / "pieces");
+    const fs::path source = o.dir / "big.bin";
+    makeFile(source, o.mib << 20, false);
+    const fs::path pieces = o.dir / "pieces";
+    auto& lib = FshelpLibrary::instance();
+    lib.setDiskPrompt([](const QString&, const QString&) { return 1; });
+    const std::string sourcePath = program("big.bin"), prefix = program("pieces\\big.");
+    int32_t count = 0;
+    std::optional<uint64_t> checksum;
+    const bench::Rounds rounds = bench::compareRounds(
+        [&] { emptyFolder(pieces); },
+        [&] {
+            count = lib.FileSeparateGo(sourcePath.c_str(), prefix.c_str(), pieceSize);
+            checksum = lib.splitChecksum();
+        },
+        [&] { runTool({"split", "-b", std::to_string(pieceSize), source.string(), (pieces / "x.").string()}); },
+        o.rounds);
+    if (count != static_cast<int32_t>((o.mib << 20) / pieceSize + 1) || !checksum)
+        std::printf("FileSeparateGo: %d%s\n", count, checksum ? "" : ", no checksum");
+    const bench::Spread ours = bench::spreadOf(rounds.ours), tool = bench::spreadOf(rounds.tool);
+    const bench::Spread ratio = bench::spreadOf(rounds.ratios());
+    // The best times say what each can do when nothing else on the machine
+    // gets in the way; the rounds' ratios, how the two fared side by side.
+    std::printf("split    %lld MiB on %s, %d rounds: ours median %.3f s (best %.3f), split -b 100M median %.3f s "
+                "(best %.3f)\n"
+                "         ratio (split -b / ours) min %.2f median %.2f max %.2f, of the best times %.2f "
+                "(target >= 1.0) %s\n",
+                static_cast<long long>(o.mib), fileSystemOf(o.dir).c_str(), o.rounds, ours.median, ours.min,
+                tool.median, tool.min, ratio.min, ratio.median, ratio.max, tool.min / ours.min,
+                ratio.median >= 1.0 ? "ok" : "MISSED");
+    if (o.verbose) {
+        for (size_t i = 0; i < rounds.ours.size(); ++i)
+            std::printf("         round %zu: ours %.3f s, split -b %.3f s, ratio %.2f\n", i + 1, rounds.ours[i],
+                        rounds.tool[i], rounds.ratios()[i]);
+    }
+    std::fflush(stdout);
+    fs::remove_all(pieces);
 }
 
 // The restore program's questions, each answered OK at once.
@@ -299,10 +358,14 @@ int main(int argc, char** argv)
             o.files = std::atoi(argv[++i]);
         else if (a == "--mib" && i + 1 < argc)
             o.mib = std::atoll(argv[++i]);
+        else if (a == "--verbose")
+            o.verbose = true;
+        else if (a == "--rounds" && i + 1 < argc)
+            o.rounds = std::max(5, std::atoi(argv[++i]));
         else if (a[0] != '-')
             o.what = a;
         else {
-            std::fprintf(stderr, "usage: %s [find|ango|unango|word|wordi|split|floppy|slices|all] [--dir D] [--files N] [--mib N]\n",
+            std::fprintf(stderr, "usage: %s [find|ango|unango|word|wordi|split|floppy|slices|all] [--dir D] [--files N] [--mib N] [--rounds N] [--verbose]\n",
                          argv[0]);
             return 2;
         }

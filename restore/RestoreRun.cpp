@@ -1,5 +1,6 @@
 #include "RestoreRun.h"
 
+#include "platform/core/ContentChecksum.h"
 #include "platform/core/DriveMap.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/DialogService.h"
@@ -123,10 +124,15 @@ bool RestoreRun::ReadRestoreInfo()
     if (!infoName)
         return fail();
     const auto info = core::restoreinfo::read(setup_.folder + *infoName);
-    if (!info)
+    if (!info || !describesASet(*info))
         return fail();
     info_ = *info;
     return true;
+}
+
+bool RestoreRun::describesASet(const core::RestoreInfo& info)
+{
+    return info.pieceCount >= 1 && info.sourceSize >= info.pieceCount - 1;
 }
 
 int RestoreRun::CheckFreeSpace(const QString& target)
@@ -163,7 +169,8 @@ bool RestoreRun::pieceLengthFits(int64_t number, int64_t length) const
 
 RestoreRun::PieceCheck RestoreRun::openPiece(int64_t number, core::File& piece)
 {
-    piece = core::File::open(piecePath(number), core::File::Read);
+    // A link is no piece: it could join any file of the machine.
+    piece = core::File::open(piecePath(number), core::File::ReadNoLink);
     if (!piece.isOpen())
         return PieceCheck::Missing;
     const int64_t length = piece.size();
@@ -222,6 +229,7 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
         return Failed;
     }
 
+    core::ContentChecksum checksum;
     int64_t total = 0;
     for (int64_t i = 1; i <= count; ++i) {
         const int64_t length = piece.size();
@@ -234,6 +242,7 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
                 tell(QStringLiteral("書き込みエラーが発生しました．"), QStringLiteral("書き込みエラー"));
                 return Failed;
             }
+            checksum.add(buffer.data.get(), got);
             copied += got;
             if (got < buffer.size)
                 break;
@@ -255,6 +264,15 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
             if (ask(kWrongDisk, ui::vbOKCancel, QStringLiteral("ディスク挿入エラー")) != ui::vbOK)
                 return Cancelled;
         }
+    }
+
+    // Pieces of the right lengths from another split of the same name: the
+    // joined file is not the one that was split, and never takes the name.
+    if (info_.checksum && checksum.value() != *info_.checksum) {
+        joined.discard();
+        tell(QStringLiteral("復元したファイルが分割元のファイルと一致しません．"), QStringLiteral("復元エラー"),
+             ui::vbCritical);
+        return SizeNotConfirmed;
     }
 
     // A join that cannot be the file is never put over an existing one.

@@ -1,7 +1,9 @@
 #pragma once
 // One run of the restore program: read the set's information file, ask
 // where the joined file goes, check the room there, copy the pieces disk by
-// disk into a temporary file beside the target, and check the joined size.
+// disk into a temporary file beside the target, and check the joined file
+// (its checksum, where the set has one, before it takes the target's name;
+// its size after).
 // Every question goes through the dialog service.
 #include "platform/core/FileService.h"
 #include "platform/core/RestoreInfoFile.h"
@@ -16,7 +18,7 @@ namespace joinback {
 // The process's exit status: what a shell or a script reads afterwards.
 enum ExitStatus : int {
     Restored = 0,          // joined, and the size check agreed
-    SizeNotConfirmed = 1,  // joined, but the size check failed or could not be made
+    SizeNotConfirmed = 1,  // joined, but the check of the joined file failed or could not be made
     Cancelled = 2,         // the user stopped it
     Failed = 3,            // anything else
 };
@@ -47,6 +49,11 @@ public:
     ExitStatus JoinSeparatedFile(const QString& target);
 
     const core::RestoreInfo& info() const { return info_; }
+
+    // A set has at least one piece, and every piece before the last holds
+    // bytes (the last may be empty). A file that says otherwise is broken:
+    // nothing of it is joined, and no target is touched.
+    static bool describesASet(const core::RestoreInfo& info);
 
     // The copy buffer: 1,300,000 bytes, then 100,000 fewer each time, down to 200,000.
     static constexpr int64_t kLargestBlock = 1300000;

@@ -39,6 +39,10 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
         return 5;
     if (n > 0 && available < bodyBytes(n))
         return 6;
+    // The body is exactly the size plus one byte: more means the size
+    // field is not this body's, and would restore a shorter file.
+    if (available != bodyBytes(n))
+        return 8;
 
     const QString name = restoredName(core::fileNameOf(protectedPath), header.extension);
     if (name.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "FileIdentity.h"
 
+#include "platform/core/ContentChecksum.h"
 #include "platform/core/DriveMap.h"
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
@@ -57,6 +58,7 @@ std::string SplitWriter::promptCaption()
 
 int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32_t pieceSize)
 {
+    checksum_.reset();
     const int64_t pieceBytes = pieceSize;
     std::vector<int64_t> ladder;
     for (int i = 0; i < kLadderSteps; ++i)
@@ -83,6 +85,9 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
     const bool durable =
         core::driveMap().driveType(core::driveLetterOf(prefix)) == core::DriveRemovable;
 
+    // Taken slice by slice while the slice is still in the caches.
+    core::ContentChecksum checksum;
+
     // Moves up to `want` bytes; fewer only when the source has ended.
     auto transfer = [&](int64_t want, int64_t& moved) {
         moved = 0;
@@ -91,6 +96,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
             const int64_t got = source.read(buffer.data(), ask);
             if (got < 0)
                 return TransferEnd::ReadFailed;
+            checksum.add(buffer.data(), got);
             if (got > 0 && !writeToPiece(piece, written, buffer.data(), got, oldRemoved))
                 return TransferEnd::WriteFailed;
             moved += got;
@@ -114,7 +120,10 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
                 return -5;
             case TransferEnd::SourceEnded:
                 // The piece counts only once its data is on the disk.
-                return piece.commit(/*replace=*/true, durable) ? number : -5;
+                if (!piece.commit(/*replace=*/true, durable))
+                    return -5;
+                checksum_ = checksum.value();
+                return number;
             case TransferEnd::Full:
                 break;
             }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace fshelp {
@@ -28,6 +29,9 @@ public:
     void setSliceBytes(int64_t bytes) { sliceBytes_ = bytes; }
 
     int32_t run(const QString& source, const QString& prefix, int32_t pieceSize);
+    // After a run that wrote all of its source: the ContentChecksum of the
+    // bytes it read, which the pieces hold in order. nullopt otherwise.
+    std::optional<uint64_t> checksum() const { return checksum_; }
 
     static std::string promptText(int number);
     static std::string promptCaption();
@@ -35,6 +39,7 @@ public:
 private:
     Prompt prompt_;
     LadderBuffer::Gate gate_;
+    std::optional<uint64_t> checksum_;
     // Small enough to stay in the processor's caches between read and
     // write. Splitting 512 MiB into 1,300,000-byte pieces on tmpfs
     // (fshelp_bench slices), 256 KiB and 1 MiB slices ran at about 2 GB/s,

@@ -11,6 +11,7 @@
 #include "WordSearch.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -30,6 +31,13 @@ DiskPromptHook& diskPrompt()
 {
     static DiskPromptHook hook;
     return hook;
+}
+
+// The checksum of the last split that wrote all of its source.
+std::optional<uint64_t>& lastSplitChecksum()
+{
+    static std::optional<uint64_t> checksum;
+    return checksum;
 }
 
 std::string_view textArg(const char* text)
@@ -96,6 +104,7 @@ int32_t GetLinkFileFullPath(const char* linkPath, const char* name, char* out)
 
 int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize)
 {
+    lastSplitChecksum().reset();
     return guarded(-1, [&] {
         const auto sourcePath = fshelp::programPathArg(source);
         const auto prefixPath = fshelp::programPathArg(prefix);
@@ -107,13 +116,24 @@ int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize
         fshelp::SplitWriter writer([hook](const std::string& text, const std::string& caption) {
             return hook.prompt ? hook.prompt(text.c_str(), caption.c_str(), hook.context) : 2;
         });
-        return writer.run(*sourcePath, *prefixPath, pieceSize);
+        const int32_t pieces = writer.run(*sourcePath, *prefixPath, pieceSize);
+        lastSplitChecksum() = writer.checksum();
+        return pieces;
     });
 }
 
 void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context)
 {
     diskPrompt() = DiskPromptHook{prompt, context};
+}
+
+int32_t FshelpSplitChecksum(uint64_t* checksum)
+{
+    const auto& last = lastSplitChecksum();
+    if (!checksum || !last)
+        return 0;
+    *checksum = *last;
+    return 1;
 }
 
 int32_t AngoGo(const char* plain, const char* protectedPath, const char* ext, const char* attr, const char* size,

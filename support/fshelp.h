@@ -78,6 +78,12 @@ FSHELP_EXPORT int32_t FileSeparateGo(const char* source, const char* prefix, int
 typedef int32_t (*FshelpDiskPrompt)(const char* text, const char* caption, void* context);
 FSHELP_EXPORT void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context);
 
+/* The checksum of the last FileSeparateGo's source, taken while its bytes
+ * went into the pieces (XXH3, 64 bits, of the bytes read, which the pieces
+ * hold in order). Result: 1 *checksum written, the last call returned 1 or
+ * more; 0 nothing written: no call yet, or the last one failed. */
+FSHELP_EXPORT int32_t FshelpSplitChecksum(uint64_t* checksum);
+
 /* ---- Protected files ------------------------------------------------------
  * Scrambled, not encrypted: anyone holding this header can undo it.
  *
@@ -129,8 +135,10 @@ FSHELP_EXPORT int32_t AngoGo(const char* plain, const char* protectedPath, const
  * name), the name has no dot, or the stored extension is not a name part
  * (not UTF-8, a control character, "\", "/" or ":"); 5 the header or the
  * first half of the body cannot be read; 6 the second half of the body
- * cannot be read; 8 the restored file could not be written whole; 9 the
- * restored path names the protected file itself. The restored file is
+ * cannot be read; 8 the body is not the size field's length plus one byte
+ * (checked before anything is written; a body too short to read gives 5 or
+ * 6 first) or the restored file could not be written whole; 9 the restored
+ * path names the protected file itself. The restored file is
  * written under a temporary name and renamed into place when whole: after
  * any result but 0 nothing new stands under its name and an existing file
  * there is untouched; on 0 an existing file (or a link) of that name is

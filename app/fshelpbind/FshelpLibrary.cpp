@@ -110,6 +110,14 @@ int32_t FshelpLibrary::IncludeWordCheck(const char* path, const char* word, int3
                                                                 "IncludeWordCheck")(path, word, ignoreCase);
 }
 
+std::optional<uint64_t> FshelpLibrary::splitChecksum()
+{
+    uint64_t checksum = 0;
+    if (bind<decltype(&::FshelpSplitChecksum)>(slots_.splitChecksum, "FshelpSplitChecksum")(&checksum) != 1)
+        return std::nullopt;
+    return checksum;
+}
+
 void FshelpLibrary::setDiskPrompt(DiskPrompt prompt)
 {
     prompt_ = std::move(prompt);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class FshelpLibrary {
@@ -38,6 +39,9 @@ public:
 
     // Without a prompt every next-disk question answers Cancel.
     void setDiskPrompt(DiskPrompt prompt);
+    // The checksum of the last FileSeparateGo's source; nullopt when that
+    // call failed.
+    std::optional<uint64_t> splitChecksum();
 
     // Where the library is looked for: TAVO_FSHELP, else libfshelp.so in
     // the running program's folder.
@@ -63,6 +67,7 @@ private:
         void* unAngoGo = nullptr;
         void* includeWordCheck = nullptr;
         void* setDiskPrompt = nullptr;
+        void* splitChecksum = nullptr;
     } slots_;
     DiskPrompt prompt_;
     bool promptRegistered_ = false;

@@ -66,7 +66,7 @@ bool File::failed(FsError code, int sysErrno)
 
 File File::open(const QString& path, Mode mode, Error* err)
 {
-    if (!passFault(mode == Read ? FsOp::OpenRead : FsOp::OpenWrite, path, err))
+    if (!passFault(mode == Read || mode == ReadNoLink ? FsOp::OpenRead : FsOp::OpenWrite, path, err))
         return File();
     std::string native;
     if (!resolve(path, native, err))
@@ -89,6 +89,10 @@ File File::openResolved(const std::string& native, const QString& path, Mode mod
         fail(err, FsError::AccessDenied, path);
         return File();
     }
+    if (mode == ReadNoLink && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        fail(err, FsError::AccessDenied, path, ELOOP);
+        return File();
+    }
     if (::stat(native.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             fail(err, FsError::AccessDenied, path, S_ISDIR(st.st_mode) ? EISDIR : 0);
@@ -102,6 +106,8 @@ File File::openResolved(const std::string& native, const QString& path, Mode mod
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
     case Read: flags |= O_RDONLY; break;
+    // Also refuses a link put at the name after the look above.
+    case ReadNoLink: flags |= O_RDONLY | O_NOFOLLOW; break;
     case CreateReplace: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case ReadWrite: flags |= O_RDWR | O_CREAT; break;

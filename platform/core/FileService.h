@@ -134,7 +134,7 @@ std::optional<DiskSpace> diskSpace(QChar driveLetter, Error* err = nullptr);
 // Raw file access for the support library and the data files.
 class File {
 public:
-    enum Mode { Read, CreateReplace, CreateNew, ReadWrite };
+    enum Mode { Read, CreateReplace, CreateNew, ReadWrite, ReadNoLink };
     File() = default;
     ~File();
     File(File&&) noexcept;
@@ -144,6 +144,8 @@ public:
 
     // Read: existing file. CreateReplace: created or truncated. CreateNew:
     // fails with Exists when taken. ReadWrite: existing file, or created.
+    // ReadNoLink: as Read, but a link at the name is refused (AccessDenied),
+    // never followed.
     // Only regular files open: folders, FIFOs and devices are refused
     // without blocking.
     static File open(const QString& path, Mode mode, Error* err = nullptr);

@@ -43,6 +43,37 @@ bool isUsableBaseName(const QString& name)
     return true;
 }
 
+constexpr size_t kChecksumDigits = 16;
+
+std::string checksumLine(uint64_t checksum)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text(kChecksumDigits, '0');
+    for (size_t i = kChecksumDigits; i-- > 0; checksum >>= 4)
+        text[i] = digits[checksum & 15];
+    return text + "\r\n";
+}
+
+std::optional<uint64_t> parseChecksum(std::string_view line)
+{
+    if (line.size() != kChecksumDigits)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (const char c : line) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value << 4 | uint64_t(digit);
+    }
+    return value;
+}
+
 }  // namespace
 
 QString programPath(const QString& basePath) { return basePath + kProgramSuffix; }
@@ -65,7 +96,8 @@ std::string format(const RestoreInfo& info)
 {
     const auto line = [](const QString& text) { return text.toStdString() + "\r\n"; };
     return line(info.sourceName) + " " + std::to_string(info.pieceCount) + " \r\n" + std::to_string(info.sourceSize)
-           + "\r\n" + " " + std::to_string(info.attributes) + "\r\n" + line(info.dateText) + line(info.baseName);
+           + "\r\n" + " " + std::to_string(info.attributes) + "\r\n" + line(info.dateText) + line(info.baseName)
+           + (info.checksum ? checksumLine(*info.checksum) : std::string());
 }
 
 std::optional<RestoreInfo> parse(std::string_view bytes, ParseError* error)
@@ -81,7 +113,7 @@ std::optional<RestoreInfo> parse(std::string_view bytes, ParseError* error)
         bytes.remove_prefix(3);
 
     std::vector<std::string_view> lines;
-    while (!bytes.empty() && lines.size() < 6) {
+    while (!bytes.empty() && lines.size() < 7) {
         const size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
         if (line.ends_with('\r'))
@@ -89,7 +121,7 @@ std::optional<RestoreInfo> parse(std::string_view bytes, ParseError* error)
         lines.push_back(line);
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     }
-    lines.resize(6);
+    lines.resize(7);
     const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
 
     RestoreInfo info;
@@ -101,14 +133,37 @@ std::optional<RestoreInfo> parse(std::string_view bytes, ParseError* error)
     info.baseName = text(lines[5]);
     if (!isUsableBaseName(info.baseName))
         return refuse(ParseError::BadBaseName);
+    if (!lines[6].empty()) {
+        info.checksum = parseChecksum(lines[6]);
+        if (!info.checksum)
+            return refuse(ParseError::BadChecksum);
+    }
     if (error)
         *error = ParseError::None;
     return info;
 }
 
-bool write(const QString& path, const RestoreInfo& info, Error* err)
+bool write(const QString& path, const RestoreInfo& info, Error* err, WriteStep* failed)
 {
-    return writeFileAtomically(path, format(info), err);
+    const auto fail = [&](WriteStep step) {
+        if (failed)
+            *failed = step;
+        return false;
+    };
+    StagedFile staged = StagedFile::create(path, err);
+    if (!staged.isOpen())
+        return fail(WriteStep::Create);
+    const std::string bytes = format(info);
+    if (staged.file().write(bytes.data(), int64_t(bytes.size())) != int64_t(bytes.size())) {
+        if (err)
+            *err = staged.file().lastError();
+        return fail(WriteStep::WriteAndRename);
+    }
+    if (!staged.commit(/*replace=*/true, /*durable=*/true, err))
+        return fail(WriteStep::WriteAndRename);
+    if (failed)
+        *failed = WriteStep::None;
+    return true;
 }
 
 std::optional<RestoreInfo> read(const QString& path, Error* err, ParseError* error)

@@ -135,6 +135,8 @@ TEST_F(JoinbackProgram, RunsAloneFromADiskAndLinksNothingOfTheBuild)
     EXPECT_EQ(ldd.find("not found"), std::string::npos) << ldd;
     EXPECT_EQ(ldd.find("libtavo"), std::string::npos) << ldd;
     EXPECT_EQ(ldd.find("libfshelp"), std::string::npos) << ldd;
+    // The checksum's code travels inside the program.
+    EXPECT_EQ(ldd.find("libxxhash"), std::string::npos) << ldd;
     // A 1.44 MB floppy (512-byte clusters) holds it beside a 1,300,000-byte
     // piece and the information file.
     const auto clusters = [](uintmax_t bytes) { return (bytes + 511) / 512 * 512; };

@@ -2,11 +2,15 @@
 // dialogs, disk changes by swapping the folder behind A:.
 #include "restore/RestoreRun.h"
 
+#include "platform/core/ContentChecksum.h"
 #include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +52,13 @@ struct SplitSet {
     {
         return "BIG.DAT\r\n " + std::to_string(count) + " \r\n" + std::to_string(size) + "\r\n 32\r\n"
                + "2026/12/17 07:30:00\r\n" + base + "\r\n";
+    }
+    // The information file as the split writes it now: with line 7.
+    std::string infoWithChecksum() const
+    {
+        core::RestoreInfo i = *core::restoreinfo::parse(info(count(), int64_t(data.size())));
+        i.checksum = core::ContentChecksum::of(data);
+        return core::restoreinfo::format(i);
     }
 };
 
@@ -122,6 +133,54 @@ TEST_F(RestoreRunTest, JoinsFourDisksWhoseLastPieceIsEmpty)
     EXPECT_TRUE(save.overwritePrompt);
 }
 
+// Disk 2 of an older split of the same name: its piece has the right
+// length but other bytes. The checksum finds it before the joined file
+// takes the target's name; a set without one cannot tell.
+TEST_F(RestoreRunTest, AJoinThatIsNotTheSplitFileNeverTakesTheTargetsName)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    const SplitSet older(pattern(2500000, 99), 1200000);
+    const QString mismatch = QStringLiteral("復元したファイルが分割元のファイルと一致しません．");
+    const struct {
+        const char* name;
+        bool checksum;
+        bool olderDisk2;
+        ExitStatus status;
+    } cases[] = {
+        {"right disks", true, false, joinback::Restored},
+        {"older disk 2", true, true, joinback::SizeNotConfirmed},
+        {"older disk 2, a set without a checksum", false, true, joinback::Restored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::DriveFixture fresh("AC");
+        fresh.setDrive('A', core::DriveRemovable);
+        testkit::ScriptedDialogs script;
+        fresh.write(QStringLiteral("A:\\BIG復元.ini"), c.checksum ? set.infoWithChecksum() : set.info(3, 2500000));
+        fresh.write(QStringLiteral("A:\\BIG.1"), set.pieces[0]);
+        fresh.write(QStringLiteral("C:\\out\\BIG.DAT"), "the user's older file");
+        script.expectSaveFile(QStringLiteral("C:\\out\\BIG.DAT"));
+        script.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+        for (int n = 2; n <= 3; ++n) {
+            const std::string& piece = n == 2 && c.olderDisk2 ? older.pieces[1] : set.pieces[size_t(n - 1)];
+            script.expectMsgBox(QStringLiteral("BIG.%1").arg(n), ui::vbOK).then([&fresh, &piece, n] {
+                fresh.swapDisk('A');
+                fresh.write(QStringLiteral("A:\\BIG.%1").arg(n), piece);
+            });
+        }
+        if (c.status == joinback::Restored)
+            script.expectMsgBox(kRestored, ui::vbOK);
+        else
+            script.expectMsgBox(mismatch, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical).withTitle(QStringLiteral("復元エラー"));
+        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), c.status);
+        const std::string expected = c.status == joinback::Restored
+                                         ? (c.olderDisk2 ? set.pieces[0] + older.pieces[1] + set.pieces[2] : set.data)
+                                         : "the user's older file";
+        EXPECT_TRUE(fresh.read(QStringLiteral("C:\\out\\BIG.DAT")) == expected);
+        EXPECT_EQ(fresh.names(QStringLiteral("C:\\out")), std::vector<std::string>{"BIG.DAT"});
+    }
+}
+
 TEST_F(RestoreRunTest, AWrongDiskAtTheNextDiskPromptIsAskedForAgain)
 {
     const SplitSet set(pattern(2500000), 1200000);
@@ -159,6 +218,40 @@ TEST_F(RestoreRunTest, AFirstPieceThatCannotBelongIsTheWrongDisk)
         dialogs.expectMsgBox(QStringLiteral("BIG.%1").arg(n), ui::vbOK).then([&, n] { insertDisk(set, n); });
     dialogs.expectMsgBox(kRestored, ui::vbOK);
     EXPECT_EQ(run(), joinback::Restored);
+}
+
+// A link at a piece's name is never followed, even to a file holding the
+// very bytes the piece should: it is the wrong disk, at piece 1 and later.
+TEST_F(RestoreRunTest, APieceThatIsALinkIsTheWrongDisk)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    insertDisk1(set, set.info(3, 2500000));
+    const std::string outside = drives.scratch();
+    const auto linkPiece = [&](int n) {
+        const std::string target = outside + "/piece" + std::to_string(n);
+        std::ofstream(target, std::ios::binary) << set.pieces[size_t(n - 1)];
+        const std::string at = drives.native(QStringLiteral("A:\\BIG.%1").arg(n));
+        ::unlink(at.c_str());
+        ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0);
+    };
+    linkPiece(1);
+    drives.build({"C:\\out\\"});
+    expectSave();
+    dialogs.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+    dialogs.expectMsgBox(kWrongDisk, ui::vbOK).withTitle(QStringLiteral("オープンエラー")).then([&] {
+        ::unlink(drives.native(QStringLiteral("A:\\BIG.1")).c_str());
+        drives.write(QStringLiteral("A:\\BIG.1"), set.pieces[0]);
+    });
+    dialogs.expectMsgBox(QStringLiteral("BIG.2"), ui::vbOK).then([&] {
+        drives.swapDisk('A');
+        linkPiece(2);
+    });
+    dialogs.expectMsgBox(kWrongDisk, ui::vbOK).withTitle(QStringLiteral("ディスク挿入エラー"));
+    dialogs.expectMsgBox(QStringLiteral("BIG.2"), ui::vbOK).then([&] { insertDisk(set, 2); });
+    dialogs.expectMsgBox(QStringLiteral("BIG.3"), ui::vbOK).then([&] { insertDisk(set, 3); });
+    dialogs.expectMsgBox(kRestored, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Restored);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\out\\BIG.DAT")), set.data);
 }
 
 TEST_F(RestoreRunTest, CancelAtAPromptKeepsAnExistingTargetAndLeavesNothingBehind)
@@ -221,24 +314,51 @@ TEST_F(RestoreRunTest, AFailedWriteIsReportedAndRemovesThePartialFile)
     EXPECT_TRUE(outNames().empty());
 }
 
-TEST_F(RestoreRunTest, APieceCountOfZeroJoinsNothing)
+// Before anything is asked: a set has a piece, and every piece before the
+// last holds bytes. Anything else is broken and touches no target.
+TEST_F(RestoreRunTest, ABrokenInformationFileEndsTheRunBeforeAnyQuestion)
 {
     const SplitSet set(pattern(10), 1200000);
-    const struct {
-        int64_t size;
-        QString message;
-        ExitStatus status;
-    } cases[] = {{5, kFailed, joinback::SizeNotConfirmed}, {0, kRestored, joinback::Restored}};
-    for (const auto& c : cases) {
+    const std::string truncated = "BIG.DAT\r\n\r\n\r\n 32\r\n2026/12/17 07:30:00\r\nBIG\r\n";
+    const std::string cases[] = {
+        set.info(0, 0), set.info(0, 5), set.info(-1, 5), set.info(3, 1), set.info(2, -1), truncated,
+    };
+    for (const auto& info : cases) {
         testkit::DriveFixture fresh("AC");
         testkit::ScriptedDialogs script;
-        fresh.write(QStringLiteral("A:\\BIG復元.ini"), set.info(0, c.size));
+        fresh.write(QStringLiteral("A:\\BIG復元.ini"), info);
+        fresh.write(QStringLiteral("A:\\BIG.1"), "");
+        fresh.write(QStringLiteral("C:\\keep.txt"), "kept");
+        script.expectMsgBox(kNoInfo, ui::vbOK).withStyle(ui::vbOKOnly).withTitle(QStringLiteral("初期化情報エラー"));
+        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), joinback::Failed) << info;
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\keep.txt")), "kept") << info;
+        EXPECT_EQ(fresh.names(QStringLiteral("C:\\")), std::vector<std::string>{"keep.txt"}) << info;
+    }
+}
+
+// The smallest sets the library writes: one empty piece, and one byte with
+// the empty piece that follows a whole piece.
+TEST_F(RestoreRunTest, TheSmallestSetsJoin)
+{
+    for (const std::string data : {"", "x"}) {
+        const SplitSet set(data, 1);
+        testkit::DriveFixture fresh("AC");
+        fresh.setDrive('A', core::DriveRemovable);
+        testkit::ScriptedDialogs script;
+        fresh.write(QStringLiteral("A:\\BIG復元.ini"), set.info(set.count(), int64_t(data.size())));
+        fresh.write(QStringLiteral("A:\\BIG.1"), set.pieces[0]);
         fresh.write(QStringLiteral("C:\\keep.txt"), "kept");
         script.expectSaveFile(QStringLiteral("C:\\keep.txt"));
-        script.expectMsgBox(c.message, ui::vbOK);
-        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), c.status) << c.size;
-        // A join that cannot be the file never replaces one.
-        EXPECT_EQ(fresh.read(QStringLiteral("C:\\keep.txt")), c.size == 0 ? "" : "kept");
+        script.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+        for (int n = 2; n <= set.count(); ++n) {
+            script.expectMsgBox(QStringLiteral("BIG.%1").arg(n), ui::vbOK).then([&, n] {
+                fresh.swapDisk('A');
+                fresh.write(QStringLiteral("A:\\BIG.%1").arg(n), set.pieces[size_t(n - 1)]);
+            });
+        }
+        script.expectMsgBox(kRestored, ui::vbOK);
+        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), joinback::Restored) << set.count();
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\keep.txt")), data) << set.count();
     }
 }
 

@@ -252,6 +252,27 @@ TEST_F(Protected, ShortFilesAreFoundOutBeforeAnythingIsCreated)
     }
 }
 
+// A size field that another, shorter file's header brought along: the body
+// holds more than the size plus one byte, so nothing is restored from it.
+TEST_F(Protected, ABodyOtherThanTheSizeFieldSaysIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string plain = randomBytes(1000, 3);
+    ASSERT_EQ(protect(plain), 0);
+    const std::string body = drives.read("C:\\p\\doc.TPF")->substr(kHeaderBytes);
+    const struct {
+        size_t sizeField;
+        size_t bodyBytes;
+    } cases[] = {{10, 1001}, {999, 1001}, {0, 1001}, {0, 0}, {0, 2}};
+    for (const auto& c : cases) {
+        const auto header = buildHeader("txt", " 32", sizeText(c.sizeField), "pw");
+        drives.write("C:\\p\\doc.TPF", std::string(header.data(), header.size()) + body.substr(0, c.bodyBytes));
+        drives.write("C:\\p\\doc.txt", "keep me");
+        EXPECT_EQ(lib().UnAngoGo("C:\\p\\doc.TPF", "pw"), 8) << c.sizeField << " " << c.bodyBytes;
+        EXPECT_EQ(drives.read("C:\\p\\doc.txt"), "keep me") << c.sizeField << " " << c.bodyBytes;
+        EXPECT_EQ(drives.names("C:\\p"), (std::vector<std::string>{"doc.TPF", "doc.txt"}));
+    }
+}
+
 TEST_F(Protected, TargetIsNeverTheSource)
 {
     const std::string plain = randomBytes(1000, 1);

@@ -3,6 +3,7 @@
 #include "app/fshelpbind/FshelpLibrary.h"
 #include "SplitWriter.h"
 
+#include "platform/core/ContentChecksum.h"
 #include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"
 
@@ -120,6 +121,8 @@ TEST_F(Split, PieceSizesAndPromptsTable)
         EXPECT_EQ(sizes, c.pieces);
         EXPECT_EQ(all, data);
         EXPECT_FALSE(fresh.exists(QString("C:\\out\\big.%1").arg(c.result + 1)));
+        // The checksum of the bytes that went into the pieces.
+        EXPECT_EQ(lib().splitChecksum(), core::ContentChecksum::of(data)) << c.source;
     }
 }
 
@@ -133,6 +136,7 @@ TEST_F(Split, CancelKeepsTheCompletePieces)
     EXPECT_EQ(prompts.texts, std::vector<std::string>{prompt(2)});
     EXPECT_EQ(drives.read("C:\\out\\big.1"), data.substr(0, 1200000));
     EXPECT_FALSE(drives.exists("C:\\out\\big.2"));
+    EXPECT_FALSE(lib().splitChecksum());
 }
 
 TEST_F(Split, WithoutARegisteredPromptTheAnswerIsCancel)
@@ -198,6 +202,7 @@ TEST_F(Split, FailuresTable)
         EXPECT_EQ(fresh.exists("C:\\out\\big.1"), c.firstPieceExists) << c.name;
         EXPECT_TRUE(fresh.names("C:\\out").empty()) << c.name;
         EXPECT_EQ(fresh.read("C:\\big.bin"), pattern(5000));
+        EXPECT_FALSE(lib().splitChecksum()) << c.name;
     }
     ScriptedPrompt prompts;
     EXPECT_EQ(lib().FileSeparateGo("C:\\nothing.bin", "C:\\out\\big.", 2000), -2);
@@ -251,6 +256,7 @@ TEST_F(Split, SlicesSmallerThanTheBufferChangeNothing)
     writer.setSliceBytes(7);
     EXPECT_EQ(writer.run("C:\\big.bin", "C:\\out\\big.", 1000), 11);
     EXPECT_EQ(joined(11), data);
+    EXPECT_EQ(writer.checksum(), core::ContentChecksum::of(data));
     EXPECT_EQ(pieceSizes(11).back(), 7u);
 }
 

@@ -1,6 +1,7 @@
 #include "SplitToDisks.h"
 
 #include "app/fshelpbind/FshelpLibrary.h"
+#include "app/state/Logging.h"
 
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
@@ -109,6 +110,16 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
         return End::KeepWindow;
     if (*result == 1)
         noteFirstPiece();
+    checksum_.reset();
+    if (*result >= 1) {
+        // A library without the checksum still leaves a set that joins,
+        // unchecked, as sets written before it did.
+        try {
+            checksum_ = library_.splitChecksum();
+        } catch (const FshelpUnavailable&) {
+            core::logPassedOver(toolsLog(), "the split's checksum");
+        }
+    }
 
     if (!reportResult(*result, basePath))
         return End::CloseWindow;
@@ -157,10 +168,18 @@ SplitToDisks::End SplitToDisks::writeRestoreInfo(const SplitJob& job, const QStr
     const auto stat = core::fileInfo(source);
     info.dateText = core::restoreinfo::dateText(stat ? stat->lastWriteTime : 0);
     info.baseName = core::fileNameOf(basePath);
+    info.checksum = checksum_;
 
     for (;;) {
-        if (isFirstDisk(basePath) && core::restoreinfo::write(core::restoreinfo::infoPath(basePath), info))
-            return End::CloseWindow;
+        if (isFirstDisk(basePath)) {
+            auto failed = core::restoreinfo::WriteStep::None;
+            if (core::restoreinfo::write(core::restoreinfo::infoPath(basePath), info, nullptr, &failed))
+                return End::CloseWindow;
+            // Only a disk that takes no new file may be the wrong one; a
+            // file that was made but could not be written is reported now.
+            if (failed == core::restoreinfo::WriteStep::WriteAndRename)
+                break;
+        }
         const int answer = ui::MsgBox(lines({u"これはNo:1ディスクではありません", u"No:1のディスクを入れて下さい！！"}),
                                       ui::vbOKCancel | ui::vbCritical);
         if (answer == ui::vbOK)

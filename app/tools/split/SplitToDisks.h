@@ -47,6 +47,8 @@ private:
     };
     std::optional<PieceStamp> firstPiece_;
     int64_t sourceSize_ = 0;
+    // Of the bytes the pieces hold, as the library read them.
+    std::optional<uint64_t> checksum_;
 };
 
 }  // namespace split

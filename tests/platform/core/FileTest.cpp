@@ -74,6 +74,19 @@ TEST_F(FileTest, NothingIsCreatedThroughADanglingLink)
     EXPECT_NE(::access(elsewhere.c_str(), F_OK), 0);
 }
 
+TEST_F(FileTest, ReadNoLinkReadsAFileButNeverFollowsALink)
+{
+    drives.build({"C:\\real=bytes"});
+    ASSERT_EQ(::symlink("real", drives.native("C:\\link").c_str()), 0);
+    File plain = File::open(p("C:\\real"), File::ReadNoLink);
+    ASSERT_TRUE(plain.isOpen());
+    EXPECT_EQ(plain.size(), 5);
+    Error err;
+    EXPECT_FALSE(File::open(p("C:\\link"), File::ReadNoLink, &err).isOpen());
+    EXPECT_EQ(err.code, FsError::AccessDenied);
+    EXPECT_TRUE(File::open(p("C:\\link"), File::Read).isOpen());
+}
+
 TEST_F(FileTest, AnAtomicWriteThroughALinkKeepsTheLink)
 {
     drives.build({"C:\\real.ini=old"});

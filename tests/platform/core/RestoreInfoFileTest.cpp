@@ -1,6 +1,7 @@
 // The restore information file shared by the split tool and the restore program.
 #include "platform/core/RestoreInfoFile.h"
 
+#include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,25 @@ TEST(RestoreInfoFile, ReplacesAnOlderFile)
     EXPECT_EQ(ri::read(QStringLiteral("A:\\B復元.ini"))->pieceCount, 4);
 }
 
+TEST(RestoreInfoFile, SaysWhichStepOfAFailedWriteFailedAndKeepsTheOlderFile)
+{
+    const struct {
+        core::FsOp op;
+        ri::WriteStep step;
+    } cases[] = {{core::FsOp::OpenWrite, ri::WriteStep::Create}, {core::FsOp::Write, ri::WriteStep::WriteAndRename}};
+    for (const auto& c : cases) {
+        testkit::DriveFixture drives("A");
+        drives.write(QStringLiteral("A:\\B復元.ini"), "old\r\n");
+        core::faults().failOn(c.op, QStringLiteral("A:\\B復元.ini"), core::FsError::Io);
+        ri::WriteStep failed = ri::WriteStep::None;
+        EXPECT_FALSE(ri::write(QStringLiteral("A:\\B復元.ini"), bigFile(), nullptr, &failed));
+        core::faults().clear();
+        EXPECT_EQ(failed, c.step);
+        EXPECT_EQ(drives.read(QStringLiteral("A:\\B復元.ini")), "old\r\n");
+        EXPECT_EQ(drives.names(QStringLiteral("A:\\")), std::vector<std::string>{"B復元.ini"});
+    }
+}
+
 TEST(RestoreInfoFile, ParsesLooseLinesAsTheReaderAlwaysHas)
 {
     const struct {
@@ -92,6 +112,45 @@ TEST(RestoreInfoFile, RefusesABaseNameThatLeadsOutOfItsFolder)
         EXPECT_EQ(error, ri::ParseError::BadBaseName) << base;
     }
     EXPECT_FALSE(ri::parse("A.DAT\r\n 2 \r\n5\r\n 32\r\ndate\r\n"));   // missing line 6
+}
+
+TEST(RestoreInfoFile, CarriesTheChecksumOnASeventhLine)
+{
+    testkit::DriveFixture drives("A");
+    core::RestoreInfo info = bigFile();
+    info.checksum = 0x00A1B2C3D4E5F607ULL;
+    ASSERT_TRUE(ri::write(QStringLiteral("A:\\X復元.ini"), info));
+    const std::string bytes = *drives.read(QStringLiteral("A:\\X復元.ini"));
+    EXPECT_TRUE(bytes.ends_with("\r\n大きな表\r\n00a1b2c3d4e5f607\r\n")) << bytes;
+    // A reader of six lines finds them as they always were.
+    EXPECT_TRUE(bytes.starts_with(ri::format(bigFile()))) << bytes;
+    EXPECT_EQ(ri::read(QStringLiteral("A:\\X復元.ini"))->checksum, info.checksum);
+
+    const std::string six = "A.DAT\r\n 2 \r\n5\r\n 32\r\ndate\r\nA\r\n";
+    const struct {
+        std::string line7;
+        std::optional<uint64_t> checksum;
+        bool refused;
+    } cases[] = {
+        {"", std::nullopt, false},
+        {"\r\n", std::nullopt, false},
+        {"FFFFFFFFFFFFFFFF\r\n", UINT64_MAX, false},
+        {"0000000000000000", 0, false},
+        {"0123456789abcdef\r\nmore\r\n", 0x0123456789ABCDEFULL, false},
+        {"0123456789abcde\r\n", std::nullopt, true},     // a digit short
+        {"0123456789abcdef0\r\n", std::nullopt, true},   // a digit over
+        {"0123456789abcdeg\r\n", std::nullopt, true},
+        {" 0123456789abcdef\r\n", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        ri::ParseError error = ri::ParseError::None;
+        const auto parsed = ri::parse(six + c.line7, &error);
+        EXPECT_EQ(!parsed, c.refused) << c.line7;
+        if (c.refused)
+            EXPECT_EQ(error, ri::ParseError::BadChecksum) << c.line7;
+        else
+            EXPECT_EQ(parsed->checksum, c.checksum) << c.line7;
+    }
 }
 
 TEST(RestoreInfoFile, RefusesAFileFarLargerThanSixLines)

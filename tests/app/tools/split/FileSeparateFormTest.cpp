@@ -7,6 +7,7 @@
 
 #include "platform/core/DriveMap.h"
 #include "platform/core/FaultInjector.h"
+#include "platform/core/RestoreInfoFile.h"
 #include "platform/ui/Application.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/JoinbackProcess.h"
@@ -14,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+// The checksum computed here on its own, by the library's one-call form.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,7 +161,10 @@ TEST_F(SplitWindow, WritesTheRestoreInformationFileInFull)
     const auto info = drives.read(QStringLiteral("A:\\大きな表復元.ini"));
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->starts_with("大きな表.DAT\r\n 3 \r\n2500000\r\n 32\r\n")) << *info;
-    EXPECT_TRUE(info->ends_with("\r\n大きな表\r\n")) << *info;
+    // Line 7: the XXH3-64 of the whole file, which the pieces hold.
+    char checksum[32];
+    std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(XXH3_64bits(data.data(), data.size())));
+    EXPECT_TRUE(info->ends_with("\r\n大きな表\r\n" + std::string(checksum) + "\r\n")) << *info;
 }
 
 TEST_F(SplitWindow, ADotInAFolderNameDoesNotCutTheBasePath)
@@ -168,7 +177,8 @@ TEST_F(SplitWindow, ADotInAFolderNameDoesNotCutTheBasePath)
     form.SeparateNextStep_Click();
     EXPECT_EQ(drives.names(QStringLiteral("A:\\MY.DIR")),
               (std::vector<std::string>{"BIGFILE.1", "BIGFILE復元.exe", "BIGFILE復元.ini"}));
-    EXPECT_TRUE(drives.read(QStringLiteral("A:\\MY.DIR\\BIGFILE復元.ini"))->ends_with("\r\nBIGFILE\r\n"));
+    const std::string info = drives.read(QStringLiteral("A:\\MY.DIR\\BIGFILE復元.ini")).value_or("");
+    EXPECT_EQ(core::restoreinfo::parse(info).value_or(core::RestoreInfo{}).baseName, QStringLiteral("BIGFILE")) << info;
 }
 
 TEST_F(SplitWindow, AnOlderSetsDiskOneDoesNotTakeTheNewInformationFile)
@@ -210,6 +220,48 @@ TEST_F(SplitWindow, GivingUpOnDiskOneReportsTheMissingInformationFile)
     form.SeparateNextStep_Click();
     EXPECT_TRUE(form.IsLoaded());   // the user may try again
     EXPECT_FALSE(fs::exists(disks[0] + "/BIGFILE復元.ini"));
+}
+
+// The information file is made under a temporary name on disk 1, then
+// written and renamed into place. A disk that takes no new file may be the
+// wrong disk and is asked for again; a failure after that is reported at once.
+TEST_F(SplitWindow, AnInformationFileThatCannotBeMadeOrWrittenIsReported)
+{
+    const QString infoPath = QStringLiteral("A:\\BIGFILE復元.ini");
+    const QString notMade = QStringLiteral("A:\\BIGFILE復元.iniファイルが作成できませんでした．");
+    const struct {
+        const char* name;
+        core::FsOp op;
+        bool written;
+    } cases[] = {
+        {"the temporary file cannot be created", core::FsOp::OpenWrite, true},
+        {"writing fails", core::FsOp::Write, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::DriveFixture fresh("AC");
+        testkit::ScriptedDialogs script;
+        fresh.setDrive('A', core::DriveRemovable);
+        fresh.build({QStringLiteral("C:\\prog\\"), QStringLiteral("C:\\data\\")});
+        fs::copy_file(JOINBACK_OBJ, fresh.native(QStringLiteral("C:\\prog\\joinback.OBJ")));
+        fresh.write(QStringLiteral("C:\\data\\BIGFILE.DAT"), pattern(1000000));
+        FileSeparateForm window(FshelpLibrary::instance(), QStringLiteral("C:\\prog"));
+        window.setSource(QStringLiteral("C:\\data\\"), QStringLiteral("BIGFILE.DAT"), 1000000);
+        script.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+        script.expectMsgBox(kFirstDiskBack, ui::vbOK).then([&] { core::faults().failOn(c.op, infoPath, core::FsError::Io, 1); });
+        if (c.written)
+            script.expectMsgBox(kNotDiskOne, ui::vbOK).withStyle(ui::vbOKCancel | ui::vbCritical);
+        else
+            script.expectMsgBox(notMade, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+        window.SeparateNextStep_Click();
+        core::faults().clear();
+        EXPECT_EQ(window.IsLoaded(), !c.written);
+        EXPECT_EQ(fresh.exists(infoPath), c.written);
+        const std::vector<std::string> written = {"BIGFILE.1", "BIGFILE復元.exe", "BIGFILE復元.ini"};
+        const std::vector<std::string> notWritten = {"BIGFILE.1", "BIGFILE復元.exe"};
+        EXPECT_EQ(fresh.names(QStringLiteral("A:\\")), c.written ? written : notWritten);
+        window.Unload();
+    }
 }
 
 TEST_F(SplitWindow, ResultsOfTheSplitAreReported)
