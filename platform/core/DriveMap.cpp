@@ -262,6 +262,16 @@ bool DriveMap::isReady(QChar letter) const
     return d && ::stat(d->folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+QStringList DriveMap::readyRoots(std::optional<int> type) const
+{
+    QStringList roots;
+    for (const Drive& d : drives_) {
+        if ((!type || d.type == *type) && isReady(d.letter))
+            roots.append(QString(d.letter) + QStringLiteral(":\\"));
+    }
+    return roots;
+}
+
 int DriveMap::driveType(QChar letter) const
 {
     const Drive* d = lookUp(letter);

@@ -59,6 +59,8 @@ public:
 
     // The drive's folder exists and is a folder.
     bool isReady(QChar letter) const;
+    // "X:\" of each ready drive, by letter; of that type only when one is given.
+    QStringList readyRoots(std::optional<int> type = std::nullopt) const;
     int driveType(QChar letter) const;          // DriveNoRootDir when unmapped
     QString label(QChar letter) const;
 

@@ -36,6 +36,21 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+// A pop-up (a completion list, a combo box's list, a menu) grabs the
+// keyboard and the pointer while it is up: refusing it would refuse every
+// window, the one that opened it included. It takes input when the window
+// it was opened from does: its parent's, or for a completion list, which
+// has no parent, its editor's. Null for a pop-up of no window (a menu the
+// program opened itself).
+const QWidget* openerWindow(const QWidget* window)
+{
+    while (window && window->windowType() == Qt::Popup) {
+        const QWidget* opener = window->parentWidget() ? window->parentWidget() : window->focusProxy();
+        window = opener ? opener->window() : nullptr;
+    }
+    return window;
+}
+
 }  // namespace
 
 InputGate::InputGate(std::function<bool()> refuse) : refuse_(std::move(refuse))
@@ -56,7 +71,9 @@ bool InputGate::refuses(const QWidget* target) const
 {
     if (!target || !refuse_ || !refuse_())
         return false;
-    const QWidget* window = target->window();
+    const QWidget* window = openerWindow(target->window());
+    if (!window)
+        return false;
     for (const Form* form : open_)
         if (form->window() && form->window() == window)
             return false;

@@ -4,7 +4,8 @@
 // turns, drops, context menus and close boxes from the window system are
 // dropped before any control sees them. Windows let through (the progress
 // window, so that its cancel button stays live) and any modal dialog still
-// take input; so does everything the program sends itself. Painting,
+// take input, and so do the pop-ups they open (a completion list, a combo
+// box's list); so does everything the program sends itself. Painting,
 // resizing and pointer moves go on, so the window never looks frozen.
 #include <QObject>
 

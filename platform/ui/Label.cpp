@@ -1,9 +1,11 @@
 #include "Label.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -21,14 +23,25 @@ const QRegularExpression& paddingRun()
     return run;
 }
 
+Qt::Alignment qtAlignment(int a)
+{
+    const Qt::Alignment h = a == vbRightJustify ? Qt::AlignRight : a == vbCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    return h | Qt::AlignVCenter;
+}
+
+}  // namespace
+
 // The label's widget: tells the label when its size or font changes, so
-// that the padding can be laid out for the face and width it has.
+// that the caption can be laid out for the face and width it has, and
+// shows a shortened caption whole as its tip.
 class LabelWidget : public QLabel {
 public:
     explicit LabelWidget(const QString& text, std::function<void()> changed)
         : QLabel(text), changed_(std::move(changed))
     {
     }
+    // The whole caption while the text shown is shortened; else empty.
+    QString shortenedFrom;
 
 protected:
     void resizeEvent(QResizeEvent* e) override
@@ -42,23 +55,24 @@ protected:
         if (e->type() == QEvent::FontChange)
             changed_();
     }
+    bool event(QEvent* e) override
+    {
+        // A tip of the program's own goes first.
+        if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && !shortenedFrom.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), shortenedFrom, this);
+            return true;
+        }
+        return QLabel::event(e);
+    }
 
 private:
     std::function<void()> changed_;
 };
 
-Qt::Alignment qtAlignment(int a)
-{
-    const Qt::Alignment h = a == vbRightJustify ? Qt::AlignRight : a == vbCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-    return h | Qt::AlignVCenter;
-}
-
-}  // namespace
-
 Label::Label(Control* parent, QString name, QString caption) : Control(parent, std::move(name))
 {
     caption_ = caption;
-    label_ = new LabelWidget(caption, [this] { layOutPadding(); });
+    label_ = new LabelWidget(caption, [this] { layOutCaption(); });
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(qtAlignment(0));
     attach(label_);
@@ -74,20 +88,29 @@ void Label::setCaption(const QString& caption)
 {
     touch();
     caption_ = caption;
-    layOutPadding();
+    layOutCaption();
+}
+
+int Label::textRoom() const
+{
+    int room = label_->contentsRect().width() - label_->margin() * 2;
+    // A bordered label keeps its text off the border by half an "x", as
+    // QLabel does when given no indent of its own.
+    int indent = label_->indent();
+    if (indent < 0 && label_->frameWidth())
+        indent = label_->fontMetrics().horizontalAdvance(u'x') / 2 - label_->margin();
+    if (indent > 0 && (label_->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+        room -= indent;
+    return std::max(0, room);
 }
 
 // The padding runs of the caption, laid out in the face the label has: in a
 // wrapped label each run starts a new line; in a one-line label the runs
-// share the width left over, so the last part ends at the right edge. The
-// caption itself stays as set.
-void Label::layOutPadding()
+// share the width left over, so the last part ends at the right edge.
+QString Label::paddedCaption() const
 {
-    if (!caption_.contains(paddingRun())) {
-        if (label_->text() != caption_)
-            label_->setText(caption_);
-        return;
-    }
+    if (!caption_.contains(paddingRun()))
+        return caption_;
     const QStringList parts = caption_.split(paddingRun());
     QString shown;
     if (label_->wordWrap()) {
@@ -111,6 +134,22 @@ void Label::layOutPadding()
             shown += QString(std::max(0, share - wides * wide) / narrow, u' ');
         }
     }
+    return shown;
+}
+
+// The caption as shown: its padding laid out, then a one-line text wider
+// than the label shortened in its middle when the label asks for a path
+// ellipsis. The caption itself stays as set.
+void Label::layOutCaption()
+{
+    QString shown = paddedCaption();
+    label_->shortenedFrom.clear();
+    if (pathEllipsis_ && !label_->wordWrap()) {
+        const QString whole = shown;
+        shown = QFontMetrics(label_->font()).elidedText(whole, Qt::ElideMiddle, textRoom());
+        if (shown != whole)
+            label_->shortenedFrom = caption_;
+    }
     if (label_->text() != shown)
         label_->setText(shown);
 }
@@ -120,6 +159,7 @@ void Label::setAlignment(int alignment)
     touch();
     alignment_ = alignment;
     label_->setAlignment(qtAlignment(alignment));
+    layOutCaption();
 }
 
 void Label::setBorderStyle(int style)
@@ -127,6 +167,7 @@ void Label::setBorderStyle(int style)
     touch();
     border_ = style;
     label_->setFrameShape(style ? QFrame::Box : QFrame::NoFrame);
+    layOutCaption();
 }
 
 bool Label::WordWrap() const
@@ -139,7 +180,14 @@ void Label::setWordWrap(bool on)
 {
     touch();
     label_->setWordWrap(on);
-    layOutPadding();
+    layOutCaption();
+}
+
+void Label::setPathEllipsis(bool on)
+{
+    touch();
+    pathEllipsis_ = on;
+    layOutCaption();
 }
 
 void Label::saveDesign()
@@ -149,6 +197,7 @@ void Label::saveDesign()
     design_.alignment = alignment_;
     design_.border = border_;
     design_.wrap = label_->wordWrap();
+    design_.pathEllipsis = pathEllipsis_;
 }
 
 void Label::restoreDesign()
@@ -158,7 +207,8 @@ void Label::restoreDesign()
     setAlignment(design_.alignment);
     setBorderStyle(design_.border);
     label_->setWordWrap(design_.wrap);
-    layOutPadding();
+    pathEllipsis_ = design_.pathEllipsis;
+    layOutCaption();
 }
 
 }  // namespace ui

@@ -1,15 +1,16 @@
 #pragma once
 #include "Control.h"
 
-class QLabel;
-
 namespace ui {
+
+class LabelWidget;
 
 enum BorderStyleFlat : int { vbBorderNone = 0, vbFixedSingleBorder = 1 };
 
 // A label: a caption, optionally bordered; Click on a release over it. A
 // run of ideographic spaces in a caption is padding, laid out for the face
-// the label has (see layOutPadding).
+// the label has; a path too long for its label may be shortened in the
+// middle (see layOutCaption).
 class Label : public Control {
 public:
     Label(Control* parent, QString name, QString caption = QString());
@@ -22,6 +23,11 @@ public:
     void setBorderStyle(int style);
     bool WordWrap() const;
     void setWordWrap(bool on);
+    // A runtime addition: a one-line caption wider than the label (a path
+    // of any length) shows its middle as "…", and the whole caption as a
+    // tip when the pointer rests on it. Caption() stays the whole.
+    bool PathEllipsis() const { return pathEllipsis_; }
+    void setPathEllipsis(bool on);
 
 protected:
     bool clickOnRelease() const override { return true; }
@@ -29,16 +35,20 @@ protected:
     void restoreDesign() override;
 
 private:
-    void layOutPadding();
+    QString paddedCaption() const;
+    void layOutCaption();
+    // The width the label's text is drawn in: its contents less margins and indent.
+    int textRoom() const;
 
-    QLabel* label_;
+    LabelWidget* label_;
     QString caption_;
     int alignment_ = 0;
     int border_ = 0;
+    bool pathEllipsis_ = false;
     struct {
         QString caption;
         int alignment = 0, border = 0;
-        bool wrap = false;
+        bool wrap = false, pathEllipsis = false;
     } design_;
 };
 

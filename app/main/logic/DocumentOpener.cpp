@@ -78,12 +78,4 @@ QString DocumentOpener::programFolderFor(const QString& document)
     return drive.toUpper();
 }
 
-QStringList DocumentOpener::driveRoots()
-{
-    QStringList roots;
-    for (const core::Drive& drive : core::driveMap().drives()) {
-        if (core::driveMap().isReady(drive.letter))
-            roots.append(QString(drive.letter.toUpper()) + QStringLiteral(":\\"));
-    }
-    return roots;
-}
+QStringList DocumentOpener::driveRoots() { return core::driveMap().readyRoots(); }

@@ -16,19 +16,22 @@ void Form5::design()
     setMaxButton(false);
     setMinButton(false);
     setShowInTaskbar(false);
-    MoveClient(4155, 3450, 1965, 1740);
+    // The rule takes three lines in the program's face, whose lines stand
+    // further apart than the designs' own: the window is a little wider
+    // and taller than they drew it, so that the rule shows whole.
+    MoveClient(4155, 3450, 2145, 2010);
 
-    PassWordText.Move(180, 90, 1605, 450);
+    PassWordText.Move(270, 90, 1605, 450);
     PassWordText.setPasswordChar(QStringLiteral("*"));
     PassWordText.setAlignment(ui::vbCenter);
     PassWordText.setFont(QStringLiteral("ＭＳ ゴシック"), 15.75);
 
-    Label1.Move(180, 600, 1665, 585);
+    Label1.Move(90, 600, 1965, 870);
     Label1.setForeColor(ui::rgb(255, 0, 0));
     Label1.setWordWrap(true);
     Label1.setFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
 
-    PswOk.Move(180, 1290, 1665, 375);
+    PswOk.Move(240, 1560, 1665, 375);
     // Enter in the entry confirms, as a click on the button does.
     PswOk.setDefault(true);
 }

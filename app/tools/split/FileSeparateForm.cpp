@@ -3,6 +3,7 @@
 #include "SplitRules.h"
 #include "SplitToDisks.h"
 
+#include "platform/core/DriveMap.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/DialogService.h"
 
@@ -48,6 +49,10 @@ void FileSeparateForm::SeparateNextStep_Click()
     request.fileName = split::proposedPieceName(SepatateFileNameBox.Caption());
     request.defaultExtension = QStringLiteral("1");
     request.overwritePrompt = false;
+    // The pieces go to removable disks: the dialog opens on the first one
+    // with a disk in, else on the file's own folder, and offers every drive.
+    request.initialFolder = core::driveMap().readyRoots(core::DriveRemovable).value(0, folderPrefix_);
+    request.places = core::driveMap().readyRoots();
     const auto chosen = ui::dialogs().saveFile(request);
     const auto T = chosen ? split::basePathOf(*chosen) : std::nullopt;
     if (!T) {

@@ -34,7 +34,7 @@ void SysInfom::design()
     setMinButton(false);
     setShowInTaskbar(false);
     setBackColor(ui::rgb(255, 255, 192));
-    MoveClient(1845, 1815, 7965, 4065);
+    MoveClient(1845, 1815, 7965, 4200);
 
     Picture1.Move(90, 60, 7695, 1875);
     const ui::Color green = ui::rgb(0, 255, 0);
@@ -55,18 +55,24 @@ void SysInfom::design()
         l.label.setForeColor(l.text);
         l.label.setFont(QStringLiteral("ＭＳ ゴシック"), 9.75, true);
     }
+    // The Windows directory is a path of any length.
+    Label4.setPathEllipsis(true);
 
-    Picture2.Move(90, 2040, 7755, 1515);
-    ListView1.Move(60, 30, 7605, 1395);
+    // The table is four rows high and its columns leave room for a scroll
+    // bar, in the faces the program has (taller than the designs' own): the
+    // first four drives show whole, and more scroll up and down, never
+    // sideways.
+    Picture2.Move(90, 2040, 7755, 1650);
+    ListView1.Move(60, 30, 7605, 1530);
     ListView1.setView(ui::lvwReport);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ドライブ名"), 1800);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("全容量(MB)"), 1900, ui::lvwColumnRight);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("使用容量(MB)"), 1900, ui::lvwColumnRight);
-    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("空き容量(MB)"), 1900, ui::lvwColumnRight);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("ドライブ名"), 1830);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("全容量(MB)"), 1755, ui::lvwColumnRight);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("使用容量(MB)"), 1755, ui::lvwColumnRight);
+    ListView1.ColumnHeaders.Add(0, QString(), QStringLiteral("空き容量(MB)"), 1755, ui::lvwColumnRight);
     ImageList1.Add(Artwork::listImage(17));
     ListView1.setSmallIcons(&ImageList1);
 
-    Command1.Move(3030, 3630, 1575, 405);
+    Command1.Move(3030, 3765, 1575, 405);
 }
 
 void SysInfom::Form_Load()

@@ -183,6 +183,17 @@ TEST(DriveMapQueries, TypeLabelAndReadiness)
     EXPECT_EQ(driveMap().find(u'A')->folder, disk);
 }
 
+TEST(DriveMapQueries, ReadyRootsGoByLetterAndByTypeWhenOneIsGiven)
+{
+    testkit::DriveFixture drives("EBCA");
+    drives.setDrive(u'A', DriveRemovable);
+    drives.setDrive(u'E', DriveRemovable);
+    drives.ejectDisk(u'A');
+    EXPECT_EQ(driveMap().readyRoots().join(u' ').toStdString(), "B:\\ C:\\ E:\\");
+    EXPECT_EQ(driveMap().readyRoots(DriveRemovable).join(u' ').toStdString(), "E:\\");
+    EXPECT_TRUE(driveMap().readyRoots(DriveCdRom).isEmpty());
+}
+
 TEST(DriveMapQueries, AFileIsNotAReadyDrive)
 {
     testkit::DriveFixture drives("C");

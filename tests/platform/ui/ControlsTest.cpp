@@ -17,7 +17,10 @@
 #include "platform/ui/TextBox.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -386,4 +389,29 @@ TEST_F(ControlsTest, ColoursAreWindowsColourValues)
     EXPECT_EQ(toQColor(form.MsgCp.BackColor()), QColor(255, 255, 128));
     form.MsgCp.setForeColor(rgb(0, 0, 255));
     EXPECT_EQ(form.MsgCp.widget()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+}
+
+// A path too long for its one-line label shows its beginning and end with
+// "…" between, and whole as the label's tip; the caption stays whole.
+TEST_F(ControlsTest, APathTooLongForItsLabelShowsItsMiddleAsAnEllipsis)
+{
+    const QString path = QStringLiteral("<ﾎｰﾑﾃﾞｨﾚｸﾄﾘ>   C:\\.local\\share\\tavo5\\WINDOWS");
+    form.MsgCp.setWordWrap(false);
+    form.MsgCp.setBorderStyle(vbFixedSingleBorder);
+    form.MsgCp.setPathEllipsis(true);
+    form.MsgCp.setCaption(path);
+    form.Show();
+    auto* label = qobject_cast<QLabel*>(form.MsgCp.widget());
+    const QString shown = label->text();
+    EXPECT_EQ(form.MsgCp.Caption(), path);
+    EXPECT_TRUE(shown.startsWith(path.left(4)) && shown.endsWith(path.right(4)) && shown.contains(QChar(0x2026)))
+        << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &tip);
+    EXPECT_EQ(QToolTip::text(), path);
+    QToolTip::hideText();
+
+    form.MsgCp.setWidth(form.MsgCp.TextWidth(path) + 600);
+    EXPECT_EQ(label->text(), path);
 }

@@ -2,6 +2,7 @@
 #include "UiTest.h"
 
 #include "platform/ui/DialogService.h"
+#include "platform/ui/InputGate.h"
 #include "platform/ui/QtDialogService.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
@@ -9,10 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include <fstream>
+#include <functional>
 
 using namespace ui;
 
@@ -173,8 +177,9 @@ TEST(QtDialogServiceTest, CarriageReturnsBreakLines)
 
 namespace {
 
-// Runs the real open dialog; while it is up, `act` picks in it.
-std::optional<QString> openWithRealDialog(const FileDialogRequest& request, std::function<void(QFileDialog&)> act)
+// Runs the real dialog that `ask` opens; while it is up, `act` works in it.
+std::optional<QString> answerRealDialog(const std::function<std::optional<QString>()>& ask,
+                                        std::function<void(QFileDialog&)> act)
 {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -183,10 +188,15 @@ std::optional<QString> openWithRealDialog(const FileDialogRequest& request, std:
                 return;
             }
         }
-        ADD_FAILURE() << "no open dialog";
+        ADD_FAILURE() << "no file dialog";
     });
+    return ask();
+}
+
+std::optional<QString> openWithRealDialog(const FileDialogRequest& request, std::function<void(QFileDialog&)> act)
+{
     QtDialogService service;
-    return service.openFile(request);
+    return answerRealDialog([&] { return service.openFile(request); }, std::move(act));
 }
 
 }  // namespace
@@ -226,4 +236,47 @@ TEST(QtDialogServiceTest, TheOpenDialogOffersTheDrivesAndTellsAFileNoDriveNames)
 
     const auto cancelled = openWithRealDialog(request, [](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(cancelled, std::nullopt);
+}
+
+// Typing a path from "/" opens the dialog's completion list, which then
+// takes every key. The open and save dialogs, asked while an operation
+// keeps the program's windows from input, still take the typed path.
+TEST(QtDialogServiceTest, APathTypedFromTheRootIsTakenWhileTheProgramIsBusy)
+{
+    testApp();
+    testkit::DriveFixture drives(QStringLiteral("CE"));
+    drives.build({QStringLiteral("C:\\bin\\tool=x"), QStringLiteral("E:\\")});
+    InputGate gate([] { return true; });
+    QtDialogService service;
+    FileDialogRequest request;
+    request.places = {QStringLiteral("C:\\"), QStringLiteral("E:\\")};
+    request.initialFolder = QStringLiteral("C:\\");
+    request.defaultExtension = QStringLiteral("1");
+
+    auto typePath = [](const std::string& path) {
+        return [path](QFileDialog& dialog) {
+            dialog.activateWindow();
+            QCoreApplication::processEvents();
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            name->setFocus();
+            QTest::keyClick(dialog.windowHandle(), '/');
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "no completion list";
+            for (char c : path.substr(1))
+                QTest::keyClick(dialog.windowHandle(), c);
+            EXPECT_EQ(name->text().toStdString(), path);
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            // A dialog that did not take the keys is closed by the test.
+            while (QWidget* popUp = QApplication::activePopupWidget())
+                popUp->close();
+            if (dialog.isVisible())
+                dialog.reject();
+        };
+    };
+    EXPECT_EQ(answerRealDialog([&] { return service.openFile(request); },
+                               typePath(drives.native(QStringLiteral("C:\\bin\\tool")))),
+              std::optional<QString>(QStringLiteral("C:\\bin\\tool")));
+    EXPECT_EQ(answerRealDialog([&] { return service.saveFile(request); },
+                               typePath(drives.root(u'E') + "/BIGFILE.1")),
+              std::optional<QString>(QStringLiteral("E:\\BIGFILE.1")));
 }

@@ -8,10 +8,15 @@
 #include "platform/ui/InputGate.h"
 #include "platform/ui/TextBox.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace ui;
 
@@ -57,6 +62,21 @@ protected:
     int mainClicks = 0;
     int progressClicks = 0;
 };
+
+// Keys as the window system delivers them: to the window, and from there
+// to the pop-up that is up, if any.
+void typeInto(QWidget& window, const std::vector<Qt::Key>& keys)
+{
+    for (Qt::Key key : keys)
+        QTest::keyClick(window.windowHandle(), key);
+}
+
+// What a test leaves up must not grab the next test's input.
+void closePopUps()
+{
+    while (QWidget* popUp = QApplication::activePopupWidget())
+        popUp->close();
+}
 
 }  // namespace
 
@@ -116,4 +136,67 @@ TEST_F(InputGateTest, AModalDialogTakesClicksWhileBusy)
     dialog.exec();
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(mainClicks, 0);
+}
+
+// A question's own pop-ups (the file dialog's completion list and its
+// drop-down lists) grab every key while they are up: they take input with
+// the dialog, or the whole program would take none.
+TEST_F(InputGateTest, PopUpsOfAModalDialogTakeKeysWhileBusy)
+{
+    busy = true;
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* name = new QLineEdit(&dialog);
+    name->setCompleter(new QCompleter(QStringList{QStringLiteral("/tmp"), QStringLiteral("/usr")}, &dialog));
+    auto* kind = new QComboBox(&dialog);
+    kind->addItems({QStringLiteral("すべて"), QStringLiteral("*.1")});
+    layout->addWidget(name);
+    layout->addWidget(kind);
+    QTimer::singleShot(0, [&] {
+        dialog.activateWindow();
+        processEvents();
+        name->setFocus();
+        typeInto(dialog, {Qt::Key_Slash});
+        EXPECT_EQ(QApplication::activePopupWidget(), name->completer()->popup());
+        typeInto(dialog, {Qt::Key_U, Qt::Key_Down, Qt::Key_Return});
+        EXPECT_EQ(name->text(), QStringLiteral("/usr"));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+        kind->setFocus();
+        typeInto(dialog, {Qt::Key_F4});
+        EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+        typeInto(dialog, {Qt::Key_Down, Qt::Key_Return});
+        EXPECT_EQ(kind->currentIndex(), 1);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+        closePopUps();
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(mainClicks, 0);
+}
+
+// A pop-up goes with the window it was opened from: one of a refused
+// window is refused too.
+TEST_F(InputGateTest, APopUpOfARefusedWindowIsRefused)
+{
+    QWidget window;
+    auto* kind = new QComboBox(&window);
+    kind->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    window.show();
+    window.activateWindow();
+    processEvents();
+    auto pickSecond = [&] {
+        kind->showPopup();   // the program's own doing
+        typeInto(window, {Qt::Key_Down, Qt::Key_Return});
+        closePopUps();
+    };
+
+    busy = true;
+    pickSecond();
+    EXPECT_EQ(kind->currentIndex(), 0);
+
+    busy = false;
+    pickSecond();
+    EXPECT_EQ(kind->currentIndex(), 1);
 }

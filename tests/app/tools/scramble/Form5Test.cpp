@@ -4,6 +4,7 @@
 
 #include "platform/ui/Application.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/WindowFit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -72,6 +73,15 @@ TEST_F(PasswordWindow, DesignAndStarEcho)
     EXPECT_EQ(form.PassWordText.Text(), QStringLiteral("abc1"));
     // One "*" per character, whatever the desktop's own mask.
     EXPECT_EQ(entry()->displayText(), QStringLiteral("****"));
+}
+
+// With the program's fonts the red rule, the entry with the longest
+// password it keeps and the button lie whole inside the window.
+TEST_F(PasswordWindow, EveryControlAndTextLiesWholeInsideTheWindow)
+{
+    open(QString());
+    type(QStringLiteral("abcdefgh"));
+    EXPECT_EQ(testkit::clippedParts(form).join(u'\n').toStdString(), "");
 }
 
 TEST_F(PasswordWindow, ConfirmModeTakesTheSameTextTwiceCutToEight)

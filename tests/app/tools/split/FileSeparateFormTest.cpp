@@ -323,6 +323,29 @@ TEST_F(SplitWindow, APlaceWithoutADotOrACancelledDialogSplitsNothing)
     EXPECT_TRUE(drives.names(QStringLiteral("A:\\")).empty());
 }
 
+// The save dialog opens on the first removable drive with a disk in, with
+// the proposed name, else on the file's own folder; it offers every drive.
+TEST_F(SplitWindow, TheSaveDialogOpensOnTheFirstRemovableDiskElseOnTheFilesFolder)
+{
+    auto expectOpenedOn = [&](const char* folder, const char* places) {
+        source(pattern(1000));
+        dialogs.expectSaveFile(std::nullopt);
+        form.SeparateNextStep_Click();
+        const testkit::Question& asked = dialogs.log().back();
+        EXPECT_EQ(asked.initialFolder.toStdString(), folder);
+        EXPECT_EQ(asked.places.join(u' ').toStdString(), places);
+        EXPECT_EQ(asked.fileName.toStdString(), "BIGFILE.1");
+    };
+    core::driveMap().addDrive({u'B', drives.scratch(), core::DriveRemovable, {}});
+    expectOpenedOn("A:\\", "A:\\ B:\\ C:\\");
+
+    drives.ejectDisk(u'A');
+    expectOpenedOn("B:\\", "B:\\ C:\\");
+
+    drives.setDrive(u'B', core::DriveFixed);
+    expectOpenedOn("C:\\data\\", "B:\\ C:\\");
+}
+
 TEST_F(SplitWindow, ADiskWithoutRoomForAPieceIsAskedFor)
 {
     source(pattern(1300000));

@@ -7,8 +7,11 @@
 #include "platform/ui/TreeView.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/WindowFit.h"
 
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +102,37 @@ TEST_F(SystemInformation, EndButtonClosesAndTheNextShowStartsAfresh)
     main.drives = {QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]")};
     window.Load();
     EXPECT_EQ(window.ListView1.ListItems.Count(), 2);
+}
+
+// With the program's fonts every control and text lies whole inside the
+// window at its design size. Four drives show whole; with more the table
+// scrolls down to the last, and never sideways.
+TEST_F(SystemInformation, EveryControlAndTextLiesWholeAndTheTableReachesItsLastDrive)
+{
+    // A Windows directory of the length the program's own folder has; a
+    // longer one shows its middle as an ellipsis.
+    const QString windowsDir = QStringLiteral("C:\\.local\\share\\tavo5\\WINDOWS");
+    window.queries.windowsDir = [&] { return windowsDir; };
+    for (int drives : {4, 8}) {
+        SCOPED_TRACE(drives);
+        main.drives.clear();
+        for (int i = 0; i < drives; ++i)
+            main.drives << QStringLiteral("%1: [VOLUME%2]").arg(QChar(u'c' + i)).arg(i);
+        window.Show();
+        EXPECT_EQ(testkit::clippedParts(window).join(u'\n').toStdString(), "");
+        EXPECT_TRUE(window.Label4.Caption().endsWith(windowsDir));
+
+        auto* table = window.ListView1.widget()->findChild<QTreeView*>();
+        QScrollBar* bar = table->verticalScrollBar();
+        EXPECT_EQ(bar->isVisible(), drives > 4);
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        bar->setValue(bar->maximum());   // the user drags the bar to its end
+        for (int column = 0; column < 4; ++column) {
+            const QRect cell = table->visualRect(table->model()->index(drives - 1, column));
+            EXPECT_TRUE(table->viewport()->rect().contains(cell)) << "column " << column;
+        }
+        window.Unload();
+    }
 }
 
 }  // namespace
