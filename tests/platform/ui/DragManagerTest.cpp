@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -126,8 +127,56 @@ TEST_F(DragManagerTest, KeysDuringTheDragReachTheSource)
     QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
     QCoreApplication::sendEvent(main.TreeView1.widget(), &alt);
     drag.releaseKey(vbKeyShift, 0);
-    EXPECT_EQ(keys, (std::vector<QString>{"down 16 1", "down 18 4", "up 16 0"}));
+    // The start told the source that neither Shift nor Alt was held.
+    EXPECT_EQ(keys, (std::vector<QString>{"up 16 0", "up 18 0", "down 16 1", "down 18 4", "up 16 0"}));
     EXPECT_TRUE(drag.isActive());
+}
+
+// No repeated key-down tells of a modifier held since before the drag: the
+// source hears the state at the start, and of each change when the pointer
+// moves and before the drop, as a key-down or a key-up of that modifier.
+TEST_F(DragManagerTest, TheSourceHearsOfModifiersHeldBeforeAndDuringTheDrag)
+{
+    std::vector<QString> events;
+    main.ListView1.KeyDown.connect([&](int code, int shift) { events.push_back(QStringLiteral("down %1 %2").arg(code).arg(shift)); });
+    main.ListView1.KeyUp.connect([&](int code, int shift) { events.push_back(QStringLiteral("up %1 %2").arg(code).arg(shift)); });
+    main.TrashBox.DragDrop.connect([&](Control*, int, int) { events.push_back(QStringLiteral("drop")); });
+
+    Keyboard::setOverride(vbShiftMask);
+    main.ListView1.Drag(vbBeginDrag);
+    EXPECT_EQ(events, (std::vector<QString>{"down 16 1", "up 18 1"}));
+    events.clear();
+
+    drag.moveTo(main.TreeView1, 10, 10);   // nothing changed
+    Keyboard::setOverride(vbShiftMask | vbAltMask);
+    drag.moveTo(main.TreeView1, 10, 20);
+    Keyboard::setOverride(vbAltMask);
+    drag.moveTo(main.TrashBox, 10, 20);
+    EXPECT_EQ(events, (std::vector<QString>{"down 18 5", "up 16 4"}));
+    events.clear();
+
+    Keyboard::setOverride(vbShiftMask);
+    drag.drop();
+    EXPECT_EQ(events, (std::vector<QString>{"down 16 1", "up 18 1", "drop"}));
+}
+
+// The pointer's own events report the modifiers held while the drag runs.
+TEST_F(DragManagerTest, ThePointersEventsTellTheModifiersHeld)
+{
+    std::vector<QString> events;
+    main.ListView1.KeyDown.connect([&](int code, int shift) { events.push_back(QStringLiteral("down %1 %2").arg(code).arg(shift)); });
+    main.ListView1.Drag(vbBeginDrag);
+    QWidget* trash = main.TrashBox.widget();
+    const QPoint local(10, 12);
+    QMouseEvent move(QEvent::MouseMove, local, trash->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                     Qt::ShiftModifier);
+    QCoreApplication::sendEvent(main.ListView1.widget(), &move);
+    EXPECT_EQ(events, std::vector<QString>{"down 16 1"});
+    QMouseEvent release(QEvent::MouseButtonRelease, local, trash->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::ShiftModifier | Qt::AltModifier);
+    QCoreApplication::sendEvent(main.ListView1.widget(), &release);
+    EXPECT_EQ(events, (std::vector<QString>{"down 16 1", "down 18 5"}));
+    EXPECT_EQ(rec.events.back(), QStringLiteral("TrashBox drop (150,180) from ListView1 tag DragDropFromListView"));
 }
 
 TEST_F(DragManagerTest, EscapeCancelsWithoutADrop)
