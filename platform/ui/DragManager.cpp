@@ -229,10 +229,24 @@ void DragManager::forgetForm(Form* form)
         target_ = nullptr;
 }
 
-bool DragManager::handleEvent(QObject*, QEvent* event)
+bool DragManager::handleEvent(QObject* watched, QEvent* event)
 {
     if (!source_)
         return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Taken where the window hands them to a control, not at the window:
+        // a window that never saw the release would go on sending every
+        // move to the control that took the press.
+        if (watched->isWindowType())
+            return false;
+        break;
+    default:
+        break;
+    }
     switch (event->type()) {
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(event);

@@ -16,6 +16,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 using namespace ui;
 
@@ -251,6 +253,32 @@ TEST_F(DragManagerTest, RealPointerEventsAreHitTested)
     EXPECT_FALSE(drag.isActive());
     EXPECT_EQ(rec.events, (std::vector<QString>{"TrashBox over 0 (150,180) from ListView1",
                                                 "TrashBox drop (150,180) from ListView1 tag DragDropFromListView"}));
+}
+
+// Through the window, as the desktop delivers them: once the drag is
+// dropped, the moves go to the control under the pointer again, not to the
+// one that took the press, and that one hears no release of its own.
+TEST_F(DragManagerTest, AfterTheDropThePointerMovesReachTheControlUnderIt)
+{
+    QStringList mouse;
+    main.ListView1.MouseMove.connect([&](int button, int, int, int) { mouse << QStringLiteral("list move %1").arg(button); });
+    main.ListView1.MouseUp.connect([&](int, int, int, int) { mouse << QStringLiteral("list up"); });
+    main.TrashBox.MouseMove.connect([&](int button, int, int, int) { mouse << QStringLiteral("trash move %1").arg(button); });
+    QWindow* window = main.widget()->windowHandle();
+    ASSERT_TRUE(window);
+    auto inWindow = [&](Control& c) { return c.widget()->mapTo(main.widget(), c.widget()->rect().center()); };
+
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(main.ListView1));
+    main.ListView1.Drag(vbBeginDrag);
+    mouse.clear();   // the pointer's way to the press
+    QTest::mouseMove(window, inWindow(main.TrashBox));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(main.TrashBox));
+    ASSERT_FALSE(drag.isActive());
+    EXPECT_TRUE(rec.events.back().startsWith(QStringLiteral("TrashBox drop"))) << rec.events.back().toStdString();
+    EXPECT_TRUE(mouse.isEmpty()) << mouse.join(u',').toStdString();
+
+    QTest::mouseMove(window, inWindow(main.TrashBox) + QPoint(3, 3));
+    EXPECT_EQ(mouse, QStringList{QStringLiteral("trash move 0")});
 }
 
 TEST_F(DragManagerTest, NudgeCursorRaisesAnotherDragOverLater)

@@ -12,6 +12,7 @@
 #include "platform/ui/Keyboard.h"
 
 #include <QCoreApplication>
+#include <functional>
 
 namespace {
 
@@ -165,6 +166,56 @@ TEST_F(DragModel, AParkedTreeDragIsPickedUpFromItsOwnTree)
         EXPECT_FALSE(state.FileListItemArmed);
         drag.cancel();
     }
+}
+
+// The stock's hint shows while the pointer rests on it; it goes when the
+// parked drag is picked up and when the parking ends, however it ends.
+TEST_F(DragModel, TheStockHintGoesWithThePickUpAndWithTheParking)
+{
+    const QString stockHint = QStringLiteral("ﾄﾞﾛｯﾌﾟ待");
+    auto parkAndHover = [&] {
+        dragRows({QStringLiteral("a.txt")});
+        park();
+        ASSERT_TRUE(state.DragStocked);
+        form.DragStock_MouseMove(0, 0, 30, 30);
+        ASSERT_TRUE(form.MytxtToolTip.Visible());
+        ASSERT_EQ(form.MytxtToolTip.Text(), stockHint);
+    };
+
+    parkAndHover();
+    form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+    ASSERT_TRUE(drag.isActive());
+    EXPECT_FALSE(form.MytxtToolTip.Visible());
+    drag.cancel();
+
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } endings[] = {
+        {"node click", [&] { form.TreeView1_NodeClick(other); }},
+        {"row click", [&] { form.ListView1_ItemClick(row(QStringLiteral("b.txt"))); }},
+        {"the picked-up drag dropped on a folder", [&] {
+             form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+             form.DragStock_MouseMove(0, 0, 30, 30);   // as if it came back over the stock
+             dropOnNode(other);
+         }},
+        {"the backup window's drop", [&] { static_cast<MainWindowPort&>(form).showEmptyDragStock(); }},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        parkAndHover();
+        e.end();
+        EXPECT_EQ(form.DragStock.Picture(), form.Image1.Picture());
+        EXPECT_FALSE(form.MytxtToolTip.Visible());
+        form.DragStockClear();
+    }
+
+    // Another button's hint is not the stock's to take away.
+    parkAndHover();
+    form.TrashBox_MouseMove(0, 0, 30, 30);
+    ASSERT_NE(form.MytxtToolTip.Text(), stockHint);
+    form.DragStockClear();
+    EXPECT_TRUE(form.MytxtToolTip.Visible());
 }
 
 TEST_F(DragModel, MovingOverTheStockWithoutTheLeftButtonPicksNothingUp)
