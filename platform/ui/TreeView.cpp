@@ -25,23 +25,17 @@ protected:
     // selection at the release: it gets the row's end instead.
     void mousePressEvent(QMouseEvent* e) override
     {
-        QMouseEvent onRow = atRow(*e);
-        QTreeView::mousePressEvent(&onRow);
-        e->setAccepted(onRow.isAccepted());
+        onRow(e, [this](QMouseEvent* r) { QTreeView::mousePressEvent(r); });
         if (owner_)
             owner_->pressed(e->position().toPoint());
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        QMouseEvent onRow = atRow(*e);
-        QTreeView::mouseReleaseEvent(&onRow);
-        e->setAccepted(onRow.isAccepted());
+        onRow(e, [this](QMouseEvent* r) { QTreeView::mouseReleaseEvent(r); });
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
-        QMouseEvent onRow = atRow(*e);
-        QTreeView::mouseDoubleClickEvent(&onRow);
-        e->setAccepted(onRow.isAccepted());
+        onRow(e, [this](QMouseEvent* r) { QTreeView::mouseDoubleClickEvent(r); });
     }
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
@@ -51,11 +45,20 @@ protected:
     }
 
 private:
-    QMouseEvent atRow(const QMouseEvent& e) const
+    template <class Handle>
+    void onRow(QMouseEvent* e, Handle handle)
     {
-        const QPoint p = e.position().toPoint();
-        return QMouseEvent(e.type(), owner_ ? owner_->intoColumn(p) : p, e.globalPosition(), e.button(), e.buttons(),
-                           e.modifiers(), e.pointingDevice());
+        const QPoint p = e->position().toPoint();
+        const QPoint inColumn = owner_ ? owner_->intoColumn(p) : p;
+        if (inColumn == p) {
+            handle(e);
+            return;
+        }
+        QMouseEvent moved(e->type(), inColumn, e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
+                          e->pointingDevice());
+        moved.setTimestamp(e->timestamp());
+        handle(&moved);
+        e->setAccepted(moved.isAccepted());
     }
 
     TreeView* owner_;
