@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -34,6 +36,9 @@ QCursor dragCursor(const Control& source)
 
 bool belongsTo(const Control* c, const Form* form) { return c && c->form() == form; }
 
+// The modifiers that choose how a drop works: Shift moves, Alt checks first.
+constexpr int DropModeMask = vbShiftMask | vbAltMask;
+
 }  // namespace
 
 DragManager& DragManager::instance()
@@ -55,6 +60,24 @@ void DragManager::begin(Control& source)
         QCoreApplication::instance()->installEventFilter(filter_);
     }
     grab();
+    tellModifiers(true);
+}
+
+void DragManager::tellModifiers(bool all)
+{
+    const int shift = Keyboard::shiftState();
+    for (const auto& [keyCode, bit] : {std::pair{vbKeyShift, vbShiftMask}, std::pair{vbKeyMenu, vbAltMask}}) {
+        if (!source_)
+            return;   // a handler ended the drag
+        const bool held = (shift & bit) != 0;
+        if (!all && held == ((told_ & bit) != 0))
+            continue;
+        told_ = held ? told_ | bit : told_ & ~bit;
+        if (held)
+            source_->KeyDown(keyCode, shift);
+        else
+            source_->KeyUp(keyCode, shift);
+    }
 }
 
 void DragManager::grab()
@@ -93,6 +116,8 @@ void DragManager::drop() { end(true); }
 // another drag starts afresh.
 void DragManager::end(bool dropped)
 {
+    if (dropped)
+        tellModifiers(false);
     if (!source_)
         return;
     Control* source = source_;
@@ -118,6 +143,7 @@ void DragManager::whenEnded(std::function<void()> done)
 
 void DragManager::deliver(Control* target, QPoint point)
 {
+    tellModifiers(false);
     if (!source_)
         return;
     Control* source = source_;
@@ -146,6 +172,7 @@ void DragManager::pressKey(int keyCode, int shift)
     if (!source_)
         return;
     Keyboard::noteKey(keyCode, true, shift);
+    told_ = shift & DropModeMask;
     if (keyCode == vbKeyEscape) {
         cancel();
         return;
@@ -158,6 +185,7 @@ void DragManager::releaseKey(int keyCode, int shift)
     if (!source_)
         return;
     Keyboard::noteKey(keyCode, false, shift);
+    told_ = shift & DropModeMask;
     source_->KeyUp(keyCode, shift);
 }
 
@@ -201,13 +229,29 @@ void DragManager::forgetForm(Form* form)
         target_ = nullptr;
 }
 
-bool DragManager::handleEvent(QObject*, QEvent* event)
+bool DragManager::handleEvent(QObject* watched, QEvent* event)
 {
     if (!source_)
         return false;
     switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Taken where the window hands them to a control, not at the window:
+        // a window that never saw the release would go on sending every
+        // move to the control that took the press.
+        if (watched->isWindowType())
+            return false;
+        break;
+    default:
+        break;
+    }
+    switch (event->type()) {
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(event);
+        // The tracker of the keyboard state does not see the events taken here.
+        Keyboard::noteModifiers(shiftFromQt(me->modifiers()));
         const QPoint global = me->globalPosition().toPoint();
         QWidget* under = QApplication::widgetAt(global);
         Control* c = under ? Control::fromWidget(under) : nullptr;
@@ -222,6 +266,7 @@ bool DragManager::handleEvent(QObject*, QEvent* event)
         return true;
     }
     case QEvent::MouseButtonRelease:
+        Keyboard::noteModifiers(shiftFromQt(static_cast<QMouseEvent*>(event)->modifiers()));
         drop();
         return true;
     case QEvent::MouseButtonPress:

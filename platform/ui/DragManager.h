@@ -10,6 +10,12 @@
 // Esc cancels the drag without a drop (the control under the pointer gets a
 // leave). Implemented with a mouse grab and hit testing.
 //
+// Shift and Alt held before the drag began count too: X and Wayland send no
+// repeated key-downs for a held modifier, so the source hears the modifiers'
+// state from Keyboard::shiftState() as a key-down (held) or key-up (not) for
+// each of the two when the drag begins, and again for one whose state has
+// changed when the pointer moves and before the drop.
+//
 // Tests drive a drag without a pointer: moveTo(), moveToNothing(), drop(),
 // pressKey(), releaseKey().
 #include <QPoint>
@@ -67,6 +73,9 @@ private:
     void finish();
     void grab();
     void releaseGrab();
+    // Tells the source of Shift and Alt: all of them, or only those whose
+    // state differs from what it last heard.
+    void tellModifiers(bool all);
 
     Control* source_ = nullptr;
     Control* target_ = nullptr;
@@ -74,6 +83,8 @@ private:
     QObject* filter_ = nullptr;
     bool grabbing_ = false;
     bool repeatQueued_ = false;
+    // The modifier bits (Shift, Alt) that the source last heard as held.
+    int told_ = 0;
     std::function<void()> whenEnded_;
 };
 

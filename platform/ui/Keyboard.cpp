@@ -52,7 +52,7 @@ public:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
         case QEvent::Wheel:
-            state().shift = shiftFromQt(static_cast<QInputEvent*>(event)->modifiers());
+            Keyboard::noteModifiers(shiftFromQt(static_cast<QInputEvent*>(event)->modifiers()));
             break;
         default:
             break;
@@ -81,6 +81,7 @@ bool Keyboard::isKeyDown(int keyCode)
 
 void Keyboard::setOverride(int shift) { state().override = shift; }
 void Keyboard::clearOverride() { state().override.reset(); }
+void Keyboard::reset() { state() = State(); }
 
 void Keyboard::installTracker()
 {
@@ -113,5 +114,7 @@ void Keyboard::noteKey(int keyCode, bool down, int shift)
     else
         s.down.erase(keyCode);
 }
+
+void Keyboard::noteModifiers(int shift) { state().shift = shift; }
 
 }  // namespace ui

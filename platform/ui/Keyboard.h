@@ -20,6 +20,8 @@ public:
     // Tests: a fixed state until cleared.
     static void setOverride(int shift);
     static void clearOverride();
+    // Tests: forgets the keys seen and any override.
+    static void reset();
 
     // The runtime: starts following the application's input events.
     static void installTracker();
@@ -28,6 +30,8 @@ public:
     static int shiftOfKeyEvent(const QKeyEvent* event);
     // Records a key going down or up (also for keys the drag manager feeds).
     static void noteKey(int keyCode, bool down, int shift);
+    // Records the modifiers a pointer event reports as held.
+    static void noteModifiers(int shift);
 };
 
 }  // namespace ui

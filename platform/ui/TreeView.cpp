@@ -21,11 +21,21 @@ public:
     bool editing() const { return state() == EditingState; }
 
 protected:
+    // Beyond the column's end the view finds no row, and would drop the
+    // selection at the release: it gets the row's end instead.
     void mousePressEvent(QMouseEvent* e) override
     {
-        QTreeView::mousePressEvent(e);
+        onRow(e, [this](QMouseEvent* r) { QTreeView::mousePressEvent(r); });
         if (owner_)
             owner_->pressed(e->position().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        onRow(e, [this](QMouseEvent* r) { QTreeView::mouseReleaseEvent(r); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        onRow(e, [this](QMouseEvent* r) { QTreeView::mouseDoubleClickEvent(r); });
     }
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
@@ -35,6 +45,22 @@ protected:
     }
 
 private:
+    template <class Handle>
+    void onRow(QMouseEvent* e, Handle handle)
+    {
+        const QPoint p = e->position().toPoint();
+        const QPoint inColumn = owner_ ? owner_->intoColumn(p) : p;
+        if (inColumn == p) {
+            handle(e);
+            return;
+        }
+        QMouseEvent moved(e->type(), inColumn, e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
+                          e->pointingDevice());
+        moved.setTimestamp(e->timestamp());
+        handle(&moved);
+        e->setAccepted(moved.isAccepted());
+    }
+
     TreeView* owner_;
 };
 
@@ -179,10 +205,27 @@ Node TreeView::HitTest(int x, int y) const
     const QPoint vp = view_->viewport()->mapFrom(view_, widgetPos);
     if (!view_->viewport()->rect().contains(vp))
         return {};
+    return Nodes.handle(TreeModel::nodeAt(rowAt(vp)));
+}
+
+QPoint TreeView::intoColumn(QPoint viewportPos) const
+{
     // The column is as wide as its widest row, which may end short of the
     // viewport's right edge: the rest of the row still belongs to its node.
     const int columnRight = view_->header()->sectionViewportPosition(0) + view_->header()->sectionSize(0) - 1;
-    return Nodes.handle(TreeModel::nodeAt(view_->indexAt(QPoint(std::min(vp.x(), columnRight), vp.y()))));
+    return QPoint(std::min(viewportPos.x(), columnRight), viewportPos.y());
+}
+
+// The indentation left of a node belongs to its row as well.
+QModelIndex TreeView::rowAt(QPoint viewportPos) const { return view_->indexAt(intoColumn(viewportPos)); }
+
+bool TreeView::onExpandButton(const QModelIndex& i, QPoint viewportPos) const
+{
+    if (!model_->hasChildren(i) || (!view_->rootIsDecorated() && !i.parent().isValid()))
+        return false;
+    // The button fills the indentation step just left of the node's picture and text.
+    const int left = view_->visualRect(i).left();
+    return viewportPos.x() < left && viewportPos.x() >= left - view_->indentation();
 }
 
 void TreeView::setSorted(bool sorted)
@@ -256,13 +299,19 @@ bool TreeView::ensureNodeVisible(NodeData* d)
     return true;
 }
 
+// A press anywhere on a node's row is a press on the node, but for its
+// expand button, which only opens or closes it.
 void TreeView::pressed(QPoint viewportPos)
 {
     if (quiet())
         return;
-    const QModelIndex i = view_->indexAt(viewportPos);
-    if (!i.isValid() || !view_->visualRect(i).contains(viewportPos))
+    const QModelIndex i = rowAt(viewportPos);
+    if (!i.isValid() || onExpandButton(i, viewportPos))
         return;
+    // The view itself selects nothing for a press beside a childless node's text.
+    QItemSelectionModel* selection = view_->selectionModel();
+    if (selection->currentIndex() != i || !selection->isSelected(i))
+        selection->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
     NodeClick(Nodes.handle(TreeModel::nodeAt(i)));
 }
 

@@ -4,8 +4,9 @@
 // every node to both.
 //
 // Events: Expand and Collapse when a node opens or closes, by the user or by
-// Node::setExpanded; NodeClick after a press on a node (after MouseDown,
-// before MouseUp, with the node already selected); BeforeLabelEdit and
+// Node::setExpanded; NodeClick after a press anywhere on a node's row but its
+// expand button (after MouseDown, before MouseUp, with the node already
+// selected); BeforeLabelEdit and
 // AfterLabelEdit around an in-place edit begun by StartLabelEdit.
 // AfterLabelEdit gets the typed text, or a null QString when the user
 // pressed Esc; setting cancel keeps the node's old text.
@@ -13,6 +14,7 @@
 #include "Node.h"
 #include "NodeStore.h"
 
+class QModelIndex;
 class QTreeView;
 
 namespace ui {
@@ -71,6 +73,10 @@ private:
 
     QIcon iconFor(const NodeData* node) const;
     void viewExpanded(NodeData* node, bool expanded);
+    // The row's node for a point anywhere across its row.
+    QModelIndex rowAt(QPoint viewportPos) const;
+    QPoint intoColumn(QPoint viewportPos) const;
+    bool onExpandButton(const QModelIndex& i, QPoint viewportPos) const;
     void pressed(QPoint viewportPos);
     void editorClosed(bool committed);
 

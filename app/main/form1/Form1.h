@@ -685,7 +685,8 @@ public:
     ui::Picture dragIcon(DragIconKind kind) const override;
     void setToolOverlay(ToolOverlay overlay, bool visible) override;
     void openHelpFile(const QString& path) override { helpViewer.showFile(path); }
-    void showEmptyDragStock() override { DragStock.setPicture(Image1.Picture()); }
+    // Also takes the stock's hint away (Form1DragModel.cpp).
+    void showEmptyDragStock() override;
 
     // ==== file search (Form1Search.cpp) ====
     // The search window, created at its first show (Prece_MouseUp).
@@ -791,6 +792,7 @@ private:
     void capacityCheckKeyDown(int Shift);
     void endCapacityCheckMode();
     bool pickUpParkedDrag();
+    void hideDragStockHint();
     // What the parked drag carries, kept apart from state.Drag, which a
     // drag of another window (search, trash) replaces while it waits.
     DragRecord parkedDrag_;

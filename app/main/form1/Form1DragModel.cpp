@@ -1,6 +1,7 @@
 // The drag stock, the drops that only end a drag, the file list's drag-over
 // feedback and what Shift and Alt do while a drag runs.
 #include "app/main/form1/Form1.h"
+#include "app/main/logic/ToolBarButtons.h"
 #include "app/state/Logging.h"
 
 #include "platform/core/ProgramFolder.h"
@@ -124,6 +125,9 @@ bool Form1::pickUpParkedDrag()
             return true;
         }
         state.Drag = parkedDrag_;
+        // The drag runs from here on: no move over the stock or release on
+        // it would take the hint away.
+        hideDragStockHint();
         const QPoint pointer = ui::Cursor::position();
         source->SetFocus();
         source->setDragIcon(PutDrag.DragIcon());
@@ -134,6 +138,21 @@ bool Form1::pickUpParkedDrag()
         core::logPassedOver(mainLog(), "DragStock_MouseMove");
         return false;
     }
+}
+
+void Form1::showEmptyDragStock()
+{
+    DragStock.setPicture(Image1.Picture());
+    hideDragStockHint();
+}
+
+// "ﾄﾞﾛｯﾌﾟ待" tells of a parked drag: it goes when the drag is picked up or
+// the parking ends; another button's hint stays.
+void Form1::hideDragStockHint()
+{
+    const ToolBarButton* stock = toolBarButton(DragStock.Name());
+    if (stock && MytxtToolTip.Text() == stock->hint)
+        MytxtToolTip.setVisible(false);
 }
 
 void Form1::DragStock_MouseUp(int Button, int Shift, int X, int Y)

@@ -101,7 +101,7 @@ void Form1::DragStockClear()
     state.TreeView2Active = false;
     state.FileListItemArmed = false;
     if (state.DragStocked)
-        DragStock.setPicture(Image1.Picture());
+        showEmptyDragStock();
     state.DragStocked = false;
     state.Drag.clear();
     state.MoveMode = false;

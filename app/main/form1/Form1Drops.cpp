@@ -442,7 +442,7 @@ void Form1::endParkingOf(const DropRun& run)
     if (!state.DragStocked || (run.drag.source != DragSource::FileList && !run.drag.fromTree()))
         return;
     state.DragStocked = false;
-    DragStock.setPicture(Image1.Picture());
+    showEmptyDragStock();
 }
 
 // Redraws the listed folder even while another drag is parked (which

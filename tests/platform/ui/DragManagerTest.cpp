@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -15,6 +16,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 using namespace ui;
 
@@ -126,8 +129,56 @@ TEST_F(DragManagerTest, KeysDuringTheDragReachTheSource)
     QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
     QCoreApplication::sendEvent(main.TreeView1.widget(), &alt);
     drag.releaseKey(vbKeyShift, 0);
-    EXPECT_EQ(keys, (std::vector<QString>{"down 16 1", "down 18 4", "up 16 0"}));
+    // The start told the source that neither Shift nor Alt was held.
+    EXPECT_EQ(keys, (std::vector<QString>{"up 16 0", "up 18 0", "down 16 1", "down 18 4", "up 16 0"}));
     EXPECT_TRUE(drag.isActive());
+}
+
+// No repeated key-down tells of a modifier held since before the drag: the
+// source hears the state at the start, and of each change when the pointer
+// moves and before the drop, as a key-down or a key-up of that modifier.
+TEST_F(DragManagerTest, TheSourceHearsOfModifiersHeldBeforeAndDuringTheDrag)
+{
+    std::vector<QString> events;
+    main.ListView1.KeyDown.connect([&](int code, int shift) { events.push_back(QStringLiteral("down %1 %2").arg(code).arg(shift)); });
+    main.ListView1.KeyUp.connect([&](int code, int shift) { events.push_back(QStringLiteral("up %1 %2").arg(code).arg(shift)); });
+    main.TrashBox.DragDrop.connect([&](Control*, int, int) { events.push_back(QStringLiteral("drop")); });
+
+    Keyboard::setOverride(vbShiftMask);
+    main.ListView1.Drag(vbBeginDrag);
+    EXPECT_EQ(events, (std::vector<QString>{"down 16 1", "up 18 1"}));
+    events.clear();
+
+    drag.moveTo(main.TreeView1, 10, 10);   // nothing changed
+    Keyboard::setOverride(vbShiftMask | vbAltMask);
+    drag.moveTo(main.TreeView1, 10, 20);
+    Keyboard::setOverride(vbAltMask);
+    drag.moveTo(main.TrashBox, 10, 20);
+    EXPECT_EQ(events, (std::vector<QString>{"down 18 5", "up 16 4"}));
+    events.clear();
+
+    Keyboard::setOverride(vbShiftMask);
+    drag.drop();
+    EXPECT_EQ(events, (std::vector<QString>{"down 16 1", "up 18 1", "drop"}));
+}
+
+// The pointer's own events report the modifiers held while the drag runs.
+TEST_F(DragManagerTest, ThePointersEventsTellTheModifiersHeld)
+{
+    std::vector<QString> events;
+    main.ListView1.KeyDown.connect([&](int code, int shift) { events.push_back(QStringLiteral("down %1 %2").arg(code).arg(shift)); });
+    main.ListView1.Drag(vbBeginDrag);
+    QWidget* trash = main.TrashBox.widget();
+    const QPoint local(10, 12);
+    QMouseEvent move(QEvent::MouseMove, local, trash->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                     Qt::ShiftModifier);
+    QCoreApplication::sendEvent(main.ListView1.widget(), &move);
+    EXPECT_EQ(events, std::vector<QString>{"down 16 1"});
+    QMouseEvent release(QEvent::MouseButtonRelease, local, trash->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::ShiftModifier | Qt::AltModifier);
+    QCoreApplication::sendEvent(main.ListView1.widget(), &release);
+    EXPECT_EQ(events, (std::vector<QString>{"down 16 1", "down 18 5"}));
+    EXPECT_EQ(rec.events.back(), QStringLiteral("TrashBox drop (150,180) from ListView1 tag DragDropFromListView"));
 }
 
 TEST_F(DragManagerTest, EscapeCancelsWithoutADrop)
@@ -202,6 +253,32 @@ TEST_F(DragManagerTest, RealPointerEventsAreHitTested)
     EXPECT_FALSE(drag.isActive());
     EXPECT_EQ(rec.events, (std::vector<QString>{"TrashBox over 0 (150,180) from ListView1",
                                                 "TrashBox drop (150,180) from ListView1 tag DragDropFromListView"}));
+}
+
+// Through the window, as the desktop delivers them: once the drag is
+// dropped, the moves go to the control under the pointer again, not to the
+// one that took the press, and that one hears no release of its own.
+TEST_F(DragManagerTest, AfterTheDropThePointerMovesReachTheControlUnderIt)
+{
+    QStringList mouse;
+    main.ListView1.MouseMove.connect([&](int button, int, int, int) { mouse << QStringLiteral("list move %1").arg(button); });
+    main.ListView1.MouseUp.connect([&](int, int, int, int) { mouse << QStringLiteral("list up"); });
+    main.TrashBox.MouseMove.connect([&](int button, int, int, int) { mouse << QStringLiteral("trash move %1").arg(button); });
+    QWindow* window = main.widget()->windowHandle();
+    ASSERT_TRUE(window);
+    auto inWindow = [&](Control& c) { return c.widget()->mapTo(main.widget(), c.widget()->rect().center()); };
+
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(main.ListView1));
+    main.ListView1.Drag(vbBeginDrag);
+    mouse.clear();   // the pointer's way to the press
+    QTest::mouseMove(window, inWindow(main.TrashBox));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(main.TrashBox));
+    ASSERT_FALSE(drag.isActive());
+    EXPECT_TRUE(rec.events.back().startsWith(QStringLiteral("TrashBox drop"))) << rec.events.back().toStdString();
+    EXPECT_TRUE(mouse.isEmpty()) << mouse.join(u',').toStdString();
+
+    QTest::mouseMove(window, inWindow(main.TrashBox) + QPoint(3, 3));
+    EXPECT_EQ(mouse, QStringList{QStringLiteral("trash move 0")});
 }
 
 TEST_F(DragManagerTest, NudgeCursorRaisesAnotherDragOverLater)

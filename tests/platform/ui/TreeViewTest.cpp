@@ -147,6 +147,45 @@ TEST_F(TreeViewTest, NodeClickComesAfterMouseDownAndBeforeMouseUpWithTheNodeSele
     EXPECT_EQ(log, (std::vector<QString>{"down 2", "click two", "up 2"}));
 }
 
+// A press beside a node's text, left in its indentation or right of it, is
+// a press on the node; a press on the expand button only opens or closes.
+TEST_F(TreeViewTest, APressAnywhereOnARowButTheExpandButtonClicksItsNode)
+{
+    form.Show();
+    Node folder = tree.Nodes.Add({}, tvwLast, "", "folder");
+    Node deep = tree.Nodes.Add(folder, tvwChild, "", "deep");
+    Node deeper = tree.Nodes.Add(deep, tvwChild, "", "deeper");
+    Node leaf = tree.Nodes.Add(folder, tvwChild, "", "leaf");
+    deeper.EnsureVisible();
+    processEvents();
+    QStringList clicks;
+    tree.NodeClick.connect([&](Node n) {
+        clicks << n.Text();
+        EXPECT_EQ(tree.SelectedItem(), n);
+    });
+    QWidget* vp = tree.view()->viewport();
+    const int indent = tree.view()->indentation();
+    auto rowOf = [&](const Node& n) { return tree.view()->visualRect(indexOf(n)); };
+    auto press = [&](QPoint at) {
+        QTest::mousePress(vp, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, at);
+        processEvents();
+    };
+
+    ASSERT_GT(rowOf(deeper).left(), 2 * indent);
+    press(QPoint(2, rowOf(deeper).center().y()));                                      // far left
+    press(QPoint(rowOf(leaf).left() - indent / 2, rowOf(leaf).center().y()));           // where a button would be
+    press(QPoint(vp->width() - 4, rowOf(deep).center().y()));                          // right of the text
+    EXPECT_EQ(clicks, QStringList({"deeper", "leaf", "deep"}));
+    EXPECT_EQ(tree.SelectedItem(), deep);
+
+    clicks.clear();
+    press(QPoint(rowOf(deep).left() - indent / 2, rowOf(deep).center().y()));           // its expand button
+    EXPECT_TRUE(clicks.isEmpty());
+    EXPECT_FALSE(deep.Expanded());
+    EXPECT_EQ(tree.SelectedItem(), deep);
+}
+
 TEST_F(TreeViewTest, HitTestFindsTheNodeOfTheRowAndNothingBelowTheLast)
 {
     form.Show();

@@ -1,6 +1,6 @@
 #pragma once
 // Base fixture of the interface runtime's tests: a headless application
-// object, and no keyboard override left behind.
+// object, and no keyboard state left behind.
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 
@@ -17,6 +17,6 @@ class UiTest : public ::testing::Test {
 protected:
     // Before the fixture's members: forms need the application object.
     UiTest() { ui::testApp(); }
-    void TearDown() override { ui::Keyboard::clearOverride(); }
+    void TearDown() override { ui::Keyboard::reset(); }
     static void processEvents() { QCoreApplication::processEvents(); }
 };

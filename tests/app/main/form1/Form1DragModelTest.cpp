@@ -2,13 +2,17 @@
 // on the drag stock and picking it up, the drops that only end a drag, the
 // file list's drag-over feedback, and Shift, Alt and Esc while a drag runs.
 #include "ListDragFixture.h"
+#include "TreePoint.h"
 
+#include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/Form7.h"
 
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Keyboard.h"
 
 #include <QCoreApplication>
+#include <functional>
 
 namespace {
 
@@ -65,6 +69,34 @@ protected:
         EXPECT_FALSE(form.ListView1.DropHighlight());
         EXPECT_FALSE(form.TreeView1.DropHighlight());
         EXPECT_FALSE(form.TreeView2.DropHighlight());
+    }
+
+    // Starts the program's drag of the folder from the tree as the mouse
+    // does: the press on its node and a move past the threshold.
+    void dragNode(int tree, const ui::Node& node)
+    {
+        ui::TreeView& view = tree == 1 ? form.TreeView1 : form.TreeView2;
+        ui::Node shown = view.Nodes(node.Index());
+        shown.EnsureVisible();
+        const QPoint p = treePointOf(view, shown);
+        if (tree == 1) {
+            form.TreeView1_MouseDown(ui::vbLeftButton, 0, p.x(), p.y());
+            form.TreeView1_MouseMove(ui::vbLeftButton, 0, p.x() + 30, p.y());
+        } else {
+            form.TreeView2_MouseDown(ui::vbLeftButton, 0, p.x(), p.y());
+            form.TreeView2_MouseMove(ui::vbLeftButton, 0, p.x() + 30, p.y());
+        }
+        ASSERT_TRUE(drag.isActive());
+        ASSERT_EQ(drag.source(), &view);
+    }
+
+    // Drops the drag in hand on the node of the lower tree, with the pointer over its row.
+    void dropOnNode(const ui::Node& node)
+    {
+        const QPoint p = treePointOf(form.TreeView1, node);
+        drag.moveTo(form.TreeView1, p.x(), p.y());
+        ASSERT_EQ(form.TreeView1.DropHighlight(), node);
+        drag.drop();
     }
 
     ui::Node work, other;
@@ -134,6 +166,56 @@ TEST_F(DragModel, AParkedTreeDragIsPickedUpFromItsOwnTree)
         EXPECT_FALSE(state.FileListItemArmed);
         drag.cancel();
     }
+}
+
+// The stock's hint shows while the pointer rests on it; it goes when the
+// parked drag is picked up and when the parking ends, however it ends.
+TEST_F(DragModel, TheStockHintGoesWithThePickUpAndWithTheParking)
+{
+    const QString stockHint = QStringLiteral("ﾄﾞﾛｯﾌﾟ待");
+    auto parkAndHover = [&] {
+        dragRows({QStringLiteral("a.txt")});
+        park();
+        ASSERT_TRUE(state.DragStocked);
+        form.DragStock_MouseMove(0, 0, 30, 30);
+        ASSERT_TRUE(form.MytxtToolTip.Visible());
+        ASSERT_EQ(form.MytxtToolTip.Text(), stockHint);
+    };
+
+    parkAndHover();
+    form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+    ASSERT_TRUE(drag.isActive());
+    EXPECT_FALSE(form.MytxtToolTip.Visible());
+    drag.cancel();
+
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } endings[] = {
+        {"node click", [&] { form.TreeView1_NodeClick(other); }},
+        {"row click", [&] { form.ListView1_ItemClick(row(QStringLiteral("b.txt"))); }},
+        {"the picked-up drag dropped on a folder", [&] {
+             form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+             form.DragStock_MouseMove(0, 0, 30, 30);   // as if it came back over the stock
+             dropOnNode(other);
+         }},
+        {"the backup window's drop", [&] { static_cast<MainWindowPort&>(form).showEmptyDragStock(); }},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        parkAndHover();
+        e.end();
+        EXPECT_EQ(form.DragStock.Picture(), form.Image1.Picture());
+        EXPECT_FALSE(form.MytxtToolTip.Visible());
+        form.DragStockClear();
+    }
+
+    // Another button's hint is not the stock's to take away.
+    parkAndHover();
+    form.TrashBox_MouseMove(0, 0, 30, 30);
+    ASSERT_NE(form.MytxtToolTip.Text(), stockHint);
+    form.DragStockClear();
+    EXPECT_TRUE(form.MytxtToolTip.Visible());
 }
 
 TEST_F(DragModel, MovingOverTheStockWithoutTheLeftButtonPicksNothingUp)
@@ -332,6 +414,125 @@ TEST_F(DragModel, NoDropHighlightOutlivesItsDrag)
     form.TreeView2.setDropHighlight(other);
     drag.cancel();
     expectNoHighlight();
+}
+
+// ---- Shift and Alt held since before the drag ----
+
+enum class Source { FileList, TreeView1, TreeView2, ParkedFileList, ParkedTreeView1 };
+
+struct HeldCase {
+    const char* name;
+    Source source;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldBeforeTheDrag : public DragModel, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    // Starts the case's drag: a.txt from the list, or the folder sub from a
+    // tree; a parked one is parked first and picked up again.
+    void startDrag()
+    {
+        const ui::Node sub = child(work, QStringLiteral("sub"));
+        switch (GetParam().source) {
+        case Source::FileList:
+        case Source::ParkedFileList: dragRows({QStringLiteral("a.txt")}); break;
+        case Source::TreeView1:
+        case Source::ParkedTreeView1: dragNode(1, sub); break;
+        case Source::TreeView2: dragNode(2, sub); break;
+        }
+        if (GetParam().source == Source::ParkedFileList || GetParam().source == Source::ParkedTreeView1) {
+            park();
+            ASSERT_TRUE(state.DragStocked);
+            form.DragStock_MouseMove(ui::vbLeftButton, ui::Keyboard::shiftState(), 30, 30);
+            ASSERT_TRUE(drag.isActive());
+        }
+    }
+
+    bool fromList() const
+    {
+        return GetParam().source == Source::FileList || GetParam().source == Source::ParkedFileList;
+    }
+    QString dragged() const { return fromList() ? QStringLiteral("a.txt") : QStringLiteral("sub\\c.txt"); }
+    bool sourceLeft() const { return !drives.exists(QStringLiteral("C:\\work\\") + dragged()); }
+    bool arrived() const { return drives.exists(QStringLiteral("C:\\other\\") + dragged()); }
+    ui::Picture sourceIcon() const { return drag.source()->DragIcon(); }
+};
+
+// Most users press Shift first and then drag: the key-down came before the
+// drag, and nothing repeats it while the drag runs.
+TEST_P(HeldBeforeTheDrag, ShiftPressedFirstMoves)
+{
+    ui::Keyboard::setOverride(ui::vbShiftMask);
+    startDrag();
+    EXPECT_TRUE(state.MoveMode);
+    EXPECT_EQ(sourceIcon(), moveIcon());
+    dropOnNode(other);
+    EXPECT_TRUE(arrived());
+    EXPECT_TRUE(sourceLeft());
+    EXPECT_TRUE(noMessagesSinceStart());
+}
+
+// The drag follows the keys while it runs: the icon at each move, and the
+// state at the drop decides.
+TEST_P(HeldBeforeTheDrag, ShiftLetGoBeforeTheDropCopies)
+{
+    ui::Keyboard::setOverride(ui::vbShiftMask);
+    startDrag();
+    ui::Keyboard::setOverride(0);
+    drag.moveTo(form.Label1, 10, 10);
+    EXPECT_FALSE(state.MoveMode);
+    EXPECT_EQ(sourceIcon(), copyIcon());
+    ui::Keyboard::setOverride(ui::vbShiftMask);
+    drag.moveTo(form.Label1, 20, 10);
+    EXPECT_EQ(sourceIcon(), moveIcon());
+    ui::Keyboard::setOverride(0);
+    dropOnNode(other);
+    EXPECT_TRUE(arrived());
+    EXPECT_FALSE(sourceLeft());
+}
+
+// Alt held since before the drag checks the target's free space at the drop.
+TEST_P(HeldBeforeTheDrag, AltPressedFirstChecksTheFreeSpace)
+{
+    form.diskGeometry = [](QChar) { return fileops::DiskGeometry{1, 512, 0}; };
+    ui::Keyboard::setOverride(ui::vbAltMask);
+    startDrag();
+    EXPECT_TRUE(form.CapacityCheckMode);
+    EXPECT_TRUE(form.Text1.Visible());
+    EXPECT_FALSE(state.MoveMode);
+    fileops::ShortageFigures f;
+    f.totalBytes = 1;
+    f.neededSectors = 1;
+    dialogs.expectMsgBox(fileops::shortageText(f), ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+    dropOnNode(other);
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_FALSE(arrived());
+    EXPECT_FALSE(sourceLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, HeldBeforeTheDrag,
+                         ::testing::Values(HeldCase{"FileList", Source::FileList},
+                                           HeldCase{"TreeView1", Source::TreeView1},
+                                           HeldCase{"TreeView2", Source::TreeView2},
+                                           HeldCase{"ParkedFileList", Source::ParkedFileList},
+                                           HeldCase{"ParkedTreeView1", Source::ParkedTreeView1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A drag parked while Shift was held copies when it is picked up without it.
+TEST_F(DragModel, APickUpWithoutShiftCopiesWhatWasParkedAsAMove)
+{
+    dragRows({QStringLiteral("a.txt")});
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    ASSERT_TRUE(state.MoveMode);
+    park();
+    ui::Keyboard::setOverride(0);
+    form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+    EXPECT_FALSE(state.MoveMode);
+    EXPECT_EQ(form.ListView1.DragIcon(), copyIcon());
+    dropOnNode(other);
+    EXPECT_TRUE(drives.exists("C:\\other\\a.txt"));
+    EXPECT_TRUE(drives.exists("C:\\work\\a.txt"));
 }
 
 }  // namespace

@@ -352,8 +352,13 @@ protected:
     void userClick(int tree, const ui::Node& node, Qt::MouseButton button = Qt::LeftButton)
     {
         const ui::TreeView& view = tree == 1 ? form->TreeView1 : form->TreeView2;
+        userClickAt(tree, view.view()->visualRect(view.model()->indexOf(node.data())).center(), button);
+    }
+    // At a point of the tree's viewport, in pixels.
+    void userClickAt(int tree, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const ui::TreeView& view = tree == 1 ? form->TreeView1 : form->TreeView2;
         QWidget* vp = view.view()->viewport();
-        const QPoint at = view.view()->visualRect(view.model()->indexOf(node.data())).center();
         QCoreApplication::postEvent(vp, new QMouseEvent(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), button,
                                                         Qt::NoButton, Qt::NoModifier));
         QTest::mousePress(vp, button, {}, at);
@@ -386,6 +391,39 @@ TEST_F(TreeClicks, TheFirstClickIntoTheOtherTreeListsTheClickedNode)
     // The highlight stays on the clicked node when the pointer moves on.
     form->TreeView1_MouseMove(0, 0, 10, 10);
     EXPECT_EQ(form->TreeView1.SelectedItem(), node1(drive + "\\case"));
+}
+
+// What the tree selects is what the list shows, wherever on the row the
+// press falls; a drag from there carries the row's folder.
+TEST_F(TreeClicks, APressBesideANodesTextListsAndDragsThatNode)
+{
+    drives.build({"C:\\a\\f.txt=x", "C:\\a\\deep\\g.txt=x", "C:\\b\\"});
+    loadShown();
+    activate();
+    open(driveC());
+    const QString drive = driveC().Text();
+    open(node1(drive + "\\a"));
+    const ui::Node deep = node1(drive + "\\a\\deep");
+    userClick(1, node1(drive + "\\b"));
+    ASSERT_EQ(state.CurrentFolderPath, "c:\\b");
+
+    QTreeView* view = form->TreeView1.view();
+    const QRect row = view->visualRect(form->TreeView1.model()->indexOf(deep.data()));
+    const QPoint blank(2, row.center().y());
+    ASSERT_LT(blank.x() + view->indentation(), row.left());
+    userClickAt(1, blank);
+    EXPECT_EQ(form->TreeView1.SelectedItem(), deep);
+    EXPECT_EQ(form->ListedNode, deep);
+    EXPECT_EQ(state.CurrentFolderPath, "c:\\a\\deep");
+    EXPECT_EQ(rows(), QStringList({"g.txt"}));
+    EXPECT_EQ(form->LastUsedTree, 1);
+
+    const QPoint at = ui::toTwips(view->viewport()->mapTo(view, blank));
+    form->TreeView1_MouseDown(ui::vbLeftButton, 0, at.x(), at.y());
+    form->TreeView1_MouseMove(ui::vbLeftButton, 0, at.x() + 30, at.y());
+    ASSERT_TRUE(ui::DragManager::instance().isActive());
+    EXPECT_EQ(state.CurrentNode, deep);
+    EXPECT_EQ(state.Drag.node, deep);
 }
 
 TEST_F(TreeClicks, TheFirstRightClickIntoTheOtherTreeOpensItsMenu)

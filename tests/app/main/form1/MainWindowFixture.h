@@ -8,6 +8,7 @@
 #include "platform/core/FileService.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/RecordingSoundPlayer.h"
 #include "tests/testkit/ScriptedDialogs.h"
@@ -38,6 +39,7 @@ protected:
 
     ~MainWindowTest() override
     {
+        ui::Keyboard::reset();
         ui::Application::setEndHandler({});
         unsetenv("TAVO_HOME");
         unsetenv("TAVO_WINDIR");

@@ -6,6 +6,7 @@
 // that the start-up lists W: and leaves the other drives unexpanded.
 #include "app/main/form1/Form1.h"
 #include "app/main/logic/SettingsFile.h"
+#include "TreePoint.h"
 
 #include "platform/core/FileService.h"
 
@@ -34,7 +35,7 @@ protected:
     ~TreeFormFixture() override
     {
         form.reset();
-        ui::Keyboard::clearOverride();
+        ui::Keyboard::reset();
         unsetenv("XDG_DATA_HOME");
     }
 
@@ -121,12 +122,7 @@ protected:
     }
 
     // The tree's event coordinates (twips) of the middle of a node's row.
-    static QPoint pointOf(const ui::TreeView& tree, const ui::Node& node)
-    {
-        QTreeView* view = tree.view();
-        const QRect r = view->visualRect(tree.model()->indexOf(node.data()));
-        return ui::toTwips(view->viewport()->mapTo(view, r.center()));
-    }
+    static QPoint pointOf(const ui::TreeView& tree, const ui::Node& node) { return treePointOf(tree, node); }
 
 private:
     int app_;
