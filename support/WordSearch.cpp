@@ -41,6 +41,8 @@ int32_t WordSearch::run(const QString& path, std::string_view word, bool ignoreC
 
     WordScanner scanner(word, ignoreCase, buffer.data(), static_cast<size_t>(buffer.size()));
     for (;;) {
+        if (goOn_ && !goOn_())
+            return Stopped;
         const auto room = static_cast<int64_t>(scanner.room());
         const int64_t got = file.read(scanner.space(), room);
         // A read error ends the search like the end of the file.

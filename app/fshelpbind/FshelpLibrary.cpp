@@ -34,6 +34,7 @@ std::string FshelpLibrary::libraryPath()
 
 void* FshelpLibrary::symbol(void*& slot, const char* name)
 {
+    const std::lock_guard lock(bindMutex_);
     if (slot)
         return slot;
     if (!handle_) {
@@ -108,6 +109,13 @@ int32_t FshelpLibrary::IncludeWordCheck(const char* path, const char* word, int3
 {
     return bind<decltype(&::IncludeWordCheck)>(slots_.includeWordCheck,
                                                                 "IncludeWordCheck")(path, word, ignoreCase);
+}
+
+int32_t FshelpLibrary::IncludeWordCheckWhile(const char* path, const char* word, int32_t ignoreCase,
+                                             int32_t (*goOn)(void* context), void* context)
+{
+    return bind<decltype(&::IncludeWordCheckWhile)>(slots_.includeWordCheckWhile, "IncludeWordCheckWhile")(
+        path, word, ignoreCase, goOn, context);
 }
 
 void FshelpLibrary::setDiskPrompt(DiskPrompt prompt)
