@@ -1,10 +1,10 @@
 #include "app/tools/search/SarchForm.h"
 
+#include "app/tools/search/LibraryWordCheck.h"
 #include "app/tools/search/SearchOpen.h"
 #include "app/tools/search/SearchResultFile.h"
 
 #include "app/fileops/windows/Form4.h"
-#include "app/fshelpbind/FshelpLibrary.h"
 #include "app/main/art/Artwork.h"
 #include "app/state/OperationGuard.h"
 
@@ -24,11 +24,6 @@ namespace {
 constexpr int FoundFileIcon = 1;
 // An icon of the program's list pictures that stands for a plain file.
 constexpr int PlainFileListImage = 16;
-
-int32_t libraryWordCheck(const QString& path, const QByteArray& word, int32_t ignoreCase)
-{
-    return FshelpLibrary::instance().IncludeWordCheck(path.toUtf8().constData(), word.constData(), ignoreCase);
-}
 
 // The search's side of the progress window and the event loop.
 class WindowObserver : public SearchObserver {
