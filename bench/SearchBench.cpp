@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -46,6 +47,39 @@ public:
     void found(const SearchResultRow&) override { ++rows; }
     long rows = 0;
 };
+
+// Processor time (user and system) that runs of work take: ours in this
+// process, a tool's in its child processes.
+class ProcessorTime {
+public:
+    ProcessorTime(int who, std::function<void()> work) : who_(who), work_(std::move(work)) {}
+    void operator()()
+    {
+        const double before = now();
+        work_();
+        total_ += now() - before;
+        ++runs_;
+    }
+    double perRun() const { return runs_ ? total_ / runs_ : 0; }
+
+private:
+    double now() const
+    {
+        rusage use{};
+        ::getrusage(who_, &use);
+        return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    }
+    int who_;
+    std::function<void()> work_;
+    double total_ = 0;
+    int runs_ = 0;
+};
+
+void printProcessorTime(const ProcessorTime& ours, const ProcessorTime& tool)
+{
+    std::printf("%-40s ours %8.4f s  tool %8.4f s  (processor time per run, all threads)\n", "", ours.perRun(),
+                tool.perRun());
+}
 
 // Lines of a tool's output: the files it found.
 long linesOf(const fs::path& file)
@@ -85,13 +119,15 @@ void names(const Options& o)
         runSearch({QStringLiteral("S:"), QString::fromStdString(o.pattern), QString(), true, true}, observer, {});
         rows = observer.rows;
     };
-    const auto find = [&] {
+    ProcessorTime oursTime(RUSAGE_SELF, ours);
+    ProcessorTime findTime(RUSAGE_CHILDREN, [&] {
         bench::runTool({"find", tree.string(), "-type", "f", "-iname", "*" + o.pattern + "*"}, bench::ToolErrors::Shown,
                        out.string());
-    };
-    const bench::RatioSpread spread = bench::pairedRatios(o.rounds, ours, find);
+    });
+    const bench::RatioSpread spread = bench::pairedRatios(o.rounds, std::ref(oursTime), std::ref(findTime));
     checkSameCount("name search", rows, linesOf(out));
     bench::printRatios("name search vs find -iname", spread);
+    printProcessorTime(oursTime, findTime);
 }
 
 // Text of lower-case letters, blanks and line ends; every 32nd file holds
@@ -137,12 +173,16 @@ void text(const Options& o)
             if (!matchCase)
                 rg.push_back("-i");
             rg.insert(rg.end(), {"needle", tree.string()});
-            const auto tool = [&] { bench::runTool(rg, bench::ToolErrors::Shown, out.string()); };
-            const bench::RatioSpread spread = bench::pairedRatios(o.rounds, ours, tool);
+            ProcessorTime oursTime(RUSAGE_SELF, ours);
+            ProcessorTime toolTime(RUSAGE_CHILDREN,
+                                   [&] { bench::runTool(rg, bench::ToolErrors::Shown, out.string()); });
+            const bench::RatioSpread spread =
+                bench::pairedRatios(o.rounds, std::ref(oursTime), std::ref(toolTime));
             const std::string what = std::to_string(mib) + " MiB" + (matchCase ? "" : ", case ignored") + " vs rg -l -F"
                                      + (matchCase ? "" : " -i");
             checkSameCount(what.c_str(), rows, linesOf(out));
             bench::printRatios(what, spread);
+            printProcessorTime(oursTime, toolTime);
         }
     }
 }

@@ -12,6 +12,15 @@ namespace fshelp {
 namespace {
 // Under memory pressure the chunk halves down to this.
 constexpr int64_t kSmallestChunk = 16 << 10;
+
+// One read buffer per thread, kept from file to file: fresh pages for every
+// file, and handing them back (which every thread of the process feels),
+// cost more than the search itself when several threads check at once.
+LadderBuffer& threadBuffer()
+{
+    thread_local LadderBuffer buffer;
+    return buffer;
+}
 }
 
 std::vector<int64_t> WordSearch::chunkLadder(int64_t fileBytes) const
@@ -33,7 +42,7 @@ int32_t WordSearch::run(const QString& path, std::string_view word, bool ignoreC
     // The carried tail of the last chunk sits in front of the next.
     for (auto& size : sizes)
         size += static_cast<int64_t>(WordScanner::leadBytes(word.size()));
-    LadderBuffer buffer;
+    LadderBuffer& buffer = threadBuffer();
     if (!buffer.allocate(sizes, gate_))
         return -2;
     if (word.empty())
