@@ -219,6 +219,7 @@ private:
         ++taken_;
         nextFile_ = 0;
         folders_.append(current_->subFolders);
+        startListings();
     }
 
     // Rows for the files in hand, or their tests started while there is

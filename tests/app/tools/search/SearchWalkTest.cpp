@@ -460,14 +460,15 @@ TEST_F(SearchThreadsTest, ACancelDuringALongTestEndsTheSearchAtOnceAndDropsTheAn
     // search has returned: the search must never wait for it.
     TestGate gate;
     std::atomic<bool> stopSeen{false};
+    std::atomic<bool> longTestEnded{false};
     const WordCheck check = [&](const QString& path, const QByteArray&, int32_t, const StopFlag& stop) -> int32_t {
         if (!path.endsWith(QStringLiteral("big.bin")))
             return 1;
         gate.begun(path);
-        if (!gate.waitFor([&] { return gate.isOpen(); }))
-            return -9;
+        const bool letGo = gate.waitFor([&] { return gate.isOpen(); });
         stopSeen = stop.raised();
-        return 1;   // found, but no one wants it any more
+        longTestEnded = true;
+        return letGo ? 1 : -9;   // found, but no one wants it any more
     };
     // Each look at the clock is 10 ms of work; the yields are noted on it.
     int64_t fakeTime = 0;
@@ -502,6 +503,7 @@ TEST_F(SearchThreadsTest, ACancelDuringALongTestEndsTheSearchAtOnceAndDropsTheAn
 
     const SearchOutcome outcome = runSearch(
         {QStringLiteral("C:\\w"), QStringLiteral("."), QStringLiteral("x"), true, true}, cancelling, check, clock, 4);
+    EXPECT_FALSE(longTestEnded) << "the search returned while the long test went on";
     gate.open();
     SearchWorkers::waitForAllThreadsToEnd();
 
