@@ -12,6 +12,7 @@
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ProgramStarter.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/UiError.h"
@@ -176,7 +177,7 @@ void SarchForm::search()
     const SearchRequest request{Text1.Text(), objSarchFileName.Text(), IncludeWords.Text(), UpLowWord.Value() != 0,
                                 Check1.Value() != 0};
     WindowObserver observer(state, progress, *this);
-    const SearchOutcome outcome = runSearch(request, observer, wordCheck);
+    const SearchOutcome outcome = runSearch(request, observer, wordCheck, [] { return ui::clock().nowMs(); });
     progress.Unload();
     if (outcome.kind == SearchOutcome::ContentError)
         ui::MsgBox(QStringLiteral("文字列検索でエラーが発生しました．Err:") + QString::number(outcome.error), ui::vbCritical);

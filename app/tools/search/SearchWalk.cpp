@@ -190,9 +190,16 @@ private:
         return !observer_.cancelRequested();
     }
 
+    // Time since the last yield; a clock set back counts as due.
+    int64_t sinceYield() const
+    {
+        const int64_t since = now_() - lastYield_;
+        return since < 0 ? YieldEveryMs : since;
+    }
+
     bool yieldWhenDue()
     {
-        if (now_() - lastYield_ < YieldEveryMs)
+        if (sinceYield() < YieldEveryMs)
             return true;
         observer_.yield();
         lastYield_ = now_();
@@ -281,7 +288,7 @@ private:
     bool waitForWork()
     {
         while (!workIsReady()) {
-            const int64_t left = YieldEveryMs - (now_() - lastYield_);
+            const int64_t left = YieldEveryMs - sinceYield();
             if (left > 0)
                 workers_.waitUntil([this] { return workIsReady(); }, std::chrono::milliseconds(left));
             if (!yieldWhenDue())

@@ -17,6 +17,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/FakeClock.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"
@@ -119,6 +120,8 @@ TEST_F(SearchWindow, AFileThatCannotBeReadEndsTheSearchWithItsErrorAndKeepsTheRo
 
 TEST_F(SearchWindow, ACancelFromTheProgressWindowEndsTheSearchAndKeepsTheRowsFound)
 {
+    // Time stands still, so the only yields are those of the folders shown.
+    testkit::FakeClock clock;
     // The first folder is searched; the cancel comes when the second is shown.
     dialogs.atYield(3, [this] { state.CancelRequested = true; });
     searchFor(QStringLiteral("C:\\docs"), QStringLiteral("txt"));
@@ -216,6 +219,7 @@ TEST_F(SearchWindow, AConfirmedCancelInsideABigFileEndsTheSearchAndDropsTheAnswe
 
 TEST_F(SearchWindow, ASecondSearchIsRefusedWhileOneRuns)
 {
+    testkit::FakeClock clock;   // no yields but those of the folders shown
     int inner = -1;
     dialogs.atYield(2, [this, &inner] {
         window.Command1_Click();

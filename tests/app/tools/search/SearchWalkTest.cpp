@@ -152,6 +152,24 @@ TEST_F(SearchWalkTest, ACancelBetweenFilesOfALargeFolderKeepsTheRowsFound)
     EXPECT_LT(observer.rows.size(), 5000);
 }
 
+TEST_F(SearchWalkTest, AClockSetBackStillLetsTheWindowIn)
+{
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines.append(QStringLiteral("C:\\big\\f%1.txt=").arg(i, 3, 10, QLatin1Char('0')));
+    drives.build(lines);
+    int64_t wallTime = 1000000;
+    const MillisecondClock clock = [&wallTime] { return wallTime -= 1000; };   // set back again and again
+    observer.cancelAtYield = 4;
+
+    const SearchOutcome outcome =
+        runSearch({QStringLiteral("C:\\big"), QStringLiteral("txt"), QString(), true, true}, observer, {}, clock);
+
+    EXPECT_EQ(outcome.kind, SearchOutcome::Cancelled);
+    EXPECT_EQ(observer.yields, 4);
+    EXPECT_LT(observer.rows.size(), 500);
+}
+
 TEST_F(SearchWalkTest, LinksAreNotEnteredAndFifosNeverOpened)
 {
     drives.build({QStringLiteral("C:\\top\\in.txt=x")});
