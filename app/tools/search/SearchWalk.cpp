@@ -49,12 +49,6 @@ struct ListingRules {
     core::WildcardPattern names;
     core::PseudoMounts pseudo;
     bool subFolders = true;
-    bool readsSizeAndDate = true;   // no content test follows
-};
-
-struct FoundFile {
-    QString name;
-    std::optional<core::FindData> info;
 };
 
 // One folder listed: the files whose names match, in the listing's order,
@@ -84,16 +78,12 @@ public:
             }
             if (!rules.names.matches(entry.name))
                 continue;
-            FoundFile file{QString::fromStdString(entry.name), std::nullopt};
-            // Size and date are read for matches only.
-            if (rules.readsSizeAndDate)
-                file.info = core::fileInfo(folder + u'\\' + file.name);
-            files.push_back(std::move(file));
+            files.append(QString::fromStdString(entry.name));
         }
     }
 
     const QString folder;
-    std::vector<FoundFile> files;
+    QStringList files;
     QStringList subFolders;
 
 private:
@@ -138,10 +128,8 @@ public:
         : observer_(observer), now_(std::move(now)), workers_(threads),
           listingsAhead_(ListingsAheadPerThread * threads), checksAwaited_(ChecksPerThread * threads)
     {
-        auto rules = std::make_shared<ListingRules>(ListingRules{core::WildcardPattern(u'*' + request.pattern + u'*'),
-                                                                 core::PseudoMounts::current(), request.subFolders,
-                                                                 request.words.isEmpty()});
-        listingRules_ = std::move(rules);
+        listingRules_ = std::make_shared<const ListingRules>(ListingRules{
+            core::WildcardPattern(u'*' + request.pattern + u'*'), core::PseudoMounts::current(), request.subFolders});
         if (!request.words.isEmpty())
             checkRules_ = std::make_shared<const CheckRules>(CheckRules{
                 wordCheck, searchWordBytes(request.words, request.matchCase), request.matchCase ? 0 : 1});
@@ -197,14 +185,15 @@ private:
         return since < 0 ? YieldEveryMs : since;
     }
 
-    bool yieldWhenDue()
+    // Lets window events run; false when the user cancelled meanwhile.
+    bool yieldNow()
     {
-        if (sinceYield() < YieldEveryMs)
-            return true;
         observer_.yield();
         lastYield_ = now_();
         return !observer_.cancelRequested();
     }
+
+    bool yieldWhenDue() { return sinceYield() < YieldEveryMs || yieldNow(); }
 
     void startListings()
     {
@@ -234,15 +223,17 @@ private:
     bool takeFiles()
     {
         while (nextFile_ < current_->files.size()) {
-            const FoundFile& file = current_->files[nextFile_];
+            const QString& name = current_->files[nextFile_];
+            const QString path = current_->folder + u'\\' + name;
             if (checkRules_) {
                 if (static_cast<int>(awaited_.size()) >= checksAwaited_)
                     return true;
-                auto check = std::make_shared<ContentCheck>(current_->folder + u'\\' + file.name, checkRules_);
-                awaited_.push_back({check, file.name, current_->folder});
+                auto check = std::make_shared<ContentCheck>(path, checkRules_);
+                awaited_.push_back({check, name, current_->folder});
                 workers_.start(std::move(check));
             } else {
-                observer_.found(rowOf(file.name, current_->folder, file.info));
+                // Size and date are read for matches only.
+                observer_.found(rowOf(name, current_->folder, core::fileInfo(path)));
             }
             ++nextFile_;
             if (!yieldWhenDue())
@@ -288,10 +279,12 @@ private:
     bool waitForWork()
     {
         while (!workIsReady()) {
-            const int64_t left = YieldEveryMs - sinceYield();
-            if (left > 0)
-                workers_.waitUntil([this] { return workIsReady(); }, std::chrono::milliseconds(left));
-            if (!yieldWhenDue())
+            const int64_t since = sinceYield();
+            if (since < YieldEveryMs) {
+                workers_.waitUntil([this] { return workIsReady(); }, std::chrono::milliseconds(YieldEveryMs - since));
+                continue;
+            }
+            if (!yieldNow())
                 return false;
         }
         return true;
@@ -313,7 +306,7 @@ private:
     qsizetype taken_ = 0;
     std::deque<std::shared_ptr<FolderListing>> listings_;   // started, not yet taken
     std::shared_ptr<FolderListing> current_;                 // the folder whose files are in hand
-    size_t nextFile_ = 0;
+    qsizetype nextFile_ = 0;
     std::deque<Awaited> awaited_;                            // tests started, in walk order
 };
 
