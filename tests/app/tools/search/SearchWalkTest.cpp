@@ -133,18 +133,24 @@ TEST_F(SearchWalkTest, AFailedContentTestEndsTheSearchAndKeepsTheRowsFound)
     EXPECT_EQ(observer.paths(), QStringList{QStringLiteral("C:\\a1.txt")});
 }
 
-TEST_F(SearchWalkTest, ACancelBetweenFilesOfALargeFolderKeepsTheRowsFound)
+// A name search of a folder of `files` files, the user cancelling at the
+// fourth yield.
+SearchOutcome searchALargeFolderCancellingAtTheFourthYield(testkit::DriveFixture& drives, RecordingObserver& observer,
+                                                           int files, const MillisecondClock& clock)
 {
     QStringList lines;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < files; ++i)
         lines.append(QStringLiteral("C:\\big\\f%1.txt=").arg(i, 4, 10, QLatin1Char('0')));
     drives.build(lines);
+    observer.cancelAtYield = 4;
+    return runSearch({QStringLiteral("C:\\big"), QStringLiteral("txt"), QString(), true, true}, observer, {}, clock);
+}
+
+TEST_F(SearchWalkTest, ACancelBetweenFilesOfALargeFolderKeepsTheRowsFound)
+{
     int64_t fakeTime = 0;
     const MillisecondClock clock = [&fakeTime] { return fakeTime += 10; };   // each file costs time
-    observer.cancelAtYield = 4;
-
-    const SearchOutcome outcome =
-        runSearch({QStringLiteral("C:\\big"), QStringLiteral("txt"), QString(), true, true}, observer, {}, clock);
+    const SearchOutcome outcome = searchALargeFolderCancellingAtTheFourthYield(drives, observer, 5000, clock);
 
     EXPECT_EQ(outcome.kind, SearchOutcome::Cancelled);
     EXPECT_EQ(observer.yields, 4);
@@ -154,16 +160,9 @@ TEST_F(SearchWalkTest, ACancelBetweenFilesOfALargeFolderKeepsTheRowsFound)
 
 TEST_F(SearchWalkTest, AClockSetBackStillLetsTheWindowIn)
 {
-    QStringList lines;
-    for (int i = 0; i < 500; ++i)
-        lines.append(QStringLiteral("C:\\big\\f%1.txt=").arg(i, 3, 10, QLatin1Char('0')));
-    drives.build(lines);
     int64_t wallTime = 1000000;
     const MillisecondClock clock = [&wallTime] { return wallTime -= 1000; };   // set back again and again
-    observer.cancelAtYield = 4;
-
-    const SearchOutcome outcome =
-        runSearch({QStringLiteral("C:\\big"), QStringLiteral("txt"), QString(), true, true}, observer, {}, clock);
+    const SearchOutcome outcome = searchALargeFolderCancellingAtTheFourthYield(drives, observer, 500, clock);
 
     EXPECT_EQ(outcome.kind, SearchOutcome::Cancelled);
     EXPECT_EQ(observer.yields, 4);
