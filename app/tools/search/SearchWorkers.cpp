@@ -61,36 +61,37 @@ int SearchWorkers::threadsForThisMachine()
 void SearchWorkers::start(std::shared_ptr<SearchJob> job)
 {
     Shared& s = *shared_;
-    std::unique_lock lock(s.mutex);
+    const std::lock_guard lock(s.mutex);
     s.queue.push_back(std::move(job));
-    if (static_cast<int>(s.queue.size()) <= s.idle || s.threads >= s.maxThreads) {
+    if (static_cast<int>(s.queue.size()) > s.idle && s.threads < s.maxThreads)
+        addThread();
+    else
         s.work.notify_one();
-        return;
-    }
+}
+
+void SearchWorkers::addThread()
+{
+    Shared& s = *shared_;
     ++s.threads;
     liveThreads().add(1);
     try {
         std::thread(serve, shared_).detach();
     } catch (const std::system_error&) {
+        // The job waits for a thread that can be had: the next start or
+        // wait tries again, and the search stays cancellable meanwhile.
         --s.threads;
         liveThreads().add(-1);
-        if (s.threads > 0)
-            return;
-        // Not one thread can be had: the job runs here, so the search still ends.
-        const std::shared_ptr<SearchJob> here = std::move(s.queue.back());
-        s.queue.pop_back();
-        lock.unlock();
-        runHere(*here);
     }
 }
 
-void SearchWorkers::runHere(SearchJob& job)
+void SearchWorkers::runJob(SearchJob& job)
 {
     try {
         job.run(job.stop_);
     } catch (...) {
-        // Nothing may leave a worker thread; the job's results stay as
-        // far as it got (each job starts them at a failure).
+        // Nothing may leave a worker thread (no memory, no library); the
+        // results stay as far as the job got, and a content test's answer
+        // starts as a failure.
     }
     job.ended_.store(true, std::memory_order_release);
 }
@@ -109,7 +110,7 @@ void SearchWorkers::serve(std::shared_ptr<Shared> shared)
         s.queue.pop_front();
         s.running.push_back(job);
         lock.unlock();
-        runHere(*job);
+        runJob(*job);
         lock.lock();
         s.running.erase(std::find(s.running.begin(), s.running.end(), job));
         s.ended.notify_all();
@@ -125,6 +126,8 @@ bool SearchWorkers::waitUntil(const std::function<bool()>& ready, std::chrono::m
 {
     Shared& s = *shared_;
     std::unique_lock lock(s.mutex);
+    if (s.threads == 0 && !s.queue.empty())
+        addThread();
     return s.ended.wait_for(lock, wait, ready);
 }
 

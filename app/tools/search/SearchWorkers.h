@@ -58,8 +58,10 @@ public:
 
 private:
     struct Shared;
+    // With the lock held.
+    void addThread();
     static void serve(std::shared_ptr<Shared> shared);
-    static void runHere(SearchJob& job);
+    static void runJob(SearchJob& job);
 
     std::shared_ptr<Shared> shared_;
 };
