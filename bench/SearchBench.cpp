@@ -208,7 +208,8 @@ int main(int argc, char** argv)
         else
             o.what = a;
     }
-    std::printf("%u hardware threads\n", std::thread::hardware_concurrency());
+    std::printf("%u processors, %d search threads\n", std::thread::hardware_concurrency(),
+                SearchWorkers::threadsForThisMachine());
     fs::create_directories(o.dir);
     if (o.what == "names" || o.what == "all")
         names(o);

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -55,7 +56,14 @@ SearchWorkers::~SearchWorkers() { abandon(); }
 
 int SearchWorkers::threadsForThisMachine()
 {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 64);
+    // The processors this process may run on (a container or taskset may
+    // allow fewer than the machine has).
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int processors = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                               ? CPU_COUNT(&allowed)
+                               : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors, 2, 64);
 }
 
 void SearchWorkers::start(std::shared_ptr<SearchJob> job)

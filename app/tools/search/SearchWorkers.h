@@ -43,7 +43,7 @@ public:
     SearchWorkers(const SearchWorkers&) = delete;
     SearchWorkers& operator=(const SearchWorkers&) = delete;
 
-    // One thread per processor the machine has, at least two.
+    // One thread per processor this process may use, at least two.
     static int threadsForThisMachine();
 
     void start(std::shared_ptr<SearchJob> job);
