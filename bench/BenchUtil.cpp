@@ -108,6 +108,52 @@ Spread spreadOf(std::vector<double> values)
     return s;
 }
 
+namespace {
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+RatioSpread pairedRatios(int rounds, const std::function<void()>& ours, const std::function<void()>& tool)
+{
+    ours();
+    tool();
+    std::vector<double> oursTimes, toolTimes, ratios;
+    for (int i = 0; i < rounds; ++i) {
+        double o = 0, t = 0;
+        if (i % 2 == 0) {
+            o = seconds(ours);
+            t = seconds(tool);
+        } else {
+            t = seconds(tool);
+            o = seconds(ours);
+        }
+        oursTimes.push_back(o);
+        toolTimes.push_back(t);
+        ratios.push_back(t / o);
+    }
+    RatioSpread spread;
+    spread.rounds = rounds;
+    spread.min = *std::min_element(ratios.begin(), ratios.end());
+    spread.max = *std::max_element(ratios.begin(), ratios.end());
+    spread.median = medianOf(ratios);
+    spread.oursMedian = medianOf(oursTimes);
+    spread.toolMedian = medianOf(toolTimes);
+    return spread;
+}
+
+void printRatios(const std::string& what, const RatioSpread& s)
+{
+    std::printf("%-40s ours %8.4f s  tool %8.4f s  ratio min %.2f  median %.2f  max %.2f  (%d rounds)\n", what.c_str(),
+                s.oursMedian, s.toolMedian, s.min, s.median, s.max, s.rounds);
+    std::fflush(stdout);
+}
+
 void makeFile(const std::string& path, int64_t bytes, bool text)
 {
     if (std::filesystem::exists(path) && static_cast<int64_t>(std::filesystem::file_size(path)) == bytes)

@@ -55,4 +55,17 @@ int64_t countFiles(const std::string& top);
 int runTool(const std::vector<std::string>& args, ToolErrors errors = ToolErrors::Shown,
             const std::string& outputPath = "/dev/null");
 
+// Ours against a tool in paired rounds on the same data and cache state:
+// one untimed run of each first, then `rounds` pairs, the one that goes
+// first alternating from pair to pair. A pair's ratio is the tool's time
+// over ours (above 1: we are faster).
+struct RatioSpread {
+    double min = 0, median = 0, max = 0;
+    double oursMedian = 0, toolMedian = 0;   // seconds
+    int rounds = 0;
+};
+RatioSpread pairedRatios(int rounds, const std::function<void()>& ours, const std::function<void()>& tool);
+// One line: what, the median times and the ratio's min, median and max.
+void printRatios(const std::string& what, const RatioSpread& spread);
+
 }  // namespace bench

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
   fonts-noto-cjk xvfb xdotool desktop-file-utils
+  ripgrep   # the search timing program compares against it
 )
 missing=()
 for p in "${packages[@]}"; do

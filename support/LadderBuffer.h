@@ -15,7 +15,9 @@ public:
     // false refuses the size as if the allocation had failed.
     using Gate = std::function<bool(int64_t size)>;
 
-    // Tries each size in order; sizes of 0 or less always fail.
+    // Tries each size in order; sizes of 0 or less always fail. A block
+    // this buffer already holds serves every size it is large enough for,
+    // so a buffer kept from call to call takes its memory once.
     bool allocate(std::span<const int64_t> sizes, const Gate& gate = {});
 
     char* data() const { return data_.get(); }
@@ -24,6 +26,7 @@ public:
 private:
     AlignedBytes data_;
     int64_t size_ = 0;
+    int64_t capacity_ = 0;
 };
 
 }  // namespace fshelp

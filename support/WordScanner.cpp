@@ -1,11 +1,17 @@
 #include "WordScanner.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <string.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define FSHELP_HAS_AVX2_PATH 1
 #endif
 
 namespace fshelp {
@@ -98,6 +104,70 @@ inline __m128i upper16(__m128i x)
 }
 #endif
 
+// Where the first-and-last-byte filter stands: the place it goes on from,
+// the misses so far, and what it found.
+struct FilterState {
+    size_t i = 0;
+    size_t misses = 0;
+    const char* found = nullptr;
+    bool giveUp = false;   // too many misses: the rest goes to memmem
+};
+
+inline bool tooManyMisses(const FilterState& f) { return f.misses > 256 && f.misses > f.i / 8; }
+
+// Compares the candidates a mask marks (bit k: a start at base + k); false
+// when the filter should stop (found, or too many misses).
+inline bool checkCandidates(char* haystack, size_t base, uint32_t mask, std::string_view word, bool ignoreCase,
+                            FilterState& f)
+{
+    while (mask) {
+        const size_t at = base + static_cast<size_t>(__builtin_ctz(mask));
+        if (equalsAt(haystack + at, word, ignoreCase)) {
+            f.found = haystack + at;
+            return false;
+        }
+        ++f.misses;
+        mask &= mask - 1;
+    }
+    f.giveUp = tooManyMisses(f);
+    return !f.giveUp;
+}
+
+#if defined(FSHELP_HAS_AVX2_PATH)
+__attribute__((target("avx2"))) inline __m256i upper32(__m256i x)
+{
+    const __m256i lower = _mm256_and_si256(_mm256_cmpgt_epi8(x, _mm256_set1_epi8('a' - 1)),
+                                           _mm256_cmpgt_epi8(_mm256_set1_epi8('z' + 1), x));
+    return _mm256_sub_epi8(x, _mm256_and_si256(lower, _mm256_set1_epi8(0x20)));
+}
+
+// The filter 32 starts at a time, on processors that have AVX2 (one step
+// costs about what a 16-byte step does, and the search is often no slower
+// than reading the file).
+__attribute__((target("avx2"))) void filter32(char* haystack, size_t lastStart, std::string_view word, bool ignoreCase,
+                                              FilterState& f)
+{
+    const size_t m = word.size();
+    const __m256i firstV = _mm256_set1_epi8(word.front());
+    const __m256i lastV = _mm256_set1_epi8(word.back());
+    for (; f.i + 32 <= lastStart + 1; f.i += 32) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + f.i));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + f.i + m - 1));
+        if (ignoreCase) {
+            a = upper32(a);
+            b = upper32(b);
+        }
+        const auto mask = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, firstV), _mm256_cmpeq_epi8(b, lastV))));
+        if (mask && !checkCandidates(haystack, f.i, mask, word, ignoreCase, f))
+            return;
+    }
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+std::atomic<bool> wideSteps{true};
+
 }  // namespace
 
 WordScanner::WordScanner(std::string_view word, bool ignoreCase, char* buffer, size_t capacity)
@@ -111,6 +181,8 @@ void WordScanner::upperCaseAscii(char* bytes, size_t n)
     for (size_t i = 0; i < n; ++i)
         p[i] = upper(p[i]);
 }
+
+bool WordScanner::allowWideSteps(bool allow) { return wideSteps.exchange(allow); }
 
 const char* WordScanner::find(char* haystack, size_t n, std::string_view word, bool ignoreCase)
 {
@@ -134,41 +206,41 @@ const char* WordScanner::find(char* haystack, size_t n, std::string_view word, b
     // only they are compared in full. When they turn out to be many (text
     // made of the word's own letters), the rest goes to memmem, which is
     // linear whatever the data.
-    size_t misses = 0;
-    auto tooManyMisses = [&] { return misses > 256 && misses > i / 8; };
+    FilterState f;
+    f.i = i;
+    const auto ended = [&]() -> bool { return f.found || f.giveUp; };
+    const auto answer = [&]() -> const char* {
+        return f.found ? f.found : findLinear(haystack + f.i, n - f.i, word, ignoreCase);
+    };
+#if defined(FSHELP_HAS_AVX2_PATH)
+    if (hasAvx2 && wideSteps.load(std::memory_order_relaxed)) {
+        filter32(haystack, lastStart, word, ignoreCase, f);
+        if (ended())
+            return answer();
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i firstV = _mm_set1_epi8(static_cast<char>(first));
     const __m128i lastV = _mm_set1_epi8(static_cast<char>(last));
-    for (; i + 16 <= lastStart + 1; i += 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + i));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + i + m - 1));
+    for (; f.i + 16 <= lastStart + 1; f.i += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + f.i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + f.i + m - 1));
         if (ignoreCase) {
             a = upper16(a);
             b = upper16(b);
         }
-        auto mask = static_cast<unsigned>(
+        const auto mask = static_cast<uint32_t>(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, firstV), _mm_cmpeq_epi8(b, lastV))));
-        while (mask) {
-            const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-            if (equalsAt(haystack + at, word, ignoreCase))
-                return haystack + at;
-            ++misses;
-            mask &= mask - 1;
-        }
-        if (tooManyMisses())
-            return findLinear(haystack + i, n - i, word, ignoreCase);
+        if (mask && !checkCandidates(haystack, f.i, mask, word, ignoreCase, f))
+            return answer();
     }
 #endif
-    for (; i <= lastStart; ++i) {
-        const auto a = static_cast<unsigned char>(haystack[i]);
-        const auto b = static_cast<unsigned char>(haystack[i + m - 1]);
-        if ((ignoreCase ? upper(a) : a) == first && (ignoreCase ? upper(b) : b) == last) {
-            if (equalsAt(haystack + i, word, ignoreCase))
-                return haystack + i;
-            ++misses;
-            if (tooManyMisses())
-                return findLinear(haystack + i, n - i, word, ignoreCase);
-        }
+    for (; f.i <= lastStart; ++f.i) {
+        const auto a = static_cast<unsigned char>(haystack[f.i]);
+        const auto b = static_cast<unsigned char>(haystack[f.i + m - 1]);
+        if ((ignoreCase ? upper(a) : a) == first && (ignoreCase ? upper(b) : b) == last
+            && !checkCandidates(haystack, f.i, 1, word, ignoreCase, f))
+            return answer();
     }
     return nullptr;
 }

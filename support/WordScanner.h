@@ -30,6 +30,10 @@ public:
     static const char* find(char* haystack, size_t n, std::string_view word, bool ignoreCase);
     static void upperCaseAscii(char* bytes, size_t n);
 
+    // Whether find may take 32 bytes a step where the processor can (tests
+    // try both ways); returns the setting it replaces.
+    static bool allowWideSteps(bool allow);
+
 private:
     std::string_view word_;
     bool ignoreCase_;

@@ -5,6 +5,7 @@
 #include "platform/core/FileService.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace fshelp {
@@ -12,6 +13,54 @@ namespace fshelp {
 namespace {
 // Under memory pressure the chunk halves down to this.
 constexpr int64_t kSmallestChunk = 16 << 10;
+
+// Read buffers kept from check to check, for whichever thread checks next:
+// fresh pages for every file, and handing them back (which every thread of
+// the process feels), cost more than the search itself when several threads
+// check at once.
+class BufferShelf {
+public:
+    LadderBuffer take()
+    {
+        const std::lock_guard lock(mutex_);
+        if (buffers_.empty())
+            return {};
+        LadderBuffer buffer = std::move(buffers_.back());
+        buffers_.pop_back();
+        return buffer;
+    }
+    void putBack(LadderBuffer buffer)
+    {
+        const std::lock_guard lock(mutex_);
+        if (buffers_.size() < kMostKept)
+            buffers_.push_back(std::move(buffer));
+    }
+
+private:
+    static constexpr size_t kMostKept = 64;
+    std::mutex mutex_;
+    std::vector<LadderBuffer> buffers_;
+};
+
+BufferShelf& shelf()
+{
+    // Never destroyed: a check may still end while the process exits.
+    static auto* shelf = new BufferShelf;
+    return *shelf;
+}
+
+// A buffer from the shelf for one check, back on the shelf after it.
+class ShelvedBuffer {
+public:
+    ShelvedBuffer() : buffer_(shelf().take()) {}
+    ~ShelvedBuffer() { shelf().putBack(std::move(buffer_)); }
+    ShelvedBuffer(const ShelvedBuffer&) = delete;
+    ShelvedBuffer& operator=(const ShelvedBuffer&) = delete;
+    LadderBuffer& operator*() { return buffer_; }
+
+private:
+    LadderBuffer buffer_;
+};
 }
 
 std::vector<int64_t> WordSearch::chunkLadder(int64_t fileBytes) const
@@ -33,7 +82,8 @@ int32_t WordSearch::run(const QString& path, std::string_view word, bool ignoreC
     // The carried tail of the last chunk sits in front of the next.
     for (auto& size : sizes)
         size += static_cast<int64_t>(WordScanner::leadBytes(word.size()));
-    LadderBuffer buffer;
+    ShelvedBuffer shelved;
+    LadderBuffer& buffer = *shelved;
     if (!buffer.allocate(sizes, gate_))
         return -2;
     if (word.empty())
@@ -41,6 +91,8 @@ int32_t WordSearch::run(const QString& path, std::string_view word, bool ignoreC
 
     WordScanner scanner(word, ignoreCase, buffer.data(), static_cast<size_t>(buffer.size()));
     for (;;) {
+        if (goOn_ && !goOn_())
+            return Stopped;
         const auto room = static_cast<int64_t>(scanner.room());
         const int64_t got = file.read(scanner.space(), room);
         // A read error ends the search like the end of the file.

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -11,8 +12,14 @@ namespace fshelp {
 
 class WordSearch {
 public:
-    // Result codes of IncludeWordCheck (fshelp.h).
+    // Result codes of IncludeWordCheck (fshelp.h), and Stopped.
     int32_t run(const QString& path, std::string_view word, bool ignoreCase);
+
+    // Asked before every read; false abandons the file with Stopped, so a
+    // caller can give up inside a file of any size.
+    using GoOn = std::function<bool()>;
+    void setGoOn(GoOn goOn) { goOn_ = std::move(goOn); }
+    static constexpr int32_t Stopped = -3;
 
     // Test seam: refuses buffer sizes as if memory had run out.
     void setAllocationGate(LadderBuffer::Gate gate) { gate_ = std::move(gate); }
@@ -24,6 +31,7 @@ public:
 
 private:
     LadderBuffer::Gate gate_;
+    GoOn goOn_;
     // Reads of 128 KiB keep the buffer in the processor's cache; 1 MiB and
     // more measured slower.
     int64_t chunkBytes_ = 128 << 10;

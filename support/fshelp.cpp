@@ -165,11 +165,19 @@ int32_t UnAngoGo(const char* protectedPath, const char* password)
 
 int32_t IncludeWordCheck(const char* path, const char* word, int32_t ignoreCase)
 {
+    return IncludeWordCheckWhile(path, word, ignoreCase, nullptr, nullptr);
+}
+
+int32_t IncludeWordCheckWhile(const char* path, const char* word, int32_t ignoreCase, FshelpGoOn goOn, void* context)
+{
     return guarded(-2, [&] {
         const auto filePath = fshelp::programPathArg(path);
         if (!filePath)
             return -1;
-        return fshelp::WordSearch().run(*filePath, textArg(word), ignoreCase != 0);
+        fshelp::WordSearch search;
+        if (goOn)
+            search.setGoOn([goOn, context] { return goOn(context) != 0; });
+        return search.run(*filePath, textArg(word), ignoreCase != 0);
     });
 }
 

@@ -153,6 +153,14 @@ FSHELP_EXPORT int32_t UnAngoGo(const char* protectedPath, const char* password);
  * in every file that can be opened, an empty file holds no other word. */
 FSHELP_EXPORT int32_t IncludeWordCheck(const char* path, const char* word, int32_t ignoreCase);
 
+/* The same check, abandoned on request: before every read of the file (at
+ * most 128 KiB apart) goOn(context) is asked, and 0 ends the check with -3.
+ * A null goOn never stops. Any number of threads may check at once, each its
+ * own file or the same. */
+typedef int32_t (*FshelpGoOn)(void* context);
+FSHELP_EXPORT int32_t IncludeWordCheckWhile(const char* path, const char* word, int32_t ignoreCase, FshelpGoOn goOn,
+                                            void* context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -34,6 +34,7 @@ std::string FshelpLibrary::libraryPath()
 
 void* FshelpLibrary::symbol(void*& slot, const char* name)
 {
+    const std::lock_guard lock(bindMutex_);
     if (slot)
         return slot;
     if (!handle_) {
@@ -116,6 +117,13 @@ std::optional<uint64_t> FshelpLibrary::splitChecksum()
     if (bind<decltype(&::FshelpSplitChecksum)>(slots_.splitChecksum, "FshelpSplitChecksum")(&checksum) != 1)
         return std::nullopt;
     return checksum;
+}
+
+int32_t FshelpLibrary::IncludeWordCheckWhile(const char* path, const char* word, int32_t ignoreCase,
+                                             int32_t (*goOn)(void* context), void* context)
+{
+    return bind<decltype(&::IncludeWordCheckWhile)>(slots_.includeWordCheckWhile, "IncludeWordCheckWhile")(
+        path, word, ignoreCase, goOn, context);
 }
 
 void FshelpLibrary::setDiskPrompt(DiskPrompt prompt)

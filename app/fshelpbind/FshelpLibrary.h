@@ -2,11 +2,13 @@
 // Binds libfshelp.so by name at the first call: loaded from the running
 // program's own folder (or TAVO_FSHELP when set), each export looked up at
 // its first use. A missing library or export throws FshelpUnavailable.
+// Calls may come from several threads at once.
 #include "app/fshelpbind/FshelpUnavailable.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -36,6 +38,9 @@ public:
                    const char* size, const char* password);
     int32_t UnAngoGo(const char* protectedPath, const char* password);
     int32_t IncludeWordCheck(const char* path, const char* word, int32_t ignoreCase);
+    // goOn(context) is asked before every read; 0 abandons the check (-3).
+    int32_t IncludeWordCheckWhile(const char* path, const char* word, int32_t ignoreCase,
+                                  int32_t (*goOn)(void* context), void* context);
 
     // Without a prompt every next-disk question answers Cancel.
     void setDiskPrompt(DiskPrompt prompt);
@@ -54,6 +59,8 @@ private:
     static int32_t promptTrampoline(const char* text, const char* caption, void* context);
 
     std::string path_;
+    // Guards the loading and the slots: the search checks files on threads of its own.
+    std::mutex bindMutex_;
     void* handle_ = nullptr;
     struct Slots {
         void* dirFind = nullptr;
@@ -66,6 +73,7 @@ private:
         void* angoGo = nullptr;
         void* unAngoGo = nullptr;
         void* includeWordCheck = nullptr;
+        void* includeWordCheckWhile = nullptr;
         void* setDiskPrompt = nullptr;
         void* splitChecksum = nullptr;
     } slots_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,33 +59,45 @@ TEST(WordScanner, CasesAtEveryChunkSize)
     }
 }
 
+// Runs a check with the filter's wide (32-byte) steps allowed and without.
+void withBothStepWidths(const std::function<void(bool wide)>& check)
+{
+    for (const bool wide : {true, false}) {
+        const bool before = WordScanner::allowWideSteps(wide);
+        check(wide);
+        WordScanner::allowWideSteps(before);
+    }
+}
+
 // The quick filter's vector steps against a plain search, at every offset,
 // with the word's first byte strewn about so that many candidates fail.
 TEST(WordScanner, FindAgreesWithPlainSearchOnLongTexts)
 {
     const std::string words[] = {"QWERTY", "AB", "AAB", "A\0A"s, std::string(20, 'Z'), "X"};
-    for (const bool ignoreCase : {false, true}) {
-        for (const std::string& word : words) {
-            for (size_t at = 0; at + word.size() <= 90; ++at) {
-                std::string text(90, 'c');
-                for (size_t i = 0; i < text.size(); i += 3)
-                    text[i] = word.front();
-                std::string placed = word;
-                if (ignoreCase)   // the file holds it in lower case
-                    for (char& c : placed)
-                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                text.replace(at, placed.size(), placed);
-                std::string folded = text;
-                if (ignoreCase)
-                    WordScanner::upperCaseAscii(folded.data(), folded.size());
-                const size_t expected = folded.find(word);
-                const char* found = WordScanner::find(text.data(), text.size(), word, ignoreCase);
-                ASSERT_NE(found, nullptr) << word << " at " << at << " ignoreCase " << ignoreCase;
-                EXPECT_EQ(static_cast<size_t>(found - text.data()), expected)
-                    << word << " at " << at << " ignoreCase " << ignoreCase;
+    withBothStepWidths([&](bool wide) {
+        for (const bool ignoreCase : {false, true}) {
+            for (const std::string& word : words) {
+                for (size_t at = 0; at + word.size() <= 150; ++at) {
+                    std::string text(150, 'c');
+                    for (size_t i = 0; i < text.size(); i += 3)
+                        text[i] = word.front();
+                    std::string placed = word;
+                    if (ignoreCase)   // the file holds it in lower case
+                        for (char& c : placed)
+                            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    text.replace(at, placed.size(), placed);
+                    std::string folded = text;
+                    if (ignoreCase)
+                        WordScanner::upperCaseAscii(folded.data(), folded.size());
+                    const size_t expected = folded.find(word);
+                    const char* found = WordScanner::find(text.data(), text.size(), word, ignoreCase);
+                    ASSERT_NE(found, nullptr) << word << " at " << at << " ignoreCase " << ignoreCase << " wide " << wide;
+                    EXPECT_EQ(static_cast<size_t>(found - text.data()), expected)
+                        << word << " at " << at << " ignoreCase " << ignoreCase << " wide " << wide;
+                }
             }
         }
-    }
+    });
 }
 
 TEST(WordScanner, DenseCandidatesStillFindTheWord)
@@ -93,13 +106,15 @@ TEST(WordScanner, DenseCandidatesStillFindTheWord)
     std::string text(100000, 'a');
     text += "ab";
     std::string word = std::string(40, 'a') + "b";
-    for (const bool ignoreCase : {false, true}) {
-        std::string hay = text;
-        const char* found = WordScanner::find(hay.data(), hay.size(), ignoreCase ? std::string(40, 'A') + "B" : word,
-                                              ignoreCase);
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found - hay.data(), static_cast<ptrdiff_t>(text.size() - word.size()));
-    }
+    withBothStepWidths([&](bool wide) {
+        for (const bool ignoreCase : {false, true}) {
+            std::string hay = text;
+            const char* found = WordScanner::find(hay.data(), hay.size(),
+                                                  ignoreCase ? std::string(40, 'A') + "B" : word, ignoreCase);
+            ASSERT_NE(found, nullptr) << wide;
+            EXPECT_EQ(found - hay.data(), static_cast<ptrdiff_t>(text.size() - word.size())) << wide;
+        }
+    });
 }
 
 TEST(WordScanner, CommonLeadingByteHandsOverToTheFilter)

@@ -156,6 +156,8 @@ ScriptedDialogs::Expectation& ScriptedDialogs::expectModal(const QString& window
 
 void ScriptedDialogs::atYield(int n, std::function<void()> action) { yieldActions_.emplace_back(n, std::move(action)); }
 
+void ScriptedDialogs::atEveryYield(std::function<void(int n)> action) { everyYield_ = std::move(action); }
+
 void ScriptedDialogs::fail(const QString& message)
 {
     failures_ << message;
@@ -295,6 +297,8 @@ void ScriptedDialogs::yield()
         if (n == yields_ && action)
             action();
     }
+    if (everyYield_)
+        everyYield_(yields_);
     QCoreApplication::processEvents();
 }
 

@@ -88,6 +88,9 @@ public:
                              bool realLoop = false);
     // The n-th DoEvents since install (from 1) runs the action first.
     void atYield(int n, std::function<void()> action);
+    // Every DoEvents runs the action first, with its number (for a race
+    // staged on a condition rather than a count).
+    void atEveryYield(std::function<void(int n)> action);
 
     const std::vector<Question>& log() const { return log_; }
     const QStringList& failures() const { return failures_; }
@@ -115,6 +118,7 @@ private:
     std::vector<Question> log_;
     QStringList failures_;
     std::vector<std::pair<int, std::function<void()>>> yieldActions_;
+    std::function<void(int)> everyYield_;
     int yields_ = 0;
     ui::DialogService* previous_ = nullptr;
 };

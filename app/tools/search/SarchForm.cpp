@@ -1,10 +1,10 @@
 #include "app/tools/search/SarchForm.h"
 
+#include "app/tools/search/LibraryWordCheck.h"
 #include "app/tools/search/SearchOpen.h"
 #include "app/tools/search/SearchResultFile.h"
 
 #include "app/fileops/windows/Form4.h"
-#include "app/fshelpbind/FshelpLibrary.h"
 #include "app/main/art/Artwork.h"
 #include "app/state/OperationGuard.h"
 
@@ -12,6 +12,7 @@
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ProgramStarter.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/UiError.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr int FoundFileIcon = 1;
 // An icon of the program's list pictures that stands for a plain file.
 constexpr int PlainFileListImage = 16;
-
-int32_t libraryWordCheck(const QString& path, const QByteArray& word, int32_t ignoreCase)
-{
-    return FshelpLibrary::instance().IncludeWordCheck(path.toUtf8().constData(), word.constData(), ignoreCase);
-}
 
 // The search's side of the progress window and the event loop.
 class WindowObserver : public SearchObserver {
@@ -181,7 +177,7 @@ void SarchForm::search()
     const SearchRequest request{Text1.Text(), objSarchFileName.Text(), IncludeWords.Text(), UpLowWord.Value() != 0,
                                 Check1.Value() != 0};
     WindowObserver observer(state, progress, *this);
-    const SearchOutcome outcome = runSearch(request, observer, wordCheck);
+    const SearchOutcome outcome = runSearch(request, observer, wordCheck, [] { return ui::clock().nowMs(); });
     progress.Unload();
     if (outcome.kind == SearchOutcome::ContentError)
         ui::MsgBox(QStringLiteral("文字列検索でエラーが発生しました．Err:") + QString::number(outcome.error), ui::vbCritical);

@@ -4,7 +4,14 @@
 // "*pattern*", tests their contents when a word is given, and hands each
 // match on as a row. No widgets: the window supplies the progress label,
 // the yields, the cancel and the content test.
+//
+// The folders are listed and the files' contents tested on a few threads of
+// the search's own, several at once; the rows come out in the order of the
+// walk all the same. The caller's thread only hands out that work, takes
+// its results and yields: it never waits on a listing or a content test for
+// longer than its next yield.
 #include "app/tools/search/SearchResultRow.h"
+#include "app/tools/search/SearchWorkers.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,8 +32,8 @@ public:
     // A folder (no trailing "\") is about to be searched: show it and let
     // window events run.
     virtual void searchingFolder(const QString& folder) = 0;
-    // Let window events run between files (the walk calls it at least every
-    // 250 ms of work).
+    // Let window events run between files; the walk calls it at least every
+    // 50 ms, also while the listings and tests it waits for go on.
     virtual void yield() = 0;
     // Whether the user cancelled; asked right after each of the two above.
     virtual bool cancelRequested() = 0;
@@ -44,8 +51,11 @@ struct SearchOutcome {
 };
 
 // path, word (UTF-8 bytes) and a non-zero flag to ignore case; 1 holds the
-// word, 0 not, negative: the test failed (the support library's word search).
-using WordCheck = std::function<int32_t(const QString& path, const QByteArray& word, int32_t ignoreCase)>;
+// word, 0 not, negative: the test failed (the support library's word
+// search). Called on the search's threads, several at once; once stop is
+// raised the answer is not wanted, and a long test should give up.
+using WordCheck = std::function<int32_t(const QString& path, const QByteArray& word, int32_t ignoreCase,
+                                        const StopFlag& stop)>;
 // Milliseconds of a steady clock; tests pass their own.
 using MillisecondClock = std::function<int64_t()>;
 
@@ -56,5 +66,6 @@ QByteArray searchWordBytes(const QString& words, bool matchCase);
 // The place as a folder path without a trailing "\" ("C:\" → "C:").
 QString searchFolderOf(const QString& place);
 
+// threads: how many listings and tests may run at once (0: one per processor).
 SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, const WordCheck& wordCheck,
-                        const MillisecondClock& clock = {});
+                        const MillisecondClock& clock = {}, int threads = 0);

@@ -5,6 +5,8 @@
 #include "app/tools/search/SearchResultFile.h"
 
 #include "app/fileops/windows/Form4.h"
+#include "app/fshelpbind/FshelpLibrary.h"
+#include "app/tools/search/LibraryWordCheck.h"
 
 #include "platform/core/FaultInjector.h"
 #include "platform/core/ProgramFolder.h"
@@ -15,13 +17,17 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/FakeClock.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -36,6 +42,8 @@ protected:
     }
     ~SearchWindow() override
     {
+        // Content tests a cancel abandoned may still be ending.
+        SearchWorkers::waitForAllThreadsToEnd();
         window.Unload();
         core::faults().clear();
         testkit::RecordingStarter::uninstall();
@@ -112,6 +120,8 @@ TEST_F(SearchWindow, AFileThatCannotBeReadEndsTheSearchWithItsErrorAndKeepsTheRo
 
 TEST_F(SearchWindow, ACancelFromTheProgressWindowEndsTheSearchAndKeepsTheRowsFound)
 {
+    // Time stands still, so the only yields are those of the folders shown.
+    testkit::FakeClock clock;
     // The first folder is searched; the cancel comes when the second is shown.
     dialogs.atYield(3, [this] { state.CancelRequested = true; });
     searchFor(QStringLiteral("C:\\docs"), QStringLiteral("txt"));
@@ -120,8 +130,96 @@ TEST_F(SearchWindow, ACancelFromTheProgressWindowEndsTheSearchAndKeepsTheRowsFou
     EXPECT_EQ(state.OperationDepth, 0);
 }
 
+// The library's word search of one file, held inside the file (at its
+// second read) until the test lets it go.
+struct HeldCheck {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<bool> inside{false};
+    bool letGo = false;
+    bool ended = false;
+    int32_t result = 0;
+    int reads = 0;
+    const StopFlag* stop = nullptr;
+
+    static int32_t goOn(void* context)
+    {
+        auto& held = *static_cast<HeldCheck*>(context);
+        if (++held.reads == 2) {
+            std::unique_lock lock(held.mutex);
+            held.inside = true;
+            // Bounded, so that a search that waits on this test fails rather than hangs.
+            held.changed.wait_for(lock, std::chrono::seconds(20), [&held] { return held.letGo; });
+        }
+        return held.stop->raised() ? 0 : 1;
+    }
+    int32_t check(const QString& path, const QByteArray& word, int32_t ignoreCase, const StopFlag& stopFlag)
+    {
+        stop = &stopFlag;
+        const int32_t got = FshelpLibrary::instance().IncludeWordCheckWhile(path.toUtf8().constData(),
+                                                                            word.constData(), ignoreCase, goOn, this);
+        const std::lock_guard lock(mutex);
+        result = got;
+        ended = true;
+        changed.notify_all();
+        return got;
+    }
+    bool hasEnded()
+    {
+        const std::lock_guard lock(mutex);
+        return ended;
+    }
+    void release()
+    {
+        std::unique_lock lock(mutex);
+        letGo = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(20), [this] { return ended; });
+    }
+};
+
+TEST_F(SearchWindow, AConfirmedCancelInsideABigFileEndsTheSearchAndDropsTheAnswersStillToCome)
+{
+    drives.build({QStringLiteral("C:\\cancel\\a.txt=hello"), QStringLiteral("C:\\cancel\\c.txt=hello")});
+    drives.write(QStringLiteral("C:\\cancel\\big.txt"), std::string(4 << 20, 'x') + "hello");
+    HeldCheck held;
+    window.wordCheck = [&held](const QString& path, const QByteArray& word, int32_t ignoreCase, const StopFlag& stop) {
+        return path.endsWith(QStringLiteral("big.txt")) ? held.check(path, word, ignoreCase, stop)
+                                                        : libraryWordCheck(path, word, ignoreCase, stop);
+    };
+    // The user presses the progress window's cancel while big.txt is being
+    // read, and confirms.
+    int cancelledAt = 0;
+    dialogs.atEveryYield([&](int n) {
+        if (held.inside && !cancelledAt) {
+            cancelledAt = n;
+            progress.DedEnd_Click();
+        }
+    });
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
+
+    searchFor(QStringLiteral("C:\\cancel"), QStringLiteral("."), QStringLiteral("hello"));
+    // The search has returned while the library still reads big.txt.
+    EXPECT_TRUE(held.inside);
+    EXPECT_FALSE(held.hasEnded());
+    const QStringList rows = foundPaths();
+    held.release();
+    SearchWorkers::waitForAllThreadsToEnd();
+
+    EXPECT_GT(cancelledAt, 0);
+    EXPECT_EQ(dialogs.yieldCount(), cancelledAt) << "the search ended at the yield that saw the cancel";
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(rows, QStringList{QStringLiteral("C:\\cancel\\a.txt")});
+    EXPECT_EQ(held.result, -3) << "the library gave up inside the file";
+    EXPECT_EQ(foundPaths(), rows) << "no answer comes in after the search";
+    EXPECT_FALSE(progress.IsLoaded());
+    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_EQ(state.OperationDepth, 0);
+}
+
 TEST_F(SearchWindow, ASecondSearchIsRefusedWhileOneRuns)
 {
+    testkit::FakeClock clock;   // no yields but those of the folders shown
     int inner = -1;
     dialogs.atYield(2, [this, &inner] {
         window.Command1_Click();

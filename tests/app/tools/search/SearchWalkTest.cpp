@@ -2,16 +2,22 @@
 // how it ends when the user cancels or a content test fails.
 #include "app/tools/search/SearchWalk.h"
 
-#include "app/fshelpbind/FshelpLibrary.h"
+#include "app/tools/search/LibraryWordCheck.h"
 
 #include "platform/core/DriveMap.h"
+#include "platform/core/FaultInjector.h"
 #include "platform/core/PseudoMounts.h"
 #include "tests/testkit/DriveFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -43,13 +49,16 @@ public:
     int cancelAtYield = 0;
 };
 
-int32_t libraryWordCheck(const QString& path, const QByteArray& word, int32_t ignoreCase)
-{
-    return FshelpLibrary::instance().IncludeWordCheck(path.toUtf8().constData(), word.constData(), ignoreCase);
-}
-
 class SearchWalkTest : public ::testing::Test {
 protected:
+    // Tests abandoned by a cancel may still be ending; they must be gone
+    // before the drives they read are.
+    ~SearchWalkTest() override
+    {
+        SearchWorkers::waitForAllThreadsToEnd();
+        core::faults().clear();
+    }
+
     SearchOutcome search(const QString& place, const QString& pattern, bool subFolders = true,
                          const QString& words = QString(), bool matchCase = true)
     {
@@ -114,7 +123,7 @@ TEST(SearchWordBytes, UpperCasesOnlyAsciiLettersWhenCaseIsIgnored)
 TEST_F(SearchWalkTest, AFailedContentTestEndsTheSearchAndKeepsTheRowsFound)
 {
     drives.build({QStringLiteral("C:\\a1.txt=word"), QStringLiteral("C:\\a2.txt=word"), QStringLiteral("C:\\a3.txt=word")});
-    const WordCheck failing = [](const QString& path, const QByteArray&, int32_t) {
+    const WordCheck failing = [](const QString& path, const QByteArray&, int32_t, const StopFlag&) {
         return path.endsWith(QStringLiteral("a2.txt")) ? -1 : 1;
     };
     const SearchOutcome outcome =
@@ -124,23 +133,40 @@ TEST_F(SearchWalkTest, AFailedContentTestEndsTheSearchAndKeepsTheRowsFound)
     EXPECT_EQ(observer.paths(), QStringList{QStringLiteral("C:\\a1.txt")});
 }
 
-TEST_F(SearchWalkTest, ACancelBetweenFilesOfALargeFolderKeepsTheRowsFound)
+// A name search of a folder of `files` files, the user cancelling at the
+// fourth yield.
+SearchOutcome searchALargeFolderCancellingAtTheFourthYield(testkit::DriveFixture& drives, RecordingObserver& observer,
+                                                           int files, const MillisecondClock& clock)
 {
     QStringList lines;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < files; ++i)
         lines.append(QStringLiteral("C:\\big\\f%1.txt=").arg(i, 4, 10, QLatin1Char('0')));
     drives.build(lines);
+    observer.cancelAtYield = 4;
+    return runSearch({QStringLiteral("C:\\big"), QStringLiteral("txt"), QString(), true, true}, observer, {}, clock);
+}
+
+TEST_F(SearchWalkTest, ACancelBetweenFilesOfALargeFolderKeepsTheRowsFound)
+{
     int64_t fakeTime = 0;
     const MillisecondClock clock = [&fakeTime] { return fakeTime += 10; };   // each file costs time
-    observer.cancelAtYield = 4;
-
-    const SearchOutcome outcome =
-        runSearch({QStringLiteral("C:\\big"), QStringLiteral("txt"), QString(), true, true}, observer, {}, clock);
+    const SearchOutcome outcome = searchALargeFolderCancellingAtTheFourthYield(drives, observer, 5000, clock);
 
     EXPECT_EQ(outcome.kind, SearchOutcome::Cancelled);
     EXPECT_EQ(observer.yields, 4);
     EXPECT_GT(observer.rows.size(), 0);
     EXPECT_LT(observer.rows.size(), 5000);
+}
+
+TEST_F(SearchWalkTest, AClockSetBackStillLetsTheWindowIn)
+{
+    int64_t wallTime = 1000000;
+    const MillisecondClock clock = [&wallTime] { return wallTime -= 1000; };   // set back again and again
+    const SearchOutcome outcome = searchALargeFolderCancellingAtTheFourthYield(drives, observer, 500, clock);
+
+    EXPECT_EQ(outcome.kind, SearchOutcome::Cancelled);
+    EXPECT_EQ(observer.yields, 4);
+    EXPECT_LT(observer.rows.size(), 500);
 }
 
 TEST_F(SearchWalkTest, LinksAreNotEnteredAndFifosNeverOpened)
@@ -149,7 +175,7 @@ TEST_F(SearchWalkTest, LinksAreNotEnteredAndFifosNeverOpened)
     fs::create_directory_symlink(drives.native(QStringLiteral("C:\\top")), drives.native(QStringLiteral("C:\\top\\loop")));
     ASSERT_EQ(::mkfifo(drives.native(QStringLiteral("C:\\top\\pipe.txt")).c_str(), 0600), 0);
     int checks = 0;
-    const WordCheck counting = [&checks](const QString&, const QByteArray&, int32_t) {
+    const WordCheck counting = [&checks](const QString&, const QByteArray&, int32_t, const StopFlag&) {
         ++checks;
         return 1;
     };
@@ -199,6 +225,312 @@ TEST_F(SearchWalkTest, ASearchOfTheWholeSystemNeverEntersPseudoFileSystemsAndSta
         EXPECT_FALSE(folder == QStringLiteral("D:\\sys") || folder.startsWith(QStringLiteral("D:\\sys\\")))
             << folder.toStdString();
     }
+}
+
+// ---- Tests on several threads -------------------------------------------
+
+// A tree for the content test, described so that its walk order is plain:
+// the folders in the order the walk meets them (breadth-first), each with
+// its files, which the walk takes in byte order of their names.
+struct TreeCase {
+    const char* what;
+    std::vector<QString> folders;
+    std::map<QString, std::vector<std::pair<QString, std::string>>> files;   // folder → name, content
+    std::vector<std::pair<core::FsOp, QString>> faults;
+};
+
+bool holdsNeedle(const std::string& content, bool matchCase)
+{
+    if (matchCase)
+        return content.find("needle") != std::string::npos;
+    std::string upper = content;
+    for (char& c : upper)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return upper.find("NEEDLE") != std::string::npos;
+}
+
+TreeCase manySmallFiles()
+{
+    TreeCase t{"many small files", {}, {}, {}};
+    // C:\t, then its folders d0..d4, then their sub-folders.
+    t.folders.push_back(QStringLiteral("C:\\t"));
+    for (int d = 0; d < 5; ++d)
+        t.folders.push_back(QStringLiteral("C:\\t\\d%1").arg(d));
+    for (int d = 0; d < 5; ++d)
+        t.folders.push_back(QStringLiteral("C:\\t\\d%1\\sub").arg(d));
+    int i = 0;
+    for (const QString& folder : t.folders) {
+        for (int k = 0; k < 40; ++k, ++i) {
+            std::string content = "line " + std::to_string(i) + "\n";
+            if (i % 7 == 0)
+                content += "a needle in it\n";
+            if (i % 11 == 0)
+                content += "a NEEDLE in it\n";
+            if (i % 13 == 0)
+                content.clear();
+            t.files[folder].push_back({QStringLiteral("f%1.txt").arg(k, 3, 10, QLatin1Char('0')), content});
+        }
+    }
+    return t;
+}
+
+TreeCase aFewLargeFiles()
+{
+    TreeCase t{"a few large files", {QStringLiteral("C:\\t")}, {}, {}};
+    std::string large(3 << 20, 'x');
+    auto& files = t.files[QStringLiteral("C:\\t")];
+    files.push_back({QStringLiteral("a.txt"), "needle"});
+    files.push_back({QStringLiteral("big1.bin"), large + "needle"});
+    files.push_back({QStringLiteral("big2.bin"), large});
+    std::string middle = large;
+    middle.replace(middle.size() / 2, 6, "NeEdLe");
+    files.push_back({QStringLiteral("big3.bin"), middle});
+    files.push_back({QStringLiteral("z.txt"), "needle"});
+    return t;
+}
+
+TreeCase matchesAtReadBorders()
+{
+    TreeCase t{"matches at read borders", {QStringLiteral("C:\\t")}, {}, {}};
+    auto& files = t.files[QStringLiteral("C:\\t")];
+    int n = 0;
+    for (size_t border : {size_t(65536), size_t(128 << 10), size_t(256 << 10)}) {
+        for (size_t before : {0, 1, 3, 5, 6}) {
+            std::string text(border + 64, 'x');
+            text.replace(border - before, 6, (n % 2) ? "NEEDLE" : "needle");
+            files.push_back({QStringLiteral("b%1.bin").arg(n++, 2, 10, QLatin1Char('0')), text});
+        }
+        std::string cut(border, 'x');
+        cut.replace(border - 5, 5, "needl");   // the word cut off by the end of the file
+        files.push_back({QStringLiteral("b%1.bin").arg(n++, 2, 10, QLatin1Char('0')), cut});
+    }
+    return t;
+}
+
+TreeCase emptyAndUnreadableFiles()
+{
+    TreeCase t{"empty files and a read that fails", {QStringLiteral("C:\\t")}, {}, {}};
+    auto& files = t.files[QStringLiteral("C:\\t")];
+    for (int k = 0; k < 20; ++k)
+        files.push_back({QStringLiteral("e%1.txt").arg(k, 2, 10, QLatin1Char('0')), k % 5 == 4 ? "needle" : ""});
+    // A read that fails ends that file's test as its end would.
+    files.push_back({QStringLiteral("r.txt"), "needle"});
+    t.faults.push_back({core::FsOp::Read, QStringLiteral("C:\\t\\r.txt")});
+    return t;
+}
+
+TreeCase aFileThatCannotBeOpened()
+{
+    TreeCase t = manySmallFiles();
+    t.what = "a file that cannot be opened";
+    t.faults.push_back({core::FsOp::OpenRead, QStringLiteral("C:\\t\\d2\\f020.txt")});
+    return t;
+}
+
+class SearchThreadsTest : public SearchWalkTest {
+protected:
+    void build(const TreeCase& t)
+    {
+        for (const QString& folder : t.folders)
+            drives.build({folder + u'\\'});
+        for (const auto& [folder, files] : t.files)
+            for (const auto& [name, content] : files)
+                drives.write(folder + u'\\' + name, content);
+        for (const auto& [op, path] : t.faults)
+            core::faults().failOn(op, path, core::FsError::AccessDenied);
+    }
+
+    // What a search must give: the files holding the word, in walk order,
+    // up to a file that cannot be opened, where it ends with -1.
+    static std::pair<SearchOutcome, QStringList> expected(const TreeCase& t, bool matchCase)
+    {
+        QStringList paths;
+        for (const QString& folder : t.folders) {
+            auto files = t.files.at(folder);
+            std::sort(files.begin(), files.end(),
+                      [](const auto& a, const auto& b) { return a.first.toUtf8() < b.first.toUtf8(); });
+            for (const auto& [name, content] : files) {
+                const QString path = folder + u'\\' + name;
+                for (const auto& [op, faulty] : t.faults) {
+                    if (faulty == path && op == core::FsOp::OpenRead)
+                        return {{SearchOutcome::ContentError, -1}, paths};
+                }
+                const bool readFails = std::any_of(t.faults.begin(), t.faults.end(), [&](const auto& f) {
+                    return f.second == path && f.first == core::FsOp::Read;
+                });
+                if (!readFails && holdsNeedle(content, matchCase))
+                    paths.append(path);
+            }
+        }
+        return {{SearchOutcome::Finished, 0}, paths};
+    }
+};
+
+TEST_F(SearchThreadsTest, GiveTheRowsOfOneThreadInWalkOrderWhateverTheirNumber)
+{
+    for (const TreeCase& t : {manySmallFiles(), aFewLargeFiles(), matchesAtReadBorders(), emptyAndUnreadableFiles(),
+                              aFileThatCannotBeOpened()}) {
+        testkit::DriveFixture tree;
+        build(t);
+        for (const bool matchCase : {true, false}) {
+            const auto [outcome, paths] = expected(t, matchCase);
+            QList<SearchResultRow> oneThread;
+            for (const int threads : {1, 2, 3, 8, 64}) {
+                RecordingObserver seen;
+                const SearchOutcome got =
+                    runSearch({QStringLiteral("C:\\t"), QStringLiteral("."), QStringLiteral("needle"), matchCase, true},
+                              seen, libraryWordCheck, {}, threads);
+                const std::string what = std::string(t.what) + ", matchCase " + (matchCase ? "1" : "0") + ", threads "
+                                         + std::to_string(threads);
+                EXPECT_EQ(got.kind, outcome.kind) << what;
+                EXPECT_EQ(got.error, outcome.error) << what;
+                EXPECT_EQ(seen.paths(), paths) << what;
+                if (outcome.kind == SearchOutcome::Finished) {
+                    EXPECT_EQ(seen.folders, QStringList(t.folders.begin(), t.folders.end())) << what;
+                }
+                if (threads == 1) {
+                    oneThread = seen.rows;
+                } else {
+                    EXPECT_EQ(seen.rows, oneThread) << what;   // sizes and dates too
+                }
+            }
+        }
+        SearchWorkers::waitForAllThreadsToEnd();
+        core::faults().clear();
+    }
+}
+
+// Stands between the tests and the test's own thread: holds chosen tests
+// until the test lets them go, and says which have begun.
+class TestGate {
+public:
+    void begun(const QString& path)
+    {
+        const std::lock_guard lock(mutex_);
+        begun_.append(path);
+        changed_.notify_all();
+    }
+    // Waits until the condition holds; false when it never does (the code
+    // under test waits on what it must not), so that nothing hangs.
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), condition);
+    }
+    void open()
+    {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    bool isOpen() const { return open_; }
+    bool hasBegun(const QString& path) const { return begun_.contains(path); }
+
+    void note(const std::function<void()>& change)
+    {
+        const std::lock_guard lock(mutex_);
+        change();
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QStringList begun_;
+    bool open_ = false;
+};
+
+TEST_F(SearchThreadsTest, RowsKeepWalkOrderWhenLaterTestsEndFirst)
+{
+    drives.build({QStringLiteral("C:\\w\\a1.txt=x"), QStringLiteral("C:\\w\\a2.txt=x"), QStringLiteral("C:\\w\\a3.txt=x"),
+                  QStringLiteral("C:\\w\\a4.txt=x"), QStringLiteral("C:\\w\\sub\\b.txt=x")});
+    // a1 to a3 end only after a4, the last of the folder, has ended.
+    TestGate gate;
+    bool lastEnded = false;
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<int> onWindowThread{0};
+    const WordCheck check = [&](const QString& path, const QByteArray&, int32_t, const StopFlag&) -> int32_t {
+        if (std::this_thread::get_id() == windowThread)
+            onWindowThread.fetch_add(1);
+        if (path.endsWith(QStringLiteral("a4.txt"))) {
+            gate.note([&] { lastEnded = true; });
+            return 1;
+        }
+        if (path.contains(QStringLiteral("\\a")) && !gate.waitFor([&] { return lastEnded; }))
+            return -9;
+        return 1;
+    };
+    const SearchOutcome outcome = runSearch(
+        {QStringLiteral("C:\\w"), QStringLiteral("txt"), QStringLiteral("x"), true, true}, observer, check, {}, 4);
+    EXPECT_EQ(outcome.kind, SearchOutcome::Finished);
+    EXPECT_EQ(observer.paths(), (QStringList{QStringLiteral("C:\\w\\a1.txt"), QStringLiteral("C:\\w\\a2.txt"),
+                                             QStringLiteral("C:\\w\\a3.txt"), QStringLiteral("C:\\w\\a4.txt"),
+                                             QStringLiteral("C:\\w\\sub\\b.txt")}));
+    EXPECT_EQ(onWindowThread.load(), 0) << "no test runs on the caller's thread";
+}
+
+TEST_F(SearchThreadsTest, ACancelDuringALongTestEndsTheSearchAtOnceAndDropsTheAnswersStillToCome)
+{
+    drives.build({QStringLiteral("C:\\w\\a.txt=x"), QStringLiteral("C:\\w\\big.bin=x"), QStringLiteral("C:\\w\\c.txt=x"),
+                  QStringLiteral("C:\\w\\sub\\d.txt=x")});
+    // big.bin's test lasts until the test lets it go, which is only after the
+    // search has returned: the search must never wait for it.
+    TestGate gate;
+    std::atomic<bool> stopSeen{false};
+    std::atomic<bool> longTestEnded{false};
+    const WordCheck check = [&](const QString& path, const QByteArray&, int32_t, const StopFlag& stop) -> int32_t {
+        if (!path.endsWith(QStringLiteral("big.bin")))
+            return 1;
+        gate.begun(path);
+        const bool letGo = gate.waitFor([&] { return gate.isOpen(); });
+        stopSeen = stop.raised();
+        longTestEnded = true;
+        return letGo ? 1 : -9;   // found, but no one wants it any more
+    };
+    // Each look at the clock is 10 ms of work; the yields are noted on it.
+    int64_t fakeTime = 0;
+    std::vector<int64_t> yieldTimes;
+    const MillisecondClock clock = [&fakeTime] { return fakeTime += 10; };
+    class CancellingObserver : public RecordingObserver {
+    public:
+        CancellingObserver(TestGate& gate, std::vector<int64_t>& times, const int64_t& time)
+            : gate(gate), times(times), time(time)
+        {
+        }
+        void searchingFolder(const QString& folder) override
+        {
+            RecordingObserver::searchingFolder(folder);
+            times.push_back(time);
+        }
+        void yield() override
+        {
+            RecordingObserver::yield();
+            times.push_back(time);
+            // The user cancels at the third yield inside the long test.
+            if (gate.hasBegun(QStringLiteral("C:\\w\\big.bin")) && ++yieldsInside == 3)
+                cancelled = true;
+        }
+        bool cancelRequested() override { return cancelled; }
+        TestGate& gate;
+        std::vector<int64_t>& times;
+        const int64_t& time;
+        int yieldsInside = 0;
+        bool cancelled = false;
+    } cancelling(gate, yieldTimes, fakeTime);
+
+    const SearchOutcome outcome = runSearch(
+        {QStringLiteral("C:\\w"), QStringLiteral("."), QStringLiteral("x"), true, true}, cancelling, check, clock, 4);
+    EXPECT_FALSE(longTestEnded) << "the search returned while the long test went on";
+    gate.open();
+    SearchWorkers::waitForAllThreadsToEnd();
+
+    EXPECT_EQ(outcome.kind, SearchOutcome::Cancelled);
+    EXPECT_EQ(cancelling.yieldsInside, 3) << "the search ended at the yield that saw the cancel";
+    EXPECT_EQ(cancelling.paths(), QStringList{QStringLiteral("C:\\w\\a.txt")})
+        << "big.bin's answer and the ones after it are dropped";
+    EXPECT_TRUE(stopSeen) << "the long test was told to stop";
+    for (size_t i = 1; i < yieldTimes.size(); ++i)
+        EXPECT_LE(yieldTimes[i] - yieldTimes[i - 1], 100) << "yield " << i;
 }
 
 }  // namespace
