@@ -72,6 +72,10 @@ private:
 
 // Whole listing, for callers that want a vector.
 std::vector<FindData> listFolder(const QString& pattern, unsigned fields, Error* err = nullptr);
+// Whether an enumeration of the folder ("C:\dir" or "C:\dir\") could
+// start, found without reading an entry; *err says why not (AccessDenied
+// for a folder the user may not read).
+bool canListFolder(const QString& folderPath, Error* err = nullptr);
 
 // Look-ups.
 std::optional<FindData> fileInfo(const QString& path, Error* err = nullptr);   // lstat, link shown as its target kind

@@ -125,6 +125,30 @@ bool FindEnumeration::State::deliver(const Entry& e, FindData& out) const
     return true;
 }
 
+namespace {
+
+// Opens a folder for reading its entries: the descriptor, or -1 with *err
+// set. The caller has consulted the fault injector.
+int openFolder(const QString& folderPath, std::string& native, Error* err)
+{
+    if (!detail::resolve(folderPath, native, err))
+        return -1;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        detail::failErrno(err, folderPath, errno);
+    return fd;
+}
+
+// openFolder for a caller that names the folder itself: the fault
+// injector is consulted first.
+int openNamedFolder(const QString& folderPath, Error* err)
+{
+    std::string native;
+    return detail::passFault(FsOp::Enumerate, folderPath, err) ? openFolder(folderPath, native, err) : -1;
+}
+
+}  // namespace
+
 FindEnumeration::~FindEnumeration() = default;
 
 std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, unsigned fields, Error* err)
@@ -155,18 +179,11 @@ std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, u
             return nullptr;
         }
     }
-    std::string native;
-    if (!detail::resolve(folderPath, native, err))
-        return nullptr;
-
     auto state = std::make_unique<State>();
     state->fields = fields;
-    state->folderNative = native;
-    state->dirfd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (state->dirfd < 0) {
-        detail::failErrno(err, folderPath, errno);
+    state->dirfd = openFolder(folderPath, state->folderNative, err);
+    if (state->dirfd < 0)
         return nullptr;
-    }
     ::fstat(state->dirfd, &state->folderStat);
 
     const WildcardPattern wildcard(mask);
@@ -220,6 +237,16 @@ std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, u
     std::unique_ptr<FindEnumeration> e(new FindEnumeration);
     e->state_ = std::move(state);
     return e;
+}
+
+bool canListFolder(const QString& folderPath, Error* err)
+{
+    const int fd = openNamedFolder(folderPath, err);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (err) *err = Error{};
+    return true;
 }
 
 bool FindEnumeration::next(FindData& out)

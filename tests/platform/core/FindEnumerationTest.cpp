@@ -195,4 +195,32 @@ TEST_F(FindEnumerationTest, FaultOnEnumerateFailsTheFolder)
     EXPECT_TRUE(FindEnumeration::open(QStringLiteral("C:\\dir\\*.*"), FindEnumeration::NameOnly));   // used up
 }
 
+TEST_F(FindEnumerationTest, CanListFolderSaysWhyNot)
+{
+    drives.build({"C:\\dir\\", "C:\\locked\\", "C:\\file=1"});
+    faults().failOn(FsOp::Enumerate, QStringLiteral("C:\\locked"), FsError::AccessDenied);
+    const struct {
+        const char* folder;
+        FsError why;
+    } cases[] = {
+        {"C:\\dir", FsError::None},
+        {"C:\\dir\\", FsError::None},
+        {"C:\\", FsError::None},
+        {"C:\\locked\\", FsError::AccessDenied},
+        {"C:\\missing", FsError::NotFound},
+        {"C:\\file", FsError::NotFound},
+        {"Q:\\", FsError::BadPath},
+    };
+    for (const auto& c : cases) {
+        Error err;
+        err.code = FsError::Io;
+        EXPECT_EQ(canListFolder(QString::fromLatin1(c.folder), &err), c.why == FsError::None) << c.folder;
+        EXPECT_EQ(err.code, c.why) << c.folder;
+    }
+    drives.ejectDisk(u'C');
+    Error err;
+    EXPECT_FALSE(canListFolder(QStringLiteral("C:\\"), &err));
+    EXPECT_EQ(err.code, FsError::NotReady);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/launcher/windows/RancherForm.h"
 
+#include "platform/core/FaultInjector.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -132,6 +133,25 @@ TEST_F(StartUp, NoDriveOfTheWindowsDirectoryLeavesTheListEmpty)
     EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
     EXPECT_EQ(form.ListedNode.Index(), 1);
     EXPECT_TRUE(noMessagesSinceStart());
+}
+
+// A folder of the Windows drive's root that the user may not read must
+// not hold up the start with a message: the window shows at once.
+TEST_F(StartUp, AFolderTheUserMayNotReadInTheWindowsDriveRaisesNothing)
+{
+    drives.build({QStringLiteral("C:\\locked\\inner\\"), QStringLiteral("C:\\open\\inner\\")});
+    core::faults().failOn(core::FsOp::Enumerate, QStringLiteral("C:\\locked"), core::FsError::AccessDenied);
+
+    start();
+
+    const ui::Node c = driveNode(u'C');
+    EXPECT_TRUE(c.Expanded());
+    EXPECT_EQ(child(c, QStringLiteral("locked")).Children(), 0);
+    EXPECT_EQ(child(c, QStringLiteral("open")).Children(), 1);
+    EXPECT_TRUE(row(QStringLiteral("locked")));
+    // Nothing asked but the missing settings file.
+    for (const testkit::Question& asked : dialogs.log())
+        EXPECT_TRUE(asked.text.startsWith(QStringLiteral("イニシャルファイルが見つかりません．"))) << asked.describe().toStdString();
 }
 
 class RemovableNotReady : public MainWindowTest {
