@@ -211,7 +211,12 @@ void Form1::listOnUserClick()
 void Form1::listAfterStartUp()
 {
     startUpListingPending_ = true;
-    QTimer::singleShot(0, ListView1.widget(), [this] { finishStartUpListing(); });
+    QTimer::singleShot(0, ListView1.widget(), [this] {
+        // What the window's show has set going (its first paint) comes
+        // first; the listing of a large folder waits on its reading.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        finishStartUpListing();
+    });
 }
 
 void Form1::finishStartUpListing()
