@@ -17,6 +17,7 @@
 //   mainwindow_bench [list|mixed|stall|startup|expand|all] [--files N] [--subfolders M]
 //                    [--stall-files S] [--folders F] [--rounds R] [--dir FOLDER]
 #include "BenchUtil.h"
+#include "NoQuestions.h"
 #include "app/main/form1/Form1.h"
 
 #include "platform/core/DriveMap.h"
@@ -95,26 +96,6 @@ void makeFolders(const fs::path& root, int count)
             fs::create_directories(root / name / "inner");
     }
 }
-
-// The dialog service of the running program would open windows. The bench
-// starts without a settings file, which the start-up reports; any other
-// question would be a fault of the bench.
-class NoQuestions : public ui::DialogService {
-public:
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        if (prompt.startsWith(QStringLiteral("イニシャルファイルが見つかりません．")))
-            return ui::vbOK;
-        std::fprintf(stderr, "unexpected question: %s\n", prompt.toLocal8Bit().constData());
-        std::exit(1);
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const ui::FileDialogRequest&) override { return {}; }
-    std::optional<QString> saveFile(const ui::FileDialogRequest&) override { return {}; }
-    std::optional<uint32_t> chooseColor(uint32_t) override { return {}; }
-    void runModal(ui::ModalWindow& window) override { window.endModal(); }
-    void yield() override { QCoreApplication::processEvents(); }
-};
 
 // A started main window over C: (the Windows directory and the big folder)
 // and D: (the drive of many folders).
@@ -378,7 +359,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     core::setDriveMap(core::DriveMap::fromEnvironment());
-    NoQuestions questions;
+    bench::NoQuestions questions;
     ui::setDialogService(&questions);
     ui::Application::setEndHandler([] {});
 

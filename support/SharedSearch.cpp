@@ -27,7 +27,29 @@ void SharedSearch::close()
 {
     search_.reset();
     fields_ = 0;
+    pattern_.clear();
     folder_.clear();
+    lastName_.clear();
+}
+
+bool SharedSearch::next(core::FindData& entry)
+{
+    if (!search_->next(entry))
+        return false;
+    lastName_ = entry.name;
+    return true;
+}
+
+bool SharedSearch::listFilesToo(int32_t mask)
+{
+    if (!(fields_ & FindEnumeration::FoldersOnly))
+        return true;
+    auto full = FindEnumeration::open(pattern_, fieldsForMask(mask));
+    if (!full || !full->skipPast(lastName_))
+        return false;
+    search_ = std::move(full);
+    fields_ = fieldsForMask(mask);
+    return true;
 }
 
 bool SharedSearch::start(const char* pattern, unsigned fields)
@@ -40,6 +62,7 @@ bool SharedSearch::start(const char* pattern, unsigned fields)
     if (!search_)
         return false;
     fields_ = fields;
+    pattern_ = *path;
     folder_ = core::parentOf(*path);
     return true;
 }
@@ -84,10 +107,12 @@ int32_t SharedSearch::reportFile(const core::FindData& entry, char* name, char* 
 
 int32_t SharedSearch::dirFind(const char* pattern, char* name)
 {
-    if (!start(pattern, FindEnumeration::NameOnly))
+    // Folders are told by their directory records: the files of a large
+    // folder cost no status read.
+    if (!start(pattern, FindEnumeration::NameOnly | FindEnumeration::FoldersOnly))
         return -1;
     core::FindData entry;
-    if (!search_->next(entry)) {
+    if (!next(entry)) {
         close();
         return -1;
     }
@@ -102,7 +127,7 @@ int32_t SharedSearch::dirFindNext(char* name)
     if (!search_)
         return 0;
     core::FindData entry;
-    while (search_->next(entry)) {
+    while (next(entry)) {
         if (name && entry.name.size() <= kMaxNameBytes && passesFolderFilter(entry.attributes, entry.name)) {
             writeName(entry.name, name);
             return 1;
@@ -117,7 +142,7 @@ int32_t SharedSearch::fileFind(const char* pattern, char* name, char* date, int3
     if (!start(pattern, fieldsForMask(mask)))
         return -1;
     core::FindData entry;
-    if (!search_->next(entry)) {
+    if (!next(entry)) {
         close();
         return -1;
     }
@@ -131,7 +156,7 @@ int32_t SharedSearch::fileFindNext(char* name, char* date, int32_t mask)
     if (!search_)
         return -1;
     core::FindData entry;
-    while (search_->next(entry)) {
+    while (listFilesToo(mask) && next(entry)) {
         if (name && date && fileEntryPasses(entry, mask))
             return reportFile(entry, name, date);
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace fshelp {
 
@@ -25,6 +26,12 @@ public:
 private:
     bool start(const char* pattern, unsigned fields);
     void close();
+    // The open search's next entry, noting its name.
+    bool next(core::FindData& entry);
+    // A search that a folder start opened holds no files but the first
+    // entry: a file continuation goes on in a full listing of the same
+    // pattern, after the entry delivered last. False when it cannot.
+    bool listFilesToo(int32_t mask);
     // Fills what the open search did not read for this entry; false when
     // the entry vanished meanwhile.
     bool complete(core::FindData& entry, unsigned fields);
@@ -33,7 +40,9 @@ private:
 
     std::unique_ptr<core::FindEnumeration> search_;
     unsigned fields_ = 0;
+    QString pattern_;
     QString folder_;
+    std::string lastName_;
     FileDateText dates_;
 };
 

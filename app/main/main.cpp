@@ -1,59 +1,17 @@
-// tavo5: the file manager. Sets up the platform (drives, program folder,
-// Windows directory, shipped files, recent documents), then loads the main
-// window, whose load handler does the rest of the start-up.
-//
-// The files that ship with the program are found in "shipped" beside the
-// executable (the build copies them there; an installation puts them
-// there too), or in TAVO_SHIPPED when that is set.
+// tavo5: the file manager. Sets up the platform (setUpProgram), then loads
+// the main window, whose load handler does the rest of the start-up.
 #include "app/state/AppState.h"
+#include "app/main/ProgramSetUp.h"
 #include "app/main/form1/Form1.h"
-#include "app/fshelpbind/FshelpLibrary.h"
 
-#include "platform/core/DriveMap.h"
-#include "platform/core/ProgramFolder.h"
-#include "platform/core/RecentFiles.h"
-#include "platform/core/WindowsFolder.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DialogService.h"
 
 #include <QApplication>
-#include <QDir>
-
-namespace {
-
-std::string shippedFolder()
-{
-    const QByteArray fromEnvironment = qgetenv("TAVO_SHIPPED");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment.toStdString();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("shipped")).toStdString();
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tavo5"));
-    // Standard dialogs and buttons in the program's language.
-    ui::Application::installJapaneseTranslations();
-
-    core::setDriveMap(core::DriveMap::fromEnvironment());
-    // Each of these may fail (a read-only home, no recently-used list); the
-    // program still starts, and the handlers that need the folders report
-    // their own failures.
-    core::setUpProgramFolder();
-    // A save killed before its rename leaves its temporary file behind.
-    core::removeStaleSaveFiles();
-    core::setUpWindowsFolder();
-    core::installShippedFiles(shippedFolder());
-    core::syncRecentLinks();
-
-    ui::Application::installDesktopServices();
-    ui::Application::setTitle(QStringLiteral("Tavoファイル管理"));
-    FshelpLibrary::instance().setDiskPrompt([](const QString& text, const QString& caption) {
-        return ui::MsgBox(text, ui::vbOKCancel, caption) == ui::vbOK ? 1 : 2;
-    });
+    setUpProgram();
 
     // End: every window goes with the event loop. The start-up itself may
     // end the program (a broken settings file), before the loop runs.

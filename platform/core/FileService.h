@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -51,7 +52,14 @@ public:
     // last-write time and the read-only bit (one fstatat per entry, two for
     // links). FullAttributes: also hidden, system and archive as stored (one
     // extended-attribute read per entry).
-    enum Fields : unsigned { NameOnly = 0, SizeAndTime = 1, FullAttributes = 2, All = 3 };
+    // FoldersOnly, added to any of them: only the folders (links to
+    // folders among them) are listed, and of the files only the first in
+    // name order, so that a caller who judges the first entry alone judges
+    // the one the full listing starts with. The files are passed over on
+    // their directory records (a status read only where the record does not
+    // tell the type): a large folder of files costs one read of its names,
+    // with no sort of the files.
+    enum Fields : unsigned { NameOnly = 0, SizeAndTime = 1, FullAttributes = 2, All = 3, FoldersOnly = 4 };
 
     ~FindEnumeration();
     // nullptr when nothing matches or the folder cannot be read; *err says why.
@@ -63,6 +71,10 @@ public:
     // waiting on the file system). Setting stop ends the reading early;
     // the entries read by then are delivered.
     std::vector<FindData> rest(unsigned threads, const std::atomic<bool>* stop = nullptr);
+    // Moves on past the entry of that name, delivering nothing: the next
+    // entry is the one after it. False (and at the end) when no entry left
+    // has that name.
+    bool skipPast(std::string_view name);
 
 private:
     FindEnumeration() = default;
@@ -72,6 +84,14 @@ private:
 
 // Whole listing, for callers that want a vector.
 std::vector<FindData> listFolder(const QString& pattern, unsigned fields, Error* err = nullptr);
+// Whether an enumeration of the folder ("C:\dir" or "C:\dir\") could
+// start, found without reading an entry; *err says why not (AccessDenied
+// for a folder the user may not read).
+bool canListFolder(const QString& folderPath, Error* err = nullptr);
+// Whether the folder holds an entry that an enumeration of it would list
+// ("." and ".." not counted), read only as far as the first such entry.
+// False when the folder cannot be read (*err says why).
+bool folderHasEntries(const QString& folderPath, Error* err = nullptr);
 
 // Look-ups.
 std::optional<FindData> fileInfo(const QString& path, Error* err = nullptr);   // lstat, link shown as its target kind

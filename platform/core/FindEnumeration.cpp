@@ -47,6 +47,11 @@ struct FindEnumeration::State {
     }
 
     std::string_view nameOf(const Entry& e) const { return std::string_view(arena).substr(e.offset, e.length); }
+    void add(std::string_view name, EntryKind kind, bool isLink)
+    {
+        entries.push_back({static_cast<uint32_t>(arena.size()), static_cast<uint32_t>(name.size()), kind, isLink});
+        arena.append(name);
+    }
     bool deliver(const Entry& e, FindData& out) const;
 };
 
@@ -125,6 +130,89 @@ bool FindEnumeration::State::deliver(const Entry& e, FindData& out) const
     return true;
 }
 
+namespace {
+
+// Whether an entry is listed at all: the mask matches it and a program
+// path can hold its name (other names are left alone entirely).
+bool listable(std::string_view name, const WildcardPattern& wildcard)
+{
+    return wildcard.matches(name) && utf8::isShowableName(name);
+}
+
+// Opens a folder for reading its entries: the descriptor, or -1 with *err
+// set. The caller has consulted the fault injector.
+int openFolder(const QString& folderPath, std::string& native, Error* err)
+{
+    if (!detail::resolve(folderPath, native, err))
+        return -1;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        detail::failErrno(err, folderPath, errno);
+    return fd;
+}
+
+// openFolder for a caller that names the folder itself: the fault
+// injector is consulted first.
+int openNamedFolder(const QString& folderPath, Error* err)
+{
+    std::string native;
+    return detail::passFault(FsOp::Enumerate, folderPath, err) ? openFolder(folderPath, native, err) : -1;
+}
+
+// Hands each entry of the open folder but "." and ".." to visit, in the
+// order the file system gives them, until visit returns false. False on a
+// read error.
+template <class Visit>
+bool readEntries(int dirfd, const QString& folderPath, Error* err, Visit&& visit)
+{
+    alignas(dirent64) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::getdents64(dirfd, buffer, sizeof buffer);
+        if (n < 0)
+            return detail::failErrno(err, folderPath, errno);
+        if (n == 0)
+            return true;
+        for (ssize_t pos = 0; pos < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + pos);
+            pos += d->d_reclen;
+            const std::string_view name(d->d_name);
+            if (name == "." || name == "..")
+                continue;
+            if (!visit(*d))
+                return true;
+        }
+    }
+}
+
+// Of the files that a folder-only listing passes over, the one that comes
+// first in name order: the full listing's first entry may be that file. A
+// file costs one look at its directory record and, while it could still
+// come first, one comparison.
+class FirstFile {
+public:
+    void consider(std::string_view name, bool isLink, const WildcardPattern& wildcard)
+    {
+        if ((found_ && name >= name_) || !listable(name, wildcard))
+            return;
+        name_.assign(name);
+        isLink_ = isLink;
+        found_ = true;
+    }
+    template <class Add>
+    void addTo(Add&& add) const
+    {
+        if (found_)
+            add(std::string_view(name_), EntryKind::File, isLink_);
+    }
+
+private:
+    std::string name_;
+    bool isLink_ = false;
+    bool found_ = false;
+};
+
+}  // namespace
+
 FindEnumeration::~FindEnumeration() = default;
 
 std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, unsigned fields, Error* err)
@@ -155,45 +243,40 @@ std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, u
             return nullptr;
         }
     }
-    std::string native;
-    if (!detail::resolve(folderPath, native, err))
-        return nullptr;
-
     auto state = std::make_unique<State>();
-    state->fields = fields;
-    state->folderNative = native;
-    state->dirfd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (state->dirfd < 0) {
-        detail::failErrno(err, folderPath, errno);
+    state->fields = fields & ~FoldersOnly;
+    state->dirfd = openFolder(folderPath, state->folderNative, err);
+    if (state->dirfd < 0)
         return nullptr;
-    }
     ::fstat(state->dirfd, &state->folderStat);
 
     const WildcardPattern wildcard(mask);
-    alignas(dirent64) char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::getdents64(state->dirfd, buffer, sizeof buffer);
-        if (n < 0) {
-            detail::failErrno(err, folderPath, errno);
-            return nullptr;
+    const bool foldersOnly = fields & FoldersOnly;
+    FirstFile firstFile;
+    const int dirfd = state->dirfd;
+    auto add = [&state](std::string_view name, EntryKind kind, bool isLink) { state->add(name, kind, isLink); };
+    const bool read = readEntries(dirfd, folderPath, err, [&](const dirent64& d) {
+        const std::string_view name(d.d_name);
+        // A regular file needs no status read to be passed over.
+        if (foldersOnly && d.d_type == DT_REG) {
+            firstFile.consider(name, false, wildcard);
+            return true;
         }
-        if (n == 0) break;
-        for (ssize_t pos = 0; pos < n;) {
-            const auto* d = reinterpret_cast<const dirent64*>(buffer + pos);
-            pos += d->d_reclen;
-            const std::string_view name(d->d_name);
-            if (name == "." || name == "..") continue;
-            if (!wildcard.matches(name)) continue;
-            // Names a program path cannot hold are left alone entirely.
-            if (!utf8::isShowableName(name)) continue;
-            EntryKind kind;
-            bool isLink;
-            if (!classify(state->dirfd, d->d_name, d->d_type, kind, isLink)) continue;
-            state->entries.push_back({static_cast<uint32_t>(state->arena.size()),
-                                      static_cast<uint32_t>(name.size()), kind, isLink});
-            state->arena.append(name);
-        }
-    }
+        if (!listable(name, wildcard))
+            return true;
+        EntryKind kind;
+        bool isLink;
+        if (!classify(dirfd, d.d_name, d.d_type, kind, isLink))
+            return true;
+        if (foldersOnly && kind == EntryKind::File)
+            firstFile.consider(name, isLink, wildcard);
+        else
+            add(name, kind, isLink);
+        return true;
+    });
+    if (!read)
+        return nullptr;
+    firstFile.addTo(add);
 
     const State& s = *state;
     std::sort(state->entries.begin(), state->entries.end(),
@@ -220,6 +303,42 @@ std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, u
     std::unique_ptr<FindEnumeration> e(new FindEnumeration);
     e->state_ = std::move(state);
     return e;
+}
+
+bool FindEnumeration::skipPast(std::string_view name)
+{
+    if (!state_) return false;
+    while (state_->position < state_->entries.size())
+        if (state_->nameOf(state_->entries[state_->position++]) == name)
+            return true;
+    return false;
+}
+
+bool canListFolder(const QString& folderPath, Error* err)
+{
+    const int fd = openNamedFolder(folderPath, err);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool folderHasEntries(const QString& folderPath, Error* err)
+{
+    const int fd = openNamedFolder(folderPath, err);
+    if (fd < 0)
+        return false;
+    bool found = false;
+    const bool read = readEntries(fd, folderPath, err, [&](const dirent64& d) {
+        EntryKind kind;
+        bool isLink;
+        found = utf8::isShowableName(d.d_name) && classify(fd, d.d_name, d.d_type, kind, isLink);
+        return !found;
+    });
+    ::close(fd);
+    if (read && err) *err = Error{};
+    return found;
 }
 
 bool FindEnumeration::next(FindData& out)

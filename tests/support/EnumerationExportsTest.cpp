@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,23 @@ TEST_F(Enumeration, RootFirstEntryDecidesTheStart)
         }
         EXPECT_EQ(remainingFolders(), c.rest);
     }
+}
+
+// A folder search passes over the files on their directory records; a
+// file continuation of it still goes on with the files after the entry
+// the search reached, in order, with their sizes.
+TEST_F(Enumeration, AFileContinuationOfAFolderSearchGoesOnWithTheFiles)
+{
+    drives.build({"C:\\a.txt=x", "C:\\bdir\\", "C:\\c.txt=xy", "C:\\ddir\\", "C:\\e.txt=xyz"});
+    CallerBuffer first(512), second(512);
+    ASSERT_EQ(lib().DirFind("C:\\*.*", first.data()), 0);   // the first entry is a.txt
+    ASSERT_EQ(lib().DirFindN(second.data()), 1);
+    EXPECT_EQ(second.text(), "bdir");
+    std::vector<std::pair<std::string, int32_t>> sized;
+    for (const Listed& file : remainingFiles(39))
+        sized.emplace_back(file.name, file.size);
+    EXPECT_EQ(sized, (std::vector<std::pair<std::string, int32_t>>{{"c.txt", 2}, {"e.txt", 3}}));
+    EXPECT_EQ(lib().DirFindKill(), -1);
 }
 
 TEST_F(Enumeration, NothingToEnumerateWritesNothing)

@@ -418,6 +418,9 @@ public:
     void DrawListView1() override;
     // The status frame of a folder whose read failed and whose list is empty.
     void describeEmptyListing(const ui::Node& folder);
+    // The folder's contents cannot be read: the error message, naming the
+    // folder (given as "C:\dir\") on a second line when there is one.
+    void showFolderInfoError(const QString& folderPrefix);
     void ListView1_ColumnClick(ui::ColumnHeader ColumnHeader);
     void Rancher_Click();
     // DrawListView1 for a folder the user's own click chose: the window

@@ -129,6 +129,10 @@ void Form1::DrawListView1()
             node.setSelectedImage(ListedFolderImage);
         AllFileSize.setCaption(FolderTotalText(files->totalBytes, int64_t(files->rows.size())));
         ListView1_ColumnClick(ListView1.ColumnHeaders(ListSortColumn));
+        // Listed beside its siblings, such a folder showed no children and
+        // raised nothing; opening it says why it stays empty.
+        if (files->unreadable)
+            showFolderInfoError(prefix);
     } catch (const std::exception&) {
         if (prefix.size() == 3) {
             ui::MsgBox(QStringLiteral("指定されたドライブ [") + prefix + QStringLiteral("] の準備が出来ていません．"));
@@ -153,6 +157,15 @@ void Form1::describeEmptyListing(const ui::Node& folder)
     const auto space = prefix.isEmpty() ? std::nullopt : core::diskSpace(prefix.at(0));
     DriveVolume.setCaption(DriveVolumeText(space ? space->freeBytes : 0));
     AllFileSize.setCaption(FolderTotalText(0, 0));
+}
+
+void Form1::showFolderInfoError(const QString& folderPrefix)
+{
+    QString text = QStringLiteral("フォルダ情報システムエラーです．");
+    // The folder without its closing "\", but a drive root keeps it.
+    if (!folderPrefix.isEmpty())
+        text += u'\r' + (folderPrefix.size() > 3 ? folderPrefix.chopped(1) : folderPrefix);
+    ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical);
 }
 
 std::optional<FileRowList> Form1::readFileRows(const QString& prefix, unsigned refill)
@@ -198,7 +211,12 @@ void Form1::listOnUserClick()
 void Form1::listAfterStartUp()
 {
     startUpListingPending_ = true;
-    QTimer::singleShot(0, ListView1.widget(), [this] { finishStartUpListing(); });
+    QTimer::singleShot(0, ListView1.widget(), [this] {
+        // What the window's show has set going (its first paint) comes
+        // first; the listing of a large folder waits on its reading.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        finishStartUpListing();
+    });
 }
 
 void Form1::finishStartUpListing()

@@ -13,13 +13,10 @@
 #include "app/main/logic/TwinTrees.h"
 
 #include "platform/core/DriveMap.h"
-#include "platform/ui/DialogService.h"
 
 #include <functional>
 
 namespace {
-
-const QString FolderInfoError = QStringLiteral("フォルダ情報システムエラーです．");
 
 // A node's children in display order: one still "...", or two neighbours
 // with the same text, mean the tree no longer matches the folder.
@@ -40,11 +37,14 @@ bool childrenConsistent(const ui::Node& node)
 // then describes that empty folder), a sub-folder that cannot be probed (or
 // a missing support library) gets the error message. True when the read
 // went through and the caller goes on.
-bool readFolderNodes(Form1& form, const ui::Node& folder, const std::function<FolderNodeReader::Outcome()>& read)
+bool readFolderNodes(Form1& form, const ui::Node& folder, const FolderNodeReader& reader,
+                     const std::function<FolderNodeReader::Outcome()>& read)
 {
     FolderNodeReader::Outcome outcome;
+    QString failedFolder;
     try {
         outcome = read();
+        failedFolder = reader.failedFolder();
     } catch (const FshelpUnavailable&) {
         core::logPassedOver(mainLog(), "reading folder nodes");
         outcome = FolderNodeReader::Outcome::ProbeFailed;
@@ -56,7 +56,7 @@ bool readFolderNodes(Form1& form, const ui::Node& folder, const std::function<Fo
         return false;
     }
     if (outcome == FolderNodeReader::Outcome::ProbeFailed) {
-        ui::MsgBox(FolderInfoError, ui::vbOKOnly | ui::vbCritical);
+        form.showFolderInfoError(failedFolder);
         return false;
     }
     return true;
@@ -131,7 +131,7 @@ void Form1::expandFolderNode(ui::Node node, int tree)
 
     if (own.Child().Text() == ExpandPlaceholderText) {
         FolderNodeReader reader(twins);
-        if (!readFolderNodes(*this, own, [&] { return reader.replacePlaceholder(own.Index()); }))
+        if (!readFolderNodes(*this, own, reader, [&] { return reader.replacePlaceholder(own.Index()); }))
             return;
     }
 
@@ -173,7 +173,7 @@ void Form1::mnuNewInfo_Click()
         RefreshRequest = false;
 
     FolderNodeReader reader(twins);
-    if (!readFolderNodes(*this, target, [&] { return reader.readChildren(targetIndex); }))
+    if (!readFolderNodes(*this, target, reader, [&] { return reader.readChildren(targetIndex); }))
         return;
 
     twins.sort(targetIndex);

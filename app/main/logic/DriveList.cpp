@@ -34,13 +34,7 @@ QStringList DriveListEntries(const core::DriveMap& map)
 
 bool DriveRootHasEntries(QChar letter)
 {
-    const QString pattern = QString(letter) + QStringLiteral(":\\*.*");
-    auto search = core::FindEnumeration::open(pattern, core::FindEnumeration::NameOnly);
-    if (!search)
-        return false;
-    core::FindData entry;
-    while (search->next(entry))
-        if (entry.name != "." && entry.name != "..")
-            return true;
-    return false;
+    // Read only up to the first entry: a root of many files costs no more
+    // than an empty one.
+    return core::folderHasEntries(QString(letter) + QStringLiteral(":\\"));
 }

@@ -37,9 +37,12 @@ bool listed(const core::FindData& entry, int mask)
 FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, int mask, const std::atomic<bool>& stop)
 {
     FileRowList list;
-    const auto search = core::FindEnumeration::open(folderPrefix + pattern, fieldsForMask(mask));
-    if (!search)
+    core::Error why;
+    const auto search = core::FindEnumeration::open(folderPrefix + pattern, fieldsForMask(mask), &why);
+    if (!search) {
+        list.unreadable = why.code == core::FsError::AccessDenied;
         return list;
+    }
     fshelp::FileDateText dates;
     // The date buffer as the file list hands it over: 20 blanks, of which
     // the library writes 17 bytes, a NUL among them unless the time cannot

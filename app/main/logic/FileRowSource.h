@@ -30,11 +30,12 @@ struct FileRow {
 struct FileRowList {
     std::vector<FileRow> rows;   // in the library's order
     int64_t totalBytes = 0;
+    bool unreadable = false;     // the user may not read the folder itself
 };
 
 // folderPrefix ends in "\" ("C:\WINDOWS\"), pattern is the list pattern
 // ("*.*"), mask the attribute mask (39 by default). A folder that cannot
-// be read has no rows. Setting stop ends the reading early with the rows
+// be read has no rows (and is unreadable when the user may not read it). Setting stop ends the reading early with the rows
 // read so far.
 FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, int mask,
                          const std::atomic<bool>& stop);

@@ -12,13 +12,16 @@ QString FolderNodeReader::folderPrefixOf(int index) const
 
 bool FolderNodeReader::probe(int index)
 {
-    switch (ProbeSubFolder(folderPrefixOf(index))) {
+    const QString prefix = folderPrefixOf(index);
+    switch (ProbeSubFolder(prefix)) {
     case SubFolderProbe::CannotStart:
+        failedFolder_ = prefix;
         return false;
     case SubFolderProbe::Found:
         trees_.addPlaceholder(index);
         break;
     case SubFolderProbe::None:
+    case SubFolderProbe::Unreadable:
         break;
     }
     return true;

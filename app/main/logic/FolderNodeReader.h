@@ -18,6 +18,8 @@ public:
         CannotStart,   // the node's own folder cannot be enumerated: nothing changed
         ProbeFailed,   // a child's folder cannot be enumerated: the rest go unprobed
     };
+    // A child that the user may not read is no failure: it is shown
+    // without children, and the probes go on.
 
     explicit FolderNodeReader(TwinTrees& trees) : trees_(trees) {}
 
@@ -31,6 +33,8 @@ public:
 
     // The folder path of the active tree's node at index, ending in "\".
     QString folderPrefixOf(int index) const;
+    // After ProbeFailed: the folder of the child whose probe failed, ending in "\".
+    const QString& failedFolder() const { return failedFolder_; }
 
 private:
     // Adds a placeholder under the node at index when its folder has a sub-folder.
@@ -40,4 +44,5 @@ private:
     bool probeAdded(int countBefore, int countAfter);
 
     TwinTrees& trees_;
+    QString failedFolder_;
 };

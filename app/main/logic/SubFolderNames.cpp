@@ -4,6 +4,8 @@
 
 #include "app/fshelpbind/FshelpLibrary.h"
 
+#include "platform/core/FileService.h"
+
 #include <array>
 
 namespace {
@@ -70,8 +72,12 @@ SubFolderProbe ProbeSubFolder(const QString& folderPrefix, FshelpLibrary& librar
 {
     NameBuffer buffer;
     int32_t result = library.DirFind(patternOf(folderPrefix).constData(), buffer.data());
-    if (result == -1)
-        return SubFolderProbe::CannotStart;
+    if (result == -1) {
+        // The library does not say why; the file service does.
+        core::Error why;
+        const bool refused = !core::canListFolder(folderPrefix, &why) && why.code == core::FsError::AccessDenied;
+        return refused ? SubFolderProbe::Unreadable : SubFolderProbe::CannotStart;
+    }
     while (result == 0) {
         result = library.DirFindN(buffer.data());
         if (result != 1)

@@ -21,8 +21,11 @@ std::optional<QStringList> ReadSubFolderNames(const QString& folderPrefix);
 std::optional<QStringList> ReadSubFolderNames(const QString& folderPrefix, FshelpLibrary& library);
 
 // Whether the folder has a sub-folder: stops at the first one (any name
-// counts, "RECYCLED" too) and closes the search at once.
-enum class SubFolderProbe { CannotStart = -1, None = 0, Found = 1 };
+// counts, "RECYCLED" too) and closes the search at once. Unreadable: the
+// user may not read the folder (an everyday thing: another user's home,
+// "lost+found"); CannotStart: it cannot be enumerated for another reason
+// (gone meanwhile, drive not ready).
+enum class SubFolderProbe { CannotStart = -1, None = 0, Found = 1, Unreadable = 2 };
 SubFolderProbe ProbeSubFolder(const QString& folderPrefix);
 SubFolderProbe ProbeSubFolder(const QString& folderPrefix, FshelpLibrary& library);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -193,6 +194,129 @@ TEST_F(FindEnumerationTest, FaultOnEnumerateFailsTheFolder)
     EXPECT_EQ(err.code, FsError::NotReady);
     EXPECT_TRUE(FindEnumeration::open(QStringLiteral("C:\\other\\*.*"), FindEnumeration::NameOnly));
     EXPECT_TRUE(FindEnumeration::open(QStringLiteral("C:\\dir\\*.*"), FindEnumeration::NameOnly));   // used up
+}
+
+// A folder-only listing keeps the folders (links to folders among them)
+// and, of the files, the first in name order, so that its first entry is
+// the full listing's first entry.
+TEST_F(FindEnumerationTest, FoldersOnlyKeepsTheFoldersAndTheFirstFile)
+{
+    const struct {
+        QStringList tree;
+        const char* pattern;
+        Names folderListing;
+    } cases[] = {
+        {{"C:\\b.txt=1", "C:\\a.txt=1", "C:\\c\\", "C:\\d\\"}, "C:\\*.*", {"a.txt", "c", "d"}},
+        {{"C:\\a\\", "C:\\b.txt=1", "C:\\c\\", "C:\\d.txt=1"}, "C:\\*.*", {"a", "b.txt", "c"}},
+        {{"C:\\dir\\f=1", "C:\\dir\\e=1", "C:\\dir\\sub\\"}, "C:\\dir\\*.*", {".", "..", "e", "sub"}},
+        {{"C:\\a.doc=1", "C:\\b.txt=1", "C:\\c.txt\\", "C:\\d\\"}, "C:\\*.txt", {"b.txt", "c.txt"}},
+        {{"C:\\only.txt=1"}, "C:\\*", {"only.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        testkit::DriveFixture fresh(QStringLiteral("C"));
+        fresh.build(c.tree);
+        const QString pattern = QString::fromLatin1(c.pattern);
+        const auto folders = listFolder(pattern, FindEnumeration::NameOnly | FindEnumeration::FoldersOnly);
+        EXPECT_EQ(namesOf(folders), c.folderListing);
+        const auto full = listFolder(pattern, FindEnumeration::NameOnly);
+        ASSERT_FALSE(full.empty());
+        ASSERT_FALSE(folders.empty());
+        EXPECT_EQ(folders.front().name, full.front().name);
+        EXPECT_EQ(folders.front().attributes, full.front().attributes);
+    }
+}
+
+TEST_F(FindEnumerationTest, FoldersOnlyTellsLinksAndPassesOverWhatIsNeverListed)
+{
+    drives.build({"C:\\real\\inside=1", "C:\\m.txt=1"});
+    const std::string root = drives.root(u'C');
+    ASSERT_EQ(::symlink("real", (root + "/linkdir").c_str()), 0);
+    ASSERT_EQ(::symlink("m.txt", (root + "/blink").c_str()), 0);
+    ASSERT_EQ(::mkfifo((root + "/afifo").c_str(), 0644), 0);
+    // Would come first by its bytes, but a program path cannot hold it.
+    ::close(::open((root + "/\x01" "bad").c_str(), O_CREAT | O_WRONLY, 0644));
+
+    const auto list = listFolder(QStringLiteral("C:\\*.*"), FindEnumeration::NameOnly | FindEnumeration::FoldersOnly);
+    ASSERT_EQ(namesOf(list), (Names{"blink", "linkdir", "real"}));
+    EXPECT_TRUE(list[0].isLink);
+    EXPECT_EQ(list[0].attributes & AttrDirectory, 0u);
+    EXPECT_TRUE(list[1].isLink);
+    EXPECT_EQ(list[1].attributes & AttrDirectory, AttrDirectory);
+    EXPECT_FALSE(list[2].isLink);
+}
+
+TEST_F(FindEnumerationTest, SkipPastGoesOnAfterTheNamedEntry)
+{
+    drives.build({"C:\\a=1", "C:\\b\\", "C:\\c=1"});
+    auto e = FindEnumeration::open(QStringLiteral("C:\\*"), FindEnumeration::SizeAndTime);
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(e->skipPast("b"));
+    FindData d;
+    ASSERT_TRUE(e->next(d));
+    EXPECT_EQ(d.name, "c");
+    EXPECT_EQ(d.size, 1);
+    EXPECT_FALSE(e->next(d));
+
+    e = FindEnumeration::open(QStringLiteral("C:\\*"), FindEnumeration::NameOnly);
+    EXPECT_FALSE(e->skipPast("gone"));
+    EXPECT_FALSE(e->next(d));
+}
+
+TEST_F(FindEnumerationTest, CanListFolderSaysWhyNot)
+{
+    drives.build({"C:\\dir\\", "C:\\locked\\", "C:\\file=1"});
+    faults().failOn(FsOp::Enumerate, QStringLiteral("C:\\locked"), FsError::AccessDenied);
+    const struct {
+        const char* folder;
+        FsError why;
+    } cases[] = {
+        {"C:\\dir", FsError::None},
+        {"C:\\dir\\", FsError::None},
+        {"C:\\", FsError::None},
+        {"C:\\locked\\", FsError::AccessDenied},
+        {"C:\\missing", FsError::NotFound},
+        {"C:\\file", FsError::NotFound},
+        {"Q:\\", FsError::BadPath},
+    };
+    for (const auto& c : cases) {
+        Error err;
+        err.code = FsError::Io;
+        EXPECT_EQ(canListFolder(QString::fromLatin1(c.folder), &err), c.why == FsError::None) << c.folder;
+        EXPECT_EQ(err.code, c.why) << c.folder;
+    }
+    drives.ejectDisk(u'C');
+    Error err;
+    EXPECT_FALSE(canListFolder(QStringLiteral("C:\\"), &err));
+    EXPECT_EQ(err.code, FsError::NotReady);
+}
+
+TEST_F(FindEnumerationTest, FolderHasEntriesCountsWhatAListingWouldList)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string& dir)> make;
+        bool entries;
+    } cases[] = {
+        {"empty", [](const std::string&) {}, false},
+        {"a file", [](const std::string& d) { ::close(::open((d + "/f").c_str(), O_CREAT | O_WRONLY, 0644)); }, true},
+        {"a hidden file", [](const std::string& d) { ::close(::open((d + "/.f").c_str(), O_CREAT | O_WRONLY, 0644)); }, true},
+        {"a folder", [](const std::string& d) { ::mkdir((d + "/sub").c_str(), 0755); }, true},
+        {"a dangling link", [](const std::string& d) { (void)::symlink("nowhere", (d + "/l").c_str()); }, true},
+        {"a FIFO only", [](const std::string& d) { ::mkfifo((d + "/p").c_str(), 0644); }, false},
+        {"an unshowable name only",
+         [](const std::string& d) { ::close(::open((d + "/back\\slash").c_str(), O_CREAT | O_WRONLY, 0644)); }, false},
+    };
+    for (const auto& c : cases) {
+        testkit::DriveFixture fresh(QStringLiteral("C"));
+        c.make(fresh.root(u'C'));
+        EXPECT_EQ(folderHasEntries(QStringLiteral("C:\\")), c.entries) << c.what;
+    }
+    drives.build({"C:\\f=1"});
+    faults().failOn(FsOp::Enumerate, QStringLiteral("C:\\"), FsError::NotReady);
+    Error err;
+    EXPECT_FALSE(folderHasEntries(QStringLiteral("C:\\"), &err));
+    EXPECT_EQ(err.code, FsError::NotReady);
 }
 
 }  // namespace

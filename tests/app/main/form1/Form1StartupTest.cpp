@@ -2,7 +2,11 @@
 
 #include "app/launcher/windows/RancherForm.h"
 
+#include "platform/core/FaultInjector.h"
 #include "platform/ui/Screen.h"
+
+#include <QEvent>
+#include <QWindow>
 
 namespace {
 
@@ -132,6 +136,56 @@ TEST_F(StartUp, NoDriveOfTheWindowsDirectoryLeavesTheListEmpty)
     EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
     EXPECT_EQ(form.ListedNode.Index(), 1);
     EXPECT_TRUE(noMessagesSinceStart());
+}
+
+// A folder of the Windows drive's root that the user may not read must
+// not hold up the start with a message: the window shows at once.
+TEST_F(StartUp, AFolderTheUserMayNotReadInTheWindowsDriveRaisesNothing)
+{
+    drives.build({QStringLiteral("C:\\locked\\inner\\"), QStringLiteral("C:\\open\\inner\\")});
+    core::faults().failOn(core::FsOp::Enumerate, QStringLiteral("C:\\locked"), core::FsError::AccessDenied);
+
+    start();
+
+    const ui::Node c = driveNode(u'C');
+    EXPECT_TRUE(c.Expanded());
+    EXPECT_EQ(child(c, QStringLiteral("locked")).Children(), 0);
+    EXPECT_EQ(child(c, QStringLiteral("open")).Children(), 1);
+    EXPECT_TRUE(row(QStringLiteral("locked")));
+    // Nothing asked but the missing settings file.
+    for (const testkit::Question& asked : dialogs.log())
+        EXPECT_TRUE(asked.text.startsWith(QStringLiteral("イニシャルファイルが見つかりません．"))) << asked.describe().toStdString();
+}
+
+// The Windows drive is listed once the window shows: the window's first
+// paint, which its show has set going, comes before the listing reads a
+// folder that may be large.
+TEST_F(StartUp, TheWindowIsExposedBeforeTheStartUpListingBegins)
+{
+    placeWindowsDirectory(u'C');
+    drives.build({QStringLiteral("C:\\a.txt=x")});
+    ui::Application::setEndHandler([this] { ++ends; });
+    expectSettingsMessageIfMissing(dialogs);
+    form.Load();
+    form.Show();
+    ASSERT_TRUE(form.widget()->windowHandle());
+
+    struct ExposeWatch : QObject {
+        Form1& form;
+        int rowsWhenExposed = -1;
+        explicit ExposeWatch(Form1& f) : form(f) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Expose && rowsWhenExposed < 0)
+                rowsWhenExposed = form.ListView1.ListItems.Count();
+            return false;
+        }
+    } watch(form);
+    form.widget()->windowHandle()->installEventFilter(&watch);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watch.rowsWhenExposed, 0);
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("tavo"), QStringLiteral("WINDOWS"), QStringLiteral("a.txt")}));
 }
 
 class RemovableNotReady : public MainWindowTest {

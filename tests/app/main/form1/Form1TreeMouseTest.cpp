@@ -2,6 +2,7 @@
 #include "TreeFormFixture.h"
 
 #include "app/main/logic/SizeTexts.h"
+#include "platform/core/FaultInjector.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
@@ -175,6 +176,33 @@ TEST_F(TreeMouse, ALeftClickListsTheNode)
     EXPECT_EQ(form->LastUsedTree, 2);
     EXPECT_FALSE(state.TreeView2Active);
     EXPECT_TRUE(form->TreeDragArmed);
+}
+
+// A drive whose root holds a folder the user may not read ("/" with
+// "/root" and "/lost+found"): clicks on the drive list it without a word;
+// only a click on that folder itself says, naming it, why it stays empty.
+TEST_F(TreeMouse, OnlyAClickOnAFolderTheUserMayNotReadNamesIt)
+{
+    drives.build({"C:\\locked\\inner\\", "C:\\open\\inner\\", "C:\\f.txt=x"});
+    core::faults().failOn(core::FsOp::Enumerate, "C:\\locked", core::FsError::AccessDenied);
+    loadShown();
+    for (int i = 0; i < 2; ++i) {
+        click(1, driveC(), ui::vbLeftButton);
+        EXPECT_EQ(rows(), QStringList({"locked", "open", "f.txt"}));
+    }
+    EXPECT_TRUE(noMessagesSinceLoad());
+    const ui::Node locked = node1(driveC().Text() + "\\locked");
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked.Children(), 0);
+
+    dialogs.expectMsgBox(QStringLiteral("フォルダ情報システムエラーです．\rc:\\locked"), ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    click(1, locked, ui::vbLeftButton);
+    EXPECT_EQ(form->ListView1.ListItems.Count(), 0);
+    EXPECT_EQ(state.CurrentFolderPath, "c:\\locked");
+    EXPECT_EQ(form->CurrentPath.Caption(), "c:\\locked\\*.*");
+    EXPECT_EQ(form->AllFileSize.Caption(), FolderTotalText(0, 0));
+    EXPECT_EQ(dialogs.log().size(), messagesAtLoad + 1);
 }
 
 TEST_F(TreeMouse, AClickOnAChangeableDriveReReadsIt)

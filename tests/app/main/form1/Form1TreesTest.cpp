@@ -158,17 +158,45 @@ TEST_F(Expansion, ADriveWhoseOnlySubFolderIsRecycledEndsWithoutChildren)
     EXPECT_EQ(f.TreeView2.Nodes(2).Children(), 0);
 }
 
-TEST_F(Expansion, AChildThatCannotBeReadStopsItWithAMessage)
+TEST_F(Expansion, AChildThatCannotBeEnumeratedStopsItWithAMessageNamingIt)
 {
-    // The library returns "B" before "a"; the probe of "a" fails.
+    // The library returns "B" before "a"; the probe of "a", gone meanwhile, fails.
     drives.build({"C:\\B\\x\\", "C:\\a\\x\\", "C:\\c\\x\\"});
     Form1& f = load();
-    core::faults().failOn(core::FsOp::Enumerate, "C:\\a", core::FsError::AccessDenied);
-    dialogs.expectMsgBox(FolderInfoError, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+    core::faults().failOn(core::FsOp::Enumerate, "C:\\a", core::FsError::NotFound);
+    dialogs.expectMsgBox(FolderInfoError + QStringLiteral("\rc:\\a"), ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
     f.TreeView1_Expand(f.TreeView1.Nodes(2));
     // Children kept in the library's order (no sorting), "c" not probed.
     EXPECT_EQ(shape(f.TreeView1.Nodes(2)), QStringList({"B(...)", "a", "c"}));
     expectTwinsAlike();
+}
+
+// Another user's home, "lost+found": everyday folders that the user may
+// not read. Beside their siblings they show without children, and nothing
+// is said, whichever way the parent is read.
+TEST_F(Expansion, AChildTheUserMayNotReadShowsWithoutChildrenAndRaisesNothing)
+{
+    drives.build({"C:\\B\\x\\", "C:\\a\\x\\", "C:\\c\\x\\"});
+    Form1& f = load();
+    core::faults().failOn(core::FsOp::Enumerate, "C:\\a", core::FsError::AccessDenied);
+    const ui::Node c = f.TreeView1.Nodes(2);
+    const QStringList expected({"a", "B(...)", "c(...)"});
+
+    f.TreeView1_Expand(c);
+    EXPECT_EQ(shape(c), expected);
+    expectTwinsAlike();
+
+    f.RefreshNode = c;
+    f.RefreshRequest = true;
+    f.mnuNewInfo_Click();
+    EXPECT_EQ(shape(c), expected);
+    expectTwinsAlike();
+
+    // The list of the drive shows it as a folder.
+    state.CurrentNode = c;
+    f.DrawListView1();
+    EXPECT_EQ(rows(), QStringList({"a", "B", "c"}));
+    EXPECT_TRUE(noMessagesSinceLoad());
 }
 
 TEST_F(Expansion, AFolderThatCannotBeReadKeepsItsPlaceholderAndEmptiesTheList)

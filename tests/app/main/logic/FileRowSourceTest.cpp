@@ -1,6 +1,7 @@
 #include "app/main/logic/FileRowSource.h"
 #include "app/fshelpbind/FshelpLibrary.h"
 
+#include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
 #include "tests/testkit/DriveFixture.h"
 
@@ -135,6 +136,23 @@ TEST_F(FileRows, AnEmptyOrMissingFolderHasNoRows)
     }
     // Nothing is left open in the library.
     EXPECT_EQ(FshelpLibrary::instance().DirFindKill(), -1);
+}
+
+// Only a folder the user may not read tells so: the list names it when
+// it is opened. A missing folder or a drive not ready stays quiet.
+TEST_F(FileRows, OnlyAFolderTheUserMayNotReadIsUnreadable)
+{
+    drives.build({QStringLiteral("C:\\locked\\a.txt=x"), QStringLiteral("C:\\empty\\")});
+    core::faults().failOn(core::FsOp::Enumerate, QStringLiteral("C:\\locked"), core::FsError::AccessDenied);
+    const struct {
+        const char16_t* prefix;
+        bool unreadable;
+    } cases[] = {{u"C:\\locked\\", true}, {u"C:\\empty\\", false}, {u"C:\\missing\\", false}, {u"Q:\\", false}};
+    for (const auto& c : cases) {
+        const FileRowList list = ReadFileRows(QString::fromUtf16(c.prefix), QStringLiteral("*.*"), 39);
+        EXPECT_TRUE(list.rows.empty());
+        EXPECT_EQ(list.unreadable, c.unreadable) << QString::fromUtf16(c.prefix).toStdString();
+    }
 }
 
 TEST_F(FileRows, OddNamesKeepTheirBytes)

@@ -96,13 +96,30 @@ TEST_F(FolderNodeReaderTest, AnUnreadableFolderChangesNothing)
     EXPECT_EQ(tree1(2).Children(), 0);
 }
 
-TEST_F(FolderNodeReaderTest, AnUnreadableChildStopsTheProbesThere)
+TEST_F(FolderNodeReaderTest, AChildThatCannotBeEnumeratedStopsTheProbesThere)
+{
+    drives.build({"C:\\a\\x\\", "C:\\b\\x\\", "C:\\c\\x\\"});
+    // Gone between the parent's listing and its probe.
+    core::faults().failOn(core::FsOp::Enumerate, "C:\\b", core::FsError::NotFound);
+    EXPECT_EQ(reader.readChildren(2), FolderNodeReader::Outcome::ProbeFailed);
+    EXPECT_EQ(reader.failedFolder(), "c:\\b\\");
+    // Every child is added; those probed before the failure have their placeholder.
+    EXPECT_EQ(shape(tree1(2)), QStringList({"a(...)", "b", "c"}));
+    expectTwinsAlike();
+}
+
+TEST_F(FolderNodeReaderTest, AChildTheUserMayNotReadIsNoFailure)
 {
     drives.build({"C:\\a\\x\\", "C:\\b\\x\\", "C:\\c\\x\\"});
     core::faults().failOn(core::FsOp::Enumerate, "C:\\b", core::FsError::AccessDenied);
-    EXPECT_EQ(reader.readChildren(2), FolderNodeReader::Outcome::ProbeFailed);
-    // Every child is added; those probed before the failure have their placeholder.
-    EXPECT_EQ(shape(tree1(2)), QStringList({"a(...)", "b", "c"}));
+    // Read afresh, and in place of a placeholder.
+    EXPECT_EQ(reader.readChildren(2), FolderNodeReader::Outcome::Read);
+    EXPECT_EQ(shape(tree1(2)), QStringList({"a(...)", "b", "c(...)"}));
+    twins.removeChildren(tree1(2));
+    twins.addPlaceholder(2);
+    EXPECT_EQ(reader.replacePlaceholder(2), FolderNodeReader::Outcome::Read);
+    EXPECT_EQ(shape(tree1(2)), QStringList({"a(...)", "b", "c(...)"}));
+    EXPECT_TRUE(reader.failedFolder().isEmpty());
     expectTwinsAlike();
 }
 

@@ -66,7 +66,7 @@ TEST_F(SubFolderNamesTest, TheProbeCountsAnySubFolder)
         {"C:\\two\\", SubFolderProbe::Found},
         {"C:\\files\\", SubFolderProbe::None},
         {"C:\\empty\\", SubFolderProbe::None},
-        {"C:\\locked\\", SubFolderProbe::CannotStart},
+        {"C:\\locked\\", SubFolderProbe::Unreadable},   // shown without children, nothing said
         {"C:\\missing\\", SubFolderProbe::CannotStart},
     };
     for (const auto& c : cases)
