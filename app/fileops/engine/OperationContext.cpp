@@ -1,7 +1,5 @@
 #include "app/fileops/engine/OperationContext.h"
 
-#include "app/main/logic/SubDirListing.h"
-
 #include "platform/ui/DialogService.h"
 
 namespace fileops {
@@ -33,14 +31,13 @@ bool OperationContext::allAnswerInForce() const
            || state.OverwriteAnswer == AnswerSkipAll;
 }
 
-int OperationContext::listFolderTree(const QString& folder, const QString& name, QStringList& full, QStringList& rel)
+int OperationContext::listFolderTree(core::FolderWalk& walk, const QString& name, QStringList& full, QStringList& rel)
 {
     progress.beginListing();
-    const SubDirListing listing([this](const QString& scanned) {
+    const int count = walk.list(name, full, rel, [this](const QString& scanned) {
         progress.showListing(scanned);
         yield();
     });
-    const int count = listing.list(folder, name, full, rel);
     progress.endListing();
     return count;
 }

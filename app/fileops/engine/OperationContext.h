@@ -21,6 +21,8 @@
 #include "app/state/AppState.h"
 #include "app/state/OperationGuard.h"
 
+#include "platform/core/FolderWalk.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -69,10 +71,10 @@ public:
     // Same-named folders of this drag are merged without asking.
     bool mergeAllFolders = false;
 
-    // Lists folder and every folder below it, breadth-first, into full and
-    // rel (element 0 the top; rel begins with name); links are not descended.
-    // The progress window names each folder read. Returns the count.
-    int listFolderTree(const QString& folder, const QString& name, QStringList& full, QStringList& rel);
+    // Lists the walk's top and every folder below it, breadth-first, into
+    // full and rel (element 0 the top; rel begins with name); links are not
+    // descended. The progress window names each folder read. Returns the count.
+    int listFolderTree(core::FolderWalk& walk, const QString& name, QStringList& full, QStringList& rel);
 
 private:
     OperationGuard guard_;

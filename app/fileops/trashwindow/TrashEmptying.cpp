@@ -4,7 +4,9 @@
 #include "app/fileops/trash/TrashFolder.h"
 
 #include "platform/core/FileService.h"
+#include "platform/core/FolderWalk.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace trash {
@@ -56,15 +58,37 @@ bool isTrashEntry(const TrashRow& row)
            && row.driveText.size() >= 2 && row.driveText.at(1) == u':';
 }
 
-bool deleteOneFile(const QString& path)
+// A file, or a link (removed as a link: what it points at is not touched).
+bool deleteOneFile(const core::EntryAt& entry, bool isLink)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        core::setAttributes(path, 0);
-        if (core::deleteFile(path))
+        if (!isLink)
+            core::setAttributes(entry, 0);
+        if (core::deleteFile(entry))
             return true;
     }
-    return !core::fileInfo(path);
+    return !core::fileInfo(entry);
 }
+
+// The trash folders the rows lie in, each opened once and never through a link.
+class TrashFolders {
+public:
+    // nullptr with err set when it is not there or no real folder.
+    std::shared_ptr<const core::Folder> of(const QString& entryPath, core::Error& err)
+    {
+        const QString folder = entryPath.left(entryPath.lastIndexOf(u'\\'));
+        const auto it = open_.constFind(folder.toUpper());
+        if (it != open_.constEnd())
+            return *it;
+        auto opened = core::Folder::open(folder, false, &err);
+        if (opened)
+            open_.insert(folder.toUpper(), opened);
+        return opened;
+    }
+
+private:
+    QHash<QString, std::shared_ptr<const core::Folder>> open_;
+};
 
 }  // namespace
 
@@ -109,20 +133,28 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
         return stop(EmptyingOutcome::Cancelled, QString());
     };
 
+    TrashFolders trashFolders;
     for (const TrashRow& row : items) {
         if (ctx.cancelRequested())
             return cancelled();
         if (!isTrashEntry(row))
             continue;
         const QString path = row.path();
-        const std::optional<core::FindData> entry = core::fileInfo(path);
+        // Everything is removed in the trash folder itself, never through a link.
+        core::Error trashErr;
+        const auto trash = trashFolders.of(path, trashErr);
+        if (!trash && trashErr.code != core::FsError::NotFound)
+            return stop(EmptyingOutcome::FileFailed, path);
+        const core::EntryAt at = trash ? core::EntryAt(trash, row.name.toStdString()) : core::EntryAt(path);
+        const std::optional<core::FindData> entry = trash ? core::fileInfo(at) : std::nullopt;
         if (!entry) {
             // Gone already (another program emptied it): nothing to delete.
             gone(row);
             continue;
         }
         if ((entry->attributes & core::AttrDirectory) && !entry->isLink) {
-            const fileops::DeleteResult r = fileops::DeleteFolderTree(folders, fileops::DeleteForm::Delete, path);
+            const fileops::DeleteResult r =
+                fileops::DeleteFolderTree(folders, fileops::DeleteForm::Delete, path, nullptr, trash);
             if (r.deleted) {
                 gone(row);
             } else if (r.cancelled) {
@@ -131,7 +163,7 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
                 return stop(EmptyingOutcome::FolderStopped, r.failedFolder.isEmpty() ? path : r.failedFolder);
             }
         } else {
-            if (!deleteOneFile(path))
+            if (!deleteOneFile(at, entry->isLink))
                 return stop(EmptyingOutcome::FileFailed, path);
             gone(row);
             ctx.showItem(path);

@@ -33,6 +33,22 @@ TEST(FaultInjector, StarMatchesEveryPathUntilCleared)
     EXPECT_FALSE(f.check(FsOp::Stat, QStringLiteral("D:\\any")));
 }
 
+TEST(FaultInjector, AnActionRunsOnceAtTheNthCallAndTheCallGoesOn)
+{
+    FaultInjector f;
+    int ran = 0;
+    f.onCall(FsOp::OpenFolder, QStringLiteral("C:\\d"), [&] { ++ran; }, 2);
+    f.failOn(FsOp::OpenFolder, QStringLiteral("C:\\d"), FsError::InUse, 2);
+    EXPECT_EQ(f.check(FsOp::OpenFolder, QStringLiteral("C:\\d")), FsError::InUse);
+    EXPECT_EQ(ran, 0);
+    EXPECT_FALSE(f.check(FsOp::OpenFolder, QStringLiteral("C:\\e")));
+    // The second call runs the action, and a failure rule still applies.
+    EXPECT_EQ(f.check(FsOp::OpenFolder, QStringLiteral("c:\\d")), FsError::InUse);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(f.check(FsOp::OpenFolder, QStringLiteral("C:\\d")));
+    EXPECT_EQ(ran, 1);
+}
+
 TEST(FaultInjector, AFaultCanReportTheSystemsReasonToo)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));

@@ -191,6 +191,60 @@ TEST_F(FileOpsTest, AcrossFileSystemsOnOneLetterFilesAreCopiedFoldersRefused)
     std::filesystem::remove_all(other, ec);
 }
 
+TEST_F(FileOpsTest, AcrossFileSystemsASourceChangedWhileItIsCopiedStays)
+{
+    char other[] = "/dev/shm/tavo-other-XXXXXX";
+    struct stat here, there;
+    if (::stat("/dev/shm", &there) != 0 || ::stat(drives.root(u'C').c_str(), &here) != 0
+        || here.st_dev == there.st_dev || !::mkdtemp(other))
+        GTEST_SKIP() << "no second file system at hand";
+    ASSERT_EQ(::symlink(other, drives.native("C:\\elsewhere").c_str()), 0);
+    drives.build({"C:\\elsewhere\\log=first "});
+    // Another program appends while the copy runs.
+    faults().onCall(FsOp::Write, p("C:\\log"), [&] { drives.write("C:\\elsewhere\\log", "first second"); });
+
+    Error err;
+    EXPECT_FALSE(moveEntry(p("C:\\elsewhere\\log"), p("C:\\log"), &err));
+    EXPECT_EQ(err.code, FsError::Changed);
+    EXPECT_EQ(drives.read("C:\\elsewhere\\log"), "first second");
+    EXPECT_FALSE(drives.exists("C:\\log"));
+    EXPECT_FALSE(anyTemporaryIn("C:\\"));
+
+    std::error_code ec;
+    std::filesystem::remove_all(other, ec);
+}
+
+TEST_F(FileOpsTest, ACopiedSourceIsDeletedOnlyWhileItIsTheFileThatWasCopied)
+{
+    drives.build({"C:\\a=data", "C:\\b=more"});
+    ASSERT_TRUE(setAttributes(p("C:\\a"), AttrReadOnly | AttrHidden));
+    FileIdentity copied;
+    CopyOptions options;
+    options.copied = &copied;
+    ASSERT_TRUE(copyFile(p("C:\\a"), p("D:\\a"), options));
+    EXPECT_EQ(fileIdentity(p("C:\\a")), copied);
+    EXPECT_EQ(copied.size, 4);
+
+    // Written to since (same length, same second): it stays, as it is.
+    drives.write("C:\\a", "DATA");
+    Error err;
+    EXPECT_FALSE(deleteCopiedSource(p("C:\\a"), copied, &err));
+    EXPECT_EQ(err.code, FsError::Changed);
+    EXPECT_EQ(drives.read("C:\\a"), "DATA");
+    // Another file put under its name is not the file that was copied either.
+    ASSERT_TRUE(copyFile(p("C:\\b"), p("D:\\b"), options));
+    ASSERT_EQ(::rename(drives.native("C:\\a").c_str(), drives.native("C:\\b").c_str()), 0);
+    EXPECT_FALSE(deleteCopiedSource(p("C:\\b"), copied, &err));
+    EXPECT_EQ(err.code, FsError::Changed);
+
+    // Unchanged, it goes, read-only or not, and its attributes are left alone until then.
+    drives.build({"C:\\c=same"});
+    ASSERT_TRUE(setAttributes(p("C:\\c"), AttrReadOnly));
+    ASSERT_TRUE(copyFile(p("C:\\c"), p("D:\\c"), options));
+    EXPECT_TRUE(deleteCopiedSource(p("C:\\c"), copied, &err)) << err.message().toStdString();
+    EXPECT_FALSE(drives.exists("C:\\c"));
+}
+
 TEST_F(FileOpsTest, MoveFaultLeavesBothSides)
 {
     drives.build({"C:\\a=A"});

@@ -110,4 +110,20 @@ TEST_F(DeletionTest, ALinkInTheTreeIsRemovedNeverItsTarget)
     EXPECT_EQ(drives.read("C:\\keep.txt"), "k");
 }
 
+TEST_F(DeletionTest, AFolderThatBecomesALinkAfterTheListingIsRemovedAsALinkNeverEntered)
+{
+    drives.build({"C:\\t\\sub2\\f2.txt=2", "C:\\t\\zz\\z.txt=z", "D:\\outside\\o.txt=o", "D:\\outside\\in\\i.txt=i"});
+    // Listed as a folder; another program puts a link in its place while
+    // the deletion works on the folder before it.
+    progress.onItem = [&](int, const QString& item) {
+        if (item == "C:\\t\\zz\\")
+            drives.swapForLink("C:\\t\\sub2", "D:\\outside");
+    };
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::Delete, "C:\\t"), ui::vbOK);
+    EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\t").result(), 1);
+    EXPECT_FALSE(drives.exists("C:\\t"));
+    EXPECT_EQ(drives.read("D:\\outside\\o.txt"), "o");
+    EXPECT_EQ(drives.read("D:\\outside\\in\\i.txt"), "i");
+}
+
 }  // namespace

@@ -160,6 +160,21 @@ TEST_F(TrashEmptying, ALinkInTheTrashIsRemovedAsALinkNeverFollowed)
     EXPECT_EQ(drives.read("C:\\docs\\TRASHQVL\\x.txt"), "x");
 }
 
+TEST_F(TrashEmptying, AFolderOfATrashedFolderThatBecomesALinkIsRemovedAsALinkNeverEntered)
+{
+    drives.build({"C:\\TRASHQVL\\old\\zz\\z.txt=z", "D:\\outside\\o.txt=o"});
+    // old\sub is listed as a folder; a link takes its place while the
+    // emptying works on the folder before it.
+    progress.onItem = [&](int, const QString& item) {
+        if (item.compare(QStringLiteral("C:\\TRASHQVL\\old\\zz\\"), Qt::CaseInsensitive) == 0)
+            drives.swapForLink("C:\\TRASHQVL\\old\\sub", "D:\\outside");
+    };
+    const QList<TrashRow> rows = trash::readTrashRows({Drives[0]});
+    EXPECT_TRUE(empty(rows).complete());
+    EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
+    EXPECT_EQ(drives.read("D:\\outside\\o.txt"), "o");
+}
+
 TEST_F(TrashEmptying, OnlyANameDirectlyInsideATrashFolderIsDeleted)
 {
     TrashRow climbing;

@@ -376,6 +376,21 @@ TEST_F(BackUpRunTest, LinksAreCopiedAsLinksFifosAreSkippedAndManySubFoldersAreAl
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\many\\d119\\f.txt")), "119");
 }
 
+TEST_F(BackUpRunTest, AFolderThatBecomesALinkDuringTheRunIsCopiedAsTheLinkNeverEntered)
+{
+    drives.build({QStringLiteral("C:\\src\\data\\sub2\\f2.txt=2"), QStringLiteral("C:\\outside\\secret.txt=s")});
+    // Listed as a folder; a link takes its place just before the run comes to it.
+    progress.onItem = [&](int, const QString& item) {
+        if (item == QStringLiteral("C:\\src\\data\\sub2"))
+            drives.swapForLink(QStringLiteral("C:\\src\\data\\sub2"), QStringLiteral("C:\\outside"));
+    };
+    answerStart(false);
+    EXPECT_EQ(backUp({folderRow(QStringLiteral("C:\\src\\data"))}).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\sub\\b.txt")), "b");
+    EXPECT_TRUE(drives.isLink(QStringLiteral("D:\\bak\\data\\sub2")));
+    EXPECT_EQ(read(QStringLiteral("C:\\outside\\secret.txt")), "s");
+}
+
 TEST_F(BackUpRunTest, AFolderRowThatIsALinkIsCopiedAsALink)
 {
     ASSERT_EQ(::symlink("data", drives.native(QStringLiteral("C:\\src\\alias")).c_str()), 0);
