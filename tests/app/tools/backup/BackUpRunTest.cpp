@@ -391,6 +391,49 @@ TEST_F(BackUpRunTest, AFolderThatBecomesALinkDuringTheRunIsCopiedAsTheLinkNeverE
     EXPECT_EQ(read(QStringLiteral("C:\\outside\\secret.txt")), "s");
 }
 
+// A target folder that is a link takes nothing: the run tells it by name
+// with its folder failure question and writes nothing through it.
+struct LinkedTargetCase {
+    const char* name;
+    BackUpDirection direction;
+    bool confirm;            // the answer to the start question
+    QString linkedFolder;    // a folder of the target tree, made a link to D:\outside
+    QString source, target;  // as the question names them
+};
+void PrintTo(const LinkedTargetCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkedTargets : public BackUpRunTest, public ::testing::WithParamInterface<LinkedTargetCase> {};
+
+TEST_P(LinkedTargets, AreToldAndNothingIsWrittenThroughThem)
+{
+    const LinkedTargetCase& c = GetParam();
+    drives.build({QStringLiteral("D:\\bak\\data\\a.txt=a"), QStringLiteral("D:\\bak\\data\\sub\\b.txt=b"),
+                  QStringLiteral("D:\\outside\\b.txt=outside")});
+    drives.swapForLink(c.linkedFolder, QStringLiteral("D:\\outside"));
+    answerStart(c.confirm);
+    if (c.confirm)
+        questions.overwriteAnswers = {AnswerOverwrite};   // a.txt; b.txt is never asked about
+    dialogs.expectMsgBox(backuptext::folderFileFailed(c.source, c.target), ui::vbOK)
+        .withStyle(ui::vbOKCancel | ui::vbQuestion);
+
+    EXPECT_EQ(run(c.direction, {folderRow(QStringLiteral("C:\\src\\data"))}).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("D:\\outside\\b.txt")), "outside");
+    EXPECT_EQ(drives.names(QStringLiteral("D:\\outside")), std::vector<std::string>{"b.txt"});
+    EXPECT_TRUE(drives.isLink(c.linkedFolder));
+    EXPECT_EQ(questions.asked.size(), c.confirm ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LinkedTargets,
+    ::testing::Values(
+        LinkedTargetCase{"ABackupWithoutQuestions", Backup, false, QStringLiteral("D:\\bak\\data\\sub"),
+                         QStringLiteral("C:\\src\\data\\sub"), QStringLiteral("D:\\bak\\data\\sub")},
+        LinkedTargetCase{"ABackupAskingBeforeOverwrites", Backup, true, QStringLiteral("D:\\bak\\data\\sub"),
+                         QStringLiteral("C:\\src\\data\\sub"), QStringLiteral("D:\\bak\\data\\sub")},
+        LinkedTargetCase{"ARestore", Restore, false, QStringLiteral("C:\\src\\data\\sub"),
+                         QStringLiteral("D:\\bak\\data\\sub"), QStringLiteral("C:\\src\\data\\sub")}),
+    [](const ::testing::TestParamInfo<LinkedTargetCase>& info) { return std::string(info.param.name); });
+
 TEST_F(BackUpRunTest, AFolderRowThatIsALinkIsCopiedAsALink)
 {
     ASSERT_EQ(::symlink("data", drives.native(QStringLiteral("C:\\src\\alias")).c_str()), 0);
