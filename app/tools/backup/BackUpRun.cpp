@@ -91,8 +91,14 @@ QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& r
     for (const BackUpSourceRow& row : rows) {
         const Entry e = entryOf(direction, row, destination);
         const bool clash = row.isFolder() ? overlaps(e.source, e.target) : core::isSameFile(e.source, e.target);
-        if (clash)
-            return lines({row.path, backuptext::InsideSource});
+        if (!clash)
+            continue;
+        // Say which lies in which: a source row inside the destination (the
+        // very folder or file a backup would write is one), or the
+        // destination inside the source (or the source folder itself).
+        const bool sourceInside =
+            core::isSameOrInside(destination, row.path) && !core::isSameOrInside(row.path, destination);
+        return lines({row.path, sourceInside ? backuptext::SourceInsideDestination : backuptext::DestinationInsideSource});
     }
     return {};
 }

@@ -100,7 +100,8 @@ inline const QString NotEnoughSelected = QStringLiteral("選択が不十分で�
 inline const QString SelectRowsToRestore = QStringLiteral("復元するファイルを選択してください！！");
 inline const QString ConfirmQuestion = QStringLiteral("ﾌｧｲﾙ、ﾌｫﾙﾀﾞの上書き確認をしますか？");
 inline const QString Interrupted = QStringLiteral("コピーを中断します");
-inline const QString InsideSource = QStringLiteral("保存先がコピー元のフォルダの中にあります．");
+inline const QString DestinationInsideSource = QStringLiteral("保存先がコピー元のフォルダの中にあります．");
+inline const QString SourceInsideDestination = QStringLiteral("コピー元が保存先のフォルダの中にあります．");
 inline const QString WholeDrive = QStringLiteral("ドライブ全体は指定できません．");
 inline const QString SameName = QStringLiteral("同じ名前のコピー元があります．");
 QString fileNotCopyable(const QString& source);

@@ -235,6 +235,7 @@ TEST_P(Refusals, ComeBeforeAnythingIsCopied)
 {
     const RefusalCase& c = GetParam();
     drives.build({QStringLiteral("C:\\src\\data\\bak\\"), QStringLiteral("D:\\other\\data\\x.txt=x")});
+    ASSERT_EQ(::symlink(drives.native(QStringLiteral("C:\\src")).c_str(), drives.native(QStringLiteral("C:\\srclink")).c_str()), 0);
     dialogs.expectMsgBox(c.message, ui::vbOK).withStyle(c.style);
     EXPECT_EQ(run(c.direction, c.rows, c.destination).kind, BackUpRunResult::Refused);
     EXPECT_TRUE(drives.names(QStringLiteral("D:\\bak")).empty());
@@ -264,19 +265,31 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TwoRestoreSourcesOfOneLastName", Restore,
                     {fileRow(QStringLiteral("C:\\src\\note.txt")), fileRow(QStringLiteral("D:\\other\\note.txt"))}, Dest,
                     QStringLiteral("C:\\src\\note.txt\rD:\\other\\note.txt\r") + backuptext::SameName, ui::vbExclamation},
+        // Which lies in which: the destination inside the source ...
         RefusalCase{"ADestinationInsideAFolderSource", Backup,
                     {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("C:\\src\\data\\bak"), QStringLiteral("C:\\src\\data\r") + backuptext::InsideSource,
+                    QStringLiteral("C:\\src\\data\\bak"), QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
                     ui::vbExclamation},
+        RefusalCase{"TheSourceFolderAsDestination", Backup, {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\src\\data"), QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
+                    ui::vbExclamation},
+        RefusalCase{"ARestoreFromInsideTheFolder", Restore, {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\src\\data\\bak"), QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
+                    ui::vbExclamation},
+        // ... or the source inside the destination, where the backup would
+        // write the source itself.
         RefusalCase{"AFolderBackedUpOntoItself", Backup, {folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("c:\\src"), QStringLiteral("C:\\src\\data\r") + backuptext::InsideSource,
+                    QStringLiteral("c:\\src"), QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"),
                     ui::vbExclamation},
         RefusalCase{"AFolderRestoredFromItsOwnParent", Restore, {folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\data\r") + backuptext::InsideSource,
+                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"),
                     ui::vbExclamation},
         RefusalCase{"AFileBackedUpOntoItself", Backup, {fileRow(QStringLiteral("C:\\src\\note.txt"))},
-                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\note.txt\r") + backuptext::InsideSource,
-                    ui::vbExclamation}),
+                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\note.txt\rコピー元が保存先のフォルダの中にあります．"),
+                    ui::vbExclamation},
+        RefusalCase{"AFolderBackedUpOntoItselfThroughALinkedDestination", Backup,
+                    {folderRow(QStringLiteral("C:\\src\\data"))}, QStringLiteral("C:\\srclink"),
+                    QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"), ui::vbExclamation}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BackUpRunTest, TheSameRowTwiceIsNoClashOfNames)
