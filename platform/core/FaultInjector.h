@@ -43,6 +43,9 @@ public:
     void clear();
     // Called by the file service; the error to report, if any.
     std::optional<FsError> check(FsOp op, const QString& path, int* sysErrno = nullptr);
+    // Whether any rule is set: a caller that would have to make a path only
+    // to have it checked need not make it otherwise.
+    bool armed() const { return armed_.load(std::memory_order_relaxed); }
 
 private:
     struct Rule {

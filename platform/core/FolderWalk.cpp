@@ -1,5 +1,6 @@
 #include "FolderWalk.h"
 
+#include "AttributeStore.h"
 #include "FileServiceDetail.h"
 #include "ProgramPath.h"
 
@@ -130,6 +131,25 @@ std::vector<FindData> Folder::list(unsigned fields, Error* err) const
     while (e->next(d))
         out.push_back(d);
     return out;
+}
+
+bool Folder::removeFile(const std::string& entryName, Error* err) const
+{
+    // The path is made only when something asks for it: emptying a large
+    // trash is mostly this call.
+    if (faults().armed() && !passFault(FsOp::DeleteFile, pathOf(entryName), err))
+        return false;
+    AttributeStore& store = AttributeStore::instance();
+    const bool forget = store.holdsRows();
+    struct stat lst;
+    if (forget && ::fstatat(fd_, entryName.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+        return failErrno(err, pathOf(entryName), errno);
+    if (::unlinkat(fd_, entryName.c_str(), 0) != 0)
+        return failErrno(err, pathOf(entryName), errno);
+    if (forget && (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1))
+        store.forget(lst);
+    if (err) *err = Error{};
+    return true;
 }
 
 bool isNotAFolder(const Error& err) { return err.code == FsError::BadPath && err.sysErrno == ENOTDIR; }

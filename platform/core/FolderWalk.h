@@ -57,6 +57,10 @@ public:
                                           Error* err = nullptr) const;
     // Every entry, as listFolder(path + "\*.*") lists them.
     std::vector<FindData> list(unsigned fields, Error* err = nullptr) const;
+    // Removes a file or link of this folder for good, read-only or not (what
+    // a link points at is never touched): one unlinkat, as rm does. A folder
+    // fails (AccessDenied, EISDIR). Consults the fault injector (DeleteFile).
+    bool removeFile(const std::string& entryName, Error* err = nullptr) const;
 
 private:
     Folder(int fd, QString path, std::string native, std::shared_ptr<const Folder> parent, std::string name);

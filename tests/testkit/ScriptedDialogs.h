@@ -88,6 +88,10 @@ public:
                              bool realLoop = false);
     // The n-th DoEvents since install (from 1) runs the action first.
     void atYield(int n, std::function<void()> action);
+    // A long loop lets events run at every n-th step it could (1, the
+    // default: at every step), whatever the time, so tests see a paced loop
+    // deterministically.
+    void yieldEvery(int n) { yieldEvery_ = n; }
 
     const std::vector<Question>& log() const { return log_; }
     const QStringList& failures() const { return failures_; }
@@ -102,6 +106,7 @@ public:
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
     void runModal(ui::ModalWindow& window) override;
     void yield() override;
+    bool yieldDue(int64_t msSinceLastYield) override;
 
 private:
     Expectation& add(Question::Kind kind, const QString& text);
@@ -116,6 +121,8 @@ private:
     QStringList failures_;
     std::vector<std::pair<int, std::function<void()>>> yieldActions_;
     int yields_ = 0;
+    int yieldEvery_ = 1;
+    int stepsSinceYield_ = 0;
     ui::DialogService* previous_ = nullptr;
 };
 

@@ -132,8 +132,7 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
                 return failed(f);
             if (removal == Removal::Kept)
                 continue;
-            ctx.progress.showItem(f);
-            ctx.yield();
+            ctx.showItemWhenDue([&] { return f; });
             if (ctx.cancelRequested())
                 return finish(true);
             continue;
@@ -146,19 +145,20 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
         for (const core::FindData& entry : entries) {
             if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
                 continue;
-            const core::EntryAt at(here, entry.name);
-            const Removal removal = removeEntry(at, entry.isLink);
+            // The delete form's step is one unlinkat in the open folder: a
+            // trash of small files empties about as fast as rm -r.
+            const Removal removal = moveForm ? removeEntry(core::EntryAt(here, entry.name), entry.isLink)
+                                   : here->removeFile(entry.name) || here->removeFile(entry.name) ? Removal::Gone
+                                                                                                  : Removal::Failed;
             if (removal == Removal::Failed)
                 return failed(f);
             if (removal == Removal::Kept)
                 continue;
-            ctx.progress.showItem(at.path);
-            ctx.yield();
+            ctx.showItemWhenDue([&] { return here->pathOf(entry.name); });
             if (ctx.cancelRequested())
                 return finish(true);
         }
-        ctx.progress.showItem(f + u'\\');
-        ctx.yield();
+        ctx.showItemWhenDue([&] { return f + u'\\'; });
         if (ctx.cancelRequested())
             return finish(true);
         const core::EntryAt self = here->parent() ? core::EntryAt(here->parent(), here->name()) : core::EntryAt(f);

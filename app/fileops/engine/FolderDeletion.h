@@ -16,7 +16,8 @@
 // A file or folder that will not go is tried once more, then the deletion
 // stops with a message naming the folder; what was deleted stays deleted.
 // The progress window ("削除中") is opened after the question and closed on
-// every way out; the cancel flag ends the deletion after the item in hand.
+// every way out; it names the item in hand whenever 50 ms have passed (with
+// a yield), and the cancel flag ends the deletion after the item in hand.
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/engine/OperationContext.h"
 

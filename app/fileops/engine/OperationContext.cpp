@@ -17,12 +17,22 @@ void OperationContext::yield()
 {
     if (ui::hasDialogService())
         ui::DoEvents();
+    lastYield_ = std::chrono::steady_clock::now();
 }
 
 void OperationContext::showItem(const QString& text)
 {
     progress.showItem(text);
     yield();
+}
+
+bool OperationContext::showItemWhenDue(const std::function<QString()>& text)
+{
+    const auto since = std::chrono::steady_clock::now() - lastYield_;
+    if (!ui::yieldDue(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()))
+        return false;
+    showItem(text());
+    return true;
 }
 
 bool OperationContext::allAnswerInForce() const

@@ -25,6 +25,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 
 namespace fileops {
 
@@ -60,6 +62,11 @@ public:
     void yield();
     // Names the item, then yields.
     void showItem(const QString& text);
+    // As showItem, but only when a while has passed since the last yield
+    // (the dialog service says how long: 50 ms in the program), for loops
+    // whose steps are cheaper than a yield; text is made only then. True
+    // when it yielded.
+    bool showItemWhenDue(const std::function<QString()>& text);
 
     bool cancelRequested() const { return state.CancelRequested; }
     void clearCancel() { state.CancelRequested = false; }
@@ -78,6 +85,7 @@ public:
 
 private:
     OperationGuard guard_;
+    std::chrono::steady_clock::time_point lastYield_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace fileops

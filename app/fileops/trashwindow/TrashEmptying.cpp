@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <cerrno>
 
 namespace trash {
 
@@ -58,36 +59,24 @@ bool isTrashEntry(const TrashRow& row)
            && row.driveText.size() >= 2 && row.driveText.at(1) == u':';
 }
 
-// A file, or a link (removed as a link: what it points at is not touched).
-bool deleteOneFile(const core::EntryAt& entry, bool isLink)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!isLink)
-            core::setAttributes(entry, 0);
-        if (core::deleteFile(entry))
-            return true;
-    }
-    return !core::fileInfo(entry);
-}
-
-// The trash folders the rows lie in, each opened once and never through a link.
+// Each drive's trash folder, opened once and never through a link:
+// everything in it is removed in the open folder.
 class TrashFolders {
 public:
     // nullptr with err set when it is not there or no real folder.
-    std::shared_ptr<const core::Folder> of(const QString& entryPath, core::Error& err)
+    std::shared_ptr<const core::Folder> of(const TrashRow& row, core::Error& err)
     {
-        const QString folder = entryPath.left(entryPath.lastIndexOf(u'\\'));
-        const auto it = open_.constFind(folder.toUpper());
-        if (it != open_.constEnd())
+        const QChar letter = row.driveText.at(0).toUpper();
+        if (const auto it = open_.constFind(letter); it != open_.constEnd())
             return *it;
-        auto opened = core::Folder::open(folder, false, &err);
+        auto opened = core::Folder::open(row.drive() + u'\\' + FolderName, false, &err);
         if (opened)
-            open_.insert(folder.toUpper(), opened);
+            open_.insert(letter, opened);
         return opened;
     }
 
 private:
-    QHash<QString, std::shared_ptr<const core::Folder>> open_;
+    QHash<QChar, std::shared_ptr<const core::Folder>> open_;
 };
 
 }  // namespace
@@ -97,6 +86,7 @@ QList<TrashRow> emptyingOrder(const QList<TrashRow>& rows, const QString& drive)
     if (drive.isEmpty())
         return rows;
     QList<TrashRow> order;
+    order.reserve(rows.size());
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
         if (sameDrive(rows[i].driveText, drive))
             order.append(rows[i]);
@@ -139,20 +129,26 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
             return cancelled();
         if (!isTrashEntry(row))
             continue;
-        const QString path = row.path();
-        // Everything is removed in the trash folder itself, never through a link.
-        core::Error trashErr;
-        const auto trash = trashFolders.of(path, trashErr);
-        if (!trash && trashErr.code != core::FsError::NotFound)
-            return stop(EmptyingOutcome::FileFailed, path);
-        const core::EntryAt at = trash ? core::EntryAt(trash, row.name.toStdString()) : core::EntryAt(path);
-        const std::optional<core::FindData> entry = trash ? core::fileInfo(at) : std::nullopt;
-        if (!entry) {
-            // Gone already (another program emptied it): nothing to delete.
-            gone(row);
+        core::Error err;
+        const auto trash = trashFolders.of(row, err);
+        if (!trash) {
+            if (err.code != core::FsError::NotFound)
+                return stop(EmptyingOutcome::FileFailed, row.path());
+            gone(row);   // no trash folder any more: nothing is left to delete
             continue;
         }
-        if ((entry->attributes & core::AttrDirectory) && !entry->isLink) {
+        // A file or a link goes with one unlinkat (a link as a link); a
+        // folder refuses that and is emptied first. One that will not go is
+        // tried once more; one gone already (another program emptied it)
+        // has nothing left to delete.
+        const std::string name = row.name.toStdString();
+        const auto isFolder = [&] { return err.sysErrno == EISDIR; };
+        const auto isGone = [&] { return err.code == core::FsError::NotFound; };
+        if (trash->removeFile(name, &err) || isGone()
+            || (!isFolder() && (trash->removeFile(name, &err) || isGone()))) {
+            gone(row);
+        } else if (isFolder()) {
+            const QString path = row.path();
             const fileops::DeleteResult r =
                 fileops::DeleteFolderTree(folders, fileops::DeleteForm::Delete, path, nullptr, trash);
             if (r.deleted) {
@@ -163,12 +159,9 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
                 return stop(EmptyingOutcome::FolderStopped, r.failedFolder.isEmpty() ? path : r.failedFolder);
             }
         } else {
-            if (!deleteOneFile(at, entry->isLink))
-                return stop(EmptyingOutcome::FileFailed, path);
-            gone(row);
-            ctx.showItem(path);
+            return stop(EmptyingOutcome::FileFailed, row.path());
         }
-        ctx.yield();
+        ctx.showItemWhenDue([&] { return row.path(); });
     }
     if (ctx.cancelRequested())
         return cancelled();

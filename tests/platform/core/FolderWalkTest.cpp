@@ -3,13 +3,17 @@
 // passing through a link.
 #include "platform/core/FolderWalk.h"
 
+#include "platform/core/AttributeStore.h"
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
 #include "tests/testkit/DriveFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -233,4 +237,46 @@ TEST_F(Walks, TheTopOfAWalkIsNotFollowedUnlessItIsWhereTheUserDropped)
               nullptr);
     // A drive root is its drive's folder.
     EXPECT_NE(core::FolderWalk(QStringLiteral("C:")).open(QStringLiteral("C:\\top")), nullptr);
+}
+
+TEST_F(Walks, RemovingAFileIsOneStepInTheOpenFolderReadOnlyOrNotAndALinkNeverReachesItsTarget)
+{
+    ASSERT_EQ(::symlink(drives.native(QStringLiteral("D:\\outside\\o.txt")).c_str(),
+                        drives.native(QStringLiteral("C:\\top\\too")).c_str()),
+              0);
+    ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\top\\a.txt"), core::AttrReadOnly));
+    const auto top = core::FolderWalk(QStringLiteral("C:\\top")).open(QStringLiteral("C:\\top"));
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->removeFile("a.txt"));
+    EXPECT_TRUE(top->removeFile("too"));
+    EXPECT_EQ(drives.read(QStringLiteral("D:\\outside\\o.txt")), "o");
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\top")), std::vector<std::string>{"sub"});
+
+    core::Error err;
+    EXPECT_FALSE(top->removeFile("sub", &err));
+    EXPECT_EQ(err.sysErrno, EISDIR);
+    EXPECT_EQ(err.path, QStringLiteral("C:\\top\\sub"));
+    EXPECT_FALSE(top->removeFile("gone", &err));
+    EXPECT_EQ(err.code, core::FsError::NotFound);
+    core::faults().failOn(core::FsOp::DeleteFile, QStringLiteral("C:\\top\\sub\\b.txt"), core::FsError::InUse, 1);
+    const auto sub = core::FolderWalk(QStringLiteral("C:\\top")).open(QStringLiteral("C:\\top\\sub"));
+    EXPECT_FALSE(sub->removeFile("b.txt", &err));
+    EXPECT_EQ(err.code, core::FsError::InUse);
+    EXPECT_TRUE(sub->removeFile("b.txt"));
+}
+
+TEST_F(Walks, ARemovedFileTakesItsAttributesAlongWhereTheyAreKeptInTheTable)
+{
+    core::AttributeStore& store = core::AttributeStore::instance();
+    store.simulateNoXattrs(true);
+    ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\top\\a.txt"), core::AttrHidden));
+    struct stat lst {};
+    ASSERT_EQ(::lstat(drives.native(QStringLiteral("C:\\top\\a.txt")).c_str(), &lst), 0);
+    ASSERT_EQ(store.load("/nonexistent", lst), std::optional<uint32_t>(core::AttrHidden));
+    EXPECT_TRUE(store.holdsRows());
+    const auto top = core::FolderWalk(QStringLiteral("C:\\top")).open(QStringLiteral("C:\\top"));
+    EXPECT_TRUE(top->removeFile("a.txt"));
+    // A file that reuses the inode starts clean.
+    EXPECT_EQ(store.load("/nonexistent", lst), std::nullopt);
+    store.simulateNoXattrs(false);
 }

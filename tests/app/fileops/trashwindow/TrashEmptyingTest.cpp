@@ -128,6 +128,48 @@ TEST_F(TrashEmptying, ACancelMidwayKeepsTheRestOnDiskAndItsRows)
     EXPECT_EQ(drives.names("D:\\TRASHQVL"), (std::vector<std::string>{"note.txt", "pics"}));
 }
 
+// A large trash: the program names an entry and lets events run once 50 ms
+// have passed, not for every entry (that cost more than the deletion); the
+// scripted answerer stands in for the time with every tenth step.
+class PacedEmptying : public TrashEmptying {
+protected:
+    PacedEmptying()
+    {
+        QStringList many;
+        for (int i = 0; i < 100; ++i)
+            many.append(QStringLiteral("C:\\TRASHQVL\\old\\f%1.txt=x").arg(i, 3, 10, QChar(u'0')));
+        for (int i = 0; i < 40; ++i)
+            many.append(QStringLiteral("C:\\TRASHQVL\\n%1.txt=x").arg(i, 2, 10, QChar(u'0')));
+        drives.build(many);
+        dialogs.yieldEvery(10);
+    }
+};
+
+TEST_F(PacedEmptying, NamesEntriesAndYieldsNowAndThen)
+{
+    EXPECT_TRUE(empty(trash::readTrashRows({Drives[0]})).complete());
+    EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
+    // About one in ten of the 150 files, folders and rows; the listing
+    // still yields at each sub-folder it finds.
+    EXPECT_GE(progress.items.size(), 10);
+    EXPECT_LE(progress.items.size(), 25);
+    EXPECT_GE(dialogs.yieldCount(), 10);
+    EXPECT_LE(dialogs.yieldCount(), 25);
+}
+
+TEST_F(PacedEmptying, ACancelAtAYieldStillStopsItAndWhatIsLeftIsListed)
+{
+    dialogs.atYield(dialogs.yieldCount() + 6, [&] { state.CancelRequested = true; });
+    const QList<TrashRow> rows = trash::readTrashRows({Drives[0]});
+    EXPECT_EQ(empty(rows).kind, trash::EmptyingOutcome::Cancelled);
+    EXPECT_FALSE(state.CancelRequested);
+    // The folder was being emptied: it and the file rows after it stay.
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\old"));
+    EXPECT_LT(drives.names("C:\\TRASHQVL\\old").size(), size_t(100));
+    EXPECT_EQ(drives.names("C:\\TRASHQVL").size(), size_t(42));
+}
+
 TEST_F(TrashEmptying, AFolderThatWillNotGoEvenAfterTheRetryEndsTheEmptyingWithAMessageNamingIt)
 {
     core::faults().failOn(core::FsOp::RemoveFolder, "C:\\TRASHQVL\\old\\sub", core::FsError::InUse);
@@ -173,6 +215,18 @@ TEST_F(TrashEmptying, AFolderOfATrashedFolderThatBecomesALinkIsRemovedAsALinkNev
     EXPECT_TRUE(empty(rows).complete());
     EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
     EXPECT_EQ(drives.read("D:\\outside\\o.txt"), "o");
+}
+
+TEST_F(TrashEmptying, ATrashFolderThatBecameALinkIsNoTrashFolderAndNothingIsRemovedThroughIt)
+{
+    drives.build({"D:\\outside\\note.txt=o", "D:\\outside\\old\\a.txt=oa"});
+    const QList<TrashRow> rows = trash::emptyingOrder(trash::readTrashRows(Drives), QStringLiteral("C:"));
+    drives.swapForLink("C:\\TRASHQVL", "D:\\outside");
+    const trash::EmptyingOutcome outcome = empty(rows);
+    EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::FileFailed);
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_EQ(drives.read("D:\\outside\\note.txt"), "o");
+    EXPECT_EQ(drives.read("D:\\outside\\old\\a.txt"), "oa");
 }
 
 TEST_F(TrashEmptying, OnlyANameDirectlyInsideATrashFolderIsDeleted)
