@@ -167,12 +167,7 @@ bool deleteCopiedSourceAt(const Place& at, const QString& path, const FileIdenti
         return failErrno(err, path, errno);
     if (identityOf(lst) != copied)
         return fail(err, FsError::Changed, path);
-    if (::unlinkat(at.dirfd, at.c_str(), 0) != 0)
-        return failErrno(err, path, errno);
-    if (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1)
-        AttributeStore::instance().forget(lst);
-    if (err) *err = Error{};
-    return true;
+    return unlinkEntry(at, path, lst, err);
 }
 
 }  // namespace detail

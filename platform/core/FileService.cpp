@@ -344,6 +344,11 @@ bool deleteFileAt(const Place& at, const QString& path, Error* err)
         if (!(lst.st_mode & S_IWUSR))
             return fail(err, FsError::AccessDenied, path);
     }
+    return unlinkEntry(at, path, lst, err);
+}
+
+bool unlinkEntry(const Place& at, const QString& path, const struct stat& lst, Error* err)
+{
     if (::unlinkat(at.dirfd, at.c_str(), 0) != 0)
         return failErrno(err, path, errno);
     if (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1)

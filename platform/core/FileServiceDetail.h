@@ -74,6 +74,9 @@ bool createFolderAt(const Place& at, const QString& path, Error* err);
 // A drive root is the caller's to refuse.
 bool removeFolderAt(const Place& at, const QString& path, Error* err);
 bool deleteFileAt(const Place& at, const QString& path, Error* err);
+// Unlinks a file or link (lst: its own stat) and drops its attribute row
+// when the file goes with it.
+bool unlinkEntry(const Place& at, const QString& path, const struct stat& lst, Error* err);
 bool copyFileAt(const Place& from, const QString& fromPath, const Place& to, const QString& toPath,
                 const CopyOptions& options, Error* err);
 

@@ -16,10 +16,11 @@ int Form1::GetSubDirPath()
     // The progress window names the folder in which a sub-folder was just
     // found, and stays responsive while a large tree is walked.
     core::FolderWalk walk(state.CurrentFolderPath);
-    const int count = walk.list(state.CurrentFolderName, state.SubDirFull, state.SubDirRel, [this](const QString& scannedFolder) {
+    const auto found = [this](const QString& scannedFolder) {
         Form4.FileCpMvName.setCaption(scannedFolder);
         ui::DoEvents();
-    });
+    };
+    const int count = walk.list(state.CurrentFolderName, state.SubDirFull, state.SubDirRel, found);
 
     Form4.setCaption(caption);
     return count;

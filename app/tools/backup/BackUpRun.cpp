@@ -98,7 +98,8 @@ QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& r
         // destination inside the source (or the source folder itself).
         const bool sourceInside =
             core::isSameOrInside(destination, row.path) && !core::isSameOrInside(row.path, destination);
-        return lines({row.path, sourceInside ? backuptext::SourceInsideDestination : backuptext::DestinationInsideSource});
+        return lines({row.path,
+                      sourceInside ? backuptext::SourceInsideDestination : backuptext::DestinationInsideSource});
     }
     return {};
 }
@@ -234,7 +235,8 @@ void BackUpRun::copyInFolder(const core::EntryAt& source, const core::EntryAt& t
         interrupt();
         return;
     }
-    if (ui::MsgBox(backuptext::folderFileFailed(source.path, target.path), ui::vbOKCancel | ui::vbQuestion) == ui::vbCancel)
+    if (ui::MsgBox(backuptext::folderFileFailed(source.path, target.path), ui::vbOKCancel | ui::vbQuestion)
+        == ui::vbCancel)
         BackUpStop = true;
 }
 
@@ -378,7 +380,8 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         }
         // Read before anything is made, so that a source that is gone
         // leaves no empty folder behind.
-        const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &err) : std::vector<core::FindData>{};
+        const auto entries =
+            source ? source->list(core::FindEnumeration::NameOnly, &err) : std::vector<core::FindData>{};
         // Nothing matching in an empty drive root is no failure.
         const bool unreadable = entries.empty() && err && (err.code != core::FsError::NotFound || !source);
         if (unreadable) {

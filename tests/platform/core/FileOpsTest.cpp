@@ -26,6 +26,25 @@ protected:
         ::lstat(drives.native(p(path)).c_str(), &st);
         return st.st_mode;
     }
+    // C:\elsewhere: a link to a fresh folder on another file system (removed
+    // with the test); false when none is at hand.
+    bool linkElsewhere()
+    {
+        char folder[] = "/dev/shm/tavo-other-XXXXXX";
+        struct stat here, there;
+        if (::stat("/dev/shm", &there) != 0 || ::stat(drives.root(u'C').c_str(), &here) != 0
+            || here.st_dev == there.st_dev || !::mkdtemp(folder))
+            return false;
+        elsewhere_ = folder;
+        return ::symlink(folder, drives.native(p("C:\\elsewhere")).c_str()) == 0;
+    }
+    ~FileOpsTest() override
+    {
+        std::error_code ec;
+        if (!elsewhere_.empty())
+            std::filesystem::remove_all(elsewhere_, ec);
+    }
+    std::string elsewhere_;
     // Names starting ".tavo-" are our temporary files.
     bool anyTemporaryIn(const char* folder) const
     {
@@ -157,13 +176,8 @@ TEST_F(FileOpsTest, MoveRenamesFilesFoldersAndLinksKeepingAttributes)
 
 TEST_F(FileOpsTest, AcrossFileSystemsOnOneLetterFilesAreCopiedFoldersRefused)
 {
-    // A folder on another file system, reached through a link under C:.
-    char other[] = "/dev/shm/tavo-other-XXXXXX";
-    struct stat here, there;
-    if (::stat("/dev/shm", &there) != 0 || ::stat(drives.root(u'C').c_str(), &here) != 0
-        || here.st_dev == there.st_dev || !::mkdtemp(other))
+    if (!linkElsewhere())
         GTEST_SKIP() << "no second file system at hand";
-    ASSERT_EQ(::symlink(other, drives.native("C:\\elsewhere").c_str()), 0);
     drives.build({"C:\\a=payload", "C:\\dir\\in=1"});
     ASSERT_TRUE(setAttributes(p("C:\\a"), AttrHidden | AttrArchive));
 
@@ -186,19 +200,12 @@ TEST_F(FileOpsTest, AcrossFileSystemsOnOneLetterFilesAreCopiedFoldersRefused)
     EXPECT_EQ(err.code, FsError::NoSpace);
     EXPECT_EQ(drives.read("C:\\b"), "keep");
     EXPECT_FALSE(drives.exists("C:\\elsewhere\\b"));
-
-    std::error_code ec;
-    std::filesystem::remove_all(other, ec);
 }
 
 TEST_F(FileOpsTest, AcrossFileSystemsASourceChangedWhileItIsCopiedStays)
 {
-    char other[] = "/dev/shm/tavo-other-XXXXXX";
-    struct stat here, there;
-    if (::stat("/dev/shm", &there) != 0 || ::stat(drives.root(u'C').c_str(), &here) != 0
-        || here.st_dev == there.st_dev || !::mkdtemp(other))
+    if (!linkElsewhere())
         GTEST_SKIP() << "no second file system at hand";
-    ASSERT_EQ(::symlink(other, drives.native("C:\\elsewhere").c_str()), 0);
     drives.build({"C:\\elsewhere\\log=first "});
     // Another program appends while the copy runs.
     faults().onCall(FsOp::Write, p("C:\\log"), [&] { drives.write("C:\\elsewhere\\log", "first second"); });
@@ -209,9 +216,6 @@ TEST_F(FileOpsTest, AcrossFileSystemsASourceChangedWhileItIsCopiedStays)
     EXPECT_EQ(drives.read("C:\\elsewhere\\log"), "first second");
     EXPECT_FALSE(drives.exists("C:\\log"));
     EXPECT_FALSE(anyTemporaryIn("C:\\"));
-
-    std::error_code ec;
-    std::filesystem::remove_all(other, ec);
 }
 
 TEST_F(FileOpsTest, ACopiedSourceIsDeletedOnlyWhileItIsTheFileThatWasCopied)

@@ -233,8 +233,8 @@ TEST_F(Walks, TheTopOfAWalkIsNotFollowedUnlessItIsWhereTheUserDropped)
     core::Error err;
     EXPECT_EQ(core::FolderWalk(QStringLiteral("C:\\alias")).open(QStringLiteral("C:\\alias"), &err), nullptr);
     EXPECT_TRUE(core::isNotAFolder(err));
-    EXPECT_NE(core::FolderWalk(QStringLiteral("C:\\alias"), core::FolderWalk::TopFollowed).open(QStringLiteral("C:\\alias")),
-              nullptr);
+    core::FolderWalk dropPlace(QStringLiteral("C:\\alias"), core::FolderWalk::TopFollowed);
+    EXPECT_NE(dropPlace.open(QStringLiteral("C:\\alias")), nullptr);
     // A drive root is its drive's folder.
     EXPECT_NE(core::FolderWalk(QStringLiteral("C:")).open(QStringLiteral("C:\\top")), nullptr);
 }

@@ -235,7 +235,9 @@ TEST_P(Refusals, ComeBeforeAnythingIsCopied)
 {
     const RefusalCase& c = GetParam();
     drives.build({QStringLiteral("C:\\src\\data\\bak\\"), QStringLiteral("D:\\other\\data\\x.txt=x")});
-    ASSERT_EQ(::symlink(drives.native(QStringLiteral("C:\\src")).c_str(), drives.native(QStringLiteral("C:\\srclink")).c_str()), 0);
+    ASSERT_EQ(::symlink(drives.native(QStringLiteral("C:\\src")).c_str(),
+                        drives.native(QStringLiteral("C:\\srclink")).c_str()),
+              0);
     dialogs.expectMsgBox(c.message, ui::vbOK).withStyle(c.style);
     EXPECT_EQ(run(c.direction, c.rows, c.destination).kind, BackUpRunResult::Refused);
     EXPECT_TRUE(drives.names(QStringLiteral("D:\\bak")).empty());
