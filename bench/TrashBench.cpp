@@ -1,12 +1,15 @@
-// Times emptying a large trash through the trash window, against rm -rf on
-// the same entries: 100,000 files directly in the trash (100,000 rows), and
-// one trashed folder holding 100,000 files (one row). Prints both times,
-// their ratio, and the longest stretch without a yield to the event loop
-// (what decides whether the window, and the progress window's cancel, stay
-// responsive). The default folder is /dev/shm: on a disk mounted with
+// Times emptying a trash through the trash window against rm -rf on the same
+// entries: files directly in the trash (one row each), and one trashed
+// folder holding them (one row), for 10,000 and 100,000 files. Each case runs
+// in interleaved rounds (ours and rm -rf take turns going first, each on
+// freshly made files after a sync, so both meet the same cache state) and
+// prints rm's time divided by ours (above 1: we are faster) as min, median and
+// max over the rounds, with the longest stretch without a yield to the event
+// loop (what decides whether the window, and the progress window's cancel,
+// stay responsive). The default folder is /dev/shm: on a disk mounted with
 // discard every unlink waits for the device, which swamps everything else.
 //
-//   trash_bench [--dir FOLDER] [--files N]
+//   trash_bench [--dir FOLDER] [--files N] [--rounds R]
 #include "BenchUtil.h"
 
 #include "app/fileops/trashwindow/TrashForm.h"
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -75,31 +79,82 @@ void prepare(int files, const fs::path& drive, bool asRows)
     ::sync();
 }
 
-void run(const char* what, int files, const fs::path& drive, bool asRows)
-{
-    prepare(files, drive, asRows);
-    const double rmSeconds = bench::seconds([&] { bench::runTool({"rm", "-rf", (drive / "TRASHQVL").string()}); });
-    prepare(files, drive, asRows);
+struct Round {
+    double ours = 0, rm = 0, load = 0;
+    double longestGapMs = 0;
+    bool complete = false;
+};
 
+// Empties the trash through the window, after loading it (untimed).
+Round emptyOnce(const fs::path& drive)
+{
+    Round round;
     AppState state;
     testkit::MainWindowStandIn main;
     main.drives = {QStringLiteral("c: [BENCH]")};
     Form4 progress{state};
     TimingDialogs dialogs;
     ui::DialogService* previous = ui::setDialogService(&dialogs);
-    TrashForm window{state, main, progress};
-    const double loadSeconds = bench::seconds([&] { window.Show(); });
-    window.Combo1.setListIndex(0);
-    const double emptySeconds = bench::seconds([&] { window.Command2_Click(); });
-    std::printf("%-20s load %6.2f s  empty %7.2f s (%5.1f us/file)  rm -rf %6.2f s  ours/rm %5.1f  "
-                "longest stretch without a yield %6.1f ms  rows left %d  entries left %d\n",
-                what, loadSeconds, emptySeconds, emptySeconds * 1e6 / files, rmSeconds, emptySeconds / rmSeconds,
-                dialogs.longestGapNs / 1e6,
-                window.ListView1.ListItems.Count(),
-                int(std::distance(fs::directory_iterator(drive / "TRASHQVL"), fs::directory_iterator())));
-    std::fflush(stdout);
-    window.Unload();
+    {
+        TrashForm window{state, main, progress};
+        round.load = bench::seconds([&] { window.Show(); });
+        window.Combo1.setListIndex(0);
+        dialogs.clock.invalidate();
+        dialogs.longestGapNs = 0;
+        round.ours = bench::seconds([&] { window.Command2_Click(); });
+        round.longestGapMs = dialogs.longestGapNs / 1e6;
+        round.complete = window.ListView1.ListItems.Count() == 0
+                         && fs::directory_iterator(drive / "TRASHQVL") == fs::directory_iterator();
+        window.Unload();
+    }
     ui::setDialogService(previous);
+    return round;
+}
+
+double rmOnce(const fs::path& drive)
+{
+    return bench::seconds([&] { bench::runTool({"rm", "-rf", (drive / "TRASHQVL").string()}); });
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void run(const char* what, int files, const fs::path& drive, bool asRows, int rounds)
+{
+    std::vector<double> ratios, ours, rm, gaps;
+    double load = 0;
+    bool complete = true;
+    for (int r = 0; r < rounds; ++r) {
+        Round round;
+        // Who goes first alternates, so that neither always meets what the other left.
+        for (int turn = 0; turn < 2; ++turn) {
+            prepare(files, drive, asRows);
+            if ((turn == 0) == (r % 2 == 0)) {
+                round.rm = rmOnce(drive);
+            } else {
+                const Round o = emptyOnce(drive);
+                round.ours = o.ours;
+                round.load = o.load;
+                round.longestGapMs = o.longestGapMs;
+                round.complete = o.complete;
+            }
+        }
+        ratios.push_back(round.rm / round.ours);
+        ours.push_back(round.ours);
+        rm.push_back(round.rm);
+        gaps.push_back(round.longestGapMs);
+        load = std::max(load, round.load);
+        complete = complete && round.complete;
+    }
+    std::printf("%-20s %7d files  rm/ours min %4.2f median %4.2f max %4.2f  (median: ours %6.3f s, %5.2f us/file; "
+                "rm -rf %6.3f s)  longest stretch without a yield %5.1f ms  window load %5.2f s%s\n",
+                what, files, *std::min_element(ratios.begin(), ratios.end()), median(ratios),
+                *std::max_element(ratios.begin(), ratios.end()), median(ours), median(ours) * 1e6 / files, median(rm),
+                *std::max_element(gaps.begin(), gaps.end()), load, complete ? "" : "  NOT EMPTIED");
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -107,13 +162,16 @@ void run(const char* what, int files, const fs::path& drive, bool asRows)
 int main(int argc, char** argv)
 {
     fs::path dir = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    int files = 100000;
+    std::vector<int> counts = {10000, 100000};
+    int rounds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--dir")
             dir = argv[i + 1];
         else if (a == "--files")
-            files = std::atoi(argv[i + 1]);
+            counts = {std::atoi(argv[i + 1])};
+        else if (a == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication& app = ui::testApp();
@@ -122,8 +180,10 @@ int main(int argc, char** argv)
     fs::create_directories(drive);
     core::setDriveMap(core::DriveMap::parse(QStringLiteral("C=") + QString::fromStdString(drive.string())));
 
-    run("files as rows", files, drive, true);
-    run("one folder of files", files, drive, false);
+    for (int files : counts) {
+        run("files as rows", files, drive, true, rounds);
+        run("one folder of files", files, drive, false, rounds);
+    }
     fs::remove_all(drive);
     return 0;
 }

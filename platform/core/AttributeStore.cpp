@@ -68,6 +68,7 @@ bool AttributeStore::store(const std::string& native, const struct stat& lst, st
         table_[key] = *bits & detail::StorableAttributes;
     else
         table_.erase(key);
+    holdsRows_ = !table_.empty();
     return true;
 }
 
@@ -75,6 +76,7 @@ void AttributeStore::forget(const struct stat& lst)
 {
     std::lock_guard lock(mutex_);
     table_.erase({lst.st_dev, lst.st_ino});
+    holdsRows_ = !table_.empty();
 }
 
 }  // namespace core

@@ -25,6 +25,9 @@ public:
     bool store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits, int* sysErrno);
     // The entry is gone: drop its table row, so that a reused inode starts clean.
     void forget(const struct stat& lst);
+    // Whether the table holds anything: while it is empty, a deletion need
+    // not look at what it deletes to forget it.
+    bool holdsRows() const { return holdsRows_.load(std::memory_order_relaxed); }
     // Tests: behave as on a file system without extended attributes.
     void simulateNoXattrs(bool on) { noXattrs_ = on; }
 
@@ -33,6 +36,7 @@ private:
     std::mutex mutex_;
     std::map<Key, uint32_t> table_;
     std::atomic<bool> noXattrs_{false};
+    std::atomic<bool> holdsRows_{false};
 };
 
 }  // namespace core

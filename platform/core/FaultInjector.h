@@ -15,6 +15,7 @@ namespace core {
 enum class FsOp {
     Enumerate, Stat, GetAttributes, SetAttributes, CreateFolder, RemoveFolder,
     DeleteFile, Move, CopyFile, OpenRead, OpenWrite, Read, Write, DiskSpace,
+    OpenFolder,
 };
 
 // Which path each operation is checked against:
@@ -24,6 +25,8 @@ enum class FsOp {
 //                  on its target before every chunk, so a rule armed from
 //                  the progress callback fails a copy half-way
 //   DiskSpace      "X:" (the drive)
+//   OpenFolder     the folder a walk opens (FolderWalk), each time it is
+//                  opened; a folder taken from the walk's open parents is not
 //   the others     the path handed to the call
 class FaultInjector {
 public:
@@ -32,14 +35,17 @@ public:
     // fail before the fault clears itself (-1: until cleared). sysErrno: the
     // errno the failure reports (EXDEV, EROFS), 0 for none.
     void failOn(FsOp op, const QString& path, FsError code, int times = -1, int sysErrno = 0);
-    // Runs action when op is checked on path, before the call goes on (the
-    // action fails nothing): a test stages what another program does at
-    // that very moment. times as for failOn; the action may use the file
-    // service itself.
-    void onCheck(FsOp op, const QString& path, std::function<void()> action, int times = 1);
+    // Runs action, once, when op is checked on path for the nth time from
+    // now (from 1), before the operation goes on; the check itself passes.
+    // Tests stage a race there: a folder swapped for a link between a walk's
+    // listing and its visit, a source changed while it is copied.
+    void onCall(FsOp op, const QString& path, std::function<void()> action, int nth = 1);
     void clear();
     // Called by the file service; the error to report, if any.
     std::optional<FsError> check(FsOp op, const QString& path, int* sysErrno = nullptr);
+    // Whether any rule is set: a caller that would have to make a path only
+    // to have it checked need not make it otherwise.
+    bool armed() const { return armed_.load(std::memory_order_relaxed); }
 
 private:
     struct Rule {
@@ -48,18 +54,10 @@ private:
         FsError code;
         int times;
         int sysErrno;
+        std::function<void()> action;   // set: no failure, this runs when times reaches 0
     };
-    struct Action {
-        FsOp op;
-        QString path;   // normalised, or "*"
-        std::function<void()> run;
-        int times;
-    };
-    // The first action due for op on a normalised path, taken off its count.
-    std::function<void()> dueAction(FsOp op, const QString& key);
     std::mutex mutex_;
     std::vector<Rule> rules_;
-    std::vector<Action> actions_;
     std::atomic<bool> armed_{false};   // keeps the unarmed check lock-free
 };
 

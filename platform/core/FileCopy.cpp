@@ -137,16 +137,68 @@ bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 }  // namespace
 
-bool copyFile(const QString& from, const QString& to, const CopyOptions& options, Error* err)
+namespace detail {
+
+FileIdentity identityOf(const struct stat& st)
 {
-    std::string source, target;
-    if (!passFault(FsOp::CopyFile, from, err) || !passFault(FsOp::CopyFile, to, err)
-        || !resolve(from, source, err) || !resolve(to, target, err))
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                        static_cast<int64_t>(st.st_size),
+                        static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+std::optional<FileIdentity> fileIdentityAt(const Place& at, const QString& path, Error* err)
+{
+    struct stat lst;
+    if (!passFault(FsOp::Stat, path, err))
+        return std::nullopt;
+    if (::fstatat(at.dirfd, at.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0) {
+        failErrno(err, path, errno);
+        return std::nullopt;
+    }
+    return identityOf(lst);
+}
+
+bool deleteCopiedSourceAt(const Place& at, const QString& path, const FileIdentity& copied, Error* err)
+{
+    struct stat lst;
+    if (!passFault(FsOp::DeleteFile, path, err))
+        return false;
+    if (::fstatat(at.dirfd, at.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+        return failErrno(err, path, errno);
+    if (identityOf(lst) != copied)
+        return fail(err, FsError::Changed, path);
+    return unlinkEntry(at, path, lst, err);
+}
+
+}  // namespace detail
+
+std::optional<FileIdentity> fileIdentity(const QString& path, Error* err)
+{
+    std::string native;
+    if (!resolve(path, native, err))
+        return std::nullopt;
+    return fileIdentityAt(placeOf(native), path, err);
+}
+
+bool deleteCopiedSource(const QString& path, const FileIdentity& copied, Error* err)
+{
+    std::string native;
+    if (!resolve(path, native, err))
+        return false;
+    return deleteCopiedSourceAt(placeOf(native), path, copied, err);
+}
+
+namespace detail {
+
+bool copyFileAt(const Place& source, const QString& from, const Place& target, const QString& to,
+                const CopyOptions& options, Error* err)
+{
+    if (!passFault(FsOp::CopyFile, from, err) || !passFault(FsOp::CopyFile, to, err))
         return false;
 
     struct stat srcLst, srcTarget;
     bool srcTargetOk;
-    if (::lstat(source.c_str(), &srcLst) != 0)
+    if (::fstatat(source.dirfd, source.c_str(), &srcLst, AT_SYMLINK_NOFOLLOW) != 0)
         return failErrno(err, from, errno);
     const Kind srcKind = kindOf(source, srcLst, &srcTarget, &srcTargetOk);
     const bool srcIsLink = S_ISLNK(srcLst.st_mode);
@@ -156,7 +208,7 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
 
     // Everything that refuses the copy is decided before anything is written.
     struct stat dstLst;
-    if (::lstat(target.c_str(), &dstLst) == 0) {
+    if (::fstatat(target.dirfd, target.c_str(), &dstLst, AT_SYMLINK_NOFOLLOW) == 0) {
         if (sameInode(srcLst, dstLst) || (srcIsLink && srcTargetOk && sameInode(srcTarget, dstLst)))
             return fail(err, FsError::SameFile, to);
         if (options.failIfExists)
@@ -170,22 +222,24 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
         return failErrno(err, to, errno);
     }
 
-    const std::string temporary = temporarySibling(target, "copy");
+    const Place temporary{target.dirfd, temporarySibling(target.name, "copy"), target.folder};
     Failure failure;
     bool unnamed = false;   // the data went into an unnamed file (O_TMPFILE)
     bool placed = false;    // the copy stands under its final name
     if (srcIsLink) {
         std::vector<char> link(static_cast<size_t>(std::max<off_t>(srcLst.st_size, 255)) + 1);
-        const ssize_t n = ::readlink(source.c_str(), link.data(), link.size());
+        const ssize_t n = ::readlinkat(source.dirfd, source.c_str(), link.data(), link.size());
         if (n < 0 || static_cast<size_t>(n) >= link.size())
             return failErrno(err, from, n < 0 ? errno : ENAMETOOLONG);
         link[static_cast<size_t>(n)] = 0;
-        if (::symlink(link.data(), temporary.c_str()) != 0)
+        if (::symlinkat(link.data(), temporary.dirfd, temporary.c_str()) != 0)
             return failErrno(err, to, errno);
         const struct timespec times[2] = {srcLst.st_atim, srcLst.st_mtim};
-        ::utimensat(AT_FDCWD, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        ::utimensat(temporary.dirfd, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        if (options.copied)
+            *options.copied = identityOf(srcLst);
     } else {
-        const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        const int in = ::openat(source.dirfd, source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (in < 0)
             return failErrno(err, from, errno);
         struct stat inSt;
@@ -193,19 +247,25 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
             ::close(in);
             return fail(err, FsError::InUse, from);   // replaced under our feet
         }
+        if (options.copied)
+            *options.copied = identityOf(inSt);
         // Without attributes to store by name, the data goes into an unnamed
         // file in the target folder that gets its name only once complete:
         // one change of the folder fewer than a temporary name and a rename
         // (measured: a tree of small files copies about a fifth faster), and
         // a killed copy leaves nothing behind at all. Made with the source's
         // mode, so that the usual umask leaves nothing to change afterwards.
-        const auto stored = AttributeStore::instance().load(source, srcLst);
+        const auto stored = AttributeStore::instance().load(source.wholePath(), srcLst);
         int out = -1;
-        if (!stored && unnamedFilesUsable())
-            out = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, inSt.st_mode & 0777);
+        if (!stored && unnamedFilesUsable()) {
+            out = target.dirfd == AT_FDCWD
+                      ? ::open(folderOf(target.name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, inSt.st_mode & 0777)
+                      : ::openat(target.dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, inSt.st_mode & 0777);
+        }
         unnamed = out >= 0;
         if (!unnamed)
-            out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, inSt.st_mode & 0777);
+            out = ::openat(temporary.dirfd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                           inSt.st_mode & 0777);
         if (out < 0) {
             const int e = errno;
             ::close(in);
@@ -225,37 +285,46 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
         }
         if (!failure && stored) {
             int e = 0;
-            if (!AttributeStore::instance().store(temporary, outSt, stored, &e))
+            if (!AttributeStore::instance().store(temporary.wholePath(), outSt, stored, &e))
                 failure = fromSys(e);
         }
         if (!failure && unnamed) {
             // Named only now; an existing target is replaced through a
             // temporary name, as a named copy would be.
             const std::string self = "/proc/self/fd/" + std::to_string(out);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            if (::linkat(AT_FDCWD, self.c_str(), target.dirfd, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 placed = true;
             else if (errno != EEXIST || options.failIfExists)
                 failure = fromSys(errno);
-            else if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            else if (::linkat(AT_FDCWD, self.c_str(), temporary.dirfd, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
                 failure = fromSys(errno);
         }
         ::close(in);
         if (::close(out) != 0 && !failure) {
             failure = fromSys(errno);
             if (placed)
-                ::unlink(target.c_str());   // there was nothing under the name before
+                ::unlinkat(target.dirfd, target.c_str(), 0);   // there was nothing under the name before
             placed = false;
         }
     }
     if (!failure && !placed)
         if (const int e = placeEntry(temporary, target, !options.failIfExists, false)) failure = fromSys(e);
     if (failure) {
-        ::unlink(temporary.c_str());
-        return fail(err, failure.code, to,
-                    failure.sysErrno);
+        ::unlinkat(temporary.dirfd, temporary.c_str(), 0);
+        return fail(err, failure.code, to, failure.sysErrno);
     }
     if (err) *err = Error{};
     return true;
+}
+
+}  // namespace detail
+
+bool copyFile(const QString& from, const QString& to, const CopyOptions& options, Error* err)
+{
+    std::string source, target;
+    if (!resolve(from, source, err) || !resolve(to, target, err))
+        return false;
+    return copyFileAt(placeOf(source), from, placeOf(target), to, options, err);
 }
 
 namespace detail {
@@ -275,7 +344,7 @@ bool checkRename(const QString& from, const QString& to, std::string& source, st
         return fail(err, FsError::AccessDenied, from);
     if (::lstat(source.c_str(), &lst) != 0)
         return failErrno(err, from, errno);
-    if (kindOf(source, lst, nullptr, nullptr) == Kind::Special)
+    if (kindOf(placeOf(source), lst, nullptr, nullptr) == Kind::Special)
         return fail(err, FsError::AccessDenied, from);
     if (fromNorm == toNorm)
         return fail(err, FsError::Exists, to, EEXIST);
@@ -310,21 +379,25 @@ bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSys
         // its source deleted; a folder is the caller's tree copy.
         if (realFolder || !copyAcrossFileSystems)
             return fail(err, FsError::Io, from, EXDEV);
+        FileIdentity copied;
+        CopyOptions options;
+        options.copied = &copied;
         Error copyErr;
-        if (!copyFile(from, to, CopyOptions{}, &copyErr)) {
+        if (!copyFile(from, to, options, &copyErr)) {
             if (err) *err = copyErr;
             return false;
         }
-        struct stat copied;
-        const bool same = ::lstat(target.c_str(), &copied) == 0
-                          && (S_ISLNK(lst.st_mode) || (copied.st_size == lst.st_size
-                                                       && copied.st_mtim.tv_sec == lst.st_mtim.tv_sec));
-        if (!same || ::unlink(source.c_str()) != 0) {
-            const int e = same ? errno : EIO;
+        // The copy holds all the source held when it was read, and the
+        // source is still that file, unchanged: else it stays.
+        struct stat made;
+        const bool complete = ::lstat(target.c_str(), &made) == 0
+                              && (S_ISLNK(made.st_mode) || made.st_size == copied.size);
+        Error deleteErr{FsError::Io, from, EIO};
+        if (!complete || !deleteCopiedSourceAt(placeOf(source), from, copied, &deleteErr)) {
             ::unlink(target.c_str());   // keep the source, leave no second copy
-            return failErrno(err, from, e);
+            if (err) *err = deleteErr;
+            return false;
         }
-        if (lst.st_nlink <= 1) AttributeStore::instance().forget(lst);
         failure = {};
     }
     if (failure)

@@ -55,13 +55,37 @@ Kind kindOfMode(mode_t mode)
     return Kind::Special;
 }
 
-Kind kindOf(const std::string& native, const struct stat& lst, struct stat* target, bool* targetOk)
+namespace {
+// Open folders are reached again through /proc/self/fd, which names the
+// folder itself rather than the path it was opened by.
+bool procFdUsable()
+{
+    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+}  // namespace
+
+std::string Place::wholePath() const
+{
+    if (dirfd == AT_FDCWD)
+        return name;
+    if (procFdUsable())
+        return "/proc/self/fd/" + std::to_string(dirfd) + "/" + name;
+    return folder + (folder.size() > 1 ? "/" : "") + name;
+}
+
+Place placeIn(int dirfd, const std::string& folderNative, const std::string& name)
+{
+    return Place{dirfd, name, folderNative};
+}
+
+Kind kindOf(const Place& at, const struct stat& lst, struct stat* target, bool* targetOk)
 {
     if (targetOk) *targetOk = false;
     if (!S_ISLNK(lst.st_mode))
         return kindOfMode(lst.st_mode);
     struct stat st;
-    if (::stat(native.c_str(), &st) != 0)
+    if (::fstatat(at.dirfd, at.c_str(), &st, 0) != 0)
         return Kind::File;   // dangling: shown, deletable, never followed
     if (target) *target = st;
     if (targetOk) *targetOk = true;
@@ -82,7 +106,8 @@ std::string temporarySibling(const std::string& native, const char* tag)
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
     const size_t slash = native.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
+    // A bare name (an entry of an open folder) gets a bare name beside it.
+    const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
     char name[96];
     // The writer's own number, asked each time: a forked child that saves
     // must not pass for its parent, or its leftovers would never be cleared.
@@ -109,32 +134,24 @@ std::optional<int> temporaryOwner(const std::string& name, const char* tag)
     return pid;
 }
 
-int placeEntry(const std::string& from, const std::string& to, bool replace, bool isFolder)
+int placeEntry(const Place& from, const Place& to, bool replace, bool isFolder)
 {
-    return placeEntryAt(AT_FDCWD, from, AT_FDCWD, to, replace, isFolder);
-}
-
-int placeEntryAt(int fromFolder, const std::string& from, int toFolder, const std::string& to, bool replace,
-                 bool isFolder)
-{
-    const char* f = from.c_str();
-    const char* t = to.c_str();
     if (replace)
-        return ::renameat(fromFolder, f, toFolder, t) == 0 ? 0 : errno;
-    if (::renameat2(fromFolder, f, toFolder, t, RENAME_NOREPLACE) == 0)
+        return ::renameat(from.dirfd, from.c_str(), to.dirfd, to.c_str()) == 0 ? 0 : errno;
+    if (::renameat2(from.dirfd, from.c_str(), to.dirfd, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno == ENOTEMPTY ? EEXIST : errno;
     if (!isFolder) {
-        if (::linkat(fromFolder, f, toFolder, t, 0) == 0) {
-            ::unlinkat(fromFolder, f, 0);
+        if (::linkat(from.dirfd, from.c_str(), to.dirfd, to.c_str(), 0) == 0) {
+            ::unlinkat(from.dirfd, from.c_str(), 0);
             return 0;
         }
         if (errno == EEXIST) return EEXIST;
     }
     struct stat st;
-    if (::fstatat(toFolder, t, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-    return ::renameat(fromFolder, f, toFolder, t) == 0 ? 0 : errno;
+    if (::fstatat(to.dirfd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(from.dirfd, from.c_str(), to.dirfd, to.c_str()) == 0 ? 0 : errno;
 }
 
 bool writeNativeAtomically(const std::string& nativePath, const QString& path, const std::string& bytes,
@@ -199,37 +216,155 @@ bool isDriveRoot(const QString& path)
 }
 
 // lstat with the errors of the file service.
-bool lstatPath(const std::string& native, const QString& path, struct stat& st, Error* err)
+bool lstatAt(const Place& at, const QString& path, struct stat& st, Error* err)
 {
-    if (::lstat(native.c_str(), &st) != 0)
+    if (::fstatat(at.dirfd, at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return failErrno(err, path, errno);
     return true;
 }
 
 }  // namespace
 
-std::optional<FindData> fileInfo(const QString& path, Error* err)
+namespace detail {
+
+std::optional<FindData> fileInfoAt(const Place& at, const QString& path, Error* err)
 {
-    std::string native;
     struct stat lst;
-    if (!passFault(FsOp::Stat, path, err) || !resolve(path, native, err) || !lstatPath(native, path, lst, err))
+    if (!passFault(FsOp::Stat, path, err) || !lstatAt(at, path, lst, err))
         return std::nullopt;
     struct stat target;
     bool targetOk;
-    const Kind kind = kindOf(native, lst, &target, &targetOk);
+    const Kind kind = kindOf(at, lst, &target, &targetOk);
     if (kind == Kind::Special) {
         fail(err, FsError::AccessDenied, path);
         return std::nullopt;
     }
     const struct stat& shown = targetOk ? target : lst;
     FindData d;
-    d.name = fileNameOf(*normalizePath(path)).toStdString();
+    d.name = fileNameOf(normalizePath(path).value_or(path)).toStdString();
     d.isLink = S_ISLNK(lst.st_mode);
     d.size = kind == Kind::File ? shown.st_size : 0;
     d.lastWriteTime = seconds(shown.st_mtim);
-    d.attributes = attributeWord(kind == Kind::Folder, shown.st_mode, AttributeStore::instance().load(native, lst));
+    d.attributes =
+        attributeWord(kind == Kind::Folder, shown.st_mode, AttributeStore::instance().load(at.wholePath(), lst));
     if (err) *err = Error{};
     return d;
+}
+
+uint32_t getAttributesAt(const Place& at, const QString& path, Error* err)
+{
+    struct stat lst;
+    if (!passFault(FsOp::GetAttributes, path, err) || !lstatAt(at, path, lst, err))
+        return 0xFFFFFFFF;
+    struct stat target;
+    bool targetOk;
+    const Kind kind = kindOf(at, lst, &target, &targetOk);
+    if (kind == Kind::Special) {
+        fail(err, FsError::AccessDenied, path);
+        return 0xFFFFFFFF;
+    }
+    if (err) *err = Error{};
+    return attributeWord(kind == Kind::Folder, (targetOk ? target : lst).st_mode,
+                         AttributeStore::instance().load(at.wholePath(), lst));
+}
+
+bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, Error* err)
+{
+    struct stat lst;
+    if (!passFault(FsOp::SetAttributes, path, err) || !lstatAt(at, path, lst, err))
+        return false;
+    struct stat target;
+    bool targetOk;
+    const Kind kind = kindOf(at, lst, &target, &targetOk);
+    if (kind == Kind::Special)
+        return fail(err, FsError::AccessDenied, path);
+
+    // The owner's write bit is the read-only flag; only files carry it.
+    const bool hasMode = kind == Kind::File && (!S_ISLNK(lst.st_mode) || targetOk);
+    const mode_t mode = (targetOk ? target : lst).st_mode & 07777;
+    const bool readOnly = attributes & AttrReadOnly;
+    const mode_t wanted = readOnly ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
+    // Clear read-only before and set it after the attribute write, which
+    // needs write access for anyone but root.
+    if (hasMode && !readOnly && wanted != mode && ::fchmodat(at.dirfd, at.c_str(), wanted, 0) != 0)
+        return failErrno(err, path, errno);
+
+    const uint32_t bits = attributes & StorableAttributes;
+    const uint32_t standard = kind == Kind::Folder ? 0 : static_cast<uint32_t>(AttrArchive);
+    int e = 0;
+    if (!AttributeStore::instance().store(at.wholePath(), lst, bits == standard ? std::nullopt : std::optional(bits),
+                                          &e))
+        return failErrno(err, path, e);
+
+    if (hasMode && readOnly && wanted != mode && ::fchmodat(at.dirfd, at.c_str(), wanted, 0) != 0)
+        return failErrno(err, path, errno);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool createFolderAt(const Place& at, const QString& path, Error* err)
+{
+    if (!passFault(FsOp::CreateFolder, path, err))
+        return false;
+    if (::mkdirat(at.dirfd, at.c_str(), 0777) != 0)
+        return failErrno(err, path, errno);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool removeFolderAt(const Place& at, const QString& path, Error* err)
+{
+    struct stat lst;
+    if (!passFault(FsOp::RemoveFolder, path, err) || !lstatAt(at, path, lst, err))
+        return false;
+    if (S_ISLNK(lst.st_mode)) {
+        if (kindOf(at, lst, nullptr, nullptr) != Kind::Folder)
+            return fail(err, FsError::BadPath, path, ENOTDIR);
+        if (::unlinkat(at.dirfd, at.c_str(), 0) != 0)
+            return failErrno(err, path, errno);
+    } else {
+        if (!S_ISDIR(lst.st_mode))
+            return fail(err, FsError::BadPath, path, ENOTDIR);
+        if (::unlinkat(at.dirfd, at.c_str(), AT_REMOVEDIR) != 0)
+            return failErrno(err, path, errno == EEXIST ? ENOTEMPTY : errno);
+    }
+    AttributeStore::instance().forget(lst);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool deleteFileAt(const Place& at, const QString& path, Error* err)
+{
+    struct stat lst;
+    if (!passFault(FsOp::DeleteFile, path, err) || !lstatAt(at, path, lst, err))
+        return false;
+    if (!S_ISLNK(lst.st_mode)) {
+        if (!S_ISREG(lst.st_mode))
+            return fail(err, FsError::AccessDenied, path, S_ISDIR(lst.st_mode) ? EISDIR : 0);
+        if (!(lst.st_mode & S_IWUSR))
+            return fail(err, FsError::AccessDenied, path);
+    }
+    return unlinkEntry(at, path, lst, err);
+}
+
+bool unlinkEntry(const Place& at, const QString& path, const struct stat& lst, Error* err)
+{
+    if (::unlinkat(at.dirfd, at.c_str(), 0) != 0)
+        return failErrno(err, path, errno);
+    if (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1)
+        AttributeStore::instance().forget(lst);
+    if (err) *err = Error{};
+    return true;
+}
+
+}  // namespace detail
+
+std::optional<FindData> fileInfo(const QString& path, Error* err)
+{
+    std::string native;
+    if (!resolve(path, native, err))
+        return std::nullopt;
+    return fileInfoAt(placeOf(native), path, err);
 }
 
 bool exists(const QString& path)
@@ -289,110 +424,43 @@ bool isFolder(const QString& path)
 uint32_t getAttributes(const QString& path, Error* err)
 {
     std::string native;
-    struct stat lst;
-    if (!passFault(FsOp::GetAttributes, path, err) || !resolve(path, native, err) || !lstatPath(native, path, lst, err))
+    if (!resolve(path, native, err))
         return 0xFFFFFFFF;
-    struct stat target;
-    bool targetOk;
-    const Kind kind = kindOf(native, lst, &target, &targetOk);
-    if (kind == Kind::Special) {
-        fail(err, FsError::AccessDenied, path);
-        return 0xFFFFFFFF;
-    }
-    if (err) *err = Error{};
-    return attributeWord(kind == Kind::Folder, (targetOk ? target : lst).st_mode,
-                         AttributeStore::instance().load(native, lst));
+    return getAttributesAt(placeOf(native), path, err);
 }
 
 bool setAttributes(const QString& path, uint32_t attributes, Error* err)
 {
     std::string native;
-    struct stat lst;
-    if (!passFault(FsOp::SetAttributes, path, err) || !resolve(path, native, err) || !lstatPath(native, path, lst, err))
+    if (!resolve(path, native, err))
         return false;
-    struct stat target;
-    bool targetOk;
-    const Kind kind = kindOf(native, lst, &target, &targetOk);
-    if (kind == Kind::Special)
-        return fail(err, FsError::AccessDenied, path);
-
-    // The owner's write bit is the read-only flag; only files carry it.
-    const bool hasMode = kind == Kind::File && (!S_ISLNK(lst.st_mode) || targetOk);
-    const mode_t mode = (targetOk ? target : lst).st_mode & 07777;
-    const bool readOnly = attributes & AttrReadOnly;
-    const mode_t wanted = readOnly ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
-    // Clear read-only before and set it after the attribute write, which
-    // needs write access for anyone but root.
-    if (hasMode && !readOnly && wanted != mode && ::chmod(native.c_str(), wanted) != 0)
-        return failErrno(err, path, errno);
-
-    const uint32_t bits = attributes & StorableAttributes;
-    const uint32_t standard = kind == Kind::Folder ? 0 : static_cast<uint32_t>(AttrArchive);
-    int e = 0;
-    if (!AttributeStore::instance().store(native, lst, bits == standard ? std::nullopt : std::optional(bits), &e))
-        return failErrno(err, path, e);
-
-    if (hasMode && readOnly && wanted != mode && ::chmod(native.c_str(), wanted) != 0)
-        return failErrno(err, path, errno);
-    if (err) *err = Error{};
-    return true;
+    return setAttributesAt(placeOf(native), path, attributes, err);
 }
 
 bool createFolder(const QString& path, Error* err)
 {
     std::string native;
-    if (!passFault(FsOp::CreateFolder, path, err) || !resolve(path, native, err))
+    if (!resolve(path, native, err))
         return false;
-    if (::mkdir(native.c_str(), 0777) != 0)
-        return failErrno(err, path, errno);
-    if (err) *err = Error{};
-    return true;
+    return createFolderAt(placeOf(native), path, err);
 }
 
 bool removeFolder(const QString& path, Error* err)
 {
     std::string native;
-    struct stat lst;
-    if (!passFault(FsOp::RemoveFolder, path, err) || !resolve(path, native, err))
+    if (!resolve(path, native, err))
         return false;
     if (isDriveRoot(path))
         return fail(err, FsError::AccessDenied, path);
-    if (!lstatPath(native, path, lst, err))
-        return false;
-    if (S_ISLNK(lst.st_mode)) {
-        if (kindOf(native, lst, nullptr, nullptr) != Kind::Folder)
-            return fail(err, FsError::BadPath, path, ENOTDIR);
-        if (::unlink(native.c_str()) != 0)
-            return failErrno(err, path, errno);
-    } else {
-        if (!S_ISDIR(lst.st_mode))
-            return fail(err, FsError::BadPath, path, ENOTDIR);
-        if (::rmdir(native.c_str()) != 0)
-            return failErrno(err, path, errno == EEXIST ? ENOTEMPTY : errno);
-    }
-    AttributeStore::instance().forget(lst);
-    if (err) *err = Error{};
-    return true;
+    return removeFolderAt(placeOf(native), path, err);
 }
 
 bool deleteFile(const QString& path, Error* err)
 {
     std::string native;
-    struct stat lst;
-    if (!passFault(FsOp::DeleteFile, path, err) || !resolve(path, native, err) || !lstatPath(native, path, lst, err))
+    if (!resolve(path, native, err))
         return false;
-    if (!S_ISLNK(lst.st_mode)) {
-        if (!S_ISREG(lst.st_mode))
-            return fail(err, FsError::AccessDenied, path, S_ISDIR(lst.st_mode) ? EISDIR : 0);
-        if (!(lst.st_mode & S_IWUSR))
-            return fail(err, FsError::AccessDenied, path);
-    }
-    if (::unlink(native.c_str()) != 0)
-        return failErrno(err, path, errno);
-    if (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1)
-        AttributeStore::instance().forget(lst);
-    if (err) *err = Error{};
-    return true;
+    return deleteFileAt(placeOf(native), path, err);
 }
 
 std::optional<DiskSpace> diskSpace(QChar driveLetter, Error* err)
@@ -462,7 +530,7 @@ std::optional<QString> shortPathName(const QString& path, Error* err)
 {
     std::string native;
     struct stat st;
-    if (!passFault(FsOp::Stat, path, err) || !resolve(path, native, err) || !lstatPath(native, path, st, err))
+    if (!passFault(FsOp::Stat, path, err) || !resolve(path, native, err) || !lstatAt(placeOf(native), path, st, err))
         return std::nullopt;
     if (err) *err = Error{};
     return path;

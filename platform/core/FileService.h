@@ -16,6 +16,8 @@
 
 namespace core {
 
+class Folder;   // an open folder of a walk (FolderWalk.h)
+
 namespace detail {
 bool writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int, Error*);
 }
@@ -64,6 +66,9 @@ public:
     ~FindEnumeration();
     // nullptr when nothing matches or the folder cannot be read; *err says why.
     static std::unique_ptr<FindEnumeration> open(const QString& pattern, unsigned fields, Error* err = nullptr);
+    // Every entry of an open folder of a walk, as "*.*" lists them; the
+    // folder's path is not looked up again.
+    static std::unique_ptr<FindEnumeration> open(const Folder& folder, unsigned fields, Error* err = nullptr);
     // The next matching entry; false at the end.
     bool next(FindData& out);
     // Every entry not yet delivered, in order, read by up to `threads`
@@ -78,6 +83,10 @@ public:
 
 private:
     FindEnumeration() = default;
+    // Reads the names of the open folder dirfd (owned from here on).
+    static std::unique_ptr<FindEnumeration> read(int dirfd, const QString& folderPath, const QString& pattern,
+                                                 const QString& mask, unsigned fields, std::string xattrFolder,
+                                                 Error* err);
     struct State;
     std::unique_ptr<State> state_;
 };
@@ -137,11 +146,35 @@ bool renameEntry(const QString& from, const QString& to, Error* err = nullptr);
 // cancels (Cancelled). Mode, last-write time and the stored attributes go
 // with the copy. As on Windows, a read-only target is not replaced
 // (AccessDenied) and a folder cannot be copied.
+// What a move checks before it deletes its source: the file it copied is
+// still the one there, as the copy read it. Device and inode tell the file;
+// size and change time (in nanoseconds: any write, and any change of mode
+// or attributes, moves it) tell that it was not changed since.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t changeNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct CopyOptions {
     bool failIfExists = true;
     std::function<bool(int64_t done, int64_t total)> progress;
+    // Receives the source as the copy read it (from the open source when the
+    // copy starts; a link's own), for the move's checks afterwards.
+    FileIdentity* copied = nullptr;
 };
 bool copyFile(const QString& from, const QString& to, const CopyOptions& options, Error* err = nullptr);
+
+// The entry as it is now (its own, a link's not followed); nullopt when it
+// cannot be read.
+std::optional<FileIdentity> fileIdentity(const QString& path, Error* err = nullptr);
+// Deletes the source of a move: only when it is still the file the copy
+// read (FsError::Changed otherwise, and it stays). Its attributes are not
+// touched first, so a read-only source goes too and a changed one keeps
+// them. A link is removed, never its target.
+bool deleteCopiedSource(const QString& path, const FileIdentity& copied, Error* err = nullptr);
 
 // Disk space in 64 bits (statvfs).
 struct DiskSpace {

@@ -3,11 +3,29 @@
 #include "FaultInjector.h"
 #include "FileService.h"
 
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 
 namespace core::detail {
+
+// An entry as the system calls reach it: a name in an open folder (dirfd),
+// or AT_FDCWD and a whole native path. Every call takes its *at form, so an
+// entry of an open folder is never found by looking its folder's path up again.
+struct Place {
+    int dirfd = AT_FDCWD;
+    std::string name;
+    std::string folder;   // the open folder's native path, when dirfd is one
+
+    // For the calls that have no *at form (extended attributes): the open
+    // folder through /proc/self/fd, or its path where /proc is missing.
+    std::string wholePath() const;
+    const char* c_str() const { return name.c_str(); }
+};
+inline Place placeOf(const std::string& native) { return Place{AT_FDCWD, native, {}}; }
+// The place of an entry of an open folder.
+Place placeIn(int dirfd, const std::string& folderNative, const std::string& name);
 
 // Sets *err (when given) and returns false.
 bool fail(Error* err, FsError code, const QString& path, int sysErrno = 0);
@@ -23,7 +41,7 @@ enum class Kind { File, Folder, Special };
 // The kind an entry shows as: a link reads as its target, a dangling link
 // as a file; FIFOs, sockets and devices (also behind links) are Special.
 // target receives the followed stat when lst is a link that resolves.
-Kind kindOf(const std::string& native, const struct stat& lst, struct stat* target, bool* targetOk);
+Kind kindOf(const Place& at, const struct stat& lst, struct stat* target, bool* targetOk);
 Kind kindOfMode(mode_t mode);
 
 // The attribute word from what the entry is and what is stored for it.
@@ -41,10 +59,26 @@ std::optional<int> temporaryOwner(const std::string& name, const char* tag);
 // Puts a finished entry under its final name: 0 or an errno. Without
 // replace never over an existing entry, also where the file system lacks
 // RENAME_NOREPLACE (link and unlink for files, check then rename).
-int placeEntry(const std::string& from, const std::string& to, bool replace, bool isFolder);
-// The same with each name relative to a folder handle (AT_FDCWD: none).
-int placeEntryAt(int fromFolder, const std::string& from, int toFolder, const std::string& to, bool replace,
-                 bool isFolder);
+int placeEntry(const Place& from, const Place& to, bool replace, bool isFolder);
+inline int placeEntry(const std::string& from, const std::string& to, bool replace, bool isFolder)
+{
+    return placeEntry(placeOf(from), placeOf(to), replace, isFolder);
+}
+
+// The file service's calls on a place; path names the entry for the fault
+// injector and in errors. The public calls resolve a program path and come here.
+std::optional<FindData> fileInfoAt(const Place& at, const QString& path, Error* err);
+uint32_t getAttributesAt(const Place& at, const QString& path, Error* err);
+bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, Error* err);
+bool createFolderAt(const Place& at, const QString& path, Error* err);
+// A drive root is the caller's to refuse.
+bool removeFolderAt(const Place& at, const QString& path, Error* err);
+bool deleteFileAt(const Place& at, const QString& path, Error* err);
+// Unlinks a file or link (lst: its own stat) and drops its attribute row
+// when the file goes with it.
+bool unlinkEntry(const Place& at, const QString& path, const struct stat& lst, Error* err);
+bool copyFileAt(const Place& from, const QString& fromPath, const Place& to, const QString& toPath,
+                const CopyOptions& options, Error* err);
 
 // What every rename checks before it touches anything: faults on both
 // names, one drive letter, a source that is no drive root, no FIFO, socket
@@ -63,5 +97,9 @@ bool writeNativeAtomically(const std::string& native, const QString& path, const
                            int mode, Error* err);
 
 int64_t seconds(const struct timespec& ts);
+FileIdentity identityOf(const struct stat& st);
+// The move's deletion of its source at a place (see deleteCopiedSource).
+bool deleteCopiedSourceAt(const Place& at, const QString& path, const FileIdentity& copied, Error* err);
+std::optional<FileIdentity> fileIdentityAt(const Place& at, const QString& path, Error* err);
 
 }  // namespace core::detail

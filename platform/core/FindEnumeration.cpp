@@ -2,6 +2,7 @@
 
 #include "AttributeStore.h"
 #include "FileServiceDetail.h"
+#include "FolderWalk.h"
 #include "ProgramPath.h"
 #include "Utf8.h"
 #include "WildcardPattern.h"
@@ -122,7 +123,7 @@ bool FindEnumeration::State::deliver(const Entry& e, FindData& out) const
     std::optional<uint32_t> stored;
     if (fields & FullAttributes) {
         std::string path = folderNative;
-        if (path.back() != '/') path.push_back('/');
+        if (path.empty() || path.back() != '/') path.push_back('/');
         path += out.name;
         stored = AttributeStore::instance().load(path, lst);
     }
@@ -243,17 +244,42 @@ std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, u
             return nullptr;
         }
     }
+    std::string native;
+    const int dirfd = openFolder(folderPath, native, err);
+    if (dirfd < 0)
+        return nullptr;
+    return read(dirfd, folderPath, pattern, mask, fields, native, err);
+}
+
+std::unique_ptr<FindEnumeration> FindEnumeration::open(const Folder& folder, unsigned fields, Error* err)
+{
+    const QString folderPath = folder.path().size() == 2 ? folder.path() + u'\\' : folder.path();
+    const QString pattern = folder.path() + QStringLiteral("\\*.*");
+    if (!detail::passFault(FsOp::Enumerate, folderPath, err) || !detail::passFault(FsOp::Enumerate, pattern, err))
+        return nullptr;
+    // A description of its own: the folder's offset is not shared.
+    const int dirfd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) {
+        detail::failErrno(err, folderPath, errno);
+        return nullptr;
+    }
+    return read(dirfd, folderPath, pattern, QStringLiteral("*.*"), fields,
+                detail::placeIn(dirfd, folder.native(), std::string()).wholePath(), err);
+}
+
+std::unique_ptr<FindEnumeration> FindEnumeration::read(int dirfd, const QString& folderPath, const QString& pattern,
+                                                       const QString& mask, unsigned fields, std::string xattrFolder,
+                                                       Error* err)
+{
     auto state = std::make_unique<State>();
     state->fields = fields & ~FoldersOnly;
-    state->dirfd = openFolder(folderPath, state->folderNative, err);
-    if (state->dirfd < 0)
-        return nullptr;
+    state->folderNative = std::move(xattrFolder);
+    state->dirfd = dirfd;
     ::fstat(state->dirfd, &state->folderStat);
 
     const WildcardPattern wildcard(mask);
     const bool foldersOnly = fields & FoldersOnly;
     FirstFile firstFile;
-    const int dirfd = state->dirfd;
     auto add = [&state](std::string_view name, EntryKind kind, bool isLink) { state->add(name, kind, isLink); };
     const bool read = readEntries(dirfd, folderPath, err, [&](const dirent64& d) {
         const std::string_view name(d.d_name);

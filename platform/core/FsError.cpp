@@ -21,6 +21,7 @@ QString Error::message() const
     case FsError::NotEmpty: text = QStringLiteral("folder not empty"); break;
     case FsError::NoSpace: text = QStringLiteral("disk full"); break;
     case FsError::Cancelled: text = QStringLiteral("cancelled"); break;
+    case FsError::Changed: text = QStringLiteral("changed since it was copied"); break;
     case FsError::Io: text = QStringLiteral("input/output failure"); break;
     }
     if (code == FsError::Io && sysErrno == EXDEV)

@@ -78,7 +78,7 @@ bool HeldFolder::renameIn(const QString& from, const QString& name, Error* err) 
         return fail(err, FsError::NotFound, path_);
     if (!nativeName(name, entry, err) || !checkRename(from, to, source, target, lst, err))
         return false;
-    if (const int e = placeEntryAt(AT_FDCWD, source, fd_, entry, false, S_ISDIR(lst.st_mode)))
+    if (const int e = placeEntry(placeOf(source), Place{fd_, entry, {}}, false, S_ISDIR(lst.st_mode)))
         return failRename(from, to, e, err);
     if (err) *err = Error{};
     return true;
@@ -97,7 +97,7 @@ bool HeldFolder::renameWithin(const QString& name, const QString& newName, Error
     struct stat lst;
     if (::fstatat(fd_, oldEntry.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
         return failErrno(err, from, errno);
-    if (const int e = placeEntryAt(fd_, oldEntry, fd_, newEntry, false, S_ISDIR(lst.st_mode)))
+    if (const int e = placeEntry(Place{fd_, oldEntry, {}}, Place{fd_, newEntry, {}}, false, S_ISDIR(lst.st_mode)))
         return failRename(from, to, e, err);
     if (err) *err = Error{};
     return true;

@@ -47,6 +47,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 void DoEvents() { dialogs().yield(); }
 
+bool yieldDue(int64_t msSinceLastYield) { return gService && gService->yieldDue(msSinceLastYield); }
+
 QString msgBoxButtonsName(int style)
 {
     switch (msgBoxButtons(style)) {

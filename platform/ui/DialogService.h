@@ -79,6 +79,11 @@ public:
     virtual void runModal(ModalWindow& window) = 0;
     // DoEvents: let pending window events run.
     virtual void yield() = 0;
+    // Whether a long loop lets events run now, msSinceLastYield after it
+    // last did. The program: every 50 ms (a yield, and the progress label
+    // with it, costs more than deleting a small file); a scripted answerer
+    // decides by count, so that tests see each step.
+    virtual bool yieldDue(int64_t msSinceLastYield) { return msSinceLastYield >= 50; }
 };
 
 // The installed service; throws std::logic_error when none is installed.
@@ -95,6 +100,8 @@ void setProgramTitle(const QString& title);
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 void DoEvents();
+// The installed service's yieldDue; false without a service.
+bool yieldDue(int64_t msSinceLastYield);
 
 // Splits a style into its parts.
 inline int msgBoxButtons(int style) { return style & vbButtonsMask; }

@@ -183,4 +183,23 @@ void DriveFixture::ejectDisk(QChar letter)
 
 std::string DriveFixture::scratch() { return makeFolder(); }
 
+std::string DriveFixture::swapForLink(const QString& folder, const QString& target)
+{
+    const fs::path from = native(folder);
+    const fs::path parked = fs::path(makeFolder()) / from.filename();
+    std::error_code ec;
+    fs::rename(from, parked, ec);
+    if (!ec)
+        fs::create_directory_symlink(native(target), from, ec);
+    if (ec)
+        ADD_FAILURE() << "cannot swap " << from << " for a link: " << ec.message();
+    return parked.string();
+}
+
+bool DriveFixture::isLink(const QString& programPath) const
+{
+    std::error_code ec;
+    return fs::is_symlink(native(programPath), ec);
+}
+
 }  // namespace testkit

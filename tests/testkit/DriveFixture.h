@@ -61,6 +61,13 @@ public:
     void ejectDisk(QChar letter);
     // A fresh temporary folder outside every drive.
     std::string scratch();
+    // Replaces a folder by a link to target (a program path), as another
+    // program could between two looks at it: the folder itself goes, with
+    // what it holds, into a fresh folder outside every drive, whose Linux
+    // path is returned.
+    std::string swapForLink(const QString& folder, const QString& target);
+    // Whether the entry is a link (not followed).
+    bool isLink(const QString& programPath) const;
     // The home folder HOME names while the fixture lives (outside every drive).
     const std::string& home() const { return home_; }
 

@@ -290,6 +290,14 @@ void ScriptedDialogs::runModal(ui::ModalWindow& window)
     }
 }
 
+bool ScriptedDialogs::yieldDue(int64_t)
+{
+    if (++stepsSinceYield_ < yieldEvery_)
+        return false;
+    stepsSinceYield_ = 0;
+    return true;
+}
+
 void ScriptedDialogs::yield()
 {
     ++yields_;

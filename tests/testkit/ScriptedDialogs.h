@@ -91,6 +91,10 @@ public:
     // Every DoEvents runs the action first, with its number (for a race
     // staged on a condition rather than a count).
     void atEveryYield(std::function<void(int n)> action);
+    // A long loop lets events run at every n-th step it could (1, the
+    // default: at every step), whatever the time, so tests see a paced loop
+    // deterministically.
+    void yieldEvery(int n) { yieldEvery_ = n; }
 
     const std::vector<Question>& log() const { return log_; }
     const QStringList& failures() const { return failures_; }
@@ -105,6 +109,7 @@ public:
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
     void runModal(ui::ModalWindow& window) override;
     void yield() override;
+    bool yieldDue(int64_t msSinceLastYield) override;
 
 private:
     Expectation& add(Question::Kind kind, const QString& text);
@@ -120,6 +125,8 @@ private:
     std::vector<std::pair<int, std::function<void()>>> yieldActions_;
     std::function<void(int)> everyYield_;
     int yields_ = 0;
+    int yieldEvery_ = 1;
+    int stepsSinceYield_ = 0;
     ui::DialogService* previous_ = nullptr;
 };
 

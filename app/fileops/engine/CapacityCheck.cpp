@@ -31,10 +31,13 @@ Measure SumFolderTreeSize(OperationContext& ctx, const QString& folder, const QS
 {
     Measure total;
     QStringList full, rel;
-    const int count = ctx.listFolderTree(folder, name, full, rel);
+    core::FolderWalk walk(folder);
+    const int count = ctx.listFolderTree(walk, name, full, rel);
     for (int i = 0; i < count; ++i) {
-        for (const core::FindData& entry :
-             core::listFolder(full[i] + QStringLiteral("\\*.*"), core::FindEnumeration::SizeAndTime)) {
+        const auto there = walk.open(full[i]);
+        if (!there)
+            continue;
+        for (const core::FindData& entry : there->list(core::FindEnumeration::SizeAndTime)) {
             if (entry.name == "." || entry.name == ".." || (entry.attributes & core::AttrDirectory) || entry.isLink)
                 continue;
             ctx.showItem(full[i] + u'\\' + QString::fromStdString(entry.name));

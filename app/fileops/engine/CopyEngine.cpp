@@ -21,7 +21,7 @@ namespace fileops {
 // The decision, and whether the target was found missing (so that the copy
 // need not look for it again). beforeAsking runs before the question is put;
 // false ends the decision without asking (Stop).
-OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, const QString& target,
+OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target,
                                   bool& targetMissing, const std::function<bool()>& beforeAsking = {});
 
 namespace {
@@ -44,14 +44,6 @@ QString withoutTrailingSlash(const QString& prefix)
 }
 
 
-// Deletes a moved file's source; a read-only one is made normal first.
-bool deleteSource(const QString& source, bool isLink)
-{
-    if (!isLink)
-        core::setAttributes(source, 0);
-    return core::deleteFile(source);
-}
-
 TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, const QString& sourceName,
                         const QString& targetPrefix, bool moving)
 {
@@ -63,8 +55,12 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
         return result;
     }
 
+    // Both sides are walked in their open folders: a link that takes a
+    // folder's place meanwhile is never passed through.
+    core::FolderWalk from(sourceFolder);
+    core::FolderWalk into(withoutTrailingSlash(targetPrefix), core::FolderWalk::TopFollowed);
     QStringList rel;
-    const int count = ctx.listFolderTree(sourceFolder, sourceName, result.sourceFolders, rel);
+    const int count = ctx.listFolderTree(from, sourceName, result.sourceFolders, rel);
     const QString targetBase = withoutTrailingSlash(targetPrefix) + u'\\';
     auto stopped = [&] {
         ctx.stop();
@@ -91,14 +87,19 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
                 wasCancelled = true;
                 continue;
             }
-            if (done.err || done.checkFailed) {
+            if (done.err) {
                 workers.drain([&] { ctx.yield(); });
                 workers.takeFinished();
-                ctx.ask.tellTreeCopyFailed(done.job.source, done.job.target);
+                ctx.ask.tellTreeCopyFailed(done.job.source.path, done.job.target.path);
                 return false;
             }
+            if (done.checkFailed) {
+                // Changed while it was copied: the move keeps it (with its folder).
+                ctx.ask.tellSourceKept(SourceKept::NotVerified, done.job.source.path, done.job.target.path);
+                continue;
+            }
             if (moving)
-                result.copiedSources << done.job.source;
+                result.copiedSources.insert(done.job.source.path, {done.job.target.path, done.copied});
         }
         return !wasCancelled;
     };
@@ -120,66 +121,99 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
         return settle();
     };
 
+    // One entry: decided, named, then queued for the copy threads; false
+    // when the tree ends (its result is in stop).
+    TreeCopyResult stop;
+    const auto queue = [&](const core::EntryAt& source, const core::EntryAt& target) {
+        bool targetMissing = false;
+        // A question waits for the copies in flight: a failure among them
+        // is told first, and the window is the only thing going on.
+        bool settled = true;
+        const OverwriteDecision decision = decideOverwrite(ctx, source, target, targetMissing, [&] {
+            if (!batch.empty())
+                workers.submit(std::exchange(batch, {}), idle);
+            workers.drain(idle);
+            settled = settle() && !cancelSeen();
+            return settled;
+        });
+        if (!settled) {
+            stop = wasCancelled || cancelSeen() ? stopAll(true) : stopped();
+            return false;
+        }
+        if (decision == OverwriteDecision::Stop) {
+            stop = stopAll(false);
+            return false;
+        }
+        if (decision == OverwriteDecision::Skip)
+            return true;
+        ctx.showItem(source.path);
+        if (ctx.cancelRequested()) {
+            stop = stopAll(true);
+            return false;
+        }
+        batch.push_back({source, target, targetMissing, moving});
+        return true;
+    };
+
     for (int i = 0; i < count; ++i) {
-        const QString from = result.sourceFolders[i];
+        const QString folder = result.sourceFolders[i];
         const QString to = targetBase + rel[i];
-        // An existing folder of the name is copied into; anything else there
-        // (a file, a link) is no folder to copy into.
-        const auto there = core::fileInfo(to);
-        if (!there || there->isLink || !(there->attributes & core::AttrDirectory)) {
-            if (there || !core::createFolder(to)) {
+        core::Error openErr;
+        const auto source = from.open(folder, &openErr);
+        if (!source && core::isNotAFolder(openErr)) {
+            // Listed as a folder, a link now: copied as the link it is, never
+            // entered. Below a parent that changed so, nothing is left to copy.
+            if (openErr.path != folder)
+                continue;
+            const auto sourceEntry = from.entryOf(folder);
+            const auto targetEntry = into.entryOf(to);
+            if (!sourceEntry || !targetEntry) {
                 if (!finishInFlight())
                     return wasCancelled ? stopAll(true) : stopped();
-                ctx.ask.tellFolderNotMade(to);
+                ctx.ask.tellTreeCopyFailed(folder, to);
                 return stopped();
             }
-            result.createdFolders << to;
+            if (!queue(*sourceEntry, *targetEntry))
+                return stop;
+            if (!batch.empty())
+                workers.submit(std::exchange(batch, {}), idle);
+            continue;
         }
+        // An existing folder of the name is copied into; anything else there
+        // (a file, a link) is no folder to copy into.
+        bool made = false;
+        const auto target = into.make(to, &made);
+        if (!target) {
+            if (!finishInFlight())
+                return wasCancelled ? stopAll(true) : stopped();
+            ctx.ask.tellFolderNotMade(to);
+            return stopped();
+        }
+        if (made)
+            result.createdFolders << to;
 
         // The whole folder is read before any of it is copied.
-        core::Error listErr;
-        const auto entries = core::listFolder(from + QStringLiteral("\\*.*"), core::FindEnumeration::NameOnly, &listErr);
+        core::Error listErr = openErr;
+        const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &listErr)
+                                    : std::vector<core::FindData>{};
         if (entries.empty() && listErr && listErr.code != core::FsError::NotFound) {
             if (!finishInFlight())
                 return wasCancelled ? stopAll(true) : stopped();
-            ctx.ask.tellTreeCopyFailed(from, to);
+            ctx.ask.tellTreeCopyFailed(folder, to);
             return stopped();
         }
         for (const core::FindData& entry : entries) {
             if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
                 continue;
-            const QString name = QString::fromStdString(entry.name);
-            const QString source = from + u'\\' + name;
-            const QString target = to + u'\\' + name;
-            bool targetMissing = false;
-            // A question waits for the copies in flight: a failure among them
-            // is told first, and the window is the only thing going on.
-            bool settled = true;
-            const OverwriteDecision decision = decideOverwrite(ctx, source, target, targetMissing, [&] {
-                if (!batch.empty())
-                    workers.submit(std::exchange(batch, {}), idle);
-                workers.drain(idle);
-                settled = settle() && !cancelSeen();
-                return settled;
-            });
-            if (!settled)
-                return wasCancelled || cancelSeen() ? stopAll(true) : stopped();
-            if (decision == OverwriteDecision::Stop)
-                return stopAll(false);
-            if (decision == OverwriteDecision::Skip)
-                continue;
-            ctx.showItem(source);
-            if (ctx.cancelRequested())
-                return stopAll(true);
-            // Only a move deletes sources, so only a move pays for the check.
-            batch.push_back({source, target, targetMissing, moving, moving ? core::fileInfo(source) : std::nullopt});
+            if (!queue(core::EntryAt(source, entry.name), core::EntryAt(target, entry.name)))
+                return stop;
         }
         // Folders are copied side by side: each has its own directory lock.
         if (!batch.empty())
             workers.submit(std::exchange(batch, {}), idle);
         if (!settle())
             return wasCancelled ? stopAll(true) : stopped();
-        ctx.showItem(from + u'\\');
+        ctx.showItem(folder + u'\\');
         if (ctx.cancelRequested())
             return stopAll(true);
     }
@@ -194,14 +228,14 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
 
 }  // namespace
 
-OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, const QString& target)
+OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target)
 {
     bool missing = false;
     return decideOverwrite(ctx, source, target, missing);
 }
 
-OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, const QString& target, bool& targetMissing,
-                                  const std::function<bool()>& beforeAsking)
+OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target,
+                                  bool& targetMissing, const std::function<bool()>& beforeAsking)
 {
     targetMissing = false;
     AppState& state = ctx.state;
@@ -228,7 +262,7 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, 
     if (beforeAsking && !beforeAsking())
         return OverwriteDecision::Stop;
     const OverwriteAnswerCode answer =
-        ctx.ask.askOverwrite({factsOf(source, core::fileInfo(source)), factsOf(target, targetInfo)});
+        ctx.ask.askOverwrite({factsOf(source.path, core::fileInfo(source)), factsOf(target.path, targetInfo)});
     state.OverwriteAnswer = answer;
     if (answer == AnswerSkipAll)
         state.SkipAllAnswered = true;
@@ -267,11 +301,14 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
     if (moving && core::moveEntry(SourcePath, TargetPath))
         return {ItemOutcome::Moved};
 
-    const auto before = core::fileInfo(SourcePath);
-    const core::Error err = copyOverTarget(SourcePath, TargetPath, targetMissing, [&ctx](int64_t, int64_t) {
-        ctx.yield();
-        return !ctx.cancelRequested();
-    });
+    core::FileIdentity copied;
+    const core::Error err = copyOverTarget(
+        SourcePath, TargetPath, targetMissing,
+        [&ctx](int64_t, int64_t) {
+            ctx.yield();
+            return !ctx.cancelRequested();
+        },
+        &copied);
     if (err.code == core::FsError::Cancelled)
         return {ItemOutcome::Cancelled};
     if (err) {
@@ -281,11 +318,13 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
     }
     if (!moving)
         return {ItemOutcome::Copied};
-    if (!copyMatchesSource(before, SourcePath, TargetPath)) {
+    core::Error deleteErr;
+    if (!copyMatchesSource(copied, SourcePath, TargetPath)
+        || (!core::deleteCopiedSource(SourcePath, copied, &deleteErr) && deleteErr.code == core::FsError::Changed)) {
         ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath);
         return {ItemOutcome::Failed};
     }
-    if (!deleteSource(SourcePath, before->isLink)) {
+    if (deleteErr) {
         ctx.ask.tellSourceKept(SourceKept::NotDeleted, SourcePath, TargetPath);
         return {ItemOutcome::Copied};
     }

@@ -16,19 +16,29 @@
 //   without a question, else the overwrite question decides. A target
 //   whose size or date cannot be read counts as existing: its existence is
 //   tested on its own.
-// - A move deletes its source only after the copy is complete and checked
-//   (the target's size is the source's, and the source did not change
-//   meanwhile). Skipped, refused, failed and cancelled items keep their
-//   sources; a source that cannot be deleted after its copy is told.
+// - A move deletes its source only after the copy is complete and checked:
+//   the source is still the file the copy read (device, inode, size and
+//   change time, taken from the open source when the copy began), checked
+//   after the copy and again just before the source goes, and the target
+//   holds as many bytes. A source changed meanwhile stays, told as a copy
+//   that does not match. Skipped, refused, failed and cancelled items keep
+//   their sources; a source that cannot be deleted after its copy is told.
 // - A folder into itself or its own sub-folder, and a file onto itself
 //   (device and inode: hard links too), are refused with a message before
 //   anything is touched.
 // - Links are copied as links and never followed; FIFOs, sockets and
-//   devices are never listed, so never copied.
+//   devices are never listed, so never copied. A tree is walked, on both
+//   sides, without passing through a link (core::FolderWalk): a source
+//   folder that has become a link since it was listed is copied as the link
+//   it is, and a target folder that is a link is no folder to copy into.
 // - state.OverwriteAnswer == AnswerCancelAll after a call tells the caller
 //   to stop its loop.
 #include "app/fileops/engine/OperationContext.h"
 
+#include "platform/core/FileService.h"
+#include "platform/core/FolderWalk.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +63,12 @@ struct FileResult {
 // asks whether to stop; OK leaves OverwriteAnswer at AnswerCancelAll.
 FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const QString& TargetPath, bool moving);
 
+// A source whose copy is complete and checked, and the file the copy read.
+struct CopiedSource {
+    QString target;
+    core::FileIdentity identity;
+};
+
 struct TreeCopyResult {
     // The number of folders listed (the top included) when the copy ran to
     // its end; -1 when it stopped (cancel, "cancel all", a failure, a refusal).
@@ -63,11 +79,11 @@ struct TreeCopyResult {
     QStringList sourceFolders;
     // Folders this call made (program paths), parents before children.
     QStringList createdFolders;
-    // Sources whose copies are complete and checked: only these may be
-    // deleted by a move. Filled for the copy of a move (MoveFolder) only; a
-    // plain copy does not check, so it lists none and a move-form deletion
-    // over it deletes no file.
-    QStringList copiedSources;
+    // Sources whose copies are complete and checked, by source path: only
+    // these may be deleted by a move, and only while they are unchanged.
+    // Filled for the copy of a move (MoveFolder) only; a plain copy does not
+    // check, so it lists none and a move-form deletion over it deletes no file.
+    QHash<QString, CopiedSource> copiedSources;
     bool complete() const { return folders >= 0; }
 };
 
@@ -101,6 +117,6 @@ FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, 
 
 // The overwrite decision alone, for engines of other windows (backup).
 enum class OverwriteDecision { Copy, Skip, Stop };
-OverwriteDecision decideOverwrite(OperationContext& ctx, const QString& source, const QString& target);
+OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target);
 
 }  // namespace fileops

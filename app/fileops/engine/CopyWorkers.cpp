@@ -6,34 +6,34 @@ namespace {
 constexpr uint32_t NoAttributes = 0xFFFFFFFF;
 }  // namespace
 
-core::Error copyOverTarget(const QString& source, const QString& target, bool targetMissing,
-                           const std::function<bool(int64_t, int64_t)>& goOn)
+core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& target, bool targetMissing,
+                           const std::function<bool(int64_t, int64_t)>& goOn, core::FileIdentity* copied)
 {
-    const uint32_t old = targetMissing ? NoAttributes : core::getAttributes(target);
+    // A link standing at the target is replaced as it is: what it points at
+    // keeps its attributes.
+    const auto there = targetMissing ? std::nullopt : core::fileInfo(target);
+    const uint32_t old = there && !there->isLink ? there->attributes : NoAttributes;
     const bool plainFile = old != NoAttributes && !(old & core::AttrDirectory);
     if (plainFile)
         core::setAttributes(target, 0);
     core::CopyOptions options;
     options.failIfExists = false;
     options.progress = goOn;
+    options.copied = copied;
     core::Error err;
     if (!core::copyFile(source, target, options, &err) && plainFile)
         core::setAttributes(target, old);
     return err;
 }
 
-bool copyMatchesSource(const std::optional<core::FindData>& before, const QString& source, const QString& target)
+bool copyMatchesSource(const core::FileIdentity& copied, const core::EntryAt& source, const core::EntryAt& target)
 {
-    if (!before)
+    const auto made = core::fileInfo(target);
+    const auto now = core::fileIdentity(source);
+    if (!made || !now || *now != copied)
         return false;
-    const auto copied = core::fileInfo(target);
-    const auto after = core::fileInfo(source);
-    if (!copied || !after || copied->isLink != before->isLink)
-        return false;
-    if (before->isLink)
-        return true;
-    return copied->size == before->size && after->size == before->size
-           && after->lastWriteTime == before->lastWriteTime;
+    // A link's copy is a link; a file's holds every byte the source had.
+    return made->isLink || made->size == copied.size;
 }
 
 }  // namespace fileops

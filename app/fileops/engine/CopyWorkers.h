@@ -3,6 +3,7 @@
 // file, the check a move makes before it deletes a source, and the few
 // threads that copy the files of a folder tree side by side.
 #include "platform/core/FileService.h"
+#include "platform/core/FolderWalk.h"
 
 #include <QString>
 #include <atomic>
@@ -23,13 +24,14 @@ namespace fileops {
 // the copy fails; core::copyFile does the rest (temporary name, then
 // rename; attributes along; a file onto itself refused). goOn runs after
 // every chunk with the bytes done and the total; false cancels
-// (FsError::Cancelled).
-core::Error copyOverTarget(const QString& source, const QString& target, bool targetMissing,
-                           const std::function<bool(int64_t, int64_t)>& goOn);
+// (FsError::Cancelled). copied receives the source as the copy read it.
+core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& target, bool targetMissing,
+                           const std::function<bool(int64_t, int64_t)>& goOn, core::FileIdentity* copied = nullptr);
 
-// A copy that a move may delete its source for: the target is there with
-// the source's size, and the source did not change while it was copied.
-bool copyMatchesSource(const std::optional<core::FindData>& before, const QString& source, const QString& target);
+// A copy that a move may delete its source for: the target holds what the
+// source held when the copy read it, and the source is still that file,
+// unchanged (deleteCopiedSource checks that again just before it deletes).
+bool copyMatchesSource(const core::FileIdentity& copied, const core::EntryAt& source, const core::EntryAt& target);
 
 // The files of one folder are copied by a few threads at a time: for small
 // files the time goes into the file system's own work (create, rename,
@@ -39,14 +41,14 @@ bool copyMatchesSource(const std::optional<core::FindData>& before, const QStrin
 class CopyWorkers {
 public:
     struct Job {
-        QString source, target;
+        core::EntryAt source, target;
         bool targetMissing = false;
         bool check = false;   // a move: compare the copy with the source afterwards
-        std::optional<core::FindData> before;
     };
     struct Done {
         Job job;
         core::Error err;
+        core::FileIdentity copied;   // the source as the copy read it
         bool checkFailed = false;
     };
 
@@ -142,10 +144,12 @@ private:
                     break;
                 }
                 Done done;
-                done.err = copyOverTarget(job.source, job.target, job.targetMissing,
-                                          [this](int64_t done, int64_t total) { return done >= total || !cancel.load(); });
-                done.checkFailed = !done.err && job.check && !copyMatchesSource(job.before, job.source, job.target);
-                const bool failed = done.err || done.checkFailed;
+                done.err = copyOverTarget(
+                    job.source, job.target, job.targetMissing,
+                    [this](int64_t done, int64_t total) { return done >= total || !cancel.load(); }, &done.copied);
+                done.checkFailed = !done.err && job.check && !copyMatchesSource(done.copied, job.source, job.target);
+                // A copy that does not match keeps its source; the rest goes on.
+                const bool failed = bool(done.err);
                 done.job = std::move(job);
                 {
                     std::lock_guard lock(mutex_);

@@ -2,35 +2,48 @@
 
 #include "platform/core/FileService.h"
 
-#include <QSet>
-
 namespace fileops {
 
 namespace {
 
 const QString Deleting = QStringLiteral("削除中");
 
-// Deletes one file or link; a refused file is made normal and tried once more.
-bool deleteEntry(const QString& path, bool isLink)
+// Deletes one file or link; a refused file is made normal and tried once
+// more. A link's target is never touched, not even its attributes.
+bool deleteEntry(const core::EntryAt& entry, bool isLink)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!isLink)
-            core::setAttributes(path, 0);
-        if (core::deleteFile(path))
+            core::setAttributes(entry, 0);
+        if (core::deleteFile(entry))
             return true;
     }
     return false;
 }
 
-bool holdsEntries(const QString& folder)
+// A move's source goes only while it is the file its copy was made of.
+enum class SourceGone { Yes, Changed, Failed };
+SourceGone deleteCopied(const core::EntryAt& entry, const CopiedSource& copied)
 {
-    for (const core::FindData& entry : core::listFolder(folder + QStringLiteral("\\*.*"), core::FindEnumeration::NameOnly))
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        core::Error err;
+        if (core::deleteCopiedSource(entry, copied.identity, &err))
+            return SourceGone::Yes;
+        if (err.code == core::FsError::Changed)
+            return SourceGone::Changed;
+    }
+    return SourceGone::Failed;
+}
+
+bool holdsEntries(const core::Folder& folder)
+{
+    for (const core::FindData& entry : folder.list(core::FindEnumeration::NameOnly))
         if (entry.name != "." && entry.name != "..")
             return true;
     return false;
 }
 
-bool removeFolderTwice(const QString& folder)
+bool removeFolderTwice(const core::EntryAt& folder)
 {
     return core::removeFolder(folder) || core::removeFolder(folder);
 }
@@ -38,7 +51,7 @@ bool removeFolderTwice(const QString& folder)
 }  // namespace
 
 DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QString& folder,
-                              const TreeCopyResult* moveCopy)
+                              const TreeCopyResult* moveCopy, std::shared_ptr<const core::Folder> within)
 {
     DeleteResult result;
     const bool moveForm = form == DeleteForm::MoveSource;
@@ -50,14 +63,16 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
     ctx.progress.showItem(folder);
     ctx.yield();
 
+    const QString name = folder.section(u'\\', -1);
+    core::FolderWalk walk = within ? core::FolderWalk(within, name.toStdString()) : core::FolderWalk(folder);
     QStringList folders;
-    QSet<QString> copied;
+    const QHash<QString, CopiedSource> noneCopied;
+    const QHash<QString, CopiedSource>& copied = moveForm && moveCopy ? moveCopy->copiedSources : noneCopied;
     if (moveForm && moveCopy) {
         folders = moveCopy->sourceFolders;
-        copied = QSet<QString>(moveCopy->copiedSources.begin(), moveCopy->copiedSources.end());
     } else {
         QStringList rel;
-        ctx.listFolderTree(folder, folder.section(u'\\', -1), folders, rel);
+        ctx.listFolderTree(walk, name, folders, rel);
     }
 
     auto finish = [&](bool stoppedByCancel) {
@@ -76,35 +91,80 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
     };
 
     bool keptAny = false;
+    // One file or link. A move keeps what it did not copy, and a source
+    // changed since its copy (told).
+    enum class Removal { Gone, Kept, Failed };
+    const auto removeEntry = [&](const core::EntryAt& entry, bool isLink) {
+        if (!moveForm)
+            return deleteEntry(entry, isLink) ? Removal::Gone : Removal::Failed;
+        const auto it = copied.constFind(entry.path);
+        if (it == copied.constEnd()) {
+            keptAny = true;   // skipped or failed in the copy: its source stays
+            return Removal::Kept;
+        }
+        switch (deleteCopied(entry, *it)) {
+        case SourceGone::Yes: return Removal::Gone;
+        case SourceGone::Changed:
+            keptAny = true;
+            ctx.ask.tellSourceKept(SourceKept::NotVerified, entry.path, it->target);
+            return Removal::Kept;
+        case SourceGone::Failed: break;
+        }
+        return Removal::Failed;
+    };
+
     for (qsizetype i = folders.size() - 1; i >= 0; --i) {
         const QString f = folders[i];
+        core::Error openErr;
+        const auto here = walk.open(f, &openErr);
+        if (!here) {
+            if (!core::isNotAFolder(openErr))
+                return failed(f);
+            // Listed as a folder, a link (or a file) now: one entry of its
+            // parent, never entered. Below a parent that changed so, nothing
+            // of the tree is left to delete.
+            if (openErr.path != f)
+                continue;
+            const auto entry = walk.entryOf(f);
+            const auto info = entry ? core::fileInfo(*entry) : std::nullopt;
+            const Removal removal = entry && info ? removeEntry(*entry, info->isLink) : Removal::Failed;
+            if (removal == Removal::Failed)
+                return failed(f);
+            if (removal == Removal::Kept)
+                continue;
+            ctx.showItemWhenDue([&] { return f; });
+            if (ctx.cancelRequested())
+                return finish(true);
+            continue;
+        }
         // The folder is read whole before anything in it goes.
         core::Error listErr;
-        const auto entries = core::listFolder(f + QStringLiteral("\\*.*"), core::FindEnumeration::NameOnly, &listErr);
+        const auto entries = here->list(core::FindEnumeration::NameOnly, &listErr);
         if (entries.empty() && listErr && listErr.code != core::FsError::NotFound)
             return failed(f);
         for (const core::FindData& entry : entries) {
             if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
                 continue;
-            const QString path = f + u'\\' + QString::fromStdString(entry.name);
-            if (moveForm && !copied.contains(path)) {
-                keptAny = true;   // skipped or failed in the copy: its source stays
-                continue;
-            }
-            if (!deleteEntry(path, entry.isLink))
+            // The delete form's step is one unlinkat in the open folder: a
+            // trash of small files empties about as fast as rm -r.
+            const Removal removal = moveForm ? removeEntry(core::EntryAt(here, entry.name), entry.isLink)
+                                   : here->removeFile(entry.name) || here->removeFile(entry.name) ? Removal::Gone
+                                                                                                  : Removal::Failed;
+            if (removal == Removal::Failed)
                 return failed(f);
-            ctx.progress.showItem(path);
-            ctx.yield();
+            if (removal == Removal::Kept)
+                continue;
+            ctx.showItemWhenDue([&] { return here->pathOf(entry.name); });
             if (ctx.cancelRequested())
                 return finish(true);
         }
-        ctx.progress.showItem(f + u'\\');
-        ctx.yield();
+        ctx.showItemWhenDue([&] { return f + u'\\'; });
         if (ctx.cancelRequested())
             return finish(true);
-        if (!removeFolderTwice(f)) {
+        const core::EntryAt self = here->parent() ? core::EntryAt(here->parent(), here->name()) : core::EntryAt(f);
+        if (!removeFolderTwice(self)) {
             // In a move, a folder that still holds what was not moved stays.
-            if (moveForm && holdsEntries(f)) {
+            if (moveForm && holdsEntries(*here)) {
                 keptAny = true;
                 continue;
             }

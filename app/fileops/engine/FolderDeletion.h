@@ -4,13 +4,20 @@
 // Delete form: asks, then deletes every file of every folder and the
 // folders themselves, deepest first. Move form (the source of a folder move
 // whose tree was copied): asks, then deletes only the sources that copy
-// checked (TreeCopyResult::copiedSources) and removes a source folder only
-// when it is empty, so skipped files survive with their folders.
+// checked (TreeCopyResult::copiedSources), each only while it is still the
+// file that was copied (one changed since stays, told as a copy that does
+// not match), and removes a source folder only when it is empty, so
+// skipped and changed files survive with their folders.
+//
+// The tree is walked without passing through a link (core::FolderWalk): a
+// folder that has become a link since it was listed is removed as a link
+// (by a move only when its copy copied it so), never entered.
 //
 // A file or folder that will not go is tried once more, then the deletion
 // stops with a message naming the folder; what was deleted stays deleted.
 // The progress window ("削除中") is opened after the question and closed on
-// every way out; the cancel flag ends the deletion after the item in hand.
+// every way out; it names the item in hand whenever 50 ms have passed (with
+// a yield), and the cancel flag ends the deletion after the item in hand.
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/engine/OperationContext.h"
 
@@ -27,8 +34,11 @@ struct DeleteResult {
 };
 
 // folder: no trailing "\". moveCopy: the tree copy of the move form (its
-// folder list and checked sources); nullptr for the delete form.
+// folder list and checked sources); nullptr for the delete form. within:
+// the open folder that holds it (a trash folder), so that the folder is
+// reached in it rather than by its path.
 DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QString& folder,
-                              const TreeCopyResult* moveCopy = nullptr);
+                              const TreeCopyResult* moveCopy = nullptr,
+                              std::shared_ptr<const core::Folder> within = nullptr);
 
 }  // namespace fileops

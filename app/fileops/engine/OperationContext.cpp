@@ -1,7 +1,5 @@
 #include "app/fileops/engine/OperationContext.h"
 
-#include "app/main/logic/SubDirListing.h"
-
 #include "platform/ui/DialogService.h"
 
 namespace fileops {
@@ -19,6 +17,7 @@ void OperationContext::yield()
 {
     if (ui::hasDialogService())
         ui::DoEvents();
+    lastYield_ = std::chrono::steady_clock::now();
 }
 
 void OperationContext::showItem(const QString& text)
@@ -27,20 +26,28 @@ void OperationContext::showItem(const QString& text)
     yield();
 }
 
+bool OperationContext::showItemWhenDue(const std::function<QString()>& text)
+{
+    const auto since = std::chrono::steady_clock::now() - lastYield_;
+    if (!ui::yieldDue(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()))
+        return false;
+    showItem(text());
+    return true;
+}
+
 bool OperationContext::allAnswerInForce() const
 {
     return state.SkipAllAnswered || state.OverwriteAnswer == AnswerOverwriteAll
            || state.OverwriteAnswer == AnswerSkipAll;
 }
 
-int OperationContext::listFolderTree(const QString& folder, const QString& name, QStringList& full, QStringList& rel)
+int OperationContext::listFolderTree(core::FolderWalk& walk, const QString& name, QStringList& full, QStringList& rel)
 {
     progress.beginListing();
-    const SubDirListing listing([this](const QString& scanned) {
+    const int count = walk.list(name, full, rel, [this](const QString& scanned) {
         progress.showListing(scanned);
         yield();
     });
-    const int count = listing.list(folder, name, full, rel);
     progress.endListing();
     return count;
 }

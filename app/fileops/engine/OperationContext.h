@@ -21,8 +21,12 @@
 #include "app/state/AppState.h"
 #include "app/state/OperationGuard.h"
 
+#include "platform/core/FolderWalk.h"
+
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 
 namespace fileops {
 
@@ -58,6 +62,11 @@ public:
     void yield();
     // Names the item, then yields.
     void showItem(const QString& text);
+    // As showItem, but only when a while has passed since the last yield
+    // (the dialog service says how long: 50 ms in the program), for loops
+    // whose steps are cheaper than a yield; text is made only then. True
+    // when it yielded.
+    bool showItemWhenDue(const std::function<QString()>& text);
 
     bool cancelRequested() const { return state.CancelRequested; }
     void clearCancel() { state.CancelRequested = false; }
@@ -69,13 +78,14 @@ public:
     // Same-named folders of this drag are merged without asking.
     bool mergeAllFolders = false;
 
-    // Lists folder and every folder below it, breadth-first, into full and
-    // rel (element 0 the top; rel begins with name); links are not descended.
-    // The progress window names each folder read. Returns the count.
-    int listFolderTree(const QString& folder, const QString& name, QStringList& full, QStringList& rel);
+    // Lists the walk's top and every folder below it, breadth-first, into
+    // full and rel (element 0 the top; rel begins with name); links are not
+    // descended. The progress window names each folder read. Returns the count.
+    int listFolderTree(core::FolderWalk& walk, const QString& name, QStringList& full, QStringList& rel);
 
 private:
     OperationGuard guard_;
+    std::chrono::steady_clock::time_point lastYield_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace fileops

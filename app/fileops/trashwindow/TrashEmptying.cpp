@@ -4,8 +4,11 @@
 #include "app/fileops/trash/TrashFolder.h"
 
 #include "platform/core/FileService.h"
+#include "platform/core/FolderWalk.h"
 
+#include <QHash>
 #include <QStringList>
+#include <cerrno>
 
 namespace trash {
 
@@ -56,15 +59,25 @@ bool isTrashEntry(const TrashRow& row)
            && row.driveText.size() >= 2 && row.driveText.at(1) == u':';
 }
 
-bool deleteOneFile(const QString& path)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        core::setAttributes(path, 0);
-        if (core::deleteFile(path))
-            return true;
+// Each drive's trash folder, opened once and never through a link:
+// everything in it is removed in the open folder.
+class TrashFolders {
+public:
+    // nullptr with err set when it is not there or no real folder.
+    std::shared_ptr<const core::Folder> of(const TrashRow& row, core::Error& err)
+    {
+        const QChar letter = row.driveText.at(0).toUpper();
+        if (const auto it = open_.constFind(letter); it != open_.constEnd())
+            return *it;
+        auto opened = core::Folder::open(row.drive() + u'\\' + FolderName, false, &err);
+        if (opened)
+            open_.insert(letter, opened);
+        return opened;
     }
-    return !core::fileInfo(path);
-}
+
+private:
+    QHash<QChar, std::shared_ptr<const core::Folder>> open_;
+};
 
 }  // namespace
 
@@ -73,6 +86,7 @@ QList<TrashRow> emptyingOrder(const QList<TrashRow>& rows, const QString& drive)
     if (drive.isEmpty())
         return rows;
     QList<TrashRow> order;
+    order.reserve(rows.size());
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
         if (sameDrive(rows[i].driveText, drive))
             order.append(rows[i]);
@@ -104,22 +118,36 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
         return stop(EmptyingOutcome::Cancelled, QString());
     };
 
+    TrashFolders trashFolders;
     for (const TrashRow& row : items) {
         if (ctx.cancelRequested())
             return cancelled();
         if (!isTrashEntry(row))
             continue;
-        if (folderKind(row.driveText.at(0)) == FolderKind::NoTrash)
-            return stop(EmptyingOutcome::NoTrashFolder, folderOf(row.driveText.at(0)));
-        const QString path = row.path();
-        const std::optional<core::FindData> entry = core::fileInfo(path);
-        if (!entry) {
-            // Gone already (another program emptied it): nothing to delete.
-            gone(row);
+        core::Error err;
+        const auto trash = trashFolders.of(row, err);
+        if (!trash) {
+            if (core::isNotAFolder(err))
+                return stop(EmptyingOutcome::NoTrashFolder, folderOf(row.driveText.at(0)));
+            if (err.code != core::FsError::NotFound)
+                return stop(EmptyingOutcome::FileFailed, row.path());
+            gone(row);   // no trash folder any more: nothing is left to delete
             continue;
         }
-        if ((entry->attributes & core::AttrDirectory) && !entry->isLink) {
-            const fileops::DeleteResult r = fileops::DeleteFolderTree(folders, fileops::DeleteForm::Delete, path);
+        // A file or a link goes with one unlinkat (a link as a link); a
+        // folder refuses that and is emptied first. One that will not go is
+        // tried once more; one gone already (another program emptied it)
+        // has nothing left to delete.
+        const std::string name = row.name.toStdString();
+        const auto isFolder = [&] { return err.sysErrno == EISDIR; };
+        const auto isGone = [&] { return err.code == core::FsError::NotFound; };
+        if (trash->removeFile(name, &err) || isGone()
+            || (!isFolder() && (trash->removeFile(name, &err) || isGone()))) {
+            gone(row);
+        } else if (isFolder()) {
+            const QString path = row.path();
+            const fileops::DeleteResult r =
+                fileops::DeleteFolderTree(folders, fileops::DeleteForm::Delete, path, nullptr, trash);
             if (r.deleted) {
                 gone(row);
             } else if (r.cancelled) {
@@ -128,12 +156,9 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
                 return stop(EmptyingOutcome::FolderStopped, r.failedFolder.isEmpty() ? path : r.failedFolder);
             }
         } else {
-            if (!deleteOneFile(path))
-                return stop(EmptyingOutcome::FileFailed, path);
-            gone(row);
-            ctx.showItem(path);
+            return stop(EmptyingOutcome::FileFailed, row.path());
         }
-        ctx.yield();
+        ctx.showItemWhenDue([&] { return row.path(); });
     }
     if (ctx.cancelRequested())
         return cancelled();

@@ -1,8 +1,11 @@
 #pragma once
 // Emptying the trash for good: the listed entries of one drive's trash or
 // of every drive's, files deleted directly, folders through the one folder
-// deleter (DeleteFolderTree), deepest first. It yields after every file, so
-// the progress window's cancel stays live however large the trash is.
+// deleter (DeleteFolderTree), deepest first, everything in the open trash
+// folder and never through a link. It names the entry in hand and yields
+// whenever 50 ms have passed, so the progress window's cancel stays live
+// however large the trash is, without a yield per file costing more than
+// the file's deletion.
 // No widgets: it runs on an operation context, and tells the window which
 // rows went through a callback.
 #include "app/fileops/trashwindow/TrashRows.h"

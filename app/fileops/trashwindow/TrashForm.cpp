@@ -16,7 +16,7 @@
 #include "platform/ui/UiError.h"
 
 #include <QElapsedTimer>
-#include <QSet>
+#include <QHash>
 
 namespace {
 
@@ -36,10 +36,12 @@ public:
     OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion&) override { return AnswerCancelAll; }
 };
 
-// A row's entry: its drive (letters without case) and its name.
-QString rowIdentity(const QString& driveText, const QString& name)
+// A row's drive as one bit (letters without case), so that the rows whose
+// entries went are told apart by name and drive without a text made per row.
+uint32_t driveBit(const QString& driveText)
 {
-    return driveText.left(2).toLower() + u'|' + name;
+    const QChar letter = driveText.isEmpty() ? QChar() : driveText.at(0).toLower();
+    return letter >= u'a' && letter <= u'z' ? 1u << (letter.unicode() - u'a') : 1u << 26;
 }
 
 }  // namespace
@@ -145,6 +147,7 @@ void TrashForm::addDriveChoice(const QString& text)
 QList<trash::TrashRow> TrashForm::rows() const
 {
     QList<trash::TrashRow> list;
+    list.reserve(ListView1.ListItems.Count());
     for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
         const ui::ListItem item = ListView1.ListItems(i);
         trash::TrashRow row;
@@ -169,12 +172,13 @@ void TrashForm::removeRow(const QString& driveText, const QString& name)
     }
 }
 
-void TrashForm::dropRows(const QSet<QString>& identities)
+void TrashForm::dropRows(const GoneEntries& entries)
 {
-    if (identities.isEmpty())
+    if (entries.isEmpty())
         return;
     ListView1.ListItems.removeIf([&](const ui::ListRowData& row) {
-        return identities.contains(rowIdentity(row.subItems.empty() ? QString() : row.subItems[0], row.text));
+        const auto it = entries.constFind(row.text);
+        return it != entries.constEnd() && (*it & driveBit(row.subItems.empty() ? QString() : row.subItems[0]));
     });
 }
 
@@ -238,11 +242,11 @@ void TrashForm::Command2_Click()
         // Rows whose entries went leave the list in batches: one repaint of
         // the list per deleted file made a trash of small files many times
         // slower to empty.
-        QSet<QString> gone;
+        GoneEntries gone;
         QElapsedTimer sinceDropped;
         sinceDropped.start();
         outcome = trash::emptyTrash(ctx, order, [&](const trash::TrashRow& row) {
-            gone.insert(rowIdentity(row.driveText, row.name));
+            gone[row.name] |= driveBit(row.driveText);
             if (sinceDropped.elapsed() >= RowDropIntervalMs) {
                 dropRows(gone);
                 gone.clear();

@@ -17,8 +17,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/PictureBox.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 
 class Form4;
 
@@ -55,8 +55,11 @@ protected:
 private:
     void fillList();
     void addDriveChoice(const QString& text);
-    // Takes the rows of these entries (rowIdentity) off the list.
-    void dropRows(const QSet<QString>& identities);
+    // Entries whose rows are to leave the list: name, and the bits of
+    // their drives (driveBit).
+    using GoneEntries = QHash<QString, uint32_t>;
+    // Takes the rows of these entries off the list.
+    void dropRows(const GoneEntries& entries);
     // After an emptying: the trees' trash nodes of the drive (every drive
     // when empty) lose their children, or, when the emptying did not end
     // complete, are read again from disk.

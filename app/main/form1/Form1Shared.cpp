@@ -1,9 +1,8 @@
 #include "app/main/form1/Form1.h"
 
-#include "app/main/logic/SubDirListing.h"
-
 #include "app/fileops/windows/Form4.h"
 
+#include "platform/core/FolderWalk.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SoundPlayer.h"
 
@@ -16,11 +15,12 @@ int Form1::GetSubDirPath()
 
     // The progress window names the folder in which a sub-folder was just
     // found, and stays responsive while a large tree is walked.
-    const SubDirListing listing([this](const QString& scannedFolder) {
+    core::FolderWalk walk(state.CurrentFolderPath);
+    const auto found = [this](const QString& scannedFolder) {
         Form4.FileCpMvName.setCaption(scannedFolder);
         ui::DoEvents();
-    });
-    const int count = listing.list(state.CurrentFolderPath, state.CurrentFolderName, state.SubDirFull, state.SubDirRel);
+    };
+    const int count = walk.list(state.CurrentFolderName, state.SubDirFull, state.SubDirRel, found);
 
     Form4.setCaption(caption);
     return count;

@@ -1,9 +1,9 @@
 #include "app/tools/backup/BackUpRun.h"
 
 #include "app/fileops/engine/CopyWorkers.h"
-#include "app/main/logic/SubDirListing.h"
 
 #include "platform/core/FileService.h"
+#include "platform/core/FolderWalk.h"
 #include "platform/ui/DialogService.h"
 
 #include <utility>
@@ -91,8 +91,15 @@ QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& r
     for (const BackUpSourceRow& row : rows) {
         const Entry e = entryOf(direction, row, destination);
         const bool clash = row.isFolder() ? overlaps(e.source, e.target) : core::isSameFile(e.source, e.target);
-        if (clash)
-            return lines({row.path, backuptext::InsideSource});
+        if (!clash)
+            continue;
+        // Say which lies in which: a source row inside the destination (the
+        // very folder or file a backup would write is one), or the
+        // destination inside the source (or the source folder itself).
+        const bool sourceInside =
+            core::isSameOrInside(destination, row.path) && !core::isSameOrInside(row.path, destination);
+        return lines({row.path,
+                      sourceInside ? backuptext::SourceInsideDestination : backuptext::DestinationInsideSource});
     }
     return {};
 }
@@ -127,14 +134,13 @@ bool BackUpRun::keepResponsive()
     return true;
 }
 
-int BackUpRun::GGetSubDirPath(const QString& CurrentFolderPath, const QString& CurrentFolderName, QStringList& full,
+int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName, QStringList& full,
                               QStringList& rel)
 {
-    const SubDirListing listing([this](const QString&) { yieldWhenDue(); });
-    return listing.list(CurrentFolderPath, CurrentFolderName, full, rel);
+    return walk.list(CurrentFolderName, full, rel, [this](const QString&) { yieldWhenDue(); });
 }
 
-BackUpRun::Step BackUpRun::overwriteStep(const QString& source, const QString& target, bool& targetMissing,
+BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
                                          const std::function<bool()>& beforeAsking)
 {
     AppState& state = ctx.state;
@@ -161,7 +167,7 @@ BackUpRun::Step BackUpRun::overwriteStep(const QString& source, const QString& t
     if (beforeAsking && !beforeAsking())
         return Step::Ended;
     const OverwriteAnswerCode answer =
-        ctx.ask.askOverwrite({factsOf(source, core::fileInfo(source)), factsOf(target, targetInfo)});
+        ctx.ask.askOverwrite({factsOf(source.path, core::fileInfo(source)), factsOf(target.path, targetInfo)});
     state.OverwriteAnswer = answer;
     if (answer == AnswerSkipAll)
         state.SkipAllAnswered = true;
@@ -179,7 +185,7 @@ BackUpRun::Step BackUpRun::overwriteStep(const QString& source, const QString& t
     }
 }
 
-bool BackUpRun::copyStep(const QString& source, const QString& target, bool targetMissing, bool& cancelled)
+bool BackUpRun::copyStep(const core::EntryAt& source, const core::EntryAt& target, bool targetMissing, bool& cancelled)
 {
     const core::Error err = fileops::copyOverTarget(source, target, targetMissing, [this](int64_t, int64_t) {
         yieldWhenDue();
@@ -213,7 +219,7 @@ void BackUpRun::BackUpFileCopy(const QString& Source, const QString& Target)
         BackUpStop = true;
 }
 
-void BackUpRun::copyInFolder(const QString& source, const QString& target)
+void BackUpRun::copyInFolder(const core::EntryAt& source, const core::EntryAt& target)
 {
     bool targetMissing = false;
     switch (overwriteStep(source, target, targetMissing)) {
@@ -229,7 +235,8 @@ void BackUpRun::copyInFolder(const QString& source, const QString& target)
         interrupt();
         return;
     }
-    if (ui::MsgBox(backuptext::folderFileFailed(source, target), ui::vbOKCancel | ui::vbQuestion) == ui::vbCancel)
+    if (ui::MsgBox(backuptext::folderFileFailed(source.path, target.path), ui::vbOKCancel | ui::vbQuestion)
+        == ui::vbCancel)
         BackUpStop = true;
 }
 
@@ -240,8 +247,13 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         copyInFolder(CurrentFolderPath, Base + CurrentFolderName);
         return;
     }
+    // Both sides are walked in their open folders: nothing is read or
+    // written through a link that stands where a folder was, or where a
+    // target folder would be.
+    core::FolderWalk from(CurrentFolderPath);
+    core::FolderWalk into(Base.endsWith(u'\\') ? Base.left(Base.size() - 1) : Base, core::FolderWalk::TopFollowed);
     QStringList full, rel;
-    const int n = GGetSubDirPath(CurrentFolderPath, CurrentFolderName, full, rel);
+    const int n = GGetSubDirPath(from, CurrentFolderName, full, rel);
     ctx.yield();
     lastYield = Clock::now();
 
@@ -279,7 +291,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
             if (done.err.code == core::FsError::Cancelled) {
                 again.push_back(std::move(done.job));
             } else if (done.err
-                       && ui::MsgBox(backuptext::folderFileFailed(done.job.source, done.job.target),
+                       && ui::MsgBox(backuptext::folderFileFailed(done.job.source.path, done.job.target.path),
                                      ui::vbOKCancel | ui::vbQuestion)
                               == ui::vbCancel) {
                 BackUpStop = true;
@@ -317,6 +329,30 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         return true;
     };
 
+    // One entry: the overwrite step, then queued; false when the run ends.
+    bool ended = false;
+    const auto queue = [&](const core::EntryAt& source, const core::EntryAt& target) {
+        bool targetMissing = false;
+        switch (overwriteStep(source, target, targetMissing, finish)) {
+        case Step::Ended: ended = true; return false;
+        case Step::Stop: interrupt(); ended = true; return false;
+        case Step::Skip: return true;
+        case Step::Copy: break;
+        }
+        batch.push_back({source, target, targetMissing, false});
+        return true;
+    };
+    // Told with the copy failure question; false when the user ends the run.
+    const auto goOnAfter = [&](const QString& source, const QString& target) {
+        if (!finish())
+            return false;
+        if (ui::MsgBox(backuptext::folderFileFailed(source, target), ui::vbOKCancel | ui::vbQuestion) == ui::vbCancel) {
+            BackUpStop = true;
+            return false;
+        }
+        return true;
+    };
+
     for (int i = 0; i < n; ++i) {
         if (i > 0)
             ctx.progress.showItem(full[i]);
@@ -324,42 +360,52 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         if (cancelled())
             return;
         const QString to = Base + rel[i];
-        // Read before anything is made, so that a source that is gone
-        // leaves no empty folder behind.
         core::Error err;
-        const auto entries = core::listFolder(full[i] + QStringLiteral("\\*.*"), core::FindEnumeration::NameOnly, &err);
-        // Nothing matching in an empty drive root is no failure.
-        const bool unreadable =
-            entries.empty() && err && (err.code != core::FsError::NotFound || !core::isFolder(full[i]));
-        if (unreadable) {
-            if (!finish())
-                return;
-            if (ui::MsgBox(backuptext::folderFileFailed(full[i], to), ui::vbOKCancel | ui::vbQuestion) == ui::vbCancel) {
-                BackUpStop = true;
-                return;
+        const auto source = from.open(full[i], &err);
+        if (!source && core::isNotAFolder(err)) {
+            // Listed as a folder, a link now: copied as the link it is, never
+            // entered. Below a parent that changed so, nothing is left to copy.
+            if (err.path != full[i])
+                continue;
+            const auto sourceEntry = from.entryOf(full[i]);
+            const auto targetEntry = into.entryOf(to);
+            if (!sourceEntry || !targetEntry) {
+                if (!goOnAfter(full[i], to))
+                    return;
+                continue;
             }
+            if (!queue(*sourceEntry, *targetEntry))
+                return;
             continue;
         }
-        // A folder that is there already, or cannot be made: every copy into
-        // it then fails and asks.
-        core::createFolder(to);
+        // Read before anything is made, so that a source that is gone
+        // leaves no empty folder behind.
+        const auto entries =
+            source ? source->list(core::FindEnumeration::NameOnly, &err) : std::vector<core::FindData>{};
+        // Nothing matching in an empty drive root is no failure.
+        const bool unreadable = entries.empty() && err && (err.code != core::FsError::NotFound || !source);
+        if (unreadable) {
+            if (!goOnAfter(full[i], to))
+                return;
+            continue;
+        }
+        // A target folder that is a link, or that cannot be made, takes
+        // nothing: it is told by name. Below one, nothing is asked again.
+        core::Error makeErr;
+        const auto target = into.make(to, nullptr, &makeErr);
+        if (!target) {
+            if (makeErr.path == to && !goOnAfter(full[i], to))
+                return;
+            continue;
+        }
         for (const core::FindData& entry : entries) {
             if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
                 continue;
             yieldWhenDue();
             if (cancelled())
                 return;
-            const QString name = QString::fromStdString(entry.name);
-            const QString source = full[i] + u'\\' + name;
-            const QString target = to + u'\\' + name;
-            bool targetMissing = false;
-            switch (overwriteStep(source, target, targetMissing, finish)) {
-            case Step::Ended: return;
-            case Step::Stop: interrupt(); return;
-            case Step::Skip: continue;
-            case Step::Copy: break;
-            }
-            batch.push_back({source, target, targetMissing, false, std::nullopt});
+            if (!queue(core::EntryAt(source, entry.name), core::EntryAt(target, entry.name)))
+                return;
         }
         if (!batch.empty())
             workers.submit(std::exchange(batch, {}), idle);

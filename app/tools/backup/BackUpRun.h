@@ -19,6 +19,8 @@
 #include "app/fileops/engine/OperationContext.h"
 #include "app/tools/backup/BackUpConditionFile.h"
 
+#include "platform/core/FolderWalk.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,13 +50,14 @@ class BackUpRun {
 public:
     BackUpRun(fileops::OperationContext& ctx, bool confirm);
 
-    // Lists CurrentFolderPath (named CurrentFolderName) and every folder
+    // Lists the walk's top (named CurrentFolderName) and every folder
     // below it, breadth-first, into full and rel; links are not descended.
     // Returns the count (the top included).
-    int GGetSubDirPath(const QString& CurrentFolderPath, const QString& CurrentFolderName, QStringList& full,
-                       QStringList& rel);
+    int GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName, QStringList& full, QStringList& rel);
     // Copies the tree CurrentFolderPath to Base + CurrentFolderName (Base
-    // with a trailing "\").
+    // with a trailing "\"). Neither side is walked through a link: a target
+    // folder that is a link, or cannot be made, is told with the folder
+    // failure question and takes nothing.
     void BackUpFolderCopy(const QString& CurrentFolderPath, const QString& CurrentFolderName, const QString& Base);
     void BackUpFileCopy(const QString& Source, const QString& Target);
 
@@ -71,14 +74,14 @@ private:
     // while the copies under way were settled before the question.
     enum class Step { Copy, Skip, Stop, Ended };
     // beforeAsking runs before the question is put; false ends the run.
-    Step overwriteStep(const QString& source, const QString& target, bool& targetMissing,
+    Step overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
                        const std::function<bool()>& beforeAsking = {});
     void yieldWhenDue();
     // One entry of a folder entry (a file or a link); a failure asks whether to go on.
-    void copyInFolder(const QString& source, const QString& target);
+    void copyInFolder(const core::EntryAt& source, const core::EntryAt& target);
     // The copy step; true when the target holds the copy. cancelled tells a
     // cancel pressed during a long copy from a failure.
-    bool copyStep(const QString& source, const QString& target, bool targetMissing, bool& cancelled);
+    bool copyStep(const core::EntryAt& source, const core::EntryAt& target, bool targetMissing, bool& cancelled);
     // Ends the run after "コピーを中断します".
     void interrupt();
 
@@ -97,7 +100,8 @@ inline const QString NotEnoughSelected = QStringLiteral("選択が不十分で�
 inline const QString SelectRowsToRestore = QStringLiteral("復元するファイルを選択してください！！");
 inline const QString ConfirmQuestion = QStringLiteral("ﾌｧｲﾙ、ﾌｫﾙﾀﾞの上書き確認をしますか？");
 inline const QString Interrupted = QStringLiteral("コピーを中断します");
-inline const QString InsideSource = QStringLiteral("保存先がコピー元のフォルダの中にあります．");
+inline const QString DestinationInsideSource = QStringLiteral("保存先がコピー元のフォルダの中にあります．");
+inline const QString SourceInsideDestination = QStringLiteral("コピー元が保存先のフォルダの中にあります．");
 inline const QString WholeDrive = QStringLiteral("ドライブ全体は指定できません．");
 inline const QString SameName = QStringLiteral("同じ名前のコピー元があります．");
 QString fileNotCopyable(const QString& source);

@@ -33,6 +33,22 @@ TEST(FaultInjector, StarMatchesEveryPathUntilCleared)
     EXPECT_FALSE(f.check(FsOp::Stat, QStringLiteral("D:\\any")));
 }
 
+TEST(FaultInjector, AnActionRunsOnceAtTheNthCallAndTheCallGoesOn)
+{
+    FaultInjector f;
+    int ran = 0;
+    f.onCall(FsOp::OpenFolder, QStringLiteral("C:\\d"), [&] { ++ran; }, 2);
+    f.failOn(FsOp::OpenFolder, QStringLiteral("C:\\d"), FsError::InUse, 2);
+    EXPECT_EQ(f.check(FsOp::OpenFolder, QStringLiteral("C:\\d")), FsError::InUse);
+    EXPECT_EQ(ran, 0);
+    EXPECT_FALSE(f.check(FsOp::OpenFolder, QStringLiteral("C:\\e")));
+    // The second call runs the action, and a failure rule still applies.
+    EXPECT_EQ(f.check(FsOp::OpenFolder, QStringLiteral("c:\\d")), FsError::InUse);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(f.check(FsOp::OpenFolder, QStringLiteral("C:\\d")));
+    EXPECT_EQ(ran, 1);
+}
+
 TEST(FaultInjector, AFaultCanReportTheSystemsReasonToo)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));
@@ -48,12 +64,12 @@ TEST(FaultInjector, AFaultCanReportTheSystemsReasonToo)
 
 // What another program does at the very moment a call is checked: the
 // action runs first, may use the file service, and fails nothing.
-TEST(FaultInjector, AnActionRunsWhenItsCallIsCheckedAsOftenAsAsked)
+TEST(FaultInjector, AnActionMayUseTheFileServiceAndComesBeforeAFault)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));
     drives.build({"C:\\d\\"});
     int runs = 0;
-    faults().onCheck(FsOp::Move, QStringLiteral("c:\\d"), [&] {
+    faults().onCall(FsOp::Move, QStringLiteral("c:\\d"), [&] {
         ++runs;
         EXPECT_TRUE(writeFileAtomically(QStringLiteral("C:\\d\\seen.txt"), "x"));
     });
@@ -65,7 +81,9 @@ TEST(FaultInjector, AnActionRunsWhenItsCallIsCheckedAsOftenAsAsked)
     ASSERT_TRUE(renameEntry(QStringLiteral("C:\\e"), QStringLiteral("C:\\d")));
     EXPECT_EQ(runs, 1);   // once, then gone
 
-    faults().onCheck(FsOp::Stat, QStringLiteral("*"), [&] { ++runs; }, 2);
+    // One action for each of the next two calls.
+    faults().onCall(FsOp::Stat, QStringLiteral("*"), [&] { ++runs; }, 1);
+    faults().onCall(FsOp::Stat, QStringLiteral("*"), [&] { ++runs; }, 2);
     faults().failOn(FsOp::Stat, QStringLiteral("C:\\d"), FsError::InUse, 1);
     EXPECT_FALSE(fileInfo(QStringLiteral("C:\\d")).has_value());   // the action and the fault both
     EXPECT_TRUE(fileInfo(QStringLiteral("C:\\d")).has_value());

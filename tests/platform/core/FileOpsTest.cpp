@@ -26,6 +26,25 @@ protected:
         ::lstat(drives.native(p(path)).c_str(), &st);
         return st.st_mode;
     }
+    // C:\elsewhere: a link to a fresh folder on another file system (removed
+    // with the test); false when none is at hand.
+    bool linkElsewhere()
+    {
+        char folder[] = "/dev/shm/tavo-other-XXXXXX";
+        struct stat here, there;
+        if (::stat("/dev/shm", &there) != 0 || ::stat(drives.root(u'C').c_str(), &here) != 0
+            || here.st_dev == there.st_dev || !::mkdtemp(folder))
+            return false;
+        elsewhere_ = folder;
+        return ::symlink(folder, drives.native(p("C:\\elsewhere")).c_str()) == 0;
+    }
+    ~FileOpsTest() override
+    {
+        std::error_code ec;
+        if (!elsewhere_.empty())
+            std::filesystem::remove_all(elsewhere_, ec);
+    }
+    std::string elsewhere_;
     // Names starting ".tavo-" are our temporary files.
     bool anyTemporaryIn(const char* folder) const
     {
@@ -157,13 +176,8 @@ TEST_F(FileOpsTest, MoveRenamesFilesFoldersAndLinksKeepingAttributes)
 
 TEST_F(FileOpsTest, AcrossFileSystemsOnOneLetterFilesAreCopiedFoldersRefused)
 {
-    // A folder on another file system, reached through a link under C:.
-    char other[] = "/dev/shm/tavo-other-XXXXXX";
-    struct stat here, there;
-    if (::stat("/dev/shm", &there) != 0 || ::stat(drives.root(u'C').c_str(), &here) != 0
-        || here.st_dev == there.st_dev || !::mkdtemp(other))
+    if (!linkElsewhere())
         GTEST_SKIP() << "no second file system at hand";
-    ASSERT_EQ(::symlink(other, drives.native("C:\\elsewhere").c_str()), 0);
     drives.build({"C:\\a=payload", "C:\\dir\\in=1"});
     ASSERT_TRUE(setAttributes(p("C:\\a"), AttrHidden | AttrArchive));
 
@@ -186,9 +200,53 @@ TEST_F(FileOpsTest, AcrossFileSystemsOnOneLetterFilesAreCopiedFoldersRefused)
     EXPECT_EQ(err.code, FsError::NoSpace);
     EXPECT_EQ(drives.read("C:\\b"), "keep");
     EXPECT_FALSE(drives.exists("C:\\elsewhere\\b"));
+}
 
-    std::error_code ec;
-    std::filesystem::remove_all(other, ec);
+TEST_F(FileOpsTest, AcrossFileSystemsASourceChangedWhileItIsCopiedStays)
+{
+    if (!linkElsewhere())
+        GTEST_SKIP() << "no second file system at hand";
+    drives.build({"C:\\elsewhere\\log=first "});
+    // Another program appends while the copy runs.
+    faults().onCall(FsOp::Write, p("C:\\log"), [&] { drives.write("C:\\elsewhere\\log", "first second"); });
+
+    Error err;
+    EXPECT_FALSE(moveEntry(p("C:\\elsewhere\\log"), p("C:\\log"), &err));
+    EXPECT_EQ(err.code, FsError::Changed);
+    EXPECT_EQ(drives.read("C:\\elsewhere\\log"), "first second");
+    EXPECT_FALSE(drives.exists("C:\\log"));
+    EXPECT_FALSE(anyTemporaryIn("C:\\"));
+}
+
+TEST_F(FileOpsTest, ACopiedSourceIsDeletedOnlyWhileItIsTheFileThatWasCopied)
+{
+    drives.build({"C:\\a=data", "C:\\b=more"});
+    ASSERT_TRUE(setAttributes(p("C:\\a"), AttrReadOnly | AttrHidden));
+    FileIdentity copied;
+    CopyOptions options;
+    options.copied = &copied;
+    ASSERT_TRUE(copyFile(p("C:\\a"), p("D:\\a"), options));
+    EXPECT_EQ(fileIdentity(p("C:\\a")), copied);
+    EXPECT_EQ(copied.size, 4);
+
+    // Written to since (same length, same second): it stays, as it is.
+    drives.write("C:\\a", "DATA");
+    Error err;
+    EXPECT_FALSE(deleteCopiedSource(p("C:\\a"), copied, &err));
+    EXPECT_EQ(err.code, FsError::Changed);
+    EXPECT_EQ(drives.read("C:\\a"), "DATA");
+    // Another file put under its name is not the file that was copied either.
+    ASSERT_TRUE(copyFile(p("C:\\b"), p("D:\\b"), options));
+    ASSERT_EQ(::rename(drives.native("C:\\a").c_str(), drives.native("C:\\b").c_str()), 0);
+    EXPECT_FALSE(deleteCopiedSource(p("C:\\b"), copied, &err));
+    EXPECT_EQ(err.code, FsError::Changed);
+
+    // Unchanged, it goes, read-only or not, and its attributes are left alone until then.
+    drives.build({"C:\\c=same"});
+    ASSERT_TRUE(setAttributes(p("C:\\c"), AttrReadOnly));
+    ASSERT_TRUE(copyFile(p("C:\\c"), p("D:\\c"), options));
+    EXPECT_TRUE(deleteCopiedSource(p("C:\\c"), copied, &err)) << err.message().toStdString();
+    EXPECT_FALSE(drives.exists("C:\\c"));
 }
 
 TEST_F(FileOpsTest, MoveFaultLeavesBothSides)

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace fileops;
 
@@ -242,6 +243,30 @@ TEST_F(EngineTest, MoveWhoseSourceCannotBeDeletedTellsSoAndKeepsBoth)
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Copied);
     EXPECT_EQ(drives.read(Src), "data");
     EXPECT_EQ(drives.read(Dst), "data");
+}
+
+// A source written to after its copy read it (the same length in the same
+// second: only the change time tells): the move keeps it as it is now and
+// tells that the copy does not match.
+TEST_F(EngineTest, AMovedFileWrittenToAfterItsCopyStaysAndIsTold)
+{
+    drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
+    // The yield after the copy's one chunk.
+    dialogs.atYield(dialogs.yieldCount() + 1, [&] { drives.write(Src, "DATA"); });
+    dialogs.expectMsgBox(Src + " -> " + Dst + "\rコピー先が移動元と一致しません．移動元はそのまま残します．", ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Failed);
+    EXPECT_EQ(drives.read(Src), "DATA");
+    EXPECT_EQ(drives.read(Dst), "data");
+}
+
+TEST_F(EngineTest, AMovedFileWrittenToJustBeforeItsSourceIsDeletedStays)
+{
+    drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
+    core::faults().onCall(core::FsOp::DeleteFile, Src, [&] { drives.write(Src, "DATA"); });
+    dialogs.expectMsgBox(Src + " -> " + Dst + "\rコピー先が移動元と一致しません．移動元はそのまま残します．", ui::vbOK);
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Failed);
+    EXPECT_EQ(drives.read(Src), "DATA");
 }
 
 // ---- refusals before anything is touched ----
@@ -509,6 +534,40 @@ TEST_F(EngineTest, FolderMoveDeletesOnlyWhatItCopiedNotFilesThatAppearedMeanwhil
     EXPECT_FALSE(drives.exists("C:\\top\\a.txt"));
 }
 
+TEST_F(EngineTest, AFolderMoveKeepsAFileEditedAfterItWasCopiedWithItsFolder)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "C:\\top\\sub\\c.txt=c", "D:\\"});
+    // Edited while the move asks before it deletes its sources.
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK).then([&] {
+        drives.write("C:\\top\\sub\\b.txt", "B");
+    });
+    dialogs.expectMsgBox("C:\\top\\sub\\b.txt -> D:\\top\\sub\\b.txt\rコピー先が移動元と一致しません．移動元はそのまま残します．",
+                         ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "B");
+    EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"sub"});
+    EXPECT_EQ(names("C:\\top\\sub"), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(drives.read("D:\\top\\sub\\c.txt"), "c");
+}
+
+TEST_F(EngineTest, AFolderMoveKeepsAFileWrittenToAfterItsCopyAndGoesOn)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
+    // Written to once its copy is complete, as the copy is checked (the
+    // target's second look-up: the overwrite decision made the first).
+    core::faults().onCall(core::FsOp::Stat, "D:\\top\\a.txt", [&] { drives.write("C:\\top\\a.txt", "A"); }, 2);
+    dialogs.expectMsgBox("C:\\top\\a.txt -> D:\\top\\a.txt\rコピー先が移動元と一致しません．移動元はそのまま残します．", ui::vbOK);
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "A");
+    EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
+}
+
 TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
 {
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
@@ -531,6 +590,28 @@ TEST_F(EngineTest, FolderMoveSourceDeclinedKeepsTheSourceAndTheCopy)
     EXPECT_FALSE(r.sourceRemoved);
     EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
     EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
+}
+
+TEST_F(EngineTest, AFolderThatBecomesALinkDuringAMoveIsMovedAsTheLinkAndWhatItPointsAtStays)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub2\\f2.txt=2", "C:\\outside\\o.txt=o", "C:\\dst\\"});
+    // One letter, another file system: the tree is copied, then its sources go.
+    core::faults().failOn(core::FsOp::Move, "C:\\top", core::FsError::Io, 1, EXDEV);
+    // Listed as a folder; a link takes its place while the folder before it is copied.
+    bool swapped = false;
+    progress.onItem = [&](int, const QString& item) {
+        if (item == "C:\\top\\" && !std::exchange(swapped, true))
+            drives.swapForLink("C:\\top\\sub2", "C:\\outside");
+    };
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "C:\\dst\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_TRUE(r.sourceRemoved);
+    EXPECT_FALSE(drives.exists("C:\\top"));
+    EXPECT_EQ(drives.read("C:\\dst\\top\\a.txt"), "a");
+    EXPECT_TRUE(drives.isLink("C:\\dst\\top\\sub2"));
+    EXPECT_EQ(names("C:\\outside"), std::vector<std::string>{"o.txt"});
+    EXPECT_EQ(drives.read("C:\\outside\\o.txt"), "o");
 }
 
 TEST_F(EngineTest, FolderMoveWhoseCopyStoppedDeletesNothing)

@@ -101,6 +101,35 @@ TEST_F(DeletionTest, CancelHalfwayStopsAfterTheItemInHandAndClearsTheFlag)
     EXPECT_FALSE(progress.isOpen());
 }
 
+// Many small files: the program names a file and lets events run once 50 ms
+// have passed, not for every file; the scripted answerer stands in for the
+// time with every eighth step.
+TEST_F(DeletionTest, ManyFilesAreNamedNowAndThenAndACancelAtAYieldStillStops)
+{
+    QStringList many;
+    for (int i = 0; i < 80; ++i)
+        many.append(QStringLiteral("C:\\top\\many\\f%1.txt=x").arg(i, 2, 10, QChar(u'0')));
+    drives.build(many);
+    dialogs.yieldEvery(8);
+    expectQuestion(ui::vbOK);
+    EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top").result(), 1);
+    EXPECT_FALSE(drives.exists("C:\\top"));
+    // About one in eight of 83 files and 4 folders, besides the first item and the listing's.
+    EXPECT_GE(progress.items.size(), 10);
+    EXPECT_LE(progress.items.size(), 20);
+
+    start();
+    progress.items.clear();
+    drives.build(many);
+    expectQuestion(ui::vbOK);
+    dialogs.atYield(dialogs.yieldCount() + 5, [&] { state.CancelRequested = true; });
+    const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_GT(drives.names("C:\\top\\many").size(), size_t(0));
+    EXPECT_LT(drives.names("C:\\top\\many").size(), size_t(80));
+}
+
 TEST_F(DeletionTest, ALinkInTheTreeIsRemovedNeverItsTarget)
 {
     ASSERT_EQ(::symlink(drives.native("C:\\keep.txt").c_str(), drives.native("C:\\top\\tokeep").c_str()), 0);
@@ -108,6 +137,22 @@ TEST_F(DeletionTest, ALinkInTheTreeIsRemovedNeverItsTarget)
     expectQuestion(ui::vbOK);
     EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top").result(), 1);
     EXPECT_EQ(drives.read("C:\\keep.txt"), "k");
+}
+
+TEST_F(DeletionTest, AFolderThatBecomesALinkAfterTheListingIsRemovedAsALinkNeverEntered)
+{
+    drives.build({"C:\\t\\sub2\\f2.txt=2", "C:\\t\\zz\\z.txt=z", "D:\\outside\\o.txt=o", "D:\\outside\\in\\i.txt=i"});
+    // Listed as a folder; another program puts a link in its place while
+    // the deletion works on the folder before it.
+    progress.onItem = [&](int, const QString& item) {
+        if (item == "C:\\t\\zz\\")
+            drives.swapForLink("C:\\t\\sub2", "D:\\outside");
+    };
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::Delete, "C:\\t"), ui::vbOK);
+    EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\t").result(), 1);
+    EXPECT_FALSE(drives.exists("C:\\t"));
+    EXPECT_EQ(drives.read("D:\\outside\\o.txt"), "o");
+    EXPECT_EQ(drives.read("D:\\outside\\in\\i.txt"), "i");
 }
 
 }  // namespace

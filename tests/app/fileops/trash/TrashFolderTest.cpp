@@ -280,7 +280,7 @@ TEST_F(TrashMove, ALinkSwappedInJustBeforeARenameIsNeverGoneThrough)
         fresh.build({"C:\\DOCS\\A.TXT=new", "C:\\TRASHQVL\\A.TXT=older", "D:\\theirs\\A.TXT=theirs"});
         const std::string trashFolder = fresh.native(QStringLiteral("C:\\TRASHQVL"));
         const std::string elsewhere = fresh.native(QStringLiteral("D:\\theirs"));
-        core::faults().onCheck(core::FsOp::Move, QString::fromUtf8(c.checked), [&] {
+        core::faults().onCall(core::FsOp::Move, QString::fromUtf8(c.checked), [&] {
             std::filesystem::rename(trashFolder, trashFolder + ".moved");
             std::filesystem::create_directory_symlink(elsewhere, trashFolder);
         });

@@ -128,6 +128,48 @@ TEST_F(TrashEmptying, ACancelMidwayKeepsTheRestOnDiskAndItsRows)
     EXPECT_EQ(drives.names("D:\\TRASHQVL"), (std::vector<std::string>{"note.txt", "pics"}));
 }
 
+// A large trash: the program names an entry and lets events run once 50 ms
+// have passed, not for every entry (that cost more than the deletion); the
+// scripted answerer stands in for the time with every tenth step.
+class PacedEmptying : public TrashEmptying {
+protected:
+    PacedEmptying()
+    {
+        QStringList many;
+        for (int i = 0; i < 100; ++i)
+            many.append(QStringLiteral("C:\\TRASHQVL\\old\\f%1.txt=x").arg(i, 3, 10, QChar(u'0')));
+        for (int i = 0; i < 40; ++i)
+            many.append(QStringLiteral("C:\\TRASHQVL\\n%1.txt=x").arg(i, 2, 10, QChar(u'0')));
+        drives.build(many);
+        dialogs.yieldEvery(10);
+    }
+};
+
+TEST_F(PacedEmptying, NamesEntriesAndYieldsNowAndThen)
+{
+    EXPECT_TRUE(empty(trash::readTrashRows({Drives[0]})).complete());
+    EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
+    // About one in ten of the 150 files, folders and rows; the listing
+    // still yields at each sub-folder it finds.
+    EXPECT_GE(progress.items.size(), 10);
+    EXPECT_LE(progress.items.size(), 25);
+    EXPECT_GE(dialogs.yieldCount(), 10);
+    EXPECT_LE(dialogs.yieldCount(), 25);
+}
+
+TEST_F(PacedEmptying, ACancelAtAYieldStillStopsItAndWhatIsLeftIsListed)
+{
+    dialogs.atYield(dialogs.yieldCount() + 6, [&] { state.CancelRequested = true; });
+    const QList<TrashRow> rows = trash::readTrashRows({Drives[0]});
+    EXPECT_EQ(empty(rows).kind, trash::EmptyingOutcome::Cancelled);
+    EXPECT_FALSE(state.CancelRequested);
+    // The folder was being emptied: it and the file rows after it stay.
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\old"));
+    EXPECT_LT(drives.names("C:\\TRASHQVL\\old").size(), size_t(100));
+    EXPECT_EQ(drives.names("C:\\TRASHQVL").size(), size_t(42));
+}
+
 TEST_F(TrashEmptying, AFolderThatWillNotGoEvenAfterTheRetryEndsTheEmptyingWithAMessageNamingIt)
 {
     core::faults().failOn(core::FsOp::RemoveFolder, "C:\\TRASHQVL\\old\\sub", core::FsError::InUse);
@@ -179,17 +221,20 @@ TEST_F(TrashEmptying, ALinkOrAFileUnderTheTrashFoldersNameListsNothing)
 }
 
 // The trash folder swapped for a link to a folder that holds the same
-// names, after the window listed it or while the emptying runs: nothing
-// behind the link is removed, and the emptying stops for the window to tell.
+// names: after the window listed it, the emptying stops for the window to
+// tell; while the emptying runs, it goes on in the folder it opened, now
+// under another name. Nothing behind the link is removed either way.
 TEST_F(TrashEmptying, ALinkThatTakesTheTrashFoldersNameHasNothingRemovedThroughIt)
 {
     const struct {
         const char* when;
         int swapAtItem;   // 0: between the listing and the emptying
         QStringList gone;
+        trash::EmptyingOutcome::Kind kind;
+        std::vector<std::string> left;   // in the moved trash folder
     } cases[] = {
-        {"after the listing", 0, {}},
-        {"while the emptying runs", 1, {"c:|note.txt"}},
+        {"after the listing", 0, {}, trash::EmptyingOutcome::NoTrashFolder, {"note.txt", "old"}},
+        {"while the emptying runs", 1, {"c:|note.txt", "c:|old"}, trash::EmptyingOutcome::Emptied, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
@@ -211,14 +256,43 @@ TEST_F(TrashEmptying, ALinkThatTakesTheTrashFoldersNameHasNothingRemovedThroughI
         };
         gone.clear();
         const trash::EmptyingOutcome outcome = empty(rows);
-        EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::NoTrashFolder);
-        EXPECT_EQ(outcome.failedPath, QStringLiteral("c:\\TRASHQVL"));
+        EXPECT_EQ(outcome.kind, c.kind);
+        if (c.kind == trash::EmptyingOutcome::NoTrashFolder) {
+            EXPECT_EQ(outcome.failedPath, QStringLiteral("c:\\TRASHQVL"));
+        }
         EXPECT_EQ(gone, c.gone);
         EXPECT_EQ(fresh.names("C:\\theirs"), (std::vector<std::string>{"note.txt", "old"}));
         EXPECT_EQ(fresh.names("C:\\theirs\\old"), (std::vector<std::string>{"a.txt", "sub"}));
         EXPECT_EQ(fresh.read("C:\\theirs\\old\\sub\\b.txt"), "t");
-        EXPECT_EQ(fresh.read("C:\\TRASHQVL.moved\\old\\a.txt"), "a");
+        EXPECT_EQ(fresh.names("C:\\TRASHQVL.moved"), c.left);
     }
+}
+
+TEST_F(TrashEmptying, AFolderOfATrashedFolderThatBecomesALinkIsRemovedAsALinkNeverEntered)
+{
+    drives.build({"C:\\TRASHQVL\\old\\zz\\z.txt=z", "D:\\outside\\o.txt=o"});
+    // old\sub is listed as a folder; a link takes its place while the
+    // emptying works on the folder before it.
+    progress.onItem = [&](int, const QString& item) {
+        if (item.compare(QStringLiteral("C:\\TRASHQVL\\old\\zz\\"), Qt::CaseInsensitive) == 0)
+            drives.swapForLink("C:\\TRASHQVL\\old\\sub", "D:\\outside");
+    };
+    const QList<TrashRow> rows = trash::readTrashRows({Drives[0]});
+    EXPECT_TRUE(empty(rows).complete());
+    EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
+    EXPECT_EQ(drives.read("D:\\outside\\o.txt"), "o");
+}
+
+TEST_F(TrashEmptying, ATrashFolderThatBecameALinkIsNoTrashFolderAndNothingIsRemovedThroughIt)
+{
+    drives.build({"D:\\outside\\note.txt=o", "D:\\outside\\old\\a.txt=oa"});
+    const QList<TrashRow> rows = trash::emptyingOrder(trash::readTrashRows(Drives), QStringLiteral("C:"));
+    drives.swapForLink("C:\\TRASHQVL", "D:\\outside");
+    const trash::EmptyingOutcome outcome = empty(rows);
+    EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::NoTrashFolder);
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_EQ(drives.read("D:\\outside\\note.txt"), "o");
+    EXPECT_EQ(drives.read("D:\\outside\\old\\a.txt"), "oa");
 }
 
 TEST_F(TrashEmptying, OnlyANameDirectlyInsideATrashFolderIsDeleted)

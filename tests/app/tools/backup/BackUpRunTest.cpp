@@ -235,6 +235,9 @@ TEST_P(Refusals, ComeBeforeAnythingIsCopied)
 {
     const RefusalCase& c = GetParam();
     drives.build({QStringLiteral("C:\\src\\data\\bak\\"), QStringLiteral("D:\\other\\data\\x.txt=x")});
+    ASSERT_EQ(::symlink(drives.native(QStringLiteral("C:\\src")).c_str(),
+                        drives.native(QStringLiteral("C:\\srclink")).c_str()),
+              0);
     dialogs.expectMsgBox(c.message, ui::vbOK).withStyle(c.style);
     EXPECT_EQ(run(c.direction, c.rows, c.destination).kind, BackUpRunResult::Refused);
     EXPECT_TRUE(drives.names(QStringLiteral("D:\\bak")).empty());
@@ -264,19 +267,31 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TwoRestoreSourcesOfOneLastName", Restore,
                     {fileRow(QStringLiteral("C:\\src\\note.txt")), fileRow(QStringLiteral("D:\\other\\note.txt"))}, Dest,
                     QStringLiteral("C:\\src\\note.txt\rD:\\other\\note.txt\r") + backuptext::SameName, ui::vbExclamation},
+        // Which lies in which: the destination inside the source ...
         RefusalCase{"ADestinationInsideAFolderSource", Backup,
                     {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("C:\\src\\data\\bak"), QStringLiteral("C:\\src\\data\r") + backuptext::InsideSource,
+                    QStringLiteral("C:\\src\\data\\bak"), QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
                     ui::vbExclamation},
+        RefusalCase{"TheSourceFolderAsDestination", Backup, {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\src\\data"), QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
+                    ui::vbExclamation},
+        RefusalCase{"ARestoreFromInsideTheFolder", Restore, {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\src\\data\\bak"), QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
+                    ui::vbExclamation},
+        // ... or the source inside the destination, where the backup would
+        // write the source itself.
         RefusalCase{"AFolderBackedUpOntoItself", Backup, {folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("c:\\src"), QStringLiteral("C:\\src\\data\r") + backuptext::InsideSource,
+                    QStringLiteral("c:\\src"), QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"),
                     ui::vbExclamation},
         RefusalCase{"AFolderRestoredFromItsOwnParent", Restore, {folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\data\r") + backuptext::InsideSource,
+                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"),
                     ui::vbExclamation},
         RefusalCase{"AFileBackedUpOntoItself", Backup, {fileRow(QStringLiteral("C:\\src\\note.txt"))},
-                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\note.txt\r") + backuptext::InsideSource,
-                    ui::vbExclamation}),
+                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\note.txt\rコピー元が保存先のフォルダの中にあります．"),
+                    ui::vbExclamation},
+        RefusalCase{"AFolderBackedUpOntoItselfThroughALinkedDestination", Backup,
+                    {folderRow(QStringLiteral("C:\\src\\data"))}, QStringLiteral("C:\\srclink"),
+                    QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"), ui::vbExclamation}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BackUpRunTest, TheSameRowTwiceIsNoClashOfNames)
@@ -375,6 +390,64 @@ TEST_F(BackUpRunTest, LinksAreCopiedAsLinksFifosAreSkippedAndManySubFoldersAreAl
     EXPECT_EQ(drives.names(QStringLiteral("D:\\bak\\data\\many")).size(), 120u);
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\many\\d119\\f.txt")), "119");
 }
+
+TEST_F(BackUpRunTest, AFolderThatBecomesALinkDuringTheRunIsCopiedAsTheLinkNeverEntered)
+{
+    drives.build({QStringLiteral("C:\\src\\data\\sub2\\f2.txt=2"), QStringLiteral("C:\\outside\\secret.txt=s")});
+    // Listed as a folder; a link takes its place just before the run comes to it.
+    progress.onItem = [&](int, const QString& item) {
+        if (item == QStringLiteral("C:\\src\\data\\sub2"))
+            drives.swapForLink(QStringLiteral("C:\\src\\data\\sub2"), QStringLiteral("C:\\outside"));
+    };
+    answerStart(false);
+    EXPECT_EQ(backUp({folderRow(QStringLiteral("C:\\src\\data"))}).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\sub\\b.txt")), "b");
+    EXPECT_TRUE(drives.isLink(QStringLiteral("D:\\bak\\data\\sub2")));
+    EXPECT_EQ(read(QStringLiteral("C:\\outside\\secret.txt")), "s");
+}
+
+// A target folder that is a link takes nothing: the run tells it by name
+// with its folder failure question and writes nothing through it.
+struct LinkedTargetCase {
+    const char* name;
+    BackUpDirection direction;
+    bool confirm;            // the answer to the start question
+    QString linkedFolder;    // a folder of the target tree, made a link to D:\outside
+    QString source, target;  // as the question names them
+};
+void PrintTo(const LinkedTargetCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkedTargets : public BackUpRunTest, public ::testing::WithParamInterface<LinkedTargetCase> {};
+
+TEST_P(LinkedTargets, AreToldAndNothingIsWrittenThroughThem)
+{
+    const LinkedTargetCase& c = GetParam();
+    drives.build({QStringLiteral("D:\\bak\\data\\a.txt=a"), QStringLiteral("D:\\bak\\data\\sub\\b.txt=b"),
+                  QStringLiteral("D:\\outside\\b.txt=outside")});
+    drives.swapForLink(c.linkedFolder, QStringLiteral("D:\\outside"));
+    answerStart(c.confirm);
+    if (c.confirm)
+        questions.overwriteAnswers = {AnswerOverwrite};   // a.txt; b.txt is never asked about
+    dialogs.expectMsgBox(backuptext::folderFileFailed(c.source, c.target), ui::vbOK)
+        .withStyle(ui::vbOKCancel | ui::vbQuestion);
+
+    EXPECT_EQ(run(c.direction, {folderRow(QStringLiteral("C:\\src\\data"))}).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("D:\\outside\\b.txt")), "outside");
+    EXPECT_EQ(drives.names(QStringLiteral("D:\\outside")), std::vector<std::string>{"b.txt"});
+    EXPECT_TRUE(drives.isLink(c.linkedFolder));
+    EXPECT_EQ(questions.asked.size(), c.confirm ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LinkedTargets,
+    ::testing::Values(
+        LinkedTargetCase{"ABackupWithoutQuestions", Backup, false, QStringLiteral("D:\\bak\\data\\sub"),
+                         QStringLiteral("C:\\src\\data\\sub"), QStringLiteral("D:\\bak\\data\\sub")},
+        LinkedTargetCase{"ABackupAskingBeforeOverwrites", Backup, true, QStringLiteral("D:\\bak\\data\\sub"),
+                         QStringLiteral("C:\\src\\data\\sub"), QStringLiteral("D:\\bak\\data\\sub")},
+        LinkedTargetCase{"ARestore", Restore, false, QStringLiteral("C:\\src\\data\\sub"),
+                         QStringLiteral("D:\\bak\\data\\sub"), QStringLiteral("C:\\src\\data\\sub")}),
+    [](const ::testing::TestParamInfo<LinkedTargetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BackUpRunTest, AFolderRowThatIsALinkIsCopiedAsALink)
 {

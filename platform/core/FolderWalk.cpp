@@ -1,0 +1,330 @@
+#include "FolderWalk.h"
+
+#include "AttributeStore.h"
+#include "FileServiceDetail.h"
+#include "ProgramPath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace core {
+
+using namespace detail;
+
+namespace {
+
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// A link (ELOOP under O_NOFOLLOW) or a file (ENOTDIR) where a folder was.
+bool failOpen(Error* err, const QString& path, int e)
+{
+    if (e == ELOOP || e == ENOTDIR)
+        return fail(err, FsError::BadPath, path, ENOTDIR);
+    return failErrno(err, path, e);
+}
+
+QString withoutTrailingSlash(const QString& path)
+{
+    if (path.endsWith(u'\\') && path.size() > 2)
+        return path.left(path.size() - 1);
+    return path;
+}
+
+bool isDriveRootPath(const QString& path)
+{
+    const auto n = normalizePath(path);
+    return n && n->size() == 2;
+}
+
+std::string nativeBelow(const std::string& folder, const std::string& name)
+{
+    return folder + (folder.size() > 1 ? "/" : "") + name;
+}
+
+// Where an entry named by a whole program path is: resolved through the drive map.
+bool placeOfEntry(const EntryAt& entry, Place& at, Error* err)
+{
+    if (entry.folder) {
+        at = placeIn(entry.folder->fd(), entry.folder->native(), entry.name);
+        return true;
+    }
+    std::string native;
+    if (!resolve(entry.path, native, err))
+        return false;
+    at = placeOf(native);
+    return true;
+}
+
+}  // namespace
+
+// ---- Folder ----
+
+Folder::Folder(int fd, QString path, std::string native, std::shared_ptr<const Folder> parent, std::string name)
+    : fd_(fd), path_(std::move(path)), native_(std::move(native)), parent_(std::move(parent)), name_(std::move(name))
+{
+}
+
+Folder::~Folder() { ::close(fd_); }
+
+std::shared_ptr<const Folder> Folder::open(const QString& path, bool followLast, Error* err)
+{
+    const QString shown = withoutTrailingSlash(path);
+    std::string native;
+    if (!resolve(shown, native, err) || !passFault(FsOp::OpenFolder, shown, err))
+        return nullptr;
+    const bool follow = followLast || isDriveRootPath(shown);
+    const int fd = ::open(native.c_str(), FolderFlags | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        failOpen(err, shown, errno);
+        return nullptr;
+    }
+    if (err) *err = Error{};
+    return std::shared_ptr<const Folder>(
+        new Folder(fd, shown, std::move(native), nullptr, fileNameOf(shown).toStdString()));
+}
+
+QString Folder::pathOf(const std::string& entryName) const
+{
+    return path_ + u'\\' + QString::fromStdString(entryName);
+}
+
+std::shared_ptr<const Folder> Folder::openSub(const std::string& entryName, Error* err) const
+{
+    const QString path = pathOf(entryName);
+    if (!passFault(FsOp::OpenFolder, path, err))
+        return nullptr;
+    const int fd = ::openat(fd_, entryName.c_str(), FolderFlags | O_NOFOLLOW);
+    if (fd < 0) {
+        failOpen(err, path, errno);
+        return nullptr;
+    }
+    if (err) *err = Error{};
+    return std::shared_ptr<const Folder>(
+        new Folder(fd, path, nativeBelow(native_, entryName), shared_from_this(), entryName));
+}
+
+std::shared_ptr<const Folder> Folder::makeSub(const std::string& entryName, bool* made, Error* err) const
+{
+    if (made) *made = false;
+    Error openErr;
+    if (auto there = openSub(entryName, &openErr)) {
+        if (err) *err = Error{};
+        return there;
+    }
+    if (openErr.code != FsError::NotFound || openErr.sysErrno != ENOENT) {
+        if (err) *err = openErr;
+        return nullptr;
+    }
+    if (!createFolderAt(placeIn(fd_, native_, entryName), pathOf(entryName), err))
+        return nullptr;
+    if (made) *made = true;
+    return openSub(entryName, err);
+}
+
+std::vector<FindData> Folder::list(unsigned fields, Error* err) const
+{
+    std::vector<FindData> out;
+    auto e = FindEnumeration::open(*this, fields, err);
+    if (!e) return out;
+    FindData d;
+    while (e->next(d))
+        out.push_back(d);
+    return out;
+}
+
+bool Folder::removeFile(const std::string& entryName, Error* err) const
+{
+    // The path is made only when something asks for it: emptying a large
+    // trash is mostly this call.
+    if (faults().armed() && !passFault(FsOp::DeleteFile, pathOf(entryName), err))
+        return false;
+    AttributeStore& store = AttributeStore::instance();
+    const bool forget = store.holdsRows();
+    struct stat lst;
+    if (forget && ::fstatat(fd_, entryName.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+        return failErrno(err, pathOf(entryName), errno);
+    if (::unlinkat(fd_, entryName.c_str(), 0) != 0)
+        return failErrno(err, pathOf(entryName), errno);
+    if (forget && (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1))
+        store.forget(lst);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool isNotAFolder(const Error& err) { return err.code == FsError::BadPath && err.sysErrno == ENOTDIR; }
+
+// ---- calls on an entry ----
+
+std::optional<FindData> fileInfo(const EntryAt& entry, Error* err)
+{
+    Place at;
+    if (!placeOfEntry(entry, at, err))
+        return std::nullopt;
+    return fileInfoAt(at, entry.path, err);
+}
+
+uint32_t getAttributes(const EntryAt& entry, Error* err)
+{
+    Place at;
+    if (!placeOfEntry(entry, at, err))
+        return 0xFFFFFFFF;
+    return getAttributesAt(at, entry.path, err);
+}
+
+bool setAttributes(const EntryAt& entry, uint32_t attributes, Error* err)
+{
+    Place at;
+    return placeOfEntry(entry, at, err) && setAttributesAt(at, entry.path, attributes, err);
+}
+
+bool deleteFile(const EntryAt& entry, Error* err)
+{
+    Place at;
+    return placeOfEntry(entry, at, err) && deleteFileAt(at, entry.path, err);
+}
+
+bool removeFolder(const EntryAt& entry, Error* err)
+{
+    if (!entry.folder)
+        return removeFolder(entry.path, err);
+    Place at;
+    return placeOfEntry(entry, at, err) && removeFolderAt(at, entry.path, err);
+}
+
+bool copyFile(const EntryAt& from, const EntryAt& to, const CopyOptions& options, Error* err)
+{
+    Place source, target;
+    return placeOfEntry(from, source, err) && placeOfEntry(to, target, err)
+           && copyFileAt(source, from.path, target, to.path, options, err);
+}
+
+std::optional<FileIdentity> fileIdentity(const EntryAt& entry, Error* err)
+{
+    Place at;
+    if (!placeOfEntry(entry, at, err))
+        return std::nullopt;
+    return fileIdentityAt(at, entry.path, err);
+}
+
+bool deleteCopiedSource(const EntryAt& entry, const FileIdentity& copied, Error* err)
+{
+    Place at;
+    return placeOfEntry(entry, at, err) && deleteCopiedSourceAt(at, entry.path, copied, err);
+}
+
+// ---- FolderWalk ----
+
+FolderWalk::FolderWalk(const QString& top, TopLink topLink) : top_(withoutTrailingSlash(top)), topLink_(topLink) {}
+
+FolderWalk::FolderWalk(std::shared_ptr<const Folder> within, const std::string& topName)
+    : top_(within->pathOf(topName)), within_(std::move(within)), topName_(topName)
+{
+}
+
+std::shared_ptr<const Folder> FolderWalk::openTop(Error* err)
+{
+    if (topFolder_) {
+        if (err) *err = Error{};
+        return topFolder_;
+    }
+    topFolder_ = within_ ? within_->openSub(topName_, err) : Folder::open(top_, topLink_ == TopFollowed, err);
+    return topFolder_;
+}
+
+std::optional<std::vector<std::string>> FolderWalk::namesBelowTop(const QString& path) const
+{
+    const QString shown = withoutTrailingSlash(path);
+    // The drive letter in any case, the names exactly.
+    const bool sameStart = shown.size() >= top_.size() && !top_.isEmpty()
+                           && QStringView(shown).left(1).compare(QStringView(top_).left(1), Qt::CaseInsensitive) == 0
+                           && QStringView(shown).mid(1, top_.size() - 1) == QStringView(top_).mid(1);
+    if (!sameStart)
+        return std::nullopt;
+    std::vector<std::string> names;
+    if (shown.size() == top_.size())
+        return names;
+    if (shown[top_.size()] != u'\\')
+        return std::nullopt;
+    for (const QString& name : shown.mid(top_.size() + 1).split(u'\\')) {
+        if (name.isEmpty() || name == u"." || name == u"..")
+            return std::nullopt;
+        names.push_back(name.toStdString());
+    }
+    return names;
+}
+
+std::shared_ptr<const Folder> FolderWalk::reach(const QString& folderPath, bool makeLast, bool* made, Error* err)
+{
+    if (made) *made = false;
+    const auto names = namesBelowTop(folderPath);
+    if (!names) {
+        fail(err, FsError::BadPath, folderPath);
+        return nullptr;
+    }
+    // Name by name from the top each time, so that a parent that has
+    // changed since is seen too.
+    auto here = openTop(err);
+    for (size_t i = 0; here && i < names->size(); ++i) {
+        const bool lastName = i + 1 == names->size();
+        here = lastName && makeLast ? here->makeSub((*names)[i], made, err) : here->openSub((*names)[i], err);
+    }
+    return here;
+}
+
+std::shared_ptr<const Folder> FolderWalk::open(const QString& folderPath, Error* err)
+{
+    return reach(folderPath, false, nullptr, err);
+}
+
+std::shared_ptr<const Folder> FolderWalk::make(const QString& folderPath, bool* made, Error* err)
+{
+    return reach(folderPath, true, made, err);
+}
+
+std::optional<EntryAt> FolderWalk::entryOf(const QString& path, Error* err)
+{
+    const auto names = namesBelowTop(path);
+    if (!names) {
+        fail(err, FsError::BadPath, path);
+        return std::nullopt;
+    }
+    if (names->empty()) {
+        if (within_)
+            return EntryAt(within_, topName_);
+        return EntryAt(top_);
+    }
+    const QString parent = path.left(path.lastIndexOf(u'\\'));
+    auto folder = open(parent, err);
+    if (!folder)
+        return std::nullopt;
+    return EntryAt(std::move(folder), names->back());
+}
+
+int FolderWalk::list(const QString& topName, QStringList& full, QStringList& rel, const FolderFound& found)
+{
+    full = QStringList{top_};
+    rel = QStringList{topName};
+    for (qsizetype j = 0; j < full.size(); ++j) {
+        const QString folderPath = full[j];
+        const auto folder = open(folderPath);
+        if (!folder)
+            continue;
+        auto search = FindEnumeration::open(*folder, FindEnumeration::NameOnly);
+        if (!search)
+            continue;
+        FindData entry;
+        while (search->next(entry)) {
+            if (!(entry.attributes & AttrDirectory) || entry.isLink || entry.name == "." || entry.name == "..")
+                continue;
+            if (found)
+                found(folderPath);
+            const QString name = QString::fromStdString(entry.name);
+            full.append(folderPath + u'\\' + name);
+            rel.append(rel[j] + u'\\' + name);
+        }
+    }
+    return static_cast<int>(full.size());
+}
+
+}  // namespace core

@@ -1,0 +1,152 @@
+#pragma once
+// The one walk of a folder tree, for everything that copies, moves,
+// deletes, backs up or empties one: it never passes through a link.
+//
+// A walk lists a folder and every folder below it, breadth-first, and comes
+// back to each folder later, with window events running in between. A
+// folder looked up again by its path could be a link by then, and the walk
+// would work in whatever the link points at. So each folder of a walk is
+// opened in its already open parent without following a link (openat with
+// O_NOFOLLOW | O_DIRECTORY), and what is done to its entries is done in it
+// (fstatat, unlinkat, openat), as rm -r does. A folder that has turned into
+// a link (or a file) is no folder of the tree any more: it is one entry of
+// its parent, removed or copied as a link.
+//
+// Paths stay program paths, spelt as the caller gave the top: the callers,
+// the fault injector and the messages speak them. Names a program path
+// cannot hold are never listed, so never touched.
+#include "FileService.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// An open folder.
+class Folder : public std::enable_shared_from_this<Folder> {
+public:
+    // Opens the folder at a program path. Its last name is not followed (a
+    // link there is no folder) unless followLast is set; a drive root is its
+    // drive's folder whatever backs it.
+    static std::shared_ptr<const Folder> open(const QString& path, bool followLast, Error* err = nullptr);
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    int fd() const { return fd_; }
+    // "C:\a\b"; a drive root "C:".
+    const QString& path() const { return path_; }
+    // The Linux path it was reached by, for calls that have no *at form
+    // where /proc is missing.
+    const std::string& native() const { return native_; }
+    // The folder it was opened in (null when opened by its path) and its name there.
+    const std::shared_ptr<const Folder>& parent() const { return parent_; }
+    const std::string& name() const { return name_; }
+    QString pathOf(const std::string& entryName) const;
+
+    // A sub-folder, not followed: a link or a file under the name is no
+    // folder (isNotAFolder). Consults the fault injector (OpenFolder).
+    std::shared_ptr<const Folder> openSub(const std::string& entryName, Error* err = nullptr) const;
+    // The sub-folder, made first when the name is free (*made tells).
+    std::shared_ptr<const Folder> makeSub(const std::string& entryName, bool* made = nullptr,
+                                          Error* err = nullptr) const;
+    // Every entry, as listFolder(path + "\*.*") lists them.
+    std::vector<FindData> list(unsigned fields, Error* err = nullptr) const;
+    // Removes a file or link of this folder for good, read-only or not (what
+    // a link points at is never touched): one unlinkat, as rm does. A folder
+    // fails (AccessDenied, EISDIR). Consults the fault injector (DeleteFile).
+    bool removeFile(const std::string& entryName, Error* err = nullptr) const;
+
+private:
+    Folder(int fd, QString path, std::string native, std::shared_ptr<const Folder> parent, std::string name);
+    int fd_;
+    QString path_;
+    std::string native_;
+    std::shared_ptr<const Folder> parent_;
+    std::string name_;
+};
+
+// Whether a failure says that an entry is no folder (a link, or a file).
+bool isNotAFolder(const Error& err);
+
+// What an engine's step for one file works on: an entry of an open folder
+// (never looked up by its folder's path again), or a whole program path.
+struct EntryAt {
+    EntryAt() = default;
+    EntryAt(const QString& wholePath) : path(wholePath) {}
+    EntryAt(std::shared_ptr<const Folder> in, std::string entryName)
+        : folder(std::move(in)), name(std::move(entryName)), path(folder->pathOf(name))
+    {
+    }
+    std::shared_ptr<const Folder> folder;   // null: path is looked up whole
+    std::string name;
+    QString path;
+};
+
+// The file service's calls on such an entry (see FileService.h).
+std::optional<FindData> fileInfo(const EntryAt& entry, Error* err = nullptr);
+uint32_t getAttributes(const EntryAt& entry, Error* err = nullptr);
+bool setAttributes(const EntryAt& entry, uint32_t attributes, Error* err = nullptr);
+bool deleteFile(const EntryAt& entry, Error* err = nullptr);
+bool removeFolder(const EntryAt& entry, Error* err = nullptr);
+bool copyFile(const EntryAt& from, const EntryAt& to, const CopyOptions& options, Error* err = nullptr);
+std::optional<FileIdentity> fileIdentity(const EntryAt& entry, Error* err = nullptr);
+bool deleteCopiedSource(const EntryAt& entry, const FileIdentity& copied, Error* err = nullptr);
+
+class FolderWalk {
+public:
+    // A walk's top is a folder the user chose: a link there is its own
+    // entry, not walked (TopNotFollowed), unless the walk writes into the
+    // place the user dropped on, which may be shown through a link (TopFollowed).
+    enum TopLink { TopNotFollowed, TopFollowed };
+    explicit FolderWalk(const QString& top, TopLink topLink = TopNotFollowed);
+    // The top is the entry topName of an open folder (an entry of a trash folder).
+    FolderWalk(std::shared_ptr<const Folder> within, const std::string& topName);
+
+    const QString& top() const { return top_; }
+
+    // Called for every folder found, before it is added, with the folder in
+    // whose listing it was found (the progress window names it and lets
+    // events run).
+    using FolderFound = std::function<void(const QString& scannedFolder)>;
+    // Lists the top and every folder below it, breadth-first, into full
+    // (program paths) and rel (topName, then the names below it joined by
+    // "\"): the top, its sub-folders in name order, then the sub-folders of
+    // the first of them, and so on. A top that is missing, not ready or a
+    // link lists alone; a folder that cannot be read lists no sub-folders.
+    // Returns the count (>= 1); full and rel hold exactly that many.
+    int list(const QString& topName, QStringList& full, QStringList& rel, const FolderFound& found = {});
+
+    // Opens a folder of the tree (the top, or a path below it): the top is
+    // opened once for the walk, every folder below it name by name in its
+    // open parent, anew at each call, never through a link. On failure
+    // err->path is the path of the name that is missing or no folder
+    // (isNotAFolder): the folder itself, or a parent that has changed since.
+    std::shared_ptr<const Folder> open(const QString& folderPath, Error* err = nullptr);
+    // As open, making the last folder when its name is free (the parents
+    // must be there).
+    std::shared_ptr<const Folder> make(const QString& folderPath, bool* made = nullptr, Error* err = nullptr);
+    // A path of the tree as an entry of its open parent; the top's parent
+    // is looked up by its path (it is not part of the walk).
+    std::optional<EntryAt> entryOf(const QString& path, Error* err = nullptr);
+
+private:
+    std::shared_ptr<const Folder> openTop(Error* err);
+    // The names from the top down to path; nullopt when path is not in the tree.
+    std::optional<std::vector<std::string>> namesBelowTop(const QString& path) const;
+    std::shared_ptr<const Folder> reach(const QString& folderPath, bool makeLast, bool* made, Error* err);
+
+    QString top_;
+    TopLink topLink_ = TopNotFollowed;
+    std::shared_ptr<const Folder> within_;
+    std::string topName_;
+    // The top, opened once for the whole walk.
+    std::shared_ptr<const Folder> topFolder_;
+};
+
+}  // namespace core
