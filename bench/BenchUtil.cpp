@@ -108,17 +108,6 @@ Spread spreadOf(std::vector<double> values)
     return s;
 }
 
-namespace {
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-}  // namespace
-
 RatioSpread pairedRatios(int rounds, const std::function<void()>& ours, const std::function<void()>& tool)
 {
     ours();
@@ -137,13 +126,14 @@ RatioSpread pairedRatios(int rounds, const std::function<void()>& ours, const st
         toolTimes.push_back(t);
         ratios.push_back(t / o);
     }
+    const Spread ratio = spreadOf(ratios);
     RatioSpread spread;
     spread.rounds = rounds;
-    spread.min = *std::min_element(ratios.begin(), ratios.end());
-    spread.max = *std::max_element(ratios.begin(), ratios.end());
-    spread.median = medianOf(ratios);
-    spread.oursMedian = medianOf(oursTimes);
-    spread.toolMedian = medianOf(toolTimes);
+    spread.min = ratio.min;
+    spread.max = ratio.max;
+    spread.median = ratio.median;
+    spread.oursMedian = spreadOf(oursTimes).median;
+    spread.toolMedian = spreadOf(toolTimes).median;
     return spread;
 }
 
