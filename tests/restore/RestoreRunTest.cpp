@@ -6,6 +6,7 @@
 #include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/PatternBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,7 @@ const QString kRestored = QStringLiteral("ＯＫ　無事ファイルが復元�
 const QString kFailed = QStringLiteral("Ｎｏ～！！　ファイルの復元に失敗しました．");
 const QString kNoInfo = QStringLiteral("初期化情報ファイル開けません");
 
-std::string pattern(size_t bytes, uint32_t seed = 7)
-{
-    std::string s(bytes, '\0');
-    for (char& c : s) {
-        seed = seed * 1103515245 + 12345;
-        c = static_cast<char>(seed >> 16);
-    }
-    return s;
-}
+std::string pattern(size_t bytes, uint32_t seed = 7) { return testkit::patternBytes(bytes, seed); }
 
 // A split set of `data` in pieces of `pieceSize`, one piece per disk, disk 1
 // also holding the program's name and the information file.

@@ -12,6 +12,7 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/JoinbackProcess.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/PatternBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,7 @@ namespace {
 const QString kFirstDiskBack = QStringLiteral("No:1（一番最初）のディスクを入れて下さい！");
 const QString kNotDiskOne = QStringLiteral("これはNo:1ディスクではありません\rNo:1のディスクを入れて下さい！！");
 
-std::string pattern(size_t bytes)
-{
-    std::string s(bytes, '\0');
-    uint32_t x = 4242;
-    for (char& c : s) {
-        x = x * 1103515245 + 12345;
-        c = static_cast<char>(x >> 16);
-    }
-    return s;
-}
+std::string pattern(size_t bytes) { return testkit::patternBytes(bytes, 4242); }
 
 class SplitWindow : public ::testing::Test {
 public:
