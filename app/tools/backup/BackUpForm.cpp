@@ -1,8 +1,8 @@
 #include "app/tools/backup/BackUpForm.h"
 
 #include "app/fileops/windows/OperationAsker.h"
-#include "app/main/art/Artwork.h"
 #include "app/shared/logic/NodeFolderPath.h"
+#include "app/shared/windows/Artwork.h"
 #include "app/state/OperationGuard.h"
 #include "app/tools/common/NameKind.h"
 
