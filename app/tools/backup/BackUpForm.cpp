@@ -1,9 +1,9 @@
 #include "app/tools/backup/BackUpForm.h"
 
 #include "app/fileops/windows/OperationAsker.h"
-#include "app/main/art/Artwork.h"
+#include "app/shared/logic/NodeFolderPath.h"
+#include "app/shared/windows/Artwork.h"
 #include "app/state/OperationGuard.h"
-#include "app/main/logic/NodeFolderPath.h"
 #include "app/tools/common/NameKind.h"
 
 #include "platform/core/DataFileReader.h"
