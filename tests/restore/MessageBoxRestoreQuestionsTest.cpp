@@ -4,12 +4,10 @@
 // dialog that asks for the target.
 #include "restore/MessageBoxRestoreQuestions.h"
 
-#include "platform/ui/DialogService.h"
-#include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/MessageBoxCase.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 
 namespace {
@@ -17,8 +15,7 @@ namespace {
 using joinback::DiskCheck;
 using joinback::RestoreNotice;
 using joinback::RestoreQuestions;
-// A question's answer; nullopt for a message that only tells.
-using Asked = std::optional<bool>;
+using testkit::Asked;
 
 TEST(RestoreMessageBoxes, EachNoticeIsItsTextAndTitleWithOneButton)
 {
@@ -52,28 +49,13 @@ TEST(RestoreMessageBoxes, EachNoticeIsItsTextAndTitleWithOneButton)
     }
 }
 
-struct QuestionCase {
-    const char* name;
-    std::function<Asked(RestoreQuestions&)> ask;
-    QString text;
-    int style;
-    QString title;
-    int pressed;
-    Asked answer;
-};
+using Case = testkit::MessageBoxCase<RestoreQuestions>;
 
-void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
-
-class RestoreQuestionBoxes : public ::testing::TestWithParam<QuestionCase> {};
+class RestoreQuestionBoxes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RestoreQuestionBoxes, ShowTheirTextButtonsAndTitle)
 {
-    const QuestionCase& c = GetParam();
-    testkit::ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(c.text, c.pressed).withStyle(c.style).withTitle(c.title);
-    joinback::MessageBoxRestoreQuestions questions;
-    EXPECT_EQ(c.ask(questions), c.answer);
-    EXPECT_EQ(dialogs.pending(), 0);
+    testkit::checkMessageBox<joinback::MessageBoxRestoreQuestions>(GetParam());
 }
 
 const QString Unchecked = QStringLiteral("送り先のディスク空き容量が検査できません．\nこのまま処理を続行しますか？");
@@ -82,25 +64,25 @@ const QString WrongDisk = QStringLiteral("このディスクは違います．\n
 INSTANTIATE_TEST_SUITE_P(
     Questions, RestoreQuestionBoxes,
     ::testing::Values(
-        QuestionCase{"GoOnUncheckedOk", [](RestoreQuestions& q) -> Asked { return q.askGoOnUnchecked(5); }, Unchecked,
-                     ui::vbOKCancel, QStringLiteral("エラー番号は：5"), ui::vbOK, true},
-        QuestionCase{"GoOnUncheckedCancel", [](RestoreQuestions& q) -> Asked { return q.askGoOnUnchecked(28); }, Unchecked,
-                     ui::vbOKCancel, QStringLiteral("エラー番号は：28"), ui::vbCancel, false},
-        QuestionCase{"FirstPieceNamesItselfTwice",
-                     [](RestoreQuestions& q) -> Asked {
-                         q.tellFirstPiece(QStringLiteral("BIG.1"));
-                         return {};
-                     },
-                     QStringLiteral("BIG.1"), ui::vbOKOnly, QStringLiteral("BIG.1"), ui::vbOK, {}},
-        QuestionCase{"NextDiskOk", [](RestoreQuestions& q) -> Asked { return q.askNextDisk(QStringLiteral("BIG.2")); },
-                     QStringLiteral("BIG.2"), ui::vbOKCancel, QStringLiteral("ディスク挿入"), ui::vbOK, true},
-        QuestionCase{"NextDiskCancel", [](RestoreQuestions& q) -> Asked { return q.askNextDisk(QStringLiteral("BIG.2")); },
-                     QStringLiteral("BIG.2"), ui::vbOKCancel, QStringLiteral("ディスク挿入"), ui::vbCancel, false},
-        QuestionCase{"WrongDiskForPieceOne", [](RestoreQuestions& q) -> Asked { return q.askRightDisk(DiskCheck::FirstPiece); },
-                     WrongDisk, ui::vbOKCancel, QStringLiteral("オープンエラー"), ui::vbOK, true},
-        QuestionCase{"WrongDiskForALaterPiece", [](RestoreQuestions& q) -> Asked { return q.askRightDisk(DiskCheck::NextPiece); },
-                     WrongDisk, ui::vbOKCancel, QStringLiteral("ディスク挿入エラー"), ui::vbCancel, false}),
-    [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+        Case{"GoOnUncheckedOk", [](RestoreQuestions& q) -> Asked { return q.askGoOnUnchecked(5); }, Unchecked,
+             ui::vbOKCancel, QStringLiteral("エラー番号は：5"), ui::vbOK, true},
+        Case{"GoOnUncheckedCancel", [](RestoreQuestions& q) -> Asked { return q.askGoOnUnchecked(28); }, Unchecked,
+             ui::vbOKCancel, QStringLiteral("エラー番号は：28"), ui::vbCancel, false},
+        Case{"FirstPieceNamesItselfTwice",
+             [](RestoreQuestions& q) -> Asked {
+                 q.tellFirstPiece(QStringLiteral("BIG.1"));
+                 return {};
+             },
+             QStringLiteral("BIG.1"), ui::vbOKOnly, QStringLiteral("BIG.1"), ui::vbOK, {}},
+        Case{"NextDiskOk", [](RestoreQuestions& q) -> Asked { return q.askNextDisk(QStringLiteral("BIG.2")); },
+             QStringLiteral("BIG.2"), ui::vbOKCancel, QStringLiteral("ディスク挿入"), ui::vbOK, true},
+        Case{"NextDiskCancel", [](RestoreQuestions& q) -> Asked { return q.askNextDisk(QStringLiteral("BIG.2")); },
+             QStringLiteral("BIG.2"), ui::vbOKCancel, QStringLiteral("ディスク挿入"), ui::vbCancel, false},
+        Case{"WrongDiskForPieceOne", [](RestoreQuestions& q) -> Asked { return q.askRightDisk(DiskCheck::FirstPiece); },
+             WrongDisk, ui::vbOKCancel, QStringLiteral("オープンエラー"), ui::vbOK, true},
+        Case{"WrongDiskForALaterPiece", [](RestoreQuestions& q) -> Asked { return q.askRightDisk(DiskCheck::NextPiece); },
+             WrongDisk, ui::vbOKCancel, QStringLiteral("ディスク挿入エラー"), ui::vbCancel, false}),
+    testkit::caseName<Case>);
 
 TEST(RestoreMessageBoxes, TheTargetIsAskedWithTheSaveDialog)
 {

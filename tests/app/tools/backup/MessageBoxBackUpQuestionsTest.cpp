@@ -3,40 +3,20 @@
 // title, and how the button pressed becomes the answer.
 #include "app/tools/backup/MessageBoxBackUpQuestions.h"
 
-#include "platform/ui/DialogService.h"
-#include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/MessageBoxCase.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
-
 namespace {
 
-// A question's answer; nullopt for a message that only tells.
-using Asked = std::optional<bool>;
+using testkit::Asked;
+using Case = testkit::MessageBoxCase<BackUpQuestions>;
 
-struct QuestionCase {
-    const char* name;
-    std::function<Asked(BackUpQuestions&)> ask;
-    QString text;
-    int style;
-    int pressed;
-    Asked answer;
-};
-
-void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
-
-class BackUpMessageBoxes : public ::testing::TestWithParam<QuestionCase> {};
+class BackUpMessageBoxes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BackUpMessageBoxes, ShowTheirTextButtonsAndIconUnderTheProgramTitle)
 {
-    const QuestionCase& c = GetParam();
-    testkit::ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(c.text, c.pressed).withStyle(c.style).withTitle(ui::programTitle());
-    MessageBoxBackUpQuestions questions;
-    EXPECT_EQ(c.ask(questions), c.answer);
-    EXPECT_EQ(dialogs.pending(), 0);
+    testkit::checkMessageBox<MessageBoxBackUpQuestions>(GetParam());
 }
 
 const QString Source = QStringLiteral("C:\\src\\note.txt");
@@ -49,36 +29,35 @@ const QString Confirm = QStringLiteral("ﾌｧｲﾙ、ﾌｫﾙﾀﾞの上書�
 INSTANTIATE_TEST_SUITE_P(
     Questions, BackUpMessageBoxes,
     ::testing::Values(
-        QuestionCase{"NothingToRestore", [](BackUpQuestions& q) -> Asked { q.tellNothingToRestore(); return {}; },
-                     QStringLiteral("復元するファイルを選択してください！！"), ui::vbOKOnly | ui::vbCritical, ui::vbOK, {}},
-        QuestionCase{"NotEnoughSelected", [](BackUpQuestions& q) -> Asked { q.tellNotEnoughSelected(); return {}; },
-                     QStringLiteral("選択が不十分です。"), ui::vbOKOnly, ui::vbOK, {}},
-        QuestionCase{"RowsRefused",
-                     [](BackUpQuestions& q) -> Asked {
-                         q.tellRowsRefused(QStringLiteral("C:\rドライブ全体は指定できません．"));
-                         return {};
-                     },
-                     QStringLiteral("C:\rドライブ全体は指定できません．"), ui::vbOKOnly | ui::vbExclamation, ui::vbOK, {}},
-        QuestionCase{"ConfirmOverwritesYes", [](BackUpQuestions& q) -> Asked { return q.askConfirmOverwrites(); },
-                     Confirm, ui::vbYesNo | ui::vbQuestion, ui::vbYes, true},
-        QuestionCase{"ConfirmOverwritesNo", [](BackUpQuestions& q) -> Asked { return q.askConfirmOverwrites(); },
-                     Confirm, ui::vbYesNo | ui::vbQuestion, ui::vbNo, false},
-        QuestionCase{"Interrupted", [](BackUpQuestions& q) -> Asked { q.tellInterrupted(); return {}; },
-                     QStringLiteral("コピーを中断します"), ui::vbOKOnly, ui::vbOK, {}},
-        QuestionCase{"FileNotCopyable", [](BackUpQuestions& q) -> Asked { q.tellFileNotCopyable(Source); return {}; },
-                     QStringLiteral("C:\\src\\note.txt\r  このファイルはコピーできません。"), ui::vbOKOnly, ui::vbOK, {}},
-        QuestionCase{"FileFailureOkStops",
-                     [](BackUpQuestions& q) -> Asked { return q.askStopAfterFileFailure(Source, Target); }, FileFailed,
-                     ui::vbOKCancel | ui::vbQuestion, ui::vbOK, true},
-        QuestionCase{"FileFailureCancelGoesOn",
-                     [](BackUpQuestions& q) -> Asked { return q.askStopAfterFileFailure(Source, Target); }, FileFailed,
-                     ui::vbOKCancel | ui::vbQuestion, ui::vbCancel, false},
-        QuestionCase{"FolderFailureOkGoesOn",
-                     [](BackUpQuestions& q) -> Asked { return q.askGoOnAfterFolderFailure(Source, Target); },
-                     FolderFailed, ui::vbOKCancel | ui::vbQuestion, ui::vbOK, true},
-        QuestionCase{"FolderFailureCancelStops",
-                     [](BackUpQuestions& q) -> Asked { return q.askGoOnAfterFolderFailure(Source, Target); },
-                     FolderFailed, ui::vbOKCancel | ui::vbQuestion, ui::vbCancel, false}),
-    [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+        Case{"NothingToRestore", [](BackUpQuestions& q) -> Asked { q.tellNothingToRestore(); return {}; },
+             QStringLiteral("復元するファイルを選択してください！！"), ui::vbOKOnly | ui::vbCritical, QString(), ui::vbOK, {}},
+        Case{"NotEnoughSelected", [](BackUpQuestions& q) -> Asked { q.tellNotEnoughSelected(); return {}; },
+             QStringLiteral("選択が不十分です。"), ui::vbOKOnly, QString(), ui::vbOK, {}},
+        Case{"RowsRefused",
+             [](BackUpQuestions& q) -> Asked {
+                 q.tellRowsRefused(QStringLiteral("C:\rドライブ全体は指定できません．"));
+                 return {};
+             },
+             QStringLiteral("C:\rドライブ全体は指定できません．"), ui::vbOKOnly | ui::vbExclamation, QString(), ui::vbOK, {}},
+        Case{"ConfirmOverwritesYes", [](BackUpQuestions& q) -> Asked { return q.askConfirmOverwrites(); }, Confirm,
+             ui::vbYesNo | ui::vbQuestion, QString(), ui::vbYes, true},
+        Case{"ConfirmOverwritesNo", [](BackUpQuestions& q) -> Asked { return q.askConfirmOverwrites(); }, Confirm,
+             ui::vbYesNo | ui::vbQuestion, QString(), ui::vbNo, false},
+        Case{"Interrupted", [](BackUpQuestions& q) -> Asked { q.tellInterrupted(); return {}; },
+             QStringLiteral("コピーを中断します"), ui::vbOKOnly, QString(), ui::vbOK, {}},
+        Case{"FileNotCopyable", [](BackUpQuestions& q) -> Asked { q.tellFileNotCopyable(Source); return {}; },
+             QStringLiteral("C:\\src\\note.txt\r  このファイルはコピーできません。"), ui::vbOKOnly, QString(), ui::vbOK, {}},
+        Case{"FileFailureOkStops", [](BackUpQuestions& q) -> Asked { return q.askStopAfterFileFailure(Source, Target); },
+             FileFailed, ui::vbOKCancel | ui::vbQuestion, QString(), ui::vbOK, true},
+        Case{"FileFailureCancelGoesOn",
+             [](BackUpQuestions& q) -> Asked { return q.askStopAfterFileFailure(Source, Target); }, FileFailed,
+             ui::vbOKCancel | ui::vbQuestion, QString(), ui::vbCancel, false},
+        Case{"FolderFailureOkGoesOn",
+             [](BackUpQuestions& q) -> Asked { return q.askGoOnAfterFolderFailure(Source, Target); }, FolderFailed,
+             ui::vbOKCancel | ui::vbQuestion, QString(), ui::vbOK, true},
+        Case{"FolderFailureCancelStops",
+             [](BackUpQuestions& q) -> Asked { return q.askGoOnAfterFolderFailure(Source, Target); }, FolderFailed,
+             ui::vbOKCancel | ui::vbQuestion, QString(), ui::vbCancel, false}),
+    testkit::caseName<Case>);
 
 }  // namespace

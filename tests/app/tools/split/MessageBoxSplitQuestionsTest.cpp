@@ -5,42 +5,21 @@
 #include "app/tools/split/MessageBoxSplitQuestions.h"
 #include "app/tools/split/SplitToDisks.h"
 
-#include "platform/ui/DialogService.h"
-#include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/MessageBoxCase.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <optional>
 
 namespace {
 
 using split::SplitQuestions;
-// A question's answer; nullopt for a message that only tells.
-using Asked = std::optional<bool>;
+using testkit::Asked;
+using Case = testkit::MessageBoxCase<SplitQuestions>;
 
-struct QuestionCase {
-    const char* name;
-    std::function<Asked(SplitQuestions&)> ask;
-    QString text;
-    int style;
-    QString title;   // null: the program title
-    int pressed;
-    Asked answer;
-};
-
-void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
-
-class SplitMessageBoxes : public ::testing::TestWithParam<QuestionCase> {};
+class SplitMessageBoxes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SplitMessageBoxes, ShowTheirTextButtonsIconAndTitle)
 {
-    const QuestionCase& c = GetParam();
-    testkit::ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(c.text, c.pressed).withStyle(c.style).withTitle(c.title.isNull() ? ui::programTitle() : c.title);
-    split::MessageBoxSplitQuestions questions;
-    EXPECT_EQ(c.ask(questions), c.answer);
-    EXPECT_EQ(dialogs.pending(), 0);
+    testkit::checkMessageBox<split::MessageBoxSplitQuestions>(GetParam());
 }
 
 const QString NotReady = QStringLiteral("ドライブの準備ができていません．");
@@ -55,36 +34,36 @@ const QString EndWithout = QStringLiteral("復元に必要な情報ファイル�
 INSTANTIATE_TEST_SUITE_P(
     Questions, SplitMessageBoxes,
     ::testing::Values(
-        QuestionCase{"DriveNotReadyOkTriesAgain", [](SplitQuestions& q) -> Asked { return q.askRetryDriveNotReady(); },
-                     NotReady, ui::vbOKCancel, QString(), ui::vbOK, true},
-        QuestionCase{"DriveNotReadyCancelGivesUp", [](SplitQuestions& q) -> Asked { return q.askRetryDriveNotReady(); },
-                     NotReady, ui::vbOKCancel, QString(), ui::vbCancel, false},
-        QuestionCase{"ShortageOkLooksAgain", [](SplitQuestions& q) -> Asked { return q.askRetryShortage(); }, Shortage,
-                     ui::vbOKCancel, QString(), ui::vbOK, true},
-        QuestionCase{"ShortageCancelGivesUp", [](SplitQuestions& q) -> Asked { return q.askRetryShortage(); }, Shortage,
-                     ui::vbOKCancel, QString(), ui::vbCancel, false},
-        QuestionCase{"ProgramNotMade", [](SplitQuestions& q) -> Asked { q.tellProgramNotMade(); return {}; },
-                     QStringLiteral("自動解凍プログラムを作成できませんでした．\r＊＊＊＊＊　作業を中断します．＊＊＊＊＊"),
-                     ui::vbOKOnly, QString(), ui::vbOK, {}},
-        QuestionCase{"NextDiskOk", [](SplitQuestions& q) -> Asked { return q.askNextDisk(NextDisk, Splitting); },
-                     NextDisk, ui::vbOKCancel, Splitting, ui::vbOK, true},
-        QuestionCase{"NextDiskCancel", [](SplitQuestions& q) -> Asked { return q.askNextDisk(NextDisk, Splitting); },
-                     NextDisk, ui::vbOKCancel, Splitting, ui::vbCancel, false},
-        QuestionCase{"FirstDiskBack", [](SplitQuestions& q) -> Asked { q.tellFirstDiskBack(); return {}; },
-                     QStringLiteral("No:1（一番最初）のディスクを入れて下さい！"), ui::vbOKOnly, QString(), ui::vbOK, {}},
-        QuestionCase{"NotDiskOneOkLooksAgain", [](SplitQuestions& q) -> Asked { return q.askForDiskOne(); }, NotDiskOne,
-                     ui::vbOKCancel | ui::vbCritical, QString(), ui::vbOK, true},
-        QuestionCase{"NotDiskOneCancel", [](SplitQuestions& q) -> Asked { return q.askForDiskOne(); }, NotDiskOne,
-                     ui::vbOKCancel | ui::vbCritical, QString(), ui::vbCancel, false},
-        QuestionCase{"EndWithoutInfoFileYes", [](SplitQuestions& q) -> Asked { return q.askEndWithoutInfoFile(); },
-                     EndWithout, ui::vbYesNo | ui::vbQuestion, QString(), ui::vbYes, true},
-        QuestionCase{"EndWithoutInfoFileNo", [](SplitQuestions& q) -> Asked { return q.askEndWithoutInfoFile(); },
-                     EndWithout, ui::vbYesNo | ui::vbQuestion, QString(), ui::vbNo, false},
-        QuestionCase{"InfoFileNotMade",
-                     [](SplitQuestions& q) -> Asked { q.tellInfoFileNotMade(QStringLiteral("A:\\BIGFILE")); return {}; },
-                     QStringLiteral("A:\\BIGFILE復元.iniファイルが作成できませんでした．"), ui::vbOKOnly | ui::vbCritical,
-                     QString(), ui::vbOK, {}}),
-    [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+        Case{"DriveNotReadyOkTriesAgain", [](SplitQuestions& q) -> Asked { return q.askRetryDriveNotReady(); },
+             NotReady, ui::vbOKCancel, QString(), ui::vbOK, true},
+        Case{"DriveNotReadyCancelGivesUp", [](SplitQuestions& q) -> Asked { return q.askRetryDriveNotReady(); },
+             NotReady, ui::vbOKCancel, QString(), ui::vbCancel, false},
+        Case{"ShortageOkLooksAgain", [](SplitQuestions& q) -> Asked { return q.askRetryShortage(); }, Shortage,
+             ui::vbOKCancel, QString(), ui::vbOK, true},
+        Case{"ShortageCancelGivesUp", [](SplitQuestions& q) -> Asked { return q.askRetryShortage(); }, Shortage,
+             ui::vbOKCancel, QString(), ui::vbCancel, false},
+        Case{"ProgramNotMade", [](SplitQuestions& q) -> Asked { q.tellProgramNotMade(); return {}; },
+             QStringLiteral("自動解凍プログラムを作成できませんでした．\r＊＊＊＊＊　作業を中断します．＊＊＊＊＊"),
+             ui::vbOKOnly, QString(), ui::vbOK, {}},
+        Case{"NextDiskOk", [](SplitQuestions& q) -> Asked { return q.askNextDisk(NextDisk, Splitting); },
+             NextDisk, ui::vbOKCancel, Splitting, ui::vbOK, true},
+        Case{"NextDiskCancel", [](SplitQuestions& q) -> Asked { return q.askNextDisk(NextDisk, Splitting); },
+             NextDisk, ui::vbOKCancel, Splitting, ui::vbCancel, false},
+        Case{"FirstDiskBack", [](SplitQuestions& q) -> Asked { q.tellFirstDiskBack(); return {}; },
+             QStringLiteral("No:1（一番最初）のディスクを入れて下さい！"), ui::vbOKOnly, QString(), ui::vbOK, {}},
+        Case{"NotDiskOneOkLooksAgain", [](SplitQuestions& q) -> Asked { return q.askForDiskOne(); }, NotDiskOne,
+             ui::vbOKCancel | ui::vbCritical, QString(), ui::vbOK, true},
+        Case{"NotDiskOneCancel", [](SplitQuestions& q) -> Asked { return q.askForDiskOne(); }, NotDiskOne,
+             ui::vbOKCancel | ui::vbCritical, QString(), ui::vbCancel, false},
+        Case{"EndWithoutInfoFileYes", [](SplitQuestions& q) -> Asked { return q.askEndWithoutInfoFile(); },
+             EndWithout, ui::vbYesNo | ui::vbQuestion, QString(), ui::vbYes, true},
+        Case{"EndWithoutInfoFileNo", [](SplitQuestions& q) -> Asked { return q.askEndWithoutInfoFile(); },
+             EndWithout, ui::vbYesNo | ui::vbQuestion, QString(), ui::vbNo, false},
+        Case{"InfoFileNotMade",
+             [](SplitQuestions& q) -> Asked { q.tellInfoFileNotMade(QStringLiteral("A:\\BIGFILE")); return {}; },
+             QStringLiteral("A:\\BIGFILE復元.iniファイルが作成できませんでした．"), ui::vbOKOnly | ui::vbCritical,
+             QString(), ui::vbOK, {}}),
+    testkit::caseName<Case>);
 
 // Each result of the support library's split below 1, and what it is told as.
 TEST(SplitFailures, EachResultOfTheLibraryIsToldInItsOwnWords)
