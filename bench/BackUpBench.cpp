@@ -11,6 +11,7 @@
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/tools/backup/BackUpRun.h"
+#include "app/tools/backup/MessageBoxBackUpQuestions.h"
 
 #include "platform/core/DriveMap.h"
 
@@ -63,10 +64,11 @@ void timeTree(const char* what, const fs::path& source, const fs::path& target, 
 {
     AppState state;
     NoQuestions questions;
+    MessageBoxBackUpQuestions backUpQuestions;
     fileops::ProgressSink progress;
     const auto ours = [&] {
         fileops::OperationContext ctx(state, questions, progress);
-        BackUpRun run(ctx, false);
+        BackUpRun run(ctx, backUpQuestions, false);
         run.BackUpFolderCopy(QStringLiteral("S:\\") + QString::fromStdString(name), QString::fromStdString(name),
                              QStringLiteral("T:\\"));
         if (run.BackUpStop)

@@ -16,6 +16,7 @@
 #include "app/fshelpbind/FshelpLibrary.h"
 
 #include "SplitWriter.h"
+#include "restore/MessageBoxRestoreQuestions.h"
 #include "restore/RestoreRun.h"
 
 #include "platform/core/DriveMap.h"
@@ -301,7 +302,8 @@ void benchFloppy(const Options& o)
     joinback::RestoreSetup setup;
     setup.folder = QString::fromStdString(program("pieces\\"));
     setup.programFileName = QStringLiteral("BIG復元.exe");
-    joinback::RestoreRun run(setup);
+    joinback::MessageBoxRestoreQuestions questions;
+    joinback::RestoreRun run(setup, questions);
     run.ReadRestoreInfo();
     int status = -1;
     const Timing join = compare(

@@ -4,6 +4,7 @@
 #include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/windows/Artwork.h"
 #include "app/state/OperationGuard.h"
+#include "app/tools/backup/MessageBoxBackUpQuestions.h"
 #include "app/tools/common/NameKind.h"
 
 #include "platform/core/DataFileReader.h"
@@ -282,8 +283,9 @@ void BackUpForm::run(BackUpDirection direction)
     }
     const MinimizedWhile aside(*this);
     OperationAsker asker(state, question);
+    MessageBoxBackUpQuestions backUpQuestions;
     Form4Progress sink(progress);
-    const BackUpRunResult result = runBackUp(state, asker, sink, direction, rows, Text1.Text());
+    const BackUpRunResult result = runBackUp(state, asker, backUpQuestions, sink, direction, rows, Text1.Text());
     if (result.kind != BackUpRunResult::Refused)
         BackUpConfirm = result.confirm;
     BackUpStop = result.kind == BackUpRunResult::Stopped;

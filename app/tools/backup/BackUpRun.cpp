@@ -4,7 +4,6 @@
 
 #include "platform/core/FileService.h"
 #include "platform/core/FolderWalk.h"
-#include "platform/ui/DialogService.h"
 
 #include <utility>
 
@@ -58,23 +57,6 @@ bool overlaps(const QString& a, const QString& b) { return core::isSameOrInside(
 
 }  // namespace
 
-namespace backuptext {
-
-QString fileNotCopyable(const QString& source) { return lines({source, QStringLiteral("  このファイルはコピーできません。")}); }
-
-QString fileFailed(const QString& source, const QString& target)
-{
-    return lines({source + QStringLiteral(" -> ") + target, QStringLiteral("バックアップに失敗しました作業を中断しますか？")});
-}
-
-QString folderFileFailed(const QString& source, const QString& target)
-{
-    return lines({source + QStringLiteral(" -> ") + target, QStringLiteral("コピーに失敗しました．"),
-                  QStringLiteral("このまま作業を続けますか？")});
-}
-
-}  // namespace backuptext
-
 QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination)
 {
     for (const BackUpSourceRow& row : rows)
@@ -104,14 +86,14 @@ QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& r
     return {};
 }
 
-BackUpRun::BackUpRun(fileops::OperationContext& ctx, bool confirm)
-    : ctx(ctx), BackUpConfirm(confirm), lastYield(Clock::now())
+BackUpRun::BackUpRun(fileops::OperationContext& ctx, BackUpQuestions& questions, bool confirm)
+    : ctx(ctx), questions(questions), BackUpConfirm(confirm), lastYield(Clock::now())
 {
 }
 
 void BackUpRun::interrupt()
 {
-    ui::MsgBox(backuptext::Interrupted, ui::vbOKOnly);
+    questions.tellInterrupted();
     ctx.clearCancel();
     BackUpStop = true;
 }
@@ -214,8 +196,8 @@ void BackUpRun::BackUpFileCopy(const QString& Source, const QString& Target)
     // The copy step has put an old target's attributes back; without a
     // target there was nothing to put back.
     if (!core::exists(Target))
-        ui::MsgBox(backuptext::fileNotCopyable(Source), ui::vbOKOnly);
-    if (ui::MsgBox(backuptext::fileFailed(Source, Target), ui::vbOKCancel | ui::vbQuestion) == ui::vbOK)
+        questions.tellFileNotCopyable(Source);
+    if (questions.askStopAfterFileFailure(Source, Target))
         BackUpStop = true;
 }
 
@@ -235,8 +217,7 @@ void BackUpRun::copyInFolder(const core::EntryAt& source, const core::EntryAt& t
         interrupt();
         return;
     }
-    if (ui::MsgBox(backuptext::folderFileFailed(source.path, target.path), ui::vbOKCancel | ui::vbQuestion)
-        == ui::vbCancel)
+    if (!questions.askGoOnAfterFolderFailure(source.path, target.path))
         BackUpStop = true;
 }
 
@@ -290,10 +271,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         for (auto& done : finished) {
             if (done.err.code == core::FsError::Cancelled) {
                 again.push_back(std::move(done.job));
-            } else if (done.err
-                       && ui::MsgBox(backuptext::folderFileFailed(done.job.source.path, done.job.target.path),
-                                     ui::vbOKCancel | ui::vbQuestion)
-                              == ui::vbCancel) {
+            } else if (done.err && !questions.askGoOnAfterFolderFailure(done.job.source.path, done.job.target.path)) {
                 BackUpStop = true;
                 return false;
             }
@@ -346,7 +324,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     const auto goOnAfter = [&](const QString& source, const QString& target) {
         if (!finish())
             return false;
-        if (ui::MsgBox(backuptext::folderFileFailed(source, target), ui::vbOKCancel | ui::vbQuestion) == ui::vbCancel) {
+        if (!questions.askGoOnAfterFolderFailure(source, target)) {
             BackUpStop = true;
             return false;
         }
@@ -415,8 +393,9 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     finish();
 }
 
-BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& questions, fileops::ProgressSink& progress,
-                          BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination)
+BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,
+                          fileops::ProgressSink& progress, BackUpDirection direction,
+                          const QList<BackUpSourceRow>& rows, const QString& destination)
 {
     BackUpRunResult result;
     // No "all" answer, skip-all or cancel of an earlier operation holds here.
@@ -424,18 +403,18 @@ BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& question
     state.OverwriteAnswer = AnswerOverwrite;
     const bool restoring = direction == BackUpDirection::Restore;
     if (restoring && rows.isEmpty()) {
-        ui::MsgBox(backuptext::SelectRowsToRestore, ui::vbCritical);
+        backUpQuestions.tellNothingToRestore();
         return result;
     }
     if (destination.isEmpty() || rows.isEmpty()) {
-        ui::MsgBox(backuptext::NotEnoughSelected, ui::vbOKOnly);
+        backUpQuestions.tellNotEnoughSelected();
         return result;
     }
     if (const QString why = backUpRefusal(direction, rows, destination); !why.isEmpty()) {
-        ui::MsgBox(why, ui::vbExclamation);
+        backUpQuestions.tellRowsRefused(why);
         return result;
     }
-    result.confirm = ui::MsgBox(backuptext::ConfirmQuestion, ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+    result.confirm = backUpQuestions.askConfirmOverwrites();
     if (!result.confirm)
         state.OverwriteAnswer = AnswerOverwriteAll;
 
@@ -444,7 +423,7 @@ BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& question
     progress.open(caption, false);
     ctx.yield();
     result.kind = BackUpRunResult::Finished;
-    BackUpRun run(ctx, result.confirm);
+    BackUpRun run(ctx, backUpQuestions, result.confirm);
     for (const BackUpSourceRow& row : rows) {
         const QString name = lastName(row.path);
         const Entry e = entryOf(direction, row, destination);
