@@ -8,8 +8,8 @@
 //
 //   backup_bench [--dir FOLDER] [--big-files N] [--small-files N]
 #include "BenchUtil.h"
+#include "NoOverwriteQuestion.h"
 
-#include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/tools/backup/BackUpRun.h"
 
 #include "platform/core/DriveMap.h"
@@ -26,16 +26,6 @@ namespace fs = std::filesystem;
 using bench::compare;
 using bench::runTool;
 using bench::Timing;
-
-// No question may come: "No" was answered at the start.
-class NoQuestions : public fileops::MessageBoxQuestions {
-public:
-    OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion&) override
-    {
-        std::fprintf(stderr, "unexpected overwrite question\n");
-        std::exit(2);
-    }
-};
 
 void makeTree(const fs::path& top, int folders, int files, int64_t bytes)
 {
@@ -62,7 +52,7 @@ bool haveTool(const char* name)
 void timeTree(const char* what, const fs::path& source, const fs::path& target, const std::string& name)
 {
     AppState state;
-    NoQuestions questions;
+    bench::NoOverwriteQuestion questions;   // "No" was answered at the start
     fileops::ProgressSink progress;
     const auto ours = [&] {
         fileops::OperationContext ctx(state, questions, progress);

@@ -7,9 +7,9 @@
 //
 //   fileops_bench [--dir FOLDER] [--mib N] [--folders N] [--files-per-folder N]
 #include "BenchUtil.h"
+#include "NoOverwriteQuestion.h"
 
 #include "app/fileops/engine/CopyEngine.h"
-#include "app/fileops/engine/MessageBoxQuestions.h"
 
 #include "platform/core/DriveMap.h"
 
@@ -35,17 +35,6 @@ struct Options {
     int folders = 100;
     int filesPerFolder = 100;
 };
-
-// No question may come: every target is new.
-class NoQuestions : public fileops::MessageBoxQuestions {
-public:
-    OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion&) override
-    {
-        std::fprintf(stderr, "unexpected overwrite question\n");
-        std::exit(2);
-    }
-};
-
 
 void report(const char* what, const Timing& t, const char* toolName)
 {
@@ -102,7 +91,7 @@ int main(int argc, char** argv)
                                       {u'T', target.string(), core::DriveFixed, {}}}));
 
     AppState state;
-    NoQuestions questions;
+    bench::NoOverwriteQuestion questions;   // every target is new
     fileops::ProgressSink progress;
 
     // One large file.
