@@ -5,6 +5,9 @@
 #include "app/launcher/logic/LauncherList.h"
 #include "app/launcher/windows/RancherForm.h"
 
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/DriveFixture.h"
 
@@ -12,6 +15,19 @@
 #include <QImage>
 #include <map>
 #include <vector>
+
+// A window of its own whose control has begun one of the program's drags
+// (as the main window's file list does); the drag runs until the test ends it.
+struct DragFromAnotherWindow {
+    DragFromAnotherWindow(const QString& formName, const char* controlName)
+        : window(formName), source(&window, controlName)
+    {
+        window.Show();
+        source.Drag(ui::vbBeginDrag);
+    }
+    ui::Form window;
+    ui::Label source;
+};
 
 // Icons as solid squares, by program path; unknown programs give none.
 class SolidIcons : public LauncherIcons {

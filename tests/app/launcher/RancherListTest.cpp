@@ -483,11 +483,8 @@ TEST_P(RancherListDropTest, AProgramFromTheFileListOpensTheRegistrationAndAnythi
         });
     }
 
-    ui::Form mainWindow(QStringLiteral("Form1"));
-    ui::Label source(&mainWindow, "ListView1");
-    mainWindow.Show();
+    const DragFromAnotherWindow mainWindow(QStringLiteral("Form1"), "ListView1");
     auto& drag = ui::DragManager::instance();
-    source.Drag(ui::vbBeginDrag);
     drag.moveTo(launcher.RancherListView1, 20, 20);
     EXPECT_EQ(launcher.Timer1.Interval(), 0);
     drag.drop();
