@@ -34,21 +34,13 @@ DriveFixture::DriveFixture(const QString& letters)
         {"XDG_CONFIG_HOME", home_ + "/.config"},
         {"XDG_DATA_HOME", home_ + "/.local/share"},
     };
-    for (const auto& [name, value] : environment) {
-        const char* old = std::getenv(name);
-        savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        ::setenv(name, value.c_str(), 1);
-    }
+    for (const auto& [name, value] : environment)
+        environment_.set(name, value);
 }
 
 DriveFixture::~DriveFixture()
 {
-    for (const auto& [name, old] : savedEnvironment_) {
-        if (old)
-            ::setenv(name.c_str(), old->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
+    environment_.restore();
     core::faults().clear();
     core::currentFolder().reset();
     core::setDriveMap(previous_);

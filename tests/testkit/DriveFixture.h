@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/DriveMap.h"
+#include "tests/testkit/ScopedEnvironment.h"
 
 namespace testkit {
 
@@ -77,8 +78,8 @@ private:
     std::vector<std::string> made_;
     std::vector<std::string> mounted_;
     std::string home_;
-    // The environment variables replaced, with their old values (nullopt: unset).
-    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+    // HOME and the XDG folders, pointed into home_.
+    ScopedEnvironment environment_;
 };
 
 }  // namespace testkit
