@@ -18,12 +18,19 @@ constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // Enough to reach the entries by name: no permission on the folder is needed.
 constexpr int HandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-// A link (ELOOP under O_NOFOLLOW) or a file (ENOTDIR) where a folder was.
-bool failOpen(Error* err, const QString& path, int e)
+// Whether an open call gave a handle; its failure (errno) into *err: a
+// link (ELOOP under O_NOFOLLOW) or a file (ENOTDIR) where a folder was is
+// no folder.
+bool opened(int fd, const QString& path, Error* err)
 {
-    if (e == ELOOP || e == ENOTDIR)
-        return fail(err, FsError::BadPath, path, ENOTDIR);
-    return failErrno(err, path, e);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ELOOP || e == ENOTDIR)
+            return fail(err, FsError::BadPath, path, ENOTDIR);
+        return failErrno(err, path, e);
+    }
+    if (err) *err = Error{};
+    return true;
 }
 
 QString withoutTrailingSlash(const QString& path)
@@ -77,11 +84,8 @@ std::shared_ptr<const Folder> Folder::openWhole(const QString& path, const QStri
         return nullptr;
     const bool follow = followLast || isDriveRootPath(path);
     const int fd = ::open(native.c_str(), flags | (follow ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        failOpen(err, path, errno);
+    if (!opened(fd, path, err))
         return nullptr;
-    }
-    if (err) *err = Error{};
     return std::shared_ptr<const Folder>(
         new Folder(fd, shown, std::move(native), nullptr, fileNameOf(shown).toStdString()));
 }
@@ -109,11 +113,8 @@ std::shared_ptr<const Folder> Folder::openSub(const std::string& entryName, Erro
     if (!passFault(FsOp::OpenFolder, path, err))
         return nullptr;
     const int fd = ::openat(fd_, entryName.c_str(), FolderFlags | O_NOFOLLOW);
-    if (fd < 0) {
-        failOpen(err, path, errno);
+    if (!opened(fd, path, err))
         return nullptr;
-    }
-    if (err) *err = Error{};
     return std::shared_ptr<const Folder>(
         new Folder(fd, path, nativeBelow(native_, entryName), shared_from_this(), entryName));
 }
@@ -138,13 +139,8 @@ std::shared_ptr<const Folder> Folder::makeSub(const std::string& entryName, bool
 
 std::vector<FindData> Folder::list(unsigned fields, Error* err) const
 {
-    std::vector<FindData> out;
     auto e = FindEnumeration::open(*this, fields, err);
-    if (!e) return out;
-    FindData d;
-    while (e->next(d))
-        out.push_back(d);
-    return out;
+    return e ? e->rest(1) : std::vector<FindData>{};
 }
 
 bool Folder::removeFile(const std::string& entryName, Error* err) const
