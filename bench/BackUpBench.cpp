@@ -27,23 +27,6 @@ using bench::compare;
 using bench::runTool;
 using bench::Timing;
 
-void makeTree(const fs::path& top, int folders, int files, int64_t bytes)
-{
-    const fs::path marker = top / ("marker-" + std::to_string(folders * files) + "-" + std::to_string(bytes));
-    if (fs::exists(marker))
-        return;
-    fs::remove_all(top);
-    for (int d = 0; d < folders; ++d) {
-        const fs::path folder = top / ("folder" + std::to_string(d));
-        fs::create_directories(folder);
-        for (int i = 0; i < files; ++i)
-            bench::makeFile((folder / ("file" + std::to_string(i) + ".dat")).string(), bytes, false);
-    }
-    std::FILE* f = std::fopen(marker.c_str(), "wb");
-    std::fclose(f);
-}
-
-
 bool haveTool(const char* name)
 {
     return runTool({"sh", "-c", std::string("command -v ") + name}, bench::ToolErrors::Discarded) == 0;
@@ -110,9 +93,9 @@ int main(int argc, char** argv)
     core::setDriveMap(core::DriveMap({{u'S', source.string(), core::DriveFixed, {}},
                                       {u'T', target.string(), core::DriveFixed, {}}}));
 
-    makeTree(source / "big", 20, bigFiles / 20, 100 << 10);
+    bench::makeTree(source / "big", 20, bigFiles / 20, 100 << 10);
     timeTree("100 KiB", source, target, "big");
-    makeTree(source / "small", 100, smallFiles / 100, 64);
+    bench::makeTree(source / "small", 100, smallFiles / 100, 64);
     timeTree("small", source, target, "small");
     fs::remove_all(target);
     return 0;

@@ -44,25 +44,6 @@ void report(const char* what, const Timing& t, const char* toolName)
     std::fflush(stdout);
 }
 
-
-void makeTree(const fs::path& top, int folders, int files)
-{
-    if (fs::exists(top / "marker"))
-        return;
-    fs::remove_all(top);
-    for (int d = 0; d < folders; ++d) {
-        const fs::path folder = top / ("folder" + std::to_string(d));
-        fs::create_directories(folder);
-        for (int i = 0; i < files; ++i) {
-            std::FILE* f = std::fopen((folder / ("file" + std::to_string(i) + ".txt")).c_str(), "wb");
-            std::fprintf(f, "small file %d in folder %d\n", i, d);
-            std::fclose(f);
-        }
-    }
-    std::FILE* f = std::fopen((top / "marker").c_str(), "wb");
-    std::fclose(f);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -106,7 +87,7 @@ int main(int argc, char** argv)
     report("file", big, "cp");
 
     // A tree of small files.
-    makeTree(source / "tree", o.folders, o.filesPerFolder);
+    bench::makeTree(source / "tree", o.folders, o.filesPerFolder, 32);
     const Timing tree = compare([&] { fs::remove_all(target / "tree"); },
                                 [&] {
                                     fileops::OperationContext ctx(state, questions, progress);
