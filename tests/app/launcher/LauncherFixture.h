@@ -2,6 +2,7 @@
 // A launcher over a temporary drive: its list file in C:\tavo, icons from
 // a fake that gives each known program a solid colour, the main window as
 // a few flags.
+#include "app/launcher/logic/GridGeometry.h"
 #include "app/launcher/logic/LauncherList.h"
 #include "app/launcher/windows/RancherForm.h"
 
@@ -117,6 +118,9 @@ protected:
     }
 
     QImage snapshot() const { return launcher.Picture1.snapshot().convertToFormat(QImage::Format_RGB32); }
+    // The middle of a grid cell's icon, and the colour drawn there.
+    QPoint centre(int cell) const { return gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16); }
+    QColor iconColour(int cell) const { return snapshot().pixelColor(centre(cell)); }
     static QImage imageOf(const ui::Picture& p) { return p.pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
 
     const QString ListFile = QStringLiteral("C:\\tavo\\tavo.prg");

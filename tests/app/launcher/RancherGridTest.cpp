@@ -25,10 +25,6 @@ protected:
     {
         return snapshot().copy(QRect(gridgeometry::iconOrigin(cell, launcher.grid.GridColumns), QSize(32, 32)));
     }
-    QColor iconColour(int cell) const
-    {
-        return snapshot().pixelColor(gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16));
-    }
     QSize frame() const { return gridgeometry::frameSize(launcher.frameMargins()); }
 };
 
