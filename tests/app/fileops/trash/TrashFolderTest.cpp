@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -346,14 +345,8 @@ TEST_F(TrashMove, AClashNameTooLongForTheDiskSaysSoAndLosesNothing)
 // system): a file there is refused like a folder, never copied across.
 TEST_F(TrashMove, AnItemOnAnotherFileSystemUnderTheSameLetterStaysWhereItIs)
 {
-    const std::string elsewhere = "/dev/shm/tavo-trash-" + std::to_string(::getpid());
-    struct stat a, b;
-    if (::mkdir(elsewhere.c_str(), 0700) != 0 || ::stat(elsewhere.c_str(), &a) != 0
-        || ::stat(drives.root(u'C').c_str(), &b) != 0 || a.st_dev == b.st_dev) {
-        ::rmdir(elsewhere.c_str());
+    if (drives.linkToAnotherFileSystem(QStringLiteral("C:\\mnt")).empty())
         GTEST_SKIP() << "no second file system at hand";
-    }
-    ASSERT_EQ(::symlink(elsewhere.c_str(), (drives.root(u'C') + "/mnt").c_str()), 0);
     drives.build({"C:\\mnt\\f.txt=file", "C:\\mnt\\dir\\g.txt=g"});
     const trash::MoveResult file = trash::moveIn(QStringLiteral("C:\\mnt\\f.txt"));
     const trash::MoveResult folder = trash::moveIn(QStringLiteral("C:\\mnt\\dir"));
@@ -362,7 +355,6 @@ TEST_F(TrashMove, AnItemOnAnotherFileSystemUnderTheSameLetterStaysWhereItIs)
     EXPECT_EQ(drives.read(QStringLiteral("C:\\mnt\\f.txt")), "file");
     EXPECT_EQ(drives.read(QStringLiteral("C:\\mnt\\dir\\g.txt")), "g");
     EXPECT_TRUE(drives.names(QStringLiteral("C:\\TRASHQVL")).empty());
-    std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
 }  // namespace
