@@ -8,8 +8,8 @@
 //
 //   backup_bench [--dir FOLDER] [--big-files N] [--small-files N]
 #include "BenchUtil.h"
+#include "NoOverwriteQuestion.h"
 
-#include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/tools/backup/BackUpRun.h"
 #include "app/tools/backup/MessageBoxBackUpQuestions.h"
 
@@ -28,33 +28,6 @@ using bench::compare;
 using bench::runTool;
 using bench::Timing;
 
-// No question may come: "No" was answered at the start.
-class NoQuestions : public fileops::MessageBoxQuestions {
-public:
-    OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion&) override
-    {
-        std::fprintf(stderr, "unexpected overwrite question\n");
-        std::exit(2);
-    }
-};
-
-void makeTree(const fs::path& top, int folders, int files, int64_t bytes)
-{
-    const fs::path marker = top / ("marker-" + std::to_string(folders * files) + "-" + std::to_string(bytes));
-    if (fs::exists(marker))
-        return;
-    fs::remove_all(top);
-    for (int d = 0; d < folders; ++d) {
-        const fs::path folder = top / ("folder" + std::to_string(d));
-        fs::create_directories(folder);
-        for (int i = 0; i < files; ++i)
-            bench::makeFile((folder / ("file" + std::to_string(i) + ".dat")).string(), bytes, false);
-    }
-    std::FILE* f = std::fopen(marker.c_str(), "wb");
-    std::fclose(f);
-}
-
-
 bool haveTool(const char* name)
 {
     return runTool({"sh", "-c", std::string("command -v ") + name}, bench::ToolErrors::Discarded) == 0;
@@ -63,7 +36,7 @@ bool haveTool(const char* name)
 void timeTree(const char* what, const fs::path& source, const fs::path& target, const std::string& name)
 {
     AppState state;
-    NoQuestions questions;
+    bench::NoOverwriteQuestion questions;   // "No" was answered at the start
     MessageBoxBackUpQuestions backUpQuestions;
     fileops::ProgressSink progress;
     const auto ours = [&] {
@@ -122,9 +95,9 @@ int main(int argc, char** argv)
     core::setDriveMap(core::DriveMap({{u'S', source.string(), core::DriveFixed, {}},
                                       {u'T', target.string(), core::DriveFixed, {}}}));
 
-    makeTree(source / "big", 20, bigFiles / 20, 100 << 10);
+    bench::makeTree(source / "big", 20, bigFiles / 20, 100 << 10);
     timeTree("100 KiB", source, target, "big");
-    makeTree(source / "small", 100, smallFiles / 100, 64);
+    bench::makeTree(source / "small", 100, smallFiles / 100, 64);
     timeTree("small", source, target, "small");
     fs::remove_all(target);
     return 0;

@@ -170,6 +170,25 @@ void makeFile(const std::string& path, int64_t bytes, bool text)
     std::fclose(f);
 }
 
+void makeTree(const std::string& top, int folders, int files, int64_t bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = top;
+    const fs::path marker =
+        root / ("marker-" + std::to_string(folders) + "x" + std::to_string(files) + "-" + std::to_string(bytes));
+    if (fs::exists(marker))
+        return;
+    fs::remove_all(root);
+    for (int d = 0; d < folders; ++d) {
+        const fs::path folder = root / ("folder" + std::to_string(d));
+        fs::create_directories(folder);
+        for (int i = 0; i < files; ++i)
+            makeFile((folder / ("file" + std::to_string(i) + ".dat")).string(), bytes, false);
+    }
+    std::FILE* f = std::fopen(marker.c_str(), "wb");
+    std::fclose(f);
+}
+
 int64_t countFiles(const std::string& top)
 {
     int64_t n = 0;

@@ -265,15 +265,9 @@ void benchSplit(const Options& o)
 }
 
 // The restore program's questions, each answered OK at once.
-class AnswerOk : public ui::DialogService {
+class AnswerOk : public ui::DecliningDialogService {
 public:
     int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
-    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
-    std::optional<QString> openFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<uint32_t> chooseColor(uint32_t) override { return std::nullopt; }
-    void runModal(ui::ModalWindow&) override {}
-    void yield() override {}
 };
 
 constexpr int32_t kFloppyPiece = 1300000;

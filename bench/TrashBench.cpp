@@ -35,17 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Notes the gaps between yields; a message, were one shown, gets OK.
-class TimingDialogs : public ui::DialogService {
+class TimingDialogs : public ui::DecliningDialogService {
 public:
     int msgBox(const QString&, int, const QString&) override
     {
         return ui::vbOK;
     }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<uint32_t> chooseColor(uint32_t) override { return std::nullopt; }
-    void runModal(ui::ModalWindow&) override {}
     void yield() override
     {
         if (clock.isValid())
