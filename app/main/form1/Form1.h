@@ -2,58 +2,9 @@
 // The main window: the tool bar, the two folder trees, the file list and
 // the status frame, with the handlers of start-up, browsing and listing.
 //
-// Where each handler is, file by file (every one is named after the class):
-//   Form1.cpp            construction, design (controls at their design places,
-//                        the tool bar from its table), event wiring; what other
-//                        windows reach (fileList, folderTree, dragIcon, setToolOverlay)
-//   Form1Startup.cpp     Form_Load and its steps, Form_Unload, Form_MouseMove
-//   Form1Trees.cpp       TreeView1/2_Expand, _Collapse, _GotFocus, mnuNewInfo_Click,
-//                        SyncCurrentFolder, BuildDriveNodes, AddDrivePlaceholders
-//   Form1TreeMouse.cpp   TreeView1/2_MouseDown, _MouseMove, _NodeClick, _MouseUp,
-//                        _OLEStartDrag (tree drags and the tree pop-up menu)
-//   Form1FileList.cpp    DrawListView1, ListView1_ColumnClick, Rancher_Click
-//   Form1DragStock.cpp   ListView1_ItemClick (the row click: arms the list for
-//                        drags and its menu), DragStockClear, DragStockClear2,
-//                        recordFileListDrag, recordTreeDrag
-//   Form1DragModel.cpp   DragStock_DragDrop, _DragOver, _MouseMove, _MouseUp (the
-//                        drag stock), Form_/MyIconPicture_DragDrop, _DragOver,
-//                        ListView1_DragOver, ListView1_KeyDown, TreeView1/2_KeyDown,
-//                        _KeyUp (Shift and Alt during a drag)
-//   Form1Open.cpp        ListView1_DblClick, ListView1_KeyUp, ListView1_MouseDown,
-//                        _MouseMove, _MouseUp, _OLEStartDrag, mnuApplication_Click
-//   Form1Navigation.cpp  JumpToPath, SplitPath, Combo1_Click, mnuOkiniIris_Click,
-//                        mnuokiniiris2_Click, PathKeep_Click, PathDel_Click,
-//                        DirUp_MouseDown/Move/Up, CurrentPath_Click
-//   Form1Recent.cpp      mnuUsedFiles_Click, mnuUsedFiles2_Click,
-//                        mnuUsedFilesList_Click, mnuUsedFilesList2_Click, OpenRecentLink
-//   Form1Settings.cpp    LoadSettings, SaveSettings, SystemEnd_MouseDown/Move/Up
-//   Form1Layout.cpp      Form_Resize, the three splitter bars' MouseDown/Move/Up,
-//                        reformicon_Mousedown/MouseMove/MouseUp
-//   Form1ToolBar.cpp     the tool-bar buttons' and overlays' MouseDown/Move/Up,
-//                        MytxtToolTip_MouseMove, Picture1_MouseMove, PathKeep_MouseMove,
-//                        MyIconPicture_DblClick, NowTime_DblClick, Timer1_Timer,
-//                        mnuSystemOption_Click, mnuAttribute_Click
-//   Form1Shared.cpp      GetSubDirPath, SoundPlay
-//   Form1Search.cpp      Prece_MouseUp, searchWindow (the search window)
-//   Form1Backup.cpp      BackUp_MouseUp, backUpWindow (the backup window)
-//   Form1Scramble.cpp    Ango_DragDrop, Ango_DragOver, Ango_MouseUp, mnuFileAngo_Click
-//   Form1Split.cpp       objFileSeparate_DragDrop, _DragOver, _MouseUp, mnuFileSeparate_Click
-//   Form1Totals.cpp      mnuFolderAllValue_Click, mnuSelectFilesAllValue_Click,
-//                        SumSelectionSize, CheckDropCapacity (selection totals, capacity check)
-//   Form1Names.cpp       CommitFolderName, mnuNewFolder_Click, mnuRename_Click, mnuRenameDir_Click,
-//                        mnuNowNameCopy_Click, the trees' and the list's Before/AfterLabelEdit
-//   Form1Shortcuts.cpp   mnuLinkDestTop_Click, mnuLinkStartMenu_Click, mnuLinkProgFolder_Click,
-//                        mnuLinkProgNoFolder_Click (desktop entries)
-//   Form1Format.cpp      mnu144MB_Click ... mnu650MB_Click (the format menu)
-//   Form1Drops.cpp       ListView1_DragDrop, TreeView1/2_DragDrop (drops of file-list
-//                        rows, tree folders, search rows and trash rows)
-//   Form1DropFolder.cpp  DropFolder, MergeFolderNodes, PurgeParkedNodes (the folder drop engine)
-//   Form1TreeDragOver.cpp TreeView1_DragOver, TreeView2_DragOver (drop highlight, auto-scroll)
-//   Form1Delete.cpp      the Delete key of ListView1_KeyDown and TreeView1/2_KeyDown,
-//                        mnuDelete_Click, mnuDeleteComplete_Click, mnuRMDir_Click,
-//                        mnuRMDirComplete_Click (into the trash folder, or for good)
-//   Form1Trash.cpp       TrashBox_MouseDown/Move/Up, TrashBox_DragDrop, _DragOver,
-//                        trashWindow (the trash icon and the trash window)
+// Its handlers are split by concern over the Form1*.cpp files, every one
+// named after the class; the table of which handler lies in which file is
+// in docs/architecture.md.
 //
 // The main window is loaded once and lives as long as the program. It owns
 // the windows the whole program shares (the splash, the progress window,
