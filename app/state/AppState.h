@@ -8,6 +8,7 @@
 // Flags are plain bools: nothing compares them with a stored -1, and the
 // three tested for "exactly True" (DragFromSearch, DragFromTrash,
 // LauncherResident) have no third value here.
+#include "app/state/AppOptions.h"
 #include "app/state/DragRecord.h"
 #include "app/state/OverwriteAnswerCode.h"
 
@@ -18,20 +19,8 @@
 #include <cstdint>
 #include <functional>
 
-struct AppState {
-    // Options (kept in the settings file).
-    bool ConfirmOverwrite = true;
-    QString ListPattern = QStringLiteral("*.*");
-    int ListAttrMask = 39;          // read-only 1 + hidden 2 + system 4 + archive 32
-    int ShowLogo = 1;               // check-box values, 0 or 1
-    int LauncherAtStart = 0;
-    int LauncherFirst = 0;
-    int ScrollSpeed = 4;
-    bool ReservedSetting = true;    // kept in the file, used by nothing
-    bool TrashEnabled = true;
-    bool SoundOn = false;
-    bool FloppyFastDrag = false;
-
+// The options (kept in the settings file) come first, from AppOptions.
+struct AppState : AppOptions {
     // Design-time colours of the main window, recorded at start-up for the
     // customize dialog's colour reset; Windows colour values (0x00BBGGRR).
     int32_t DefaultColorMain = 0;

@@ -1,6 +1,6 @@
 #include "app/main/logic/Settings.h"
 
-void Settings::takeOptions(const AppState& state)
+void Settings::takeOptions(const AppOptions& state)
 {
     ConfirmOverwrite = state.ConfirmOverwrite;
     ListPattern = state.ListPattern;
@@ -15,7 +15,7 @@ void Settings::takeOptions(const AppState& state)
     FloppyFastDrag = state.FloppyFastDrag;
 }
 
-void Settings::giveOptions(AppState& state) const
+void Settings::giveOptions(AppOptions& state) const
 {
     state.ConfirmOverwrite = ConfirmOverwrite;
     state.ListPattern = ListPattern;

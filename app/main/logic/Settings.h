@@ -4,7 +4,7 @@
 // are the main window's; the window fills them before a save and applies
 // them after a load.
 #include "app/main/logic/MainWindowLayout.h"
-#include "app/state/AppState.h"
+#include "app/state/AppOptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +45,6 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 
     // The option records (1-3, 26-30, 37-39) from and into the shared state.
-    void takeOptions(const AppState& state);
-    void giveOptions(AppState& state) const;
+    void takeOptions(const AppOptions& state);
+    void giveOptions(AppOptions& state) const;
 };

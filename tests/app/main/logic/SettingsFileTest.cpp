@@ -1,4 +1,5 @@
 #include "app/main/logic/SettingsFile.h"
+#include "app/state/AppState.h"
 
 #include "platform/core/FileService.h"
 #include "tests/testkit/DriveFixture.h"
