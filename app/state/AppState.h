@@ -9,7 +9,6 @@
 // three tested for "exactly True" (DragFromSearch, DragFromTrash,
 // LauncherResident) have no third value here.
 #include "app/state/DragRecord.h"
-#include "app/state/OverwriteAnswerCode.h"
 
 #include "platform/ui/Node.h"
 
@@ -67,12 +66,10 @@ struct AppState {
     // off the window's list.
     std::function<void(const QString& driveText, const QString& name)> TrashRowRestored;
 
-    // Long operations. OperationDepth counts the running ones (OperationGuard).
+    // Long operations. OperationDepth counts the running ones (OperationGuard);
+    // what one operation decides (its overwrite answers, its cancel) lives on
+    // its own context.
     int OperationDepth = 0;
-    bool CancelRequested = false;
-    bool RefreshAfterCancel = false;
-    bool SkipAllAnswered = false;
-    int OverwriteAnswer = AnswerNone;   // an OverwriteAnswerCode
     QString SourceFilePath;
     ui::Node DropNode;
     QString DropPlace;              // "lv", "tv1" or "tv2"

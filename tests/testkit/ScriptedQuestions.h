@@ -3,7 +3,8 @@
 // from a list of answers (an unexpected one fails the test and answers
 // "cancel all"), every other question as a message box through the dialog
 // service, so a ScriptedDialogs of the test checks its text and answers it.
-// RecordingProgress notes what the progress window would show.
+// RecordingProgress notes what the progress window would show, and presses
+// its cancel button for the operation attached to it.
 //
 //   testkit::ScriptedDialogs dialogs;
 //   testkit::ScriptedQuestions questions;
@@ -38,11 +39,17 @@ public:
     bool isOpen() const { return opens > closes; }
     // Runs before the n-th item (from 1) is recorded; a test presses cancel there.
     std::function<void(int n, const QString& item)> onItem;
+    // The operation the window's cancel button reaches; none between operations.
+    fileops::Cancellable* attached = nullptr;
+    // The cancel button, its question answered Yes: the running operation
+    // is to stop at its next check.
+    void cancel();
 
     void open(const QString& caption, bool centred) override;
     void close() override;
     void setCaption(const QString& caption) override;
     void showItem(const QString& text) override;
+    fileops::Cancellable* attach(fileops::Cancellable* operation) override;
 };
 
 }  // namespace testkit

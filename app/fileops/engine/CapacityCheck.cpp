@@ -43,12 +43,12 @@ Measure SumFolderTreeSize(OperationContext& ctx, const QString& folder, const QS
             ctx.showItem(full[i] + u'\\' + QString::fromStdString(entry.name));
             total.bytes += entry.size;
             total.clusters += clustersFor(entry.size, ClusterBytes);
-            if (ctx.cancelRequested()) {
+            if (ctx.CancelRequested) {
                 total.cancelled = true;
                 return total;
             }
         }
-        if (ctx.cancelRequested()) {
+        if (ctx.CancelRequested) {
             total.cancelled = true;
             return total;
         }
@@ -60,7 +60,7 @@ Measure measureItems(OperationContext& ctx, const QList<MeasureItem>& items, int
 {
     Measure total;
     for (const MeasureItem& item : items) {
-        if (ctx.cancelRequested()) {
+        if (ctx.CancelRequested) {
             total.cancelled = true;
             break;
         }

@@ -5,12 +5,35 @@
 namespace fileops {
 
 OperationContext::OperationContext(AppState& s, OperationQuestions& questions, ProgressSink& sink)
-    : state(s), ask(questions), progress(sink), guard_(s)
+    : state(s), ask(questions), progress(sink), CancelRequested(ownCancel_), guard_(std::in_place, s)
 {
-    state.CancelRequested = false;
-    state.RefreshAfterCancel = false;
-    state.SkipAllAnswered = false;
-    state.OverwriteAnswer = AnswerNone;
+    attachedBefore_ = progress.attach(this);
+    attached_ = true;
+}
+
+OperationContext::OperationContext(OperationContext& parent, OperationQuestions& questions, ProgressSink& sink)
+    : state(parent.state), ask(questions), progress(sink), CancelRequested(parent.CancelRequested)
+{
+}
+
+OperationContext::~OperationContext()
+{
+    if (attached_)
+        progress.attach(attachedBefore_);
+}
+
+void OperationContext::takeOverwriteAnswer(OverwriteAnswerCode answer)
+{
+    OverwriteAnswer = answer;
+    if (answer == AnswerSkipAll)
+        SkipAllAnswered = true;
+    if (answer == AnswerCancelAll)
+        CancelRequested = true;
+}
+
+bool OperationContext::allAnswerInForce() const
+{
+    return SkipAllAnswered || OverwriteAnswer == AnswerOverwriteAll || OverwriteAnswer == AnswerSkipAll;
 }
 
 void OperationContext::yield()
@@ -35,12 +58,6 @@ bool OperationContext::showItemWhenDue(const std::function<QString()>& text)
     return true;
 }
 
-bool OperationContext::allAnswerInForce() const
-{
-    return state.SkipAllAnswered || state.OverwriteAnswer == AnswerOverwriteAll
-           || state.OverwriteAnswer == AnswerSkipAll;
-}
-
 int OperationContext::listFolderTree(core::FolderWalk& walk, const QString& name, QStringList& full, QStringList& rel)
 {
     progress.beginListing();
@@ -50,6 +67,17 @@ int OperationContext::listFolderTree(core::FolderWalk& walk, const QString& name
     });
     progress.endListing();
     return count;
+}
+
+void OperationContext::cancelAsked() { CancelRequested.hold(); }
+
+void OperationContext::cancelAnswered(bool cancel)
+{
+    if (cancel) {
+        CancelRequested = true;
+        RefreshAfterCancel = true;
+    }
+    CancelRequested.release();
 }
 
 }  // namespace fileops

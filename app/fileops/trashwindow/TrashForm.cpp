@@ -257,7 +257,6 @@ void TrashForm::Command2_Click()
     }
     updateTrashNodes(drive, outcome.complete());
     progress.Unload();
-    state.CancelRequested = false;
     if (outcome.kind == trash::EmptyingOutcome::FileFailed || outcome.kind == trash::EmptyingOutcome::NoTrashFolder)
         ui::MsgBox(trash::systemErrorText(), ui::vbCritical);
 }

@@ -171,7 +171,7 @@ void Form1::deleteListSelection()
     bool insideTrash = false;
     bool movedIntoTrash = false;
     {
-        OperationAsker asker(state, CpMvMsgForm);
+        OperationAsker asker(CpMvMsgForm);
         Form4Progress progress(Form4);
         fileops::OperationContext ctx(state, asker, progress);
         progress.open(QStringLiteral("削除中"), true);
@@ -202,8 +202,8 @@ void Form1::deleteListSelection()
                     progress.showItem(path);
                     progress.open(QStringLiteral("削除中"), false);
                     ctx.yield();
-                    if (ctx.cancelRequested()) {
-                        ctx.clearCancel();
+                    if (ctx.CancelRequested) {
+                        ctx.CancelRequested = false;
                         return;
                     }
                     if (!state.TrashEnabled) {
@@ -277,8 +277,8 @@ void Form1::deleteListSelection()
                         return;
                     ListView1.ListItems.Remove(item.row);
                 }
-                if (ctx.cancelRequested()) {
-                    ctx.clearCancel();
+                if (ctx.CancelRequested) {
+                    ctx.CancelRequested = false;
                     return;
                 }
             }
@@ -371,7 +371,7 @@ void Form1::deleteCurrentFolder()
             ui::MsgBox(trash::refusalText(r, folder), ui::vbOKOnly | ui::vbCritical);
         }
     } else {
-        OperationAsker asker(state, CpMvMsgForm);
+        OperationAsker asker(CpMvMsgForm);
         Form4Progress progress(Form4);
         fileops::DeleteResult r;
         {

@@ -108,9 +108,6 @@ void Form1::DragStockClear()
     OverwriteAllFolders = false;
     RefreshRequest = false;
     state.ViewAffected = false;
-    state.CancelRequested = false;
-    state.RefreshAfterCancel = false;
-    state.SkipAllAnswered = false;
 }
 
 void Form1::DragStockClear2()
@@ -125,7 +122,4 @@ void Form1::DragStockClear2()
     OverwriteAllFolders = false;
     state.ViewAffected = false;
     RefreshRequest = false;
-    state.CancelRequested = false;
-    state.RefreshAfterCancel = false;
-    state.SkipAllAnswered = false;
 }

@@ -76,6 +76,8 @@ struct Form1::DropRun {
     ui::Node sourceParent;         // a tree's folder: its parent, re-read after a cancelled move
     bool moving = false;
     bool listedFolderChanged = false;
+    // The progress window's cancel stopped the drop: the nodes it touched are read again.
+    bool refreshAfterCancel = false;
     // The listed file rows by name, made at the first moved file.
     std::optional<QHash<QString, ui::ListItem>> fileRows;
 };
@@ -218,7 +220,7 @@ void Form1::internalDrop(DropRun& run)
         return;
 
     try {
-        OperationAsker asker(state, CpMvMsgForm);
+        OperationAsker asker(CpMvMsgForm);
         Form4Progress progress(Form4);
         {
             fileops::OperationContext ctx(state, asker, progress);
@@ -241,6 +243,7 @@ void Form1::internalDrop(DropRun& run)
                 ctx.yield();
             }
             runDropItems(run, ctx);
+            run.refreshAfterCancel = ctx.RefreshAfterCancel;
         }
         endInternalDrop(run);
     } catch (const std::exception&) {
@@ -294,8 +297,8 @@ void Form1::runDropItems(DropRun& run, fileops::OperationContext& ctx)
         const bool folder = item.kind == DropItemKind::Folder;
         Form4.setCaption(DropProgressCaption(run.moving, folder ? run.targetPrefix : item.targetPath));
         ctx.showItem(folder ? folderPathOf(item.node) : item.sourcePath);
-        if (ctx.cancelRequested()) {
-            ctx.clearCancel();
+        if (ctx.CancelRequested) {
+            ctx.CancelRequested = false;
             break;
         }
         // An earlier item's work may have reset the drag state.
@@ -313,7 +316,7 @@ void Form1::runDropItems(DropRun& run, fileops::OperationContext& ctx)
             if (result.outcome == fileops::ItemOutcome::Refused && isSameFolder(run.drag.folderPath, run.targetPrefix))
                 break;
         }
-        if (ctx.stopped())
+        if (ctx.OverwriteAnswer == AnswerCancelAll)
             break;
     }
 }
@@ -395,7 +398,7 @@ void Form1::endInternalDrop(DropRun& run)
         }
     }
 
-    if (state.RefreshAfterCancel) {
+    if (run.refreshAfterCancel) {
         // The re-reads list the folder the list shows.
         if (ListedNode)
             state.CurrentNode = ListedNode;
@@ -403,7 +406,6 @@ void Form1::endInternalDrop(DropRun& run)
             rereadAfterCancel(run.drag.fromTree() ? run.sourceParent : run.listedAtStart);
         rereadAfterCancel(run.dropNode);
         RefreshRequest = false;
-        state.RefreshAfterCancel = false;
     }
     closeDrop();
 }
@@ -419,8 +421,7 @@ void Form1::rereadAfterCancel(const ui::Node& node)
     mnuNewInfo_Click();
 }
 
-// Every way out of a drop: no highlight, no side, copies again, the
-// overwrite answers of this drop forgotten.
+// Every way out of a drop: no highlight, no side, copies again.
 void Form1::closeDrop()
 {
     state.ViewAffected = false;
@@ -430,7 +431,6 @@ void Form1::closeDrop()
     state.TreeView2Active = false;
     state.FileListItemArmed = false;
     state.MoveMode = false;
-    state.OverwriteAnswer = AnswerOverwrite;
     Form4.Unload();
     CpMvMsgForm.Unload();
 }
@@ -465,7 +465,6 @@ void Form1::foreignDrop(DropRun& run)
     if (!prefix) {
         ui::MsgBox(NoDropHere, ui::vbOKOnly);
         clearDropHighlights();
-        state.OverwriteAnswer = AnswerOverwrite;
         return;
     }
     run.targetPrefix = *prefix;
@@ -474,7 +473,7 @@ void Form1::foreignDrop(DropRun& run)
         return;
     }
     try {
-        OperationAsker asker(state, CpMvMsgForm);
+        OperationAsker asker(CpMvMsgForm);
         Form4Progress progress(Form4);
         fileops::OperationContext ctx(state, asker, progress);
         // Found files may be large: their copy shows the progress window,
@@ -487,7 +486,7 @@ void Form1::foreignDrop(DropRun& run)
         const bool intoListed = listed && isSameFolder(*listed, run.targetPrefix);
         for (const DropItem& item : DropItems(run.drag, run.targetPrefix)) {
             ctx.showItem(item.sourcePath);
-            if (ctx.cancelRequested())
+            if (ctx.CancelRequested)
                 break;
             if (item.kind == DropItemKind::FoundFile) {
                 // Never moved, whatever Shift says.
@@ -497,15 +496,13 @@ void Form1::foreignDrop(DropRun& run)
             } else {
                 restoreTrashEntry(run, item);
             }
-            if (ctx.stopped())
+            if (ctx.OverwriteAnswer == AnswerCancelAll)
                 break;
         }
     } catch (const std::exception&) {
         core::logPassedOver(mainLog(), "a drop of search or trash rows");
     }
     // Nothing to re-read after a cancel: no folder was copied.
-    state.CancelRequested = false;
-    state.RefreshAfterCancel = false;
     Form4.Unload();
     CpMvMsgForm.Unload();
     if (run.dropNode)
@@ -513,7 +510,6 @@ void Form1::foreignDrop(DropRun& run)
     if (run.listedFolderChanged)
         redrawListedFolder();
     clearDropHighlights();
-    state.OverwriteAnswer = AnswerOverwrite;
 }
 
 // Moves a trash entry back out of its trash folder; it never replaces what

@@ -281,7 +281,7 @@ void BackUpForm::run(BackUpDirection direction)
             rows.append({item.Text(), item.SubItems(1)});
     }
     const MinimizedWhile aside(*this);
-    OperationAsker asker(state, question);
+    OperationAsker asker(question);
     Form4Progress sink(progress);
     const BackUpRunResult result = runBackUp(state, asker, sink, direction, rows, Text1.Text());
     if (result.kind != BackUpRunResult::Refused)
@@ -294,7 +294,6 @@ void BackUpForm::resetDragState()
     main.folderTree(2).setDropHighlight({});
     main.folderTree(1).setDropHighlight({});
     main.fileList().setDropHighlight({});
-    state.OverwriteAnswer = AnswerOverwrite;
     state.FileListActive = false;
     state.TreeView1Active = false;
     state.TreeView2Active = false;

@@ -112,7 +112,7 @@ BackUpRun::BackUpRun(fileops::OperationContext& ctx, bool confirm)
 void BackUpRun::interrupt()
 {
     ui::MsgBox(backuptext::Interrupted, ui::vbOKOnly);
-    ctx.clearCancel();
+    ctx.CancelRequested = false;
     BackUpStop = true;
 }
 
@@ -127,7 +127,7 @@ void BackUpRun::yieldWhenDue()
 bool BackUpRun::keepResponsive()
 {
     yieldWhenDue();
-    if (ctx.cancelRequested()) {
+    if (ctx.CancelRequested) {
         interrupt();
         return false;
     }
@@ -143,10 +143,9 @@ int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFold
 BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
                                          const std::function<bool()>& beforeAsking)
 {
-    AppState& state = ctx.state;
     targetMissing = false;
     if (!BackUpConfirm) {
-        state.OverwriteAnswer = AnswerOverwrite;
+        ctx.OverwriteAnswer = AnswerOverwrite;
         return Step::Copy;
     }
     // Existence on its own: a target whose size or date cannot be read is
@@ -156,21 +155,19 @@ BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core
     if (!targetInfo && err.code == core::FsError::NotFound) {
         targetMissing = true;
         // An answer for all files ends here: the next existing target asks again.
-        state.OverwriteAnswer = AnswerOverwrite;
+        ctx.OverwriteAnswer = AnswerOverwrite;
         return Step::Copy;
     }
-    if (state.OverwriteAnswer == AnswerSkipAll)
+    if (ctx.OverwriteAnswer == AnswerSkipAll)
         return Step::Skip;
-    if (state.OverwriteAnswer == AnswerOverwriteAll)
+    if (ctx.OverwriteAnswer == AnswerOverwriteAll)
         return Step::Copy;
 
     if (beforeAsking && !beforeAsking())
         return Step::Ended;
     const OverwriteAnswerCode answer =
         ctx.ask.askOverwrite({factsOf(source.path, core::fileInfo(source)), factsOf(target.path, targetInfo)});
-    state.OverwriteAnswer = answer;
-    if (answer == AnswerSkipAll)
-        state.SkipAllAnswered = true;
+    ctx.takeOverwriteAnswer(answer);
     ctx.yield();
     lastYield = Clock::now();
     switch (answer) {
@@ -180,7 +177,7 @@ BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core
     case AnswerSkipAll: return Step::Skip;
     default:
         // Cancel all, or the close box: never act on an older answer.
-        state.OverwriteAnswer = AnswerCancelAll;
+        ctx.OverwriteAnswer = AnswerCancelAll;
         return Step::Stop;
     }
 }
@@ -189,7 +186,7 @@ bool BackUpRun::copyStep(const core::EntryAt& source, const core::EntryAt& targe
 {
     const core::Error err = fileops::copyOverTarget(source, target, targetMissing, [this](int64_t, int64_t) {
         yieldWhenDue();
-        return !ctx.cancelRequested();
+        return !ctx.CancelRequested;
     });
     cancelled = err.code == core::FsError::Cancelled;
     return !err;
@@ -264,7 +261,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     const auto idle = [&] {
         ctx.yield();
         lastYield = Clock::now();
-        if (ctx.cancelRequested())
+        if (ctx.CancelRequested)
             workers.cancel = true;
     };
     // A failure (or the cancel button) keeps the threads from beginning
@@ -282,7 +279,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         workers.drain(idle);
         for (auto& done : workers.takeFinished())
             finished.push_back(std::move(done));
-        if (ctx.cancelRequested()) {
+        if (ctx.CancelRequested) {
             interrupt();
             return false;
         }
@@ -321,7 +318,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     };
     // The cancel button: what is under way is cut, nothing further begins.
     const auto cancelled = [&] {
-        if (!ctx.cancelRequested())
+        if (!ctx.CancelRequested)
             return false;
         workers.cancel = true;
         workers.drain([this] { ctx.yield(); });
@@ -421,7 +418,7 @@ BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& question
     BackUpRunResult result;
     // No "all" answer, skip-all or cancel of an earlier operation holds here.
     fileops::OperationContext ctx(state, questions, progress);
-    state.OverwriteAnswer = AnswerOverwrite;
+    ctx.OverwriteAnswer = AnswerOverwrite;
     const bool restoring = direction == BackUpDirection::Restore;
     if (restoring && rows.isEmpty()) {
         ui::MsgBox(backuptext::SelectRowsToRestore, ui::vbCritical);
@@ -437,7 +434,7 @@ BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& question
     }
     result.confirm = ui::MsgBox(backuptext::ConfirmQuestion, ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
     if (!result.confirm)
-        state.OverwriteAnswer = AnswerOverwriteAll;
+        ctx.OverwriteAnswer = AnswerOverwriteAll;
 
     const QString caption =
         (restoring ? QStringLiteral("復元中 ( ->") : QStringLiteral("バックアップ中 ( ->")) + destination + u')';

@@ -7,10 +7,7 @@ namespace {
 TEST(AppState, StartsWithTheStartUpValues)
 {
     const AppState s;
-    EXPECT_FALSE(s.SkipAllAnswered);
     EXPECT_FALSE(s.SoundOn);
-    EXPECT_FALSE(s.CancelRequested);
-    EXPECT_FALSE(s.RefreshAfterCancel);
     EXPECT_FALSE(s.DragFromTrash);
     EXPECT_FALSE(s.DragFromSearch);
     EXPECT_EQ(s.ListAttrMask, 39);
@@ -28,7 +25,6 @@ TEST(AppState, StartsWithTheStartUpValues)
     EXPECT_TRUE(s.ReservedSetting);
     EXPECT_FALSE(s.FloppyFastDrag);
     EXPECT_EQ(s.IconInstance, 0);
-    EXPECT_EQ(s.OverwriteAnswer, 0);
     EXPECT_TRUE(s.CurrentFolderPath.isEmpty());
     EXPECT_TRUE(s.SubDirFull.isEmpty());
 }
@@ -44,7 +40,7 @@ TEST(AppState, ResetPutsEveryChangedValueBack)
     s.ShowLogo = 0;
     s.MoveMode = true;
     s.DragStocked = true;
-    s.OverwriteAnswer = AnswerSkipAll;
+    s.OperationDepth = 2;
     s.CurrentFolderPath = QStringLiteral("C:\\a");
     s.CurrentFolderPrefix = QStringLiteral("C:\\a\\");
     s.WindowsDir = QStringLiteral("C:\\WINDOWS");
@@ -63,7 +59,7 @@ TEST(AppState, ResetPutsEveryChangedValueBack)
     EXPECT_EQ(s.ShowLogo, 1);
     EXPECT_FALSE(s.MoveMode);
     EXPECT_FALSE(s.DragStocked);
-    EXPECT_EQ(s.OverwriteAnswer, AnswerNone);
+    EXPECT_EQ(s.OperationDepth, 0);
     EXPECT_TRUE(s.CurrentFolderPath.isEmpty());
     EXPECT_TRUE(s.CurrentFolderPrefix.isEmpty());
     EXPECT_TRUE(s.WindowsDir.isEmpty());

@@ -22,6 +22,7 @@ const QString IntoSubFolder = QStringLiteral("配下ホルダーへの移動は�
 const QString CopyIntoSubFolder = QStringLiteral("配下ホルダーへのコピーは出来ません");
 const QString SameFolder = QStringLiteral("送りと受け側のフォルダーが同じです。このまま作業を続けますか？");
 const QString MergeAll = QStringLiteral("全て上書きしてもいいですか？");
+const QString CancelQuestion = QStringLiteral("処理を中断してもよろしいのですね！？");
 
 QString mergeQuestion(const QString& name)
 {
@@ -79,11 +80,20 @@ protected:
         state.FileListActive = state.FileListItemArmed = from == List;
         QString prefix = pathOf(target);
         int index = target.Index();
-        OperationAsker asker(state, form->CpMvMsgForm);
+        OperationAsker asker(form->CpMvMsgForm);
         Form4Progress progress(form->Form4);
         fileops::OperationContext ctx(state, asker, progress);
         form->DropFolder(ctx, prefix, index);
         EXPECT_EQ(index, state.DropNode.Index());
+        lastAnswer = ctx.OverwriteAnswer;
+    }
+    // The overwrite answer the last drop ended with.
+    int lastAnswer = AnswerNone;
+    // The progress window's cancel, its question answered Yes, at the n-th yield from now.
+    void cancelAtYield(int n)
+    {
+        dialogs.atYield(dialogs.yieldCount() + n, [this] { form->Form4.DedEnd_Click(); });
+        dialogs.expectMsgBox(CancelQuestion, ui::vbYes);
     }
 
     // Sub-folder names on the disk, sorted as the trees sort them.
@@ -305,7 +315,7 @@ TEST_F(DropFolderTest, MergeQuestionCancelledChangesNothing)
     EXPECT_TRUE(drives.exists(QStringLiteral("C:\\src\\f.txt")));
     EXPECT_FALSE(drives.exists(QStringLiteral("C:\\dst\\src\\f.txt")));
     EXPECT_EQ(shape(dst), QStringList{QStringLiteral("src")});   // read to look for the name, nothing added
-    EXPECT_NE(state.OverwriteAnswer, AnswerCancelAll);   // the drop goes on with its next item
+    EXPECT_NE(lastAnswer, AnswerCancelAll);   // the drop goes on with its next item
     expectTreesMatchDisk();
 }
 
@@ -357,11 +367,11 @@ TEST_F(DropFolderTest, CopyCancelledMidwayShowsWhatWasCopiedAndKeepsTheSource)
     load();
     const ui::Node src = folder(QStringLiteral("c:\\src"));
     const ui::Node dst = folder(QStringLiteral("c:\\dst"));
-    dialogs.atYield(dialogs.yieldCount() + 4, [&] { state.CancelRequested = true; });
+    cancelAtYield(4);
 
     drop(src, dst, false);
 
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(lastAnswer, AnswerCancelAll);
     EXPECT_EQ(drives.names(QStringLiteral("C:\\src")).size(), 6u);
     ASSERT_TRUE(drives.exists(QStringLiteral("C:\\dst\\src")));
     EXPECT_LT(drives.names(QStringLiteral("C:\\dst\\src")).size(), 6u);
@@ -378,11 +388,11 @@ TEST_F(DropFolderTest, MoveCancelledDuringItsCopyKeepsTheSourceWholeAndItsNodeIn
     load();
     const ui::Node src = folder(QStringLiteral("c:\\src"));
     const ui::Node dst = folder(QStringLiteral("d:\\dst"));
-    dialogs.atYield(dialogs.yieldCount() + 4, [&] { state.CancelRequested = true; });
+    cancelAtYield(4);
 
     drop(src, dst, true);
 
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(lastAnswer, AnswerCancelAll);
     EXPECT_EQ(drives.names(QStringLiteral("C:\\src")).size(), 6u);
     EXPECT_EQ(src.Parent(), drive(u'C'));
     expectTreesMatchDisk();
@@ -583,7 +593,7 @@ TEST_F(DropFolderTest, AFolderWhoseNodeWentOrWasParkedIsLeftAloneQuietly)
     form->TreeView1.Nodes.Remove(gone.Index());
     QString prefix = QStringLiteral("c:\\dst\\");
     int index = dst.Index();
-    OperationAsker asker(state, form->CpMvMsgForm);
+    OperationAsker asker(form->CpMvMsgForm);
     Form4Progress progress(form->Form4);
     fileops::OperationContext ctx(state, asker, progress);
     form->DropFolder(ctx, prefix, index);
@@ -622,7 +632,8 @@ TEST_F(DropFolderTest, AMoveCancelledWhileDeletingItsSourceShowsWhatIsLeftOnBoth
     open(src);
     const ui::Node dst = folder(QStringLiteral("d:\\dst"));
     dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK)
-        .then([&] { dialogs.atYield(dialogs.yieldCount() + 6, [&] { state.CancelRequested = true; }); });
+        .then([&] { dialogs.atYield(dialogs.yieldCount() + 6, [&] { form->Form4.DedEnd_Click(); }); });
+    dialogs.expectMsgBox(CancelQuestion, ui::vbYes);
 
     drop(src, dst, true);
 

@@ -66,7 +66,6 @@ protected:
         EXPECT_FALSE(state.FileListActive);
         EXPECT_FALSE(state.DragStocked);
         EXPECT_FALSE(state.MoveMode);
-        EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
         EXPECT_TRUE(state.Drag.isEmpty());
     }
 
@@ -76,8 +75,8 @@ protected:
     testkit::RecordingSoundPlayer sounds;
     AppState state;
     testkit::MainWindowStandIn main;
-    Form4 progress{state};
-    CpMvMsgForm question{state};
+    Form4 progress;
+    CpMvMsgForm question;
     BackUpForm window{state, main, progress, question};
     ui::Node root, docs, sub, other;
 };
@@ -122,7 +121,6 @@ TEST_F(BackUpWindow, FolderAndFileRowsAreAppendedInTheListsOrderAndTheDragStateI
 {
     window.Show();
     state.DragStocked = true;
-    state.OverwriteAnswer = AnswerSkipAll;
     dragRows({{QStringLiteral("sub"), true, sub, {}}, {QStringLiteral("a.txt"), false, {}, {}},
               {QStringLiteral("other"), true, other, {}}});
     window.BackUpListView1_DragDrop(nullptr, 0, 0);
@@ -275,7 +273,7 @@ TEST_F(BackUpWindow, ABackupAndARestoreRunFromTheButtonsWithTheWindowOutOfTheWay
     window.Fukugen.setValue(true);
     EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\a.txt")), std::optional<std::string>("a"));
     EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\sub\\s.txt")), std::optional<std::string>("changed"));
-    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+    EXPECT_EQ(question.OverwriteAnswer, AnswerOverwrite);
     EXPECT_EQ(window.WindowState(), ui::vbNormal);
     EXPECT_FALSE(window.BackUpStop);
 }
@@ -310,8 +308,8 @@ TEST_F(BackUpWindow, ClosingTheOverwriteQuestionEndsTheRunAsCancelAllDoes)
     window.BackUpListView1_DragDrop(nullptr, 0, 0);
     dragRows({{QStringLiteral("other"), true, other, {}}});
     window.Frame2_DragDrop(nullptr, 0, 0);
-    // An earlier answer for all files must not decide anything here.
-    state.OverwriteAnswer = AnswerOverwriteAll;
+    // An earlier answer for all files, left in the window, must not decide anything here.
+    question.OverwriteAnswer = AnswerOverwriteAll;
 
     dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes);
     dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { question.Unload(ui::vbFormControlMenu); });

@@ -150,7 +150,7 @@ TEST_P(OverwriteAnswers, DecideEachExistingTargetWithTheCarryOverOfTheRun)
     EXPECT_EQ(int(questions.asked.size()), c.questions);
     EXPECT_EQ(r.kind, c.interrupted ? BackUpRunResult::Stopped : BackUpRunResult::Finished);
     EXPECT_EQ(drives.exists(QStringLiteral("D:\\bak\\later.txt")), !c.interrupted);
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_EQ(progress.attached, nullptr) << "nothing of the run outlives it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,17 +165,25 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"CancelAllEndsTheWholeRunAndKeepsWhatWasCopied", true, "-oo-", {AnswerCancelAll}, "noo-", 1, true}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BackUpRunTest, AnAllAnswerLeftByAnEarlierOperationIsNotHonoured)
+TEST_F(BackUpRunTest, AnAllAnswerOrACancelOfAnEarlierRunIsNotHonoured)
 {
+    const QList<BackUpSourceRow> note = {fileRow(QStringLiteral("C:\\src\\note.txt"))};
     drives.write(QStringLiteral("D:\\bak\\note.txt"), "old");
-    state.OverwriteAnswer = AnswerSkipAll;
-    state.SkipAllAnswered = true;
-    state.CancelRequested = true;
+    answerStart(true);
+    questions.overwriteAnswers = {AnswerSkipAll};
+    EXPECT_EQ(backUp(note).kind, BackUpRunResult::Finished);
+    answerStart(true);
+    questions.overwriteAnswers = {AnswerCancelAll};
+    expectInterrupted();
+    EXPECT_EQ(backUp(note).kind, BackUpRunResult::Stopped);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "old");
+
+    // Neither "skip all" nor the cancel of those runs decides this one: it asks.
     answerStart(true);
     questions.overwriteAnswers = {AnswerOverwrite};
-    EXPECT_EQ(backUp({fileRow(QStringLiteral("C:\\src\\note.txt"))}).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(backUp(note).kind, BackUpRunResult::Finished);
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "note");
-    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+    EXPECT_EQ(questions.asked.size(), 3u);
 }
 
 TEST_F(BackUpRunTest, ATargetWhoseSizeAndDateCannotBeReadIsStillAskedAbout)
@@ -199,7 +207,7 @@ TEST_F(BackUpRunTest, AConfirmedCancelOnTheProgressWindowEndsTheWholeRun)
     // The cancel button's Yes, while the listing's third folder is shown.
     progress.onItem = [&](int, const QString& item) {
         if (item == QStringLiteral("C:\\src\\data\\sub"))
-            state.CancelRequested = true;
+            progress.cancel();
     };
     answerStart(false);
     expectInterrupted();
@@ -214,7 +222,7 @@ TEST_F(BackUpRunTest, AConfirmedCancelOnTheProgressWindowEndsTheWholeRun)
     // Whatever a cancel cut left no partial file under any name.
     for (const std::string& name : drives.names(QStringLiteral("D:\\bak\\data")))
         EXPECT_TRUE(name == "a.txt" || name == "empty") << name;
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_EQ(progress.attached, nullptr) << "nothing of the run outlives it";
     EXPECT_FALSE(progress.isOpen());
 }
 
