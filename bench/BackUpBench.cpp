@@ -61,11 +61,10 @@ bool haveTool(const char* name)
 
 void timeTree(const char* what, const fs::path& source, const fs::path& target, const std::string& name)
 {
-    AppState state;
     NoQuestions questions;
     fileops::ProgressSink progress;
     const auto ours = [&] {
-        fileops::OperationContext ctx(state, questions, progress);
+        fileops::OperationContext ctx(questions, progress);
         BackUpRun run(ctx, false);
         run.BackUpFolderCopy(QStringLiteral("S:\\") + QString::fromStdString(name), QString::fromStdString(name),
                              QStringLiteral("T:\\"));

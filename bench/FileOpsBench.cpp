@@ -101,7 +101,6 @@ int main(int argc, char** argv)
     core::setDriveMap(core::DriveMap({{u'S', source.string(), core::DriveFixed, {}},
                                       {u'T', target.string(), core::DriveFixed, {}}}));
 
-    AppState state;
     NoQuestions questions;
     fileops::ProgressSink progress;
 
@@ -109,7 +108,7 @@ int main(int argc, char** argv)
     makeFile(source / "big.bin", o.mib << 20, false);
     const Timing big = compare([&] { fs::remove(target / "big.bin"); },
                                [&] {
-                                   fileops::OperationContext ctx(state, questions, progress);
+                                   fileops::OperationContext ctx(questions, progress);
                                    const auto r = fileops::CopyMoveFile(ctx, "S:\\big.bin", "T:\\big.bin", false);
                                    if (r.outcome != fileops::ItemOutcome::Copied) std::exit(3);
                                },
@@ -120,7 +119,7 @@ int main(int argc, char** argv)
     makeTree(source / "tree", o.folders, o.filesPerFolder);
     const Timing tree = compare([&] { fs::remove_all(target / "tree"); },
                                 [&] {
-                                    fileops::OperationContext ctx(state, questions, progress);
+                                    fileops::OperationContext ctx(questions, progress);
                                     if (!fileops::CopyFolderTree(ctx, "S:\\tree", "tree", "T:\\").complete())
                                         std::exit(3);
                                 },
@@ -134,7 +133,7 @@ int main(int argc, char** argv)
     double move = 1e300;
     for (int i = 0; i < 3; ++i) {
         move = std::min(move, seconds([&] {
-            fileops::OperationContext ctx(state, questions, progress);
+            fileops::OperationContext ctx(questions, progress);
             const auto r = fileops::MoveFolder(ctx, "S:\\tree", "tree", "S:\\moved\\");
             if (r.how != fileops::FolderMoveResult::Renamed) std::exit(5);
         }));

@@ -10,7 +10,7 @@
 //   testkit::ScriptedQuestions questions;
 //   questions.overwriteAnswers = {AnswerSkip, AnswerOverwriteAll};
 //   testkit::RecordingProgress progress;
-//   fileops::OperationContext ctx(state, questions, progress);
+//   fileops::OperationContext ctx(questions, progress);
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/engine/OperationContext.h"
 

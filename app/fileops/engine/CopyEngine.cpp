@@ -238,7 +238,7 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& so
                                   bool& targetMissing, const std::function<bool()>& beforeAsking)
 {
     targetMissing = false;
-    if (!ctx.state.ConfirmOverwrite) {
+    if (!ctx.ConfirmOverwrite) {
         ctx.OverwriteAnswer = AnswerOverwrite;
         return OverwriteDecision::Copy;
     }

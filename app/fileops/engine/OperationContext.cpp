@@ -4,15 +4,15 @@
 
 namespace fileops {
 
-OperationContext::OperationContext(AppState& s, OperationQuestions& questions, ProgressSink& sink)
-    : state(s), ask(questions), progress(sink), CancelRequested(ownCancel_), guard_(std::in_place, s)
+OperationContext::OperationContext(OperationQuestions& questions, ProgressSink& sink)
+    : ask(questions), progress(sink), CancelRequested(ownCancel_)
 {
     attachedBefore_ = progress.attach(this);
     attached_ = true;
 }
 
 OperationContext::OperationContext(OperationContext& parent, OperationQuestions& questions, ProgressSink& sink)
-    : state(parent.state), ask(questions), progress(sink), CancelRequested(parent.CancelRequested)
+    : ask(questions), progress(sink), ConfirmOverwrite(parent.ConfirmOverwrite), CancelRequested(parent.CancelRequested)
 {
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // One running file operation (a drop, a deletion, totals, a capacity
 // check, emptying the trash, a backup): created when the operation starts,
-// passed to every engine call, gone when it ends.
+// passed to every engine call, gone when it ends. It knows nothing of the
+// program's shared state: the window that starts an operation holds the
+// busy guard (OperationGuard) beside it and hands it the options it needs.
 //
 // It owns what the operation decides, under the names the windows give
 // them: the overwrite answers (OverwriteAnswer, SkipAllAnswered), the cancel
@@ -14,15 +16,15 @@
 // engine keeps it here.
 //
 //   if (OperationGuard::busy(state)) return;
+//   const OperationGuard running(state);
 //   Form4Progress progress(Form4);        // or any ProgressSink
 //   OperationAsker asker(CpMvMsgForm);
-//   fileops::OperationContext ctx(state, asker, progress);
+//   fileops::OperationContext ctx(asker, progress);
+//   ctx.ConfirmOverwrite = state.ConfirmOverwrite;
 //   auto r = fileops::CopyMoveFile(ctx, source, target, state.MoveMode);
 //   if (ctx.OverwriteAnswer == AnswerCancelAll) { /* stop the drop */ }
 #include "app/fileops/engine/CancelFlag.h"
 #include "app/fileops/engine/OperationQuestions.h"
-#include "app/state/AppState.h"
-#include "app/state/OperationGuard.h"
 
 #include "platform/core/FolderWalk.h"
 
@@ -30,7 +32,6 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
-#include <optional>
 
 namespace fileops {
 
@@ -71,7 +72,7 @@ private:
     CancelFlag ownCancel_;
 
 public:
-    OperationContext(AppState& state, OperationQuestions& questions, ProgressSink& progress);
+    OperationContext(OperationQuestions& questions, ProgressSink& progress);
     // A nested operation (the emptying's folder deletions): answers of its
     // own, and its parent's cancel, so that the progress window's button
     // stops both.
@@ -80,9 +81,12 @@ public:
     OperationContext(const OperationContext&) = delete;
     OperationContext& operator=(const OperationContext&) = delete;
 
-    AppState& state;
     OperationQuestions& ask;
     ProgressSink& progress;
+
+    // The option in force: off, an existing target is replaced without the
+    // overwrite question.
+    bool ConfirmOverwrite = true;
 
     // The answer of the last overwrite question (an OverwriteAnswerCode);
     // the two "all" answers stay in force for the rest of the operation.
@@ -125,7 +129,6 @@ public:
     void cancelAnswered(bool cancel) override;
 
 private:
-    std::optional<OperationGuard> guard_;
     bool attached_ = false;
     Cancellable* attachedBefore_ = nullptr;
     std::chrono::steady_clock::time_point lastYield_ = std::chrono::steady_clock::now();

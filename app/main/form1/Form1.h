@@ -61,6 +61,7 @@
 // reaches them through it.
 #include "app/state/AppState.h"
 #include "app/state/MainWindowPort.h"
+#include "app/state/OperationGuard.h"
 #include "app/main/logic/ClockText.h"
 #include "app/main/logic/DropItems.h"
 #include "app/main/windows/CustomizeHooks.h"

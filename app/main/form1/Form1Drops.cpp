@@ -223,7 +223,9 @@ void Form1::internalDrop(DropRun& run)
         OperationAsker asker(CpMvMsgForm);
         Form4Progress progress(Form4);
         {
-            fileops::OperationContext ctx(state, asker, progress);
+            const OperationGuard running(state);
+            fileops::OperationContext ctx(asker, progress);
+            ctx.ConfirmOverwrite = state.ConfirmOverwrite;
             if (CapacityCheckMode) {
                 const int64_t total = SumSelectionSize(ctx, run.drag);
                 if (total < 0
@@ -473,9 +475,11 @@ void Form1::foreignDrop(DropRun& run)
         return;
     }
     try {
+        const OperationGuard running(state);
         OperationAsker asker(CpMvMsgForm);
         Form4Progress progress(Form4);
-        fileops::OperationContext ctx(state, asker, progress);
+        fileops::OperationContext ctx(asker, progress);
+        ctx.ConfirmOverwrite = state.ConfirmOverwrite;
         // Found files may be large: their copy shows the progress window,
         // whose cancel ends the drop. Restores are renames.
         if (search) {

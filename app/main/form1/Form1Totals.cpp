@@ -138,11 +138,12 @@ void Form1::mnuFolderAllValue_Click()
     const bool fromFileList = state.FileListActive;
     const DragRecord selection = selectionToMeasure();
 
-    OperationAsker asker(CpMvMsgForm);
-    Form4Progress progress(Form4);
     int64_t total = 0;
     {
-        fileops::OperationContext ctx(state, asker, progress);
+        const OperationGuard running(state);
+        OperationAsker asker(CpMvMsgForm);
+        Form4Progress progress(Form4);
+        fileops::OperationContext ctx(asker, progress);
         if (selection.isEmpty())
             NeededClusters = 0;
         else

@@ -281,9 +281,10 @@ void BackUpForm::run(BackUpDirection direction)
             rows.append({item.Text(), item.SubItems(1)});
     }
     const MinimizedWhile aside(*this);
+    const OperationGuard running(state);
     OperationAsker asker(question);
     Form4Progress sink(progress);
-    const BackUpRunResult result = runBackUp(state, asker, sink, direction, rows, Text1.Text());
+    const BackUpRunResult result = runBackUp(asker, sink, direction, rows, Text1.Text());
     if (result.kind != BackUpRunResult::Refused)
         BackUpConfirm = result.confirm;
     BackUpStop = result.kind == BackUpRunResult::Stopped;

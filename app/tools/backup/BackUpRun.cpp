@@ -412,12 +412,12 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     finish();
 }
 
-BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& questions, fileops::ProgressSink& progress,
+BackUpRunResult runBackUp(fileops::OperationQuestions& questions, fileops::ProgressSink& progress,
                           BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination)
 {
     BackUpRunResult result;
     // No "all" answer, skip-all or cancel of an earlier operation holds here.
-    fileops::OperationContext ctx(state, questions, progress);
+    fileops::OperationContext ctx(questions, progress);
     ctx.OverwriteAnswer = AnswerOverwrite;
     const bool restoring = direction == BackUpDirection::Restore;
     if (restoring && rows.isEmpty()) {

@@ -40,9 +40,9 @@ struct BackUpRunResult {
 };
 
 // Runs a backup (all rows) or a restore (the selected rows) to or from
-// destination. Holds the operation guard while it runs; starts with no
-// "all" answer and no cancel in force.
-BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& questions, fileops::ProgressSink& progress,
+// destination, as one operation of its own: it starts with no "all" answer
+// and no cancel in force. The window that starts it holds the busy guard.
+BackUpRunResult runBackUp(fileops::OperationQuestions& questions, fileops::ProgressSink& progress,
                           BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination);
 
 // The run's copying, once the rows have passed their checks.

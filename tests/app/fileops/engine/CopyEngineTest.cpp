@@ -127,8 +127,7 @@ TEST_F(EngineTest, SkipAsksAgainForTheNextClash)
 
 TEST_F(EngineTest, WithoutConfirmationReadOnlyTargetIsReplacedAndTakesTheSourceAttributes)
 {
-    state.ConfirmOverwrite = false;
-    start();
+    ctx->ConfirmOverwrite = false;
     drives.build({"C:\\src\\a.txt=new", "D:\\dst\\a.txt=old"});
     ASSERT_TRUE(core::setAttributes(Src, core::AttrHidden | core::AttrArchive));
     ASSERT_TRUE(core::setAttributes(Dst, core::AttrReadOnly | core::AttrSystem));

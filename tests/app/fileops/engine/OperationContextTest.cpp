@@ -1,6 +1,6 @@
-// An operation starts clean, owns its answers and its cancel, and holds the
-// busy guard while it runs; the progress window's cancel reaches it while
-// it lives, and a nested operation follows its parent's cancel.
+// An operation starts clean and owns its answers and its cancel; the
+// progress window's cancel reaches it while it lives, and a nested
+// operation follows its parent's cancel.
 #include "EngineTestBase.h"
 
 using namespace fileops;
@@ -11,26 +11,24 @@ using AttachingProgress = testkit::RecordingProgress;
 
 TEST(OperationContext, StartsWithoutTheFlagsAndAnswersOfAnEarlierOperation)
 {
-    AppState state;
     testkit::ScriptedQuestions questions;
     testkit::RecordingProgress progress;
     {
-        OperationContext earlier(state, questions, progress);
+        OperationContext earlier(questions, progress);
         earlier.CancelRequested = true;
         earlier.RefreshAfterCancel = true;
         earlier.SkipAllAnswered = true;
         earlier.OverwriteAnswer = AnswerOverwriteAll;
     }
     {
-        OperationContext ctx(state, questions, progress);
+        OperationContext ctx(questions, progress);
         EXPECT_FALSE(ctx.CancelRequested);
         EXPECT_FALSE(ctx.RefreshAfterCancel);
         EXPECT_FALSE(ctx.SkipAllAnswered);
         EXPECT_EQ(ctx.OverwriteAnswer, AnswerNone);
         EXPECT_FALSE(ctx.allAnswerInForce());
-        EXPECT_TRUE(OperationGuard::busy(state));
+        EXPECT_TRUE(ctx.ConfirmOverwrite);
     }
-    EXPECT_FALSE(OperationGuard::busy(state));
 }
 
 struct AnswerCase {
@@ -46,10 +44,9 @@ class TakenAnswers : public ::testing::TestWithParam<AnswerCase> {};
 TEST_P(TakenAnswers, KeepTheAnswerAndWhatItMeans)
 {
     const AnswerCase& c = GetParam();
-    AppState state;
     testkit::ScriptedQuestions questions;
     testkit::RecordingProgress progress;
-    OperationContext ctx(state, questions, progress);
+    OperationContext ctx(questions, progress);
     ctx.takeOverwriteAnswer(c.answer);
     EXPECT_EQ(ctx.OverwriteAnswer, c.answer);
     EXPECT_EQ(ctx.SkipAllAnswered, c.skipAll);
@@ -67,12 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Answers, TakenAnswers,
 
 TEST(OperationContext, TheProgressWindowsCancelReachesTheOperationThatLivesAndNoOther)
 {
-    AppState state;
     testkit::ScriptedQuestions questions;
     AttachingProgress progress;
     Cancellable* before = nullptr;
     {
-        OperationContext ctx(state, questions, progress);
+        OperationContext ctx(questions, progress);
         EXPECT_EQ(progress.attached, &ctx);
         progress.attached->cancelAsked();
         progress.attached->cancelAnswered(false);
@@ -88,10 +84,9 @@ TEST(OperationContext, TheProgressWindowsCancelReachesTheOperationThatLivesAndNo
 
 TEST(OperationContext, ANestedOperationHasAnswersOfItsOwnAndFollowsItsParentsCancel)
 {
-    AppState state;
     testkit::ScriptedQuestions questions;
     AttachingProgress progress;
-    OperationContext parent(state, questions, progress);
+    OperationContext parent(questions, progress);
     parent.OverwriteAnswer = AnswerSkipAll;
     {
         testkit::RecordingProgress inner;

@@ -46,7 +46,7 @@ protected:
 
     trash::EmptyingOutcome empty(const QList<TrashRow>& items)
     {
-        ctx.emplace(state, questions, progress);
+        ctx.emplace(questions, progress);
         return trash::emptyTrash(*ctx, items, [&](const TrashRow& row) { gone.append(row.drive() + u'|' + row.name); });
     }
 
@@ -54,7 +54,6 @@ protected:
     testkit::ScriptedDialogs dialogs;
     testkit::ScriptedQuestions questions;
     testkit::RecordingProgress progress;
-    AppState state;
     std::optional<fileops::OperationContext> ctx;   // the last emptying's
     QStringList gone;
 };

@@ -6,6 +6,7 @@
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/Form4.h"
+#include "app/state/OperationGuard.h"
 
 #include "platform/core/FaultInjector.h"
 #include "platform/ui/Application.h"
@@ -273,7 +274,10 @@ TEST_F(TrashWindow, ACancelFromTheProgressWindowKeepsTheRestListedAndReadsTheTra
     drives.build(many);
     choose(trash::AllDrivesItem);
     dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
-    dialogs.atYield(dialogs.yieldCount() + 20, [&] { progress.DedEnd_Click(); });
+    dialogs.atYield(dialogs.yieldCount() + 20, [&] {
+        EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
+        progress.DedEnd_Click();
+    });
     window.Command2_Click();
 
     // Alpha was being emptied: it and every later row stay, on disk and listed.

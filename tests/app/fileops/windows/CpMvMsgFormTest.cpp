@@ -12,11 +12,10 @@ namespace {
 
 class CpMvMsgFormTest : public UiTest {
 protected:
-    AppState state;
     CpMvMsgForm question;
     OperationAsker asker{question};
     fileops::ProgressSink progress;
-    fileops::OperationContext ctx{state, asker, progress};
+    fileops::OperationContext ctx{asker, progress};
 
     // Shows the window modal and lets the script act on it.
     void show(std::function<void()> action, bool realLoop = false)

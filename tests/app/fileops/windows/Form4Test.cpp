@@ -16,7 +16,6 @@ const QString kCancelQuestion = QStringLiteral("処理を中断してもよろ�
 
 class Form4Test : public UiTest {
 protected:
-    AppState state;
     Form4 progress;
     testkit::ScriptedQuestions questions;
 };
@@ -35,7 +34,7 @@ TEST_P(Form4CancelTest, DedEndAsksAndOnlyYesSetsBothFlagsOfTheRunningOperation)
 {
     const CancelCase& c = GetParam();
     Form4Progress sink(progress);
-    fileops::OperationContext ctx(state, questions, sink);
+    fileops::OperationContext ctx(questions, sink);
     ctx.CancelRequested = c.cancelBefore;
     ctx.RefreshAfterCancel = c.refreshBefore;
     testkit::ScriptedDialogs dialogs;
@@ -65,14 +64,14 @@ TEST_F(Form4Test, YesReachesTheOperationThatRunsAndNoOther)
     dialogs.expectMsgBox(kCancelQuestion, ui::vbYes);
     Form4Progress sink(progress);
     {
-        fileops::OperationContext first(state, questions, sink);
+        fileops::OperationContext first(questions, sink);
     }
     // With no operation running the question changes nothing.
     progress.DedEnd.setValue(true);
     {
-        fileops::OperationContext outer(state, questions, sink);
+        fileops::OperationContext outer(questions, sink);
         {
-            fileops::OperationContext inner(state, questions, sink);
+            fileops::OperationContext inner(questions, sink);
             progress.DedEnd.setValue(true);
             EXPECT_TRUE(inner.CancelRequested);
             EXPECT_TRUE(inner.RefreshAfterCancel);
@@ -81,7 +80,7 @@ TEST_F(Form4Test, YesReachesTheOperationThatRunsAndNoOther)
         EXPECT_FALSE(outer.CancelRequested);
         EXPECT_FALSE(outer.RefreshAfterCancel);
     }
-    fileops::OperationContext next(state, questions, sink);
+    fileops::OperationContext next(questions, sink);
     EXPECT_FALSE(next.CancelRequested);
     EXPECT_FALSE(next.RefreshAfterCancel);
 }
@@ -90,7 +89,7 @@ TEST_F(Form4Test, AnOperationStopsAtItsNextCheckAfterYes)
 {
     testkit::ScriptedDialogs dialogs;
     Form4Progress sink(progress);
-    fileops::OperationContext ctx(state, questions, sink);
+    fileops::OperationContext ctx(questions, sink);
     dialogs.atYield(3, [&] { progress.DedEnd.setValue(true); });
     dialogs.expectMsgBox(kCancelQuestion, ui::vbYes);
 
@@ -148,7 +147,7 @@ TEST_F(Form4Test, TheCloseBoxNeitherCancelsNorStopsTheNextUpdate)
 {
     testkit::ScriptedDialogs dialogs;   // nothing may be asked
     Form4Progress sink(progress);
-    fileops::OperationContext ctx(state, questions, sink);
+    fileops::OperationContext ctx(questions, sink);
     progress.Show();
     progress.window()->close();
     EXPECT_FALSE(progress.IsLoaded());

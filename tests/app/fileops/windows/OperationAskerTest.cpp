@@ -12,7 +12,6 @@ namespace {
 
 class OperationAskerTest : public UiTest {
 protected:
-    AppState state;
     CpMvMsgForm window;
     OperationAsker asker{window};
     fileops::OverwriteQuestion question{{"C:\\a.txt", 1024, 0}, {"D:\\a.txt", std::nullopt, std::nullopt}};

@@ -132,7 +132,10 @@ TEST_F(DeleteTest, ACancelStopsBeforeTheNextFileAndTheRestStayListed)
     dialogs.expectMsgBox(DeleteQuestion, ui::vbOK).then([&] {
         // The window's own yield, then one before each file: the cancel
         // comes while the second file is named.
-        dialogs.atYield(dialogs.yieldCount() + 3, [&] { form.Form4.DedEnd_Click(); });
+        dialogs.atYield(dialogs.yieldCount() + 3, [&] {
+            EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
+            form.Form4.DedEnd_Click();
+        });
     });
     dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
     pressDelete();

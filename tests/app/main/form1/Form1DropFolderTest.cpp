@@ -82,7 +82,7 @@ protected:
         int index = target.Index();
         OperationAsker asker(form->CpMvMsgForm);
         Form4Progress progress(form->Form4);
-        fileops::OperationContext ctx(state, asker, progress);
+        fileops::OperationContext ctx(asker, progress);
         form->DropFolder(ctx, prefix, index);
         EXPECT_EQ(index, state.DropNode.Index());
         lastAnswer = ctx.OverwriteAnswer;
@@ -595,7 +595,7 @@ TEST_F(DropFolderTest, AFolderWhoseNodeWentOrWasParkedIsLeftAloneQuietly)
     int index = dst.Index();
     OperationAsker asker(form->CpMvMsgForm);
     Form4Progress progress(form->Form4);
-    fileops::OperationContext ctx(state, asker, progress);
+    fileops::OperationContext ctx(asker, progress);
     form->DropFolder(ctx, prefix, index);
 
     expectNoQuestions(asked);

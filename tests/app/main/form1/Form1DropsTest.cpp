@@ -302,6 +302,22 @@ INSTANTIATE_TEST_SUITE_P(
                       OverwriteCase{"CancelAll", "objCancel", false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Drops, WithoutTheOverwriteConfirmationAnExistingTargetIsReplacedUnasked)
+{
+    drives.build({QStringLiteral("C:\\work\\sub\\a.txt=old a"), QStringLiteral("C:\\other\\f.txt=mine")});
+    startIn();
+    state.ConfirmOverwrite = false;
+    dragRows({QStringLiteral("a.txt")});
+    dropOn(Place::ListRow, QStringLiteral("sub"), sub);
+    EXPECT_EQ(drives.read("C:\\work\\sub\\a.txt"), "a");
+
+    state.DragFromSearch = true;
+    state.Drag = foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found"));
+    dropForeign(Place::Tree1, other);
+    EXPECT_EQ(drives.read("C:\\other\\f.txt"), "found");
+    EXPECT_TRUE(noMessagesSinceStart());
+}
+
 TEST_F(Drops, AnAllAnswerLastsForOneDropOnly)
 {
     drives.build({QStringLiteral("C:\\work\\sub\\a.txt=old a"), QStringLiteral("C:\\other\\a.txt=old a")});
@@ -336,6 +352,7 @@ TEST_P(CancelledDrops, CancelAfterTheFirstFileStopsTheDropAndRereadsTheNodes)
         dialogs.atYield(dialogs.yieldCount() + k, [&] {
             if (!pressed && drives.exists("C:\\other\\a.txt")) {
                 pressed = true;
+                EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
                 form.Form4.DedEnd.setValue(true);
             }
         });

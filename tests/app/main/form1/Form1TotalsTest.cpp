@@ -61,7 +61,7 @@ protected:
         form.Text1.setVisible(true);
         OperationAsker asker(form.CpMvMsgForm);
         Form4Progress progress(form.Form4);
-        fileops::OperationContext ctx(state, asker, progress);
+        fileops::OperationContext ctx(asker, progress);
         return form.CheckDropCapacity(ctx, form.recordFileListDrag(), totalBytes, targetRoot);
     }
 };

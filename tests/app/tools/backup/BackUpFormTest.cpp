@@ -247,11 +247,18 @@ TEST_F(BackUpWindow, ABackupAndARestoreRunFromTheButtonsWithTheWindowOutOfTheWay
     window.Frame2_DragDrop(nullptr, 0, 0);
 
     int stateWhileAsking = -1;
+    bool busyWhileAsking = false;
     dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes)
         .withStyle(ui::vbYesNo | ui::vbQuestion)
-        .then([&] { stateWhileAsking = window.WindowState(); });
+        .then([&] {
+            stateWhileAsking = window.WindowState();
+            busyWhileAsking = OperationGuard::busy(state);
+        });
     window.Command5.setValue(true);
     EXPECT_EQ(stateWhileAsking, ui::vbMinimized);
+    // Other commands are refused while the run asks, and live again after it.
+    EXPECT_TRUE(busyWhileAsking);
+    EXPECT_FALSE(OperationGuard::busy(state));
     EXPECT_EQ(window.WindowState(), ui::vbNormal);
     EXPECT_TRUE(window.TopMost());
     EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\other\\sub\\s.txt")), std::optional<std::string>("s"));

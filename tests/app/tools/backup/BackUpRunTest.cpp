@@ -3,8 +3,6 @@
 // progress window.
 #include "app/tools/backup/BackUpRun.h"
 
-#include "app/state/OperationGuard.h"
-
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
 #include "tests/testkit/DriveFixture.h"
@@ -36,7 +34,7 @@ protected:
 
     BackUpRunResult run(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& dest = Dest)
     {
-        return runBackUp(state, questions, progress, direction, rows, dest);
+        return runBackUp(questions, progress, direction, rows, dest);
     }
     BackUpRunResult backUp(const QList<BackUpSourceRow>& rows, const QString& dest = Dest)
     {
@@ -59,7 +57,6 @@ protected:
     testkit::ScriptedDialogs dialogs;
     testkit::ScriptedQuestions questions;
     testkit::RecordingProgress progress;
-    AppState state;
 };
 
 TEST_F(BackUpRunTest, ABackupCopiesEachFileAndFolderRowIntoTheDestination)
@@ -80,7 +77,7 @@ TEST_F(BackUpRunTest, ABackupCopiesEachFileAndFolderRowIntoTheDestination)
     EXPECT_TRUE(progress.items.contains(QStringLiteral("C:\\src\\note.txt")));
     EXPECT_EQ(progress.opens, 1);
     EXPECT_FALSE(progress.isOpen());
-    EXPECT_FALSE(OperationGuard::busy(state));
+    EXPECT_EQ(progress.attached, nullptr) << "nothing of the run outlives it";
 }
 
 TEST_F(BackUpRunTest, ARestoreBringsTheBackedUpContentBackToTheRowsOwnPlaces)
@@ -465,17 +462,6 @@ TEST_F(BackUpRunTest, AFolderRowThatIsALinkIsCopiedAsALink)
     struct stat st {};
     ASSERT_EQ(::lstat(drives.native(QStringLiteral("D:\\bak\\alias")).c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-}
-
-TEST_F(BackUpRunTest, OtherCommandsAreRefusedWhileARunAsks)
-{
-    drives.write(QStringLiteral("D:\\bak\\note.txt"), "old");
-    bool busyWhileAsking = false;
-    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes).then([&] { busyWhileAsking = OperationGuard::busy(state); });
-    questions.overwriteAnswers = {AnswerSkip};
-    backUp({fileRow(QStringLiteral("C:\\src\\note.txt"))});
-    EXPECT_TRUE(busyWhileAsking);
-    EXPECT_FALSE(OperationGuard::busy(state));
 }
 
 }  // namespace
