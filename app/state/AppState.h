@@ -76,11 +76,6 @@ struct AppState {
     ui::Node ReselectNode;
     bool ViewAffected = false;
 
-    // The last sub-folder listing: element 0 the top folder, full paths
-    // without a trailing "\", relative paths beginning with the top's name.
-    QStringList SubDirFull;
-    QStringList SubDirRel;
-
     // Launcher (defaulted by the launcher when it loads).
     bool LauncherResident = false;
     int AutoShrinkDelay = 0;        // milliseconds, 0 = no auto-shrink

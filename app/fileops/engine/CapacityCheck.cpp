@@ -30,9 +30,9 @@ int64_t clustersFor(int64_t size, int64_t clusterBytes)
 Measure SumFolderTreeSize(OperationContext& ctx, const QString& folder, const QString& name, int64_t ClusterBytes)
 {
     Measure total;
-    QStringList full, rel;
     core::FolderWalk walk(folder);
-    const int count = ctx.listFolderTree(walk, name, full, rel);
+    const int count = ctx.GetSubDirPath(walk, name);
+    const QStringList full = ctx.SubDirFull;
     for (int i = 0; i < count; ++i) {
         const auto there = walk.open(full[i]);
         if (!there)

@@ -59,8 +59,9 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     // folder's place meanwhile is never passed through.
     core::FolderWalk from(sourceFolder);
     core::FolderWalk into(withoutTrailingSlash(targetPrefix), core::FolderWalk::TopFollowed);
-    QStringList rel;
-    const int count = ctx.listFolderTree(from, sourceName, result.sourceFolders, rel);
+    const int count = ctx.GetSubDirPath(from, sourceName);
+    result.sourceFolders = ctx.SubDirFull;
+    const QStringList rel = ctx.SubDirRel;
     const QString targetBase = withoutTrailingSlash(targetPrefix) + u'\\';
     auto stopped = [&] {
         ctx.OverwriteAnswer = AnswerCancelAll;

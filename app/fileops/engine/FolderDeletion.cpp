@@ -71,8 +71,8 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
     if (moveForm && moveCopy) {
         folders = moveCopy->sourceFolders;
     } else {
-        QStringList rel;
-        ctx.listFolderTree(walk, name, folders, rel);
+        ctx.GetSubDirPath(walk, name);
+        folders = ctx.SubDirFull;
     }
 
     auto finish = [&](bool stoppedByCancel) {

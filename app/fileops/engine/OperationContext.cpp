@@ -58,10 +58,10 @@ bool OperationContext::showItemWhenDue(const std::function<QString()>& text)
     return true;
 }
 
-int OperationContext::listFolderTree(core::FolderWalk& walk, const QString& name, QStringList& full, QStringList& rel)
+int OperationContext::GetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName)
 {
     progress.beginListing();
-    const int count = walk.list(name, full, rel, [this](const QString& scanned) {
+    const int count = walk.list(CurrentFolderName, SubDirFull, SubDirRel, [this](const QString& scanned) {
         progress.showListing(scanned);
         yield();
     });

@@ -7,9 +7,10 @@
 //
 // It owns what the operation decides, under the names the windows give
 // them: the overwrite answers (OverwriteAnswer, SkipAllAnswered), the cancel
-// request (CancelRequested) and whether a cancelled drop re-reads its nodes
-// (RefreshAfterCancel). Each operation starts with none of them; nothing of
-// one operation reaches the next. The engines read and write only these.
+// request (CancelRequested), whether a cancelled drop re-reads its nodes
+// (RefreshAfterCancel) and its folder lists (SubDirFull, SubDirRel). Each
+// operation starts with none of them; nothing of one operation reaches the
+// next. The engines read and write only these.
 // While it lives the context is attached to its progress sink, so that the
 // progress window's cancel button reaches this operation and no other; the
 // overwrite window hands its answer to the asker that opened it, and the
@@ -118,10 +119,16 @@ public:
     // when it yielded.
     bool showItemWhenDue(const std::function<QString()>& text);
 
-    // Lists the walk's top and every folder below it, breadth-first, into
-    // full and rel (element 0 the top; rel begins with name); links are not
-    // descended. The progress window names each folder read. Returns the count.
-    int listFolderTree(core::FolderWalk& walk, const QString& name, QStringList& full, QStringList& rel);
+    // The operation's last folder listing, breadth-first: element 0 the top,
+    // full paths without a trailing "\", relative paths beginning with the
+    // top's name. A step that lists again while it still walks the lists
+    // keeps its own copy.
+    QStringList SubDirFull;
+    QStringList SubDirRel;
+    // Lists the walk's top (named CurrentFolderName) and every folder below
+    // it into SubDirFull and SubDirRel; links are not descended. The progress
+    // window names each folder read. Returns the count.
+    int GetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName);
 
     // The progress window's cancel question: the copy threads wait while it
     // is open; Yes sets CancelRequested and RefreshAfterCancel.

@@ -134,10 +134,9 @@ bool BackUpRun::keepResponsive()
     return true;
 }
 
-int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName, QStringList& full,
-                              QStringList& rel)
+int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName)
 {
-    return walk.list(CurrentFolderName, full, rel, [this](const QString&) { yieldWhenDue(); });
+    return walk.list(CurrentFolderName, ctx.SubDirFull, ctx.SubDirRel, [this](const QString&) { yieldWhenDue(); });
 }
 
 BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
@@ -249,8 +248,9 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     // target folder would be.
     core::FolderWalk from(CurrentFolderPath);
     core::FolderWalk into(Base.endsWith(u'\\') ? Base.left(Base.size() - 1) : Base, core::FolderWalk::TopFollowed);
-    QStringList full, rel;
-    const int n = GGetSubDirPath(from, CurrentFolderName, full, rel);
+    const int n = GGetSubDirPath(from, CurrentFolderName);
+    const QStringList& full = ctx.SubDirFull;
+    const QStringList& rel = ctx.SubDirRel;
     ctx.yield();
     lastYield = Clock::now();
 

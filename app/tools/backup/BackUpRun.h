@@ -51,9 +51,9 @@ public:
     BackUpRun(fileops::OperationContext& ctx, bool confirm);
 
     // Lists the walk's top (named CurrentFolderName) and every folder
-    // below it, breadth-first, into full and rel; links are not descended.
-    // Returns the count (the top included).
-    int GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName, QStringList& full, QStringList& rel);
+    // below it, breadth-first, into the run's SubDirFull and SubDirRel;
+    // links are not descended. Returns the count (the top included).
+    int GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName);
     // Copies the tree CurrentFolderPath to Base + CurrentFolderName (Base
     // with a trailing "\"). Neither side is walked through a link: a target
     // folder that is a link, or cannot be made, is told with the folder

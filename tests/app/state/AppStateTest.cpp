@@ -26,7 +26,6 @@ TEST(AppState, StartsWithTheStartUpValues)
     EXPECT_FALSE(s.FloppyFastDrag);
     EXPECT_EQ(s.IconInstance, 0);
     EXPECT_TRUE(s.CurrentFolderPath.isEmpty());
-    EXPECT_TRUE(s.SubDirFull.isEmpty());
 }
 
 TEST(AppState, ResetPutsEveryChangedValueBack)
@@ -45,7 +44,6 @@ TEST(AppState, ResetPutsEveryChangedValueBack)
     s.CurrentFolderPrefix = QStringLiteral("C:\\a\\");
     s.WindowsDir = QStringLiteral("C:\\WINDOWS");
     s.DefaultColorMain = 0x00C0C0C0;
-    s.SubDirFull = QStringList{QStringLiteral("C:\\a")};
     s.LauncherResident = true;
     s.PasswordBuffer = QStringLiteral("x");
 
@@ -64,7 +62,6 @@ TEST(AppState, ResetPutsEveryChangedValueBack)
     EXPECT_TRUE(s.CurrentFolderPrefix.isEmpty());
     EXPECT_TRUE(s.WindowsDir.isEmpty());
     EXPECT_EQ(s.DefaultColorMain, 0);
-    EXPECT_TRUE(s.SubDirFull.isEmpty());
     EXPECT_FALSE(s.LauncherResident);
     EXPECT_TRUE(s.PasswordBuffer.isEmpty());
 }

@@ -19,6 +19,7 @@ TEST(OperationContext, StartsWithoutTheFlagsAndAnswersOfAnEarlierOperation)
         earlier.RefreshAfterCancel = true;
         earlier.SkipAllAnswered = true;
         earlier.OverwriteAnswer = AnswerOverwriteAll;
+        earlier.SubDirFull = QStringList{QStringLiteral("C:\\a")};
     }
     {
         OperationContext ctx(questions, progress);
@@ -28,6 +29,8 @@ TEST(OperationContext, StartsWithoutTheFlagsAndAnswersOfAnEarlierOperation)
         EXPECT_EQ(ctx.OverwriteAnswer, AnswerNone);
         EXPECT_FALSE(ctx.allAnswerInForce());
         EXPECT_TRUE(ctx.ConfirmOverwrite);
+        EXPECT_TRUE(ctx.SubDirFull.isEmpty());
+        EXPECT_TRUE(ctx.SubDirRel.isEmpty());
     }
 }
 

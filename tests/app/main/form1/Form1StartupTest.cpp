@@ -56,7 +56,6 @@ TEST_F(StartUp, BeginsFromAFreshSharedStateWhateverItHeldBefore)
     state.DragFromSearch = true;
     state.LauncherResident = true;
     state.PasswordBuffer = QStringLiteral("secret");
-    state.SubDirFull = QStringList{QStringLiteral("C:\\x")};
     start();
 
     AppState fresh;
@@ -67,7 +66,6 @@ TEST_F(StartUp, BeginsFromAFreshSharedStateWhateverItHeldBefore)
     EXPECT_FALSE(state.DragFromSearch);
     EXPECT_FALSE(state.LauncherResident);
     EXPECT_TRUE(state.PasswordBuffer.isEmpty());
-    EXPECT_TRUE(state.SubDirFull.isEmpty());
 }
 
 TEST_F(StartUp, RecordsTheDesignLayoutAndColours)
