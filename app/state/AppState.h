@@ -67,14 +67,10 @@ struct AppState {
     std::function<void(const QString& driveText, const QString& name)> TrashRowRestored;
 
     // Long operations. OperationDepth counts the running ones (OperationGuard);
-    // what one operation decides (its overwrite answers, its cancel) lives on
-    // its own context.
+    // what one operation decides (its overwrite answers, its cancel, its
+    // folder lists) lives on its own context, a drop's nodes on its request
+    // and result.
     int OperationDepth = 0;
-    QString SourceFilePath;
-    ui::Node DropNode;
-    QString DropPlace;              // "lv", "tv1" or "tv2"
-    ui::Node ReselectNode;
-    bool ViewAffected = false;
 
     // Launcher (defaulted by the launcher when it loads).
     bool LauncherResident = false;

@@ -107,7 +107,6 @@ void Form1::DragStockClear()
     state.MoveMode = false;
     OverwriteAllFolders = false;
     RefreshRequest = false;
-    state.ViewAffected = false;
 }
 
 void Form1::DragStockClear2()
@@ -120,6 +119,5 @@ void Form1::DragStockClear2()
     state.FileListItemArmed = false;
     state.MoveMode = false;
     OverwriteAllFolders = false;
-    state.ViewAffected = false;
     RefreshRequest = false;
 }
