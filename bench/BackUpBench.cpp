@@ -8,9 +8,10 @@
 //
 //   backup_bench [--dir FOLDER] [--big-files N] [--small-files N]
 #include "BenchUtil.h"
+#include "NoOverwriteQuestion.h"
 
-#include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/tools/backup/BackUpRun.h"
+#include "app/tools/backup/MessageBoxBackUpQuestions.h"
 
 #include "platform/core/DriveMap.h"
 
@@ -27,33 +28,6 @@ using bench::compare;
 using bench::runTool;
 using bench::Timing;
 
-// No question may come: "No" was answered at the start.
-class NoQuestions : public fileops::MessageBoxQuestions {
-public:
-    OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion&) override
-    {
-        std::fprintf(stderr, "unexpected overwrite question\n");
-        std::exit(2);
-    }
-};
-
-void makeTree(const fs::path& top, int folders, int files, int64_t bytes)
-{
-    const fs::path marker = top / ("marker-" + std::to_string(folders * files) + "-" + std::to_string(bytes));
-    if (fs::exists(marker))
-        return;
-    fs::remove_all(top);
-    for (int d = 0; d < folders; ++d) {
-        const fs::path folder = top / ("folder" + std::to_string(d));
-        fs::create_directories(folder);
-        for (int i = 0; i < files; ++i)
-            bench::makeFile((folder / ("file" + std::to_string(i) + ".dat")).string(), bytes, false);
-    }
-    std::FILE* f = std::fopen(marker.c_str(), "wb");
-    std::fclose(f);
-}
-
-
 bool haveTool(const char* name)
 {
     return runTool({"sh", "-c", std::string("command -v ") + name}, bench::ToolErrors::Discarded) == 0;
@@ -61,11 +35,12 @@ bool haveTool(const char* name)
 
 void timeTree(const char* what, const fs::path& source, const fs::path& target, const std::string& name)
 {
-    NoQuestions questions;
+    bench::NoOverwriteQuestion questions;   // "No" was answered at the start
+    MessageBoxBackUpQuestions backUpQuestions;
     fileops::ProgressSink progress;
     const auto ours = [&] {
         fileops::OperationContext ctx(questions, progress);
-        BackUpRun run(ctx, false);
+        BackUpRun run(ctx, backUpQuestions, false);
         run.BackUpFolderCopy(QStringLiteral("S:\\") + QString::fromStdString(name), QString::fromStdString(name),
                              QStringLiteral("T:\\"));
         if (run.BackUpStop)
@@ -119,9 +94,9 @@ int main(int argc, char** argv)
     core::setDriveMap(core::DriveMap({{u'S', source.string(), core::DriveFixed, {}},
                                       {u'T', target.string(), core::DriveFixed, {}}}));
 
-    makeTree(source / "big", 20, bigFiles / 20, 100 << 10);
+    bench::makeTree(source / "big", 20, bigFiles / 20, 100 << 10);
     timeTree("100 KiB", source, target, "big");
-    makeTree(source / "small", 100, smallFiles / 100, 64);
+    bench::makeTree(source / "small", 100, smallFiles / 100, 64);
     timeTree("small", source, target, "small");
     fs::remove_all(target);
     return 0;

@@ -108,17 +108,6 @@ Spread spreadOf(std::vector<double> values)
     return s;
 }
 
-namespace {
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-}  // namespace
-
 RatioSpread pairedRatios(int rounds, const std::function<void()>& ours, const std::function<void()>& tool)
 {
     ours();
@@ -137,13 +126,14 @@ RatioSpread pairedRatios(int rounds, const std::function<void()>& ours, const st
         toolTimes.push_back(t);
         ratios.push_back(t / o);
     }
+    const Spread ratio = spreadOf(ratios);
     RatioSpread spread;
     spread.rounds = rounds;
-    spread.min = *std::min_element(ratios.begin(), ratios.end());
-    spread.max = *std::max_element(ratios.begin(), ratios.end());
-    spread.median = medianOf(ratios);
-    spread.oursMedian = medianOf(oursTimes);
-    spread.toolMedian = medianOf(toolTimes);
+    spread.min = ratio.min;
+    spread.max = ratio.max;
+    spread.median = ratio.median;
+    spread.oursMedian = spreadOf(oursTimes).median;
+    spread.toolMedian = spreadOf(toolTimes).median;
     return spread;
 }
 
@@ -177,6 +167,25 @@ void makeFile(const std::string& path, int64_t bytes, bool text)
         std::fwrite(block.data(), 1, static_cast<size_t>(n), f);
         done += n;
     }
+    std::fclose(f);
+}
+
+void makeTree(const std::string& top, int folders, int files, int64_t bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = top;
+    const fs::path marker =
+        root / ("marker-" + std::to_string(folders) + "x" + std::to_string(files) + "-" + std::to_string(bytes));
+    if (fs::exists(marker))
+        return;
+    fs::remove_all(root);
+    for (int d = 0; d < folders; ++d) {
+        const fs::path folder = root / ("folder" + std::to_string(d));
+        fs::create_directories(folder);
+        for (int i = 0; i < files; ++i)
+            makeFile((folder / ("file" + std::to_string(i) + ".dat")).string(), bytes, false);
+    }
+    std::FILE* f = std::fopen(marker.c_str(), "wb");
     std::fclose(f);
 }
 

@@ -49,6 +49,11 @@ Spread spreadOf(std::vector<double> values);
 // of the given size; one already there with that size is kept.
 void makeFile(const std::string& path, int64_t bytes, bool text);
 
+// A tree below top of `folders` folders ("folder0", ...) of `files` such
+// files each ("file0.dat", ...). One made before with the same numbers is
+// kept (a marker file names them); whatever else is there goes first.
+void makeTree(const std::string& top, int folders, int files, int64_t bytes);
+
 // Regular files anywhere below top (how a copy is checked for completeness).
 int64_t countFiles(const std::string& top);
 

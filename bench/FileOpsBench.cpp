@@ -7,9 +7,9 @@
 //
 //   fileops_bench [--dir FOLDER] [--mib N] [--folders N] [--files-per-folder N]
 #include "BenchUtil.h"
+#include "NoOverwriteQuestion.h"
 
 #include "app/fileops/engine/CopyEngine.h"
-#include "app/fileops/engine/MessageBoxQuestions.h"
 
 #include "platform/core/DriveMap.h"
 
@@ -36,42 +36,12 @@ struct Options {
     int filesPerFolder = 100;
 };
 
-// No question may come: every target is new.
-class NoQuestions : public fileops::MessageBoxQuestions {
-public:
-    OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion&) override
-    {
-        std::fprintf(stderr, "unexpected overwrite question\n");
-        std::exit(2);
-    }
-};
-
-
 void report(const char* what, const Timing& t, const char* toolName)
 {
     const double ratio = t.ours / t.tool;
     std::printf("%-6s ours %8.3f s   %-8s %8.3f s   ours/cp %5.2f (target <= 1.1) %s\n", what, t.ours, toolName,
                 t.tool, ratio, ratio <= 1.1 ? "ok" : "MISSED");
     std::fflush(stdout);
-}
-
-
-void makeTree(const fs::path& top, int folders, int files)
-{
-    if (fs::exists(top / "marker"))
-        return;
-    fs::remove_all(top);
-    for (int d = 0; d < folders; ++d) {
-        const fs::path folder = top / ("folder" + std::to_string(d));
-        fs::create_directories(folder);
-        for (int i = 0; i < files; ++i) {
-            std::FILE* f = std::fopen((folder / ("file" + std::to_string(i) + ".txt")).c_str(), "wb");
-            std::fprintf(f, "small file %d in folder %d\n", i, d);
-            std::fclose(f);
-        }
-    }
-    std::FILE* f = std::fopen((top / "marker").c_str(), "wb");
-    std::fclose(f);
 }
 
 }  // namespace
@@ -101,7 +71,7 @@ int main(int argc, char** argv)
     core::setDriveMap(core::DriveMap({{u'S', source.string(), core::DriveFixed, {}},
                                       {u'T', target.string(), core::DriveFixed, {}}}));
 
-    NoQuestions questions;
+    bench::NoOverwriteQuestion questions;   // every target is new
     fileops::ProgressSink progress;
 
     // One large file.
@@ -116,7 +86,7 @@ int main(int argc, char** argv)
     report("file", big, "cp");
 
     // A tree of small files.
-    makeTree(source / "tree", o.folders, o.filesPerFolder);
+    bench::makeTree(source / "tree", o.folders, o.filesPerFolder, 32);
     const Timing tree = compare([&] { fs::remove_all(target / "tree"); },
                                 [&] {
                                     fileops::OperationContext ctx(questions, progress);

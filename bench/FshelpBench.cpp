@@ -16,6 +16,7 @@
 #include "app/fshelpbind/FshelpLibrary.h"
 
 #include "SplitWriter.h"
+#include "restore/MessageBoxRestoreQuestions.h"
 #include "restore/RestoreRun.h"
 
 #include "platform/core/DriveMap.h"
@@ -264,15 +265,9 @@ void benchSplit(const Options& o)
 }
 
 // The restore program's questions, each answered OK at once.
-class AnswerOk : public ui::DialogService {
+class AnswerOk : public ui::DecliningDialogService {
 public:
     int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
-    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
-    std::optional<QString> openFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<uint32_t> chooseColor(uint32_t) override { return std::nullopt; }
-    void runModal(ui::ModalWindow&) override {}
-    void yield() override {}
 };
 
 constexpr int32_t kFloppyPiece = 1300000;
@@ -301,7 +296,8 @@ void benchFloppy(const Options& o)
     joinback::RestoreSetup setup;
     setup.folder = QString::fromStdString(program("pieces\\"));
     setup.programFileName = QStringLiteral("BIG復元.exe");
-    joinback::RestoreRun run(setup);
+    joinback::MessageBoxRestoreQuestions questions;
+    joinback::RestoreRun run(setup, questions);
     run.ReadRestoreInfo();
     int status = -1;
     const Timing join = compare(

@@ -12,7 +12,7 @@
 
 namespace bench {
 
-class NoQuestions : public ui::DialogService {
+class NoQuestions : public ui::DecliningDialogService {
 public:
     int msgBox(const QString& prompt, int, const QString&) override
     {
@@ -21,10 +21,6 @@ public:
         std::fprintf(stderr, "unexpected question: %s\n", prompt.toLocal8Bit().constData());
         std::exit(1);
     }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const ui::FileDialogRequest&) override { return {}; }
-    std::optional<QString> saveFile(const ui::FileDialogRequest&) override { return {}; }
-    std::optional<uint32_t> chooseColor(uint32_t) override { return {}; }
     void runModal(ui::ModalWindow& window) override { window.endModal(); }
     void yield() override { QCoreApplication::processEvents(); }
 };

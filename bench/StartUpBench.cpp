@@ -11,6 +11,7 @@
 // Headless (Qt's offscreen platform) unless QT_QPA_PLATFORM says otherwise.
 //
 //   startup_bench [--files N] [--rounds R (at least 5)] [--dir FOLDER]
+#include "BenchUtil.h"
 #include "NoQuestions.h"
 
 #include "app/main/ProgramSetUp.h"
@@ -193,18 +194,6 @@ double timeOneStart(const fs::path& root)
     return double(std::strtoll(line, nullptr, 10) - start) / 1e9;
 }
 
-struct Spread {
-    double min, median, max;
-};
-
-Spread spreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -254,11 +243,11 @@ int main(int argc, char** argv)
 
     std::printf("main window shown, %d rounds, from the spawn of the process:\n", rounds);
     for (const Root* root : {&full, &empty}) {
-        const Spread s = spreadOf(root->seconds);
+        const bench::Spread s = bench::spreadOf(root->seconds);
         std::printf("  root of %7d files  min %7.1f ms  median %7.1f ms  max %7.1f ms\n",
                     root == &full ? files : 0, s.min * 1e3, s.median * 1e3, s.max * 1e3);
     }
-    const Spread r = spreadOf(ratios);
+    const bench::Spread r = bench::spreadOf(ratios);
     std::printf("  ratio per round      min %7.2f     median %7.2f     max %7.2f     (target: median <= 1.5)\n",
                 r.min, r.median, r.max);
 

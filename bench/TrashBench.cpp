@@ -35,17 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Notes the gaps between yields; a message, were one shown, gets OK.
-class TimingDialogs : public ui::DialogService {
+class TimingDialogs : public ui::DecliningDialogService {
 public:
     int msgBox(const QString&, int, const QString&) override
     {
         return ui::vbOK;
     }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<uint32_t> chooseColor(uint32_t) override { return std::nullopt; }
-    void runModal(ui::ModalWindow&) override {}
     void yield() override
     {
         if (clock.isValid())
@@ -116,12 +111,6 @@ double rmOnce(const fs::path& drive)
     return bench::seconds([&] { bench::runTool({"rm", "-rf", (drive / "TRASHQVL").string()}); });
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 void run(const char* what, int files, const fs::path& drive, bool asRows, int rounds)
 {
     std::vector<double> ratios, ours, rm, gaps;
@@ -149,10 +138,12 @@ void run(const char* what, int files, const fs::path& drive, bool asRows, int ro
         load = std::max(load, round.load);
         complete = complete && round.complete;
     }
+    const bench::Spread ratio = bench::spreadOf(ratios);
+    const double oursMedian = bench::spreadOf(ours).median;
     std::printf("%-20s %7d files  rm/ours min %4.2f median %4.2f max %4.2f  (median: ours %6.3f s, %5.2f us/file; "
                 "rm -rf %6.3f s)  longest stretch without a yield %5.1f ms  window load %5.2f s%s\n",
-                what, files, *std::min_element(ratios.begin(), ratios.end()), median(ratios),
-                *std::max_element(ratios.begin(), ratios.end()), median(ours), median(ours) * 1e6 / files, median(rm),
+                what, files, ratio.min, ratio.median, ratio.max, oursMedian, oursMedian * 1e6 / files,
+                bench::spreadOf(rm).median,
                 *std::max_element(gaps.begin(), gaps.end()), load, complete ? "" : "  NOT EMPTIED");
     std::fflush(stdout);
 }

@@ -3,7 +3,6 @@
 #include "platform/core/ContentChecksum.h"
 #include "platform/core/DriveMap.h"
 #include "platform/core/ProgramPath.h"
-#include "platform/ui/DialogService.h"
 
 #include <climits>
 #include <cstdlib>
@@ -14,13 +13,6 @@
 namespace joinback {
 
 namespace {
-
-const QString kDiskCaption = QStringLiteral("ディスク挿入");
-const QString kWrongDisk = QStringLiteral("このディスクは違います．\n正しいディスクを入れて下さい");
-
-int ask(const QString& text, int style, const QString& title) { return ui::MsgBox(text, style, title); }
-
-void tell(const QString& text, const QString& title, int icon = 0) { ask(text, ui::vbOKOnly | icon, title); }
 
 // The name line 1 proposes, without any folder a hostile file might add.
 QString proposedName(const QString& sourceName)
@@ -71,7 +63,8 @@ CopyBuffer allocateBuffer(const std::function<bool(int64_t)>& gate)
 
 }  // namespace
 
-RestoreRun::RestoreRun(RestoreSetup setup) : setup_(std::move(setup))
+RestoreRun::RestoreRun(RestoreSetup setup, RestoreQuestions& questions)
+    : setup_(std::move(setup)), questions_(questions)
 {
     if (!setup_.diskSpace)
         setup_.diskSpace = [](QChar letter, core::Error* err) { return core::diskSpace(letter, err); };
@@ -84,25 +77,19 @@ ExitStatus RestoreRun::WinMain()
     if (!ReadRestoreInfo())
         return Failed;
 
-    ui::FileDialogRequest request;
-    request.title = QStringLiteral("復活フォルダを指定！！");
-    request.fileName = proposedName(info_.sourceName);
-    // It starts where the program was started, as the system's current folder did.
-    request.initialFolder = setup_.folder;
-    request.overwritePrompt = true;
-    const std::optional<QString> target = ui::dialogs().saveFile(request);
+    // Asked in the folder the program was started from, as the system's current folder did.
+    const std::optional<QString> target = questions_.askTarget(proposedName(info_.sourceName), setup_.folder);
     if (!target || target->isEmpty()) {
-        tell(QStringLiteral("作業を中断します．"), QStringLiteral("＊＊＊自動復元処理＊＊＊"));
+        questions_.tell(RestoreNotice::Stopped);
         return Cancelled;
     }
 
     switch (CheckFreeSpace(*target)) {
     case 0:
-        tell(QStringLiteral("指定されたドライブにはファイルを復元するのに\n十分は空き容量がありません"),
-             QStringLiteral("＊＊＊ドライブ容量エラー＊＊＊"));
+        questions_.tell(RestoreNotice::NoRoom);
         return Failed;
     case -1:
-        tell(QStringLiteral("作業を中断します．"), QStringLiteral("＊＊＊自動復元処理＊＊＊"));
+        questions_.tell(RestoreNotice::Stopped);
         return Cancelled;
     default:
         break;
@@ -110,14 +97,14 @@ ExitStatus RestoreRun::WinMain()
 
     const ExitStatus status = JoinSeparatedFile(*target);
     if (status == Cancelled || status == Failed)
-        tell(QStringLiteral("復元作業が中断されました"), QStringLiteral("＊＊＊復元処理エラー＊＊＊"));
+        questions_.tell(RestoreNotice::JoinStopped);
     return status;
 }
 
 bool RestoreRun::ReadRestoreInfo()
 {
-    const auto fail = [] {
-        tell(QStringLiteral("初期化情報ファイル開けません"), QStringLiteral("初期化情報エラー"));
+    const auto fail = [this] {
+        questions_.tell(RestoreNotice::InfoUnreadable);
         return false;
     };
     const auto infoName = core::restoreinfo::infoNameForProgram(setup_.programFileName);
@@ -140,9 +127,7 @@ int RestoreRun::CheckFreeSpace(const QString& target)
     core::Error err;
     const auto space = setup_.diskSpace(core::driveLetterOf(target), &err);
     if (!space) {
-        const int answer = ask(QStringLiteral("送り先のディスク空き容量が検査できません．\nこのまま処理を続行しますか？"),
-                               ui::vbOKCancel, QStringLiteral("エラー番号は：%1").arg(err.sysErrno));
-        return answer == ui::vbOK ? 1 : -1;
+        return questions_.askGoOnUnchecked(err.sysErrno) ? 1 : -1;
     }
     return info_.sourceSize >= 0 && static_cast<uint64_t>(info_.sourceSize) < space->freeBytes ? 1 : 0;
 }
@@ -202,8 +187,8 @@ bool RestoreRun::isFileOfTheSet(const QString& target) const
 
 ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
 {
-    const auto cannotOpen = [] {
-        tell(QStringLiteral("復元用ファイルが開けません．"), QStringLiteral("ファイルオープンエラー"));
+    const auto cannotOpen = [this] {
+        questions_.tell(RestoreNotice::TargetNotOpened);
         return Failed;
     };
     if (isFileOfTheSet(target))
@@ -216,16 +201,16 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
     core::File piece;
     if (count >= 1) {
         const QString first = info_.baseName + QStringLiteral(".1");
-        tell(first, first);
+        questions_.tellFirstPiece(first);
         while (openPiece(1, piece) != PieceCheck::Good) {
-            if (ask(kWrongDisk, ui::vbOKCancel, QStringLiteral("オープンエラー")) != ui::vbOK)
+            if (!questions_.askRightDisk(DiskCheck::FirstPiece))
                 return Cancelled;
         }
     }
 
     const CopyBuffer buffer = allocateBuffer(setup_.allocationGate);
     if (!buffer.data) {
-        tell(QStringLiteral("ファイル復活用作業メモリーが不足しています．"), QStringLiteral("メモリー不足"));
+        questions_.tell(RestoreNotice::NoMemory);
         return Failed;
     }
 
@@ -239,7 +224,7 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
             if (got < 0)
                 return Failed;
             if (got > 0 && joined.file().write(buffer.data.get(), got) != got) {
-                tell(QStringLiteral("書き込みエラーが発生しました．"), QStringLiteral("書き込みエラー"));
+                questions_.tell(RestoreNotice::WriteFailed);
                 return Failed;
             }
             checksum.add(buffer.data.get(), got);
@@ -257,11 +242,11 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
 
         const QString next = info_.baseName + u'.' + QString::number(i + 1);
         for (;;) {
-            if (ask(next, ui::vbOKCancel, kDiskCaption) != ui::vbOK)
+            if (!questions_.askNextDisk(next))
                 return Cancelled;
             if (openPiece(i + 1, piece) == PieceCheck::Good)
                 break;
-            if (ask(kWrongDisk, ui::vbOKCancel, QStringLiteral("ディスク挿入エラー")) != ui::vbOK)
+            if (!questions_.askRightDisk(DiskCheck::NextPiece))
                 return Cancelled;
         }
     }
@@ -270,8 +255,7 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
     // joined file is not the one that was split, and never takes the name.
     if (info_.checksum && checksum.value() != *info_.checksum) {
         joined.discard();
-        tell(QStringLiteral("復元したファイルが分割元のファイルと一致しません．"), QStringLiteral("復元エラー"),
-             ui::vbCritical);
+        questions_.tell(RestoreNotice::NotTheSplitFile);
         return SizeNotConfirmed;
     }
 
@@ -281,21 +265,20 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
     const bool durable = core::driveMap().driveType(core::driveLetterOf(target)) == core::DriveRemovable;
     core::Error err;
     if (!joined.commit(/*replace=*/sizeAgrees, durable, &err) && err.code != core::FsError::Exists) {
-        tell(QStringLiteral("書き込みエラーが発生しました．"), QStringLiteral("書き込みエラー"));
+        questions_.tell(RestoreNotice::WriteFailed);
         return Failed;
     }
 
     const auto status = core::fileInfo(target);
     if (!status) {
-        tell(QStringLiteral("ファイル情報の確認が出来ませんでした．\n正常に終了しているか確認して下さい"),
-             QStringLiteral("復元情報"));
+        questions_.tell(RestoreNotice::SizeNotChecked);
         return SizeNotConfirmed;
     }
     if (sizeAgrees && status->size == info_.sourceSize) {
-        tell(QStringLiteral("ＯＫ　無事ファイルが復元できました"), QStringLiteral("復元情報"));
+        questions_.tell(RestoreNotice::Restored);
         return Restored;
     }
-    tell(QStringLiteral("Ｎｏ～！！　ファイルの復元に失敗しました．"), QStringLiteral("復元エラー"), ui::vbCritical);
+    questions_.tell(RestoreNotice::NotRestored);
     return SizeNotConfirmed;
 }
 

@@ -4,7 +4,9 @@
 // disk into a temporary file beside the target, and check the joined file
 // (its checksum, where the set has one, before it takes the target's name;
 // its size after).
-// Every question goes through the dialog service.
+// Every question goes through RestoreQuestions.
+#include "RestoreQuestions.h"
+
 #include "platform/core/FileService.h"
 #include "platform/core/RestoreInfoFile.h"
 
@@ -37,7 +39,7 @@ struct RestoreSetup {
 
 class RestoreRun {
 public:
-    explicit RestoreRun(RestoreSetup setup);
+    RestoreRun(RestoreSetup setup, RestoreQuestions& questions);
 
     ExitStatus WinMain();
 
@@ -71,6 +73,7 @@ private:
     bool isFileOfTheSet(const QString& target) const;
 
     RestoreSetup setup_;
+    RestoreQuestions& questions_;
     core::RestoreInfo info_;
     int64_t firstPieceLength_ = -1;
 };

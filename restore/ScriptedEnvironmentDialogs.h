@@ -19,18 +19,13 @@
 
 namespace joinback {
 
-class ScriptedEnvironmentDialogs : public ui::DialogService {
+class ScriptedEnvironmentDialogs : public ui::DecliningDialogService {
 public:
     // nullptr unless the environment names a script.
     static std::unique_ptr<ScriptedEnvironmentDialogs> fromEnvironment();
 
     int msgBox(const QString& prompt, int style, const QString& title) override;
-    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
-    std::optional<QString> openFile(const ui::FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> saveFile(const ui::FileDialogRequest& request) override;
-    std::optional<uint32_t> chooseColor(uint32_t) override { return std::nullopt; }
-    void runModal(ui::ModalWindow&) override {}
-    void yield() override {}
 
 private:
     // The next answer, after logging the question; waits when the script says so.

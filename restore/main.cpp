@@ -1,6 +1,7 @@
 // joinback: joins a split file from its disks. Copied onto disk 1 of a set as
 // "<name>復元.exe" beside "<name>復元.ini" and started from there.
 #include "JoinbackDialogs.h"
+#include "MessageBoxRestoreQuestions.h"
 #include "PrivateCopy.h"
 #include "RestoreRun.h"
 #include "ScriptedEnvironmentDialogs.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     if (const auto path = core::programPathForFolder(folder.empty() ? std::string("/") : folder, QString()))
         setup.folder = *path;
     setup.programFileName = QString::fromUtf8(startedAs.substr(slash + 1));
-    joinback::RestoreRun run(std::move(setup));
+    joinback::MessageBoxRestoreQuestions questions;
+    joinback::RestoreRun run(std::move(setup), questions);
     return run.WinMain();
 }

@@ -1,13 +1,13 @@
 #include "app/main/ProgramSetUp.h"
 
 #include "app/fshelpbind/FshelpLibrary.h"
+#include "app/tools/split/MessageBoxSplitQuestions.h"
 
 #include "platform/core/DriveMap.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RecentFiles.h"
 #include "platform/core/WindowsFolder.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DialogService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +47,7 @@ void setUpProgram()
     ui::Application::installDesktopServices();
     ui::Application::setTitle(QStringLiteral("Tavoファイル管理"));
     FshelpLibrary::instance().setDiskPrompt([](const QString& text, const QString& caption) {
-        return ui::MsgBox(text, ui::vbOKCancel, caption) == ui::vbOK ? 1 : 2;
+        split::MessageBoxSplitQuestions questions;
+        return questions.askNextDisk(text, caption) ? 1 : 2;
     });
 }

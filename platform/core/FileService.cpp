@@ -374,6 +374,16 @@ bool exists(const QString& path)
     return passFault(FsOp::Stat, path, nullptr) && resolve(path, native, nullptr) && ::lstat(native.c_str(), &st) == 0;
 }
 
+bool isLink(const QString& path, Error* err)
+{
+    std::string native;
+    struct stat lst;
+    if (!passFault(FsOp::Stat, path, err) || !resolve(path, native, err) || !lstatAt(placeOf(native), path, lst, err))
+        return false;
+    if (err) *err = Error{};
+    return S_ISLNK(lst.st_mode);
+}
+
 bool isSameFile(const QString& a, const QString& b)
 {
     std::string na, nb;

@@ -106,6 +106,9 @@ bool folderHasEntries(const QString& folderPath, Error* err = nullptr);
 std::optional<FindData> fileInfo(const QString& path, Error* err = nullptr);   // lstat, link shown as its target kind
 bool exists(const QString& path);
 bool isFolder(const QString& path);
+// Whether a symbolic link stands at the path (not followed); false also
+// when nothing can be looked at there (*err says why).
+bool isLink(const QString& path, Error* err = nullptr);
 // Read-only from the owner's write bit (files only); hidden, system and
 // archive from the extended attribute user.tavo.attrib (or an in-process
 // table where the file system refuses extended attributes).

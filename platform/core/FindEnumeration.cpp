@@ -411,13 +411,8 @@ std::vector<FindData> FindEnumeration::rest(unsigned threads, const std::atomic<
 
 std::vector<FindData> listFolder(const QString& pattern, unsigned fields, Error* err)
 {
-    std::vector<FindData> out;
     auto e = FindEnumeration::open(pattern, fields, err);
-    if (!e) return out;
-    FindData d;
-    while (e->next(d))
-        out.push_back(d);
-    return out;
+    return e ? e->rest(1) : std::vector<FindData>{};
 }
 
 }  // namespace core

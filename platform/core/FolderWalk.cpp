@@ -15,13 +15,22 @@ using namespace detail;
 namespace {
 
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// Enough to reach the entries by name: no permission on the folder is needed.
+constexpr int HandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-// A link (ELOOP under O_NOFOLLOW) or a file (ENOTDIR) where a folder was.
-bool failOpen(Error* err, const QString& path, int e)
+// Whether an open call gave a handle; its failure (errno) into *err: a
+// link (ELOOP under O_NOFOLLOW) or a file (ENOTDIR) where a folder was is
+// no folder.
+bool opened(int fd, const QString& path, Error* err)
 {
-    if (e == ELOOP || e == ENOTDIR)
-        return fail(err, FsError::BadPath, path, ENOTDIR);
-    return failErrno(err, path, e);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ELOOP || e == ENOTDIR)
+            return fail(err, FsError::BadPath, path, ENOTDIR);
+        return failErrno(err, path, e);
+    }
+    if (err) *err = Error{};
+    return true;
 }
 
 QString withoutTrailingSlash(const QString& path)
@@ -67,21 +76,30 @@ Folder::Folder(int fd, QString path, std::string native, std::shared_ptr<const F
 
 Folder::~Folder() { ::close(fd_); }
 
+std::shared_ptr<const Folder> Folder::openWhole(const QString& path, const QString& shown, bool followLast,
+                                                int flags, Error* err)
+{
+    std::string native;
+    if (!resolve(path, native, err) || !passFault(FsOp::OpenFolder, path, err))
+        return nullptr;
+    const bool follow = followLast || isDriveRootPath(path);
+    const int fd = ::open(native.c_str(), flags | (follow ? 0 : O_NOFOLLOW));
+    if (!opened(fd, path, err))
+        return nullptr;
+    return std::shared_ptr<const Folder>(
+        new Folder(fd, shown, std::move(native), nullptr, fileNameOf(shown).toStdString()));
+}
+
 std::shared_ptr<const Folder> Folder::open(const QString& path, bool followLast, Error* err)
 {
     const QString shown = withoutTrailingSlash(path);
-    std::string native;
-    if (!resolve(shown, native, err) || !passFault(FsOp::OpenFolder, shown, err))
-        return nullptr;
-    const bool follow = followLast || isDriveRootPath(shown);
-    const int fd = ::open(native.c_str(), FolderFlags | (follow ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        failOpen(err, shown, errno);
-        return nullptr;
-    }
-    if (err) *err = Error{};
-    return std::shared_ptr<const Folder>(
-        new Folder(fd, shown, std::move(native), nullptr, fileNameOf(shown).toStdString()));
+    return openWhole(shown, shown, followLast, FolderFlags, err);
+}
+
+std::shared_ptr<const Folder> Folder::openForRenames(const QString& path, Error* err)
+{
+    const auto normal = normalizePath(path);
+    return openWhole(path, normal ? *normal : path, false, HandleFlags, err);
 }
 
 QString Folder::pathOf(const std::string& entryName) const
@@ -95,11 +113,8 @@ std::shared_ptr<const Folder> Folder::openSub(const std::string& entryName, Erro
     if (!passFault(FsOp::OpenFolder, path, err))
         return nullptr;
     const int fd = ::openat(fd_, entryName.c_str(), FolderFlags | O_NOFOLLOW);
-    if (fd < 0) {
-        failOpen(err, path, errno);
+    if (!opened(fd, path, err))
         return nullptr;
-    }
-    if (err) *err = Error{};
     return std::shared_ptr<const Folder>(
         new Folder(fd, path, nativeBelow(native_, entryName), shared_from_this(), entryName));
 }
@@ -124,13 +139,8 @@ std::shared_ptr<const Folder> Folder::makeSub(const std::string& entryName, bool
 
 std::vector<FindData> Folder::list(unsigned fields, Error* err) const
 {
-    std::vector<FindData> out;
     auto e = FindEnumeration::open(*this, fields, err);
-    if (!e) return out;
-    FindData d;
-    while (e->next(d))
-        out.push_back(d);
-    return out;
+    return e ? e->rest(1) : std::vector<FindData>{};
 }
 
 bool Folder::removeFile(const std::string& entryName, Error* err) const
@@ -148,6 +158,57 @@ bool Folder::removeFile(const std::string& entryName, Error* err) const
         return failErrno(err, pathOf(entryName), errno);
     if (forget && (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1))
         store.forget(lst);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool Folder::nativeName(const QString& name, std::string& out, Error* err) const
+{
+    if (!isAcceptableName(name))
+        return fail(err, FsError::BadPath, joinPath(path_, name));
+    // The one conversion to bytes: through the path of the entry.
+    const auto native = toNative(joinPath(path_, name));
+    if (!native)
+        return fail(err, FsError::BadPath, joinPath(path_, name));
+    out = native->substr(native->rfind('/') + 1);
+    return true;
+}
+
+bool Folder::holds(const QString& name) const
+{
+    std::string entry;
+    struct stat st;
+    return passFault(FsOp::Stat, joinPath(path_, name), nullptr) && nativeName(name, entry, nullptr)
+           && ::fstatat(fd_, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool Folder::renameIn(const QString& from, const QString& name, Error* err) const
+{
+    const QString to = joinPath(path_, name);
+    std::string entry, source, target;
+    struct stat lst;
+    if (!nativeName(name, entry, err) || !checkRename(from, to, source, target, lst, err))
+        return false;
+    if (const int e = placeEntry(placeOf(source), placeIn(fd_, native_, entry), false, S_ISDIR(lst.st_mode)))
+        return failRename(from, to, e, err);
+    if (err) *err = Error{};
+    return true;
+}
+
+bool Folder::renameWithin(const QString& name, const QString& newName, Error* err) const
+{
+    const QString from = joinPath(path_, name), to = joinPath(path_, newName);
+    std::string oldEntry, newEntry;
+    if (!nativeName(name, oldEntry, err) || !nativeName(newName, newEntry, err))
+        return false;
+    if (!passFault(FsOp::Move, from, err) || !passFault(FsOp::Move, to, err))
+        return false;
+    struct stat lst;
+    if (::fstatat(fd_, oldEntry.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+        return failErrno(err, from, errno);
+    if (const int e = placeEntry(placeIn(fd_, native_, oldEntry), placeIn(fd_, native_, newEntry), false,
+                                 S_ISDIR(lst.st_mode)))
+        return failRename(from, to, e, err);
     if (err) *err = Error{};
     return true;
 }

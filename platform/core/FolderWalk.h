@@ -15,6 +15,10 @@
 // Paths stay program paths, spelt as the caller gave the top: the callers,
 // the fault injector and the messages speak them. Names a program path
 // cannot hold are never listed, so never touched.
+//
+// The trash folder is such an open folder too: every rename into it goes
+// relative to it, so a link that takes its name after the check is never
+// gone through.
 #include "FileService.h"
 
 #include <QString>
@@ -32,8 +36,15 @@ class Folder : public std::enable_shared_from_this<Folder> {
 public:
     // Opens the folder at a program path. Its last name is not followed (a
     // link there is no folder) unless followLast is set; a drive root is its
-    // drive's folder whatever backs it.
+    // drive's folder whatever backs it. Consults the fault injector (OpenFolder).
     static std::shared_ptr<const Folder> open(const QString& path, bool followLast, Error* err = nullptr);
+    // As open (the last name not followed), for a folder whose entries are
+    // only reached by name: looked at, renamed in and within, opened or
+    // removed, never listed. Its handle (O_PATH) needs no permission on the
+    // folder itself, so one that may be written but not listed opens too;
+    // list() fails on it. Its path is normalized ("c:\a\." is "C:\a"),
+    // as the renames name both their ends; a failure names the path as given.
+    static std::shared_ptr<const Folder> openForRenames(const QString& path, Error* err = nullptr);
     ~Folder();
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
@@ -62,8 +73,29 @@ public:
     // fails (AccessDenied, EISDIR). Consults the fault injector (DeleteFile).
     bool removeFile(const std::string& entryName, Error* err = nullptr) const;
 
+    // The three calls below name entries by program names: "", ".", "..",
+    // and one holding "\", "/" or a control character are none (BadPath).
+
+    // Whether an entry of that name lies directly inside (a link as itself).
+    // Consults the fault injector (Stat).
+    bool holds(const QString& name) const;
+    // Moves the entry at from (a program path) in under name: renameEntry's
+    // rules and failures, never replacing, with the target reached through
+    // this folder's handle.
+    bool renameIn(const QString& from, const QString& name, Error* err = nullptr) const;
+    // Renames an entry inside to another name inside, never replacing.
+    // Consults the fault injector (Move, on both names).
+    bool renameWithin(const QString& name, const QString& newName, Error* err = nullptr) const;
+
 private:
     Folder(int fd, QString path, std::string native, std::shared_ptr<const Folder> parent, std::string name);
+    // Opens the folder at path (the fault injector and failures name it)
+    // with flags, held under shown.
+    static std::shared_ptr<const Folder> openWhole(const QString& path, const QString& shown, bool followLast,
+                                                   int flags, Error* err);
+    // The Linux name of an entry directly inside, from its program name;
+    // false (BadPath) for a name that is none.
+    bool nativeName(const QString& name, std::string& out, Error* err) const;
     int fd_;
     QString path_;
     std::string native_;

@@ -86,6 +86,20 @@ public:
     virtual bool yieldDue(int64_t msSinceLastYield) { return msSinceLastYield >= 50; }
 };
 
+// The service of a program or timing run that answers message boxes and
+// declines the rest: the input box and the open, save and colour dialogs
+// come back cancelled, a modal window is not shown and no events run,
+// unless a subclass answers them too.
+class DecliningDialogService : public DialogService {
+public:
+    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<uint32_t> chooseColor(uint32_t) override { return std::nullopt; }
+    void runModal(ModalWindow&) override {}
+    void yield() override {}
+};
+
 // The installed service; throws std::logic_error when none is installed.
 DialogService& dialogs();
 bool hasDialogService();

@@ -15,14 +15,19 @@ MenuArray::MenuArray(Menu* parent, QString name, QString caption0)
 
 MenuArray::~MenuArray() = default;
 
-Menu& MenuArray::operator()(int index) const
+MenuArray::Elements::const_iterator MenuArray::loaded(int index) const
 {
-    touch();
     auto it = elements_.find(index);
     if (it == elements_.end())
         throw UiError(340, "Control array element does not exist: " + Name().toStdString() + "("
                                + std::to_string(index) + ")");
-    return *it->second;
+    return it;
+}
+
+Menu& MenuArray::operator()(int index) const
+{
+    touch();
+    return *loaded(index)->second;
 }
 
 bool MenuArray::exists(int index) const
@@ -58,10 +63,7 @@ void MenuArray::Load(int index)
 void MenuArray::Unload(int index)
 {
     touch();
-    auto it = elements_.find(index);
-    if (it == elements_.end())
-        throw UiError(340, "Control array element does not exist: " + Name().toStdString() + "("
-                               + std::to_string(index) + ")");
+    const auto it = loaded(index);
     if (index == 0)
         throw UiError(362, "Can't unload controls created at design time: " + Name().toStdString() + "(0)");
     elements_.erase(it);

@@ -40,8 +40,11 @@ protected:
     void restoreDesign() override;
 
 private:
+    using Elements = std::map<int, std::unique_ptr<Menu>>;
+    // The loaded element; throws UiError 340 when there is none.
+    Elements::const_iterator loaded(int index) const;
     Menu* parent_;
-    std::map<int, std::unique_ptr<Menu>> elements_;
+    Elements elements_;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 // disks' files in and out of the one folder behind A:, since the running
 // program keeps the mapped folder's path.
 #include "tests/testkit/JoinbackProcess.h"
+#include "tests/testkit/PatternBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string pattern(size_t bytes)
-{
-    std::string s(bytes, '\0');
-    uint32_t x = 99;
-    for (char& c : s) {
-        x = x * 1103515245 + 12345;
-        c = static_cast<char>(x >> 16);
-    }
-    return s;
-}
+std::string pattern(size_t bytes) { return testkit::patternBytes(bytes, 99); }
 
 std::string readFile(const fs::path& path)
 {

@@ -1,11 +1,13 @@
 // The restore program's run in process: its questions through the scripted
 // dialogs, disk changes by swapping the folder behind A:.
+#include "restore/MessageBoxRestoreQuestions.h"
 #include "restore/RestoreRun.h"
 
 #include "platform/core/ContentChecksum.h"
 #include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/PatternBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +24,7 @@ const QString kRestored = QStringLiteral("ＯＫ　無事ファイルが復元�
 const QString kFailed = QStringLiteral("Ｎｏ～！！　ファイルの復元に失敗しました．");
 const QString kNoInfo = QStringLiteral("初期化情報ファイル開けません");
 
-std::string pattern(size_t bytes, uint32_t seed = 7)
-{
-    std::string s(bytes, '\0');
-    for (char& c : s) {
-        seed = seed * 1103515245 + 12345;
-        c = static_cast<char>(seed >> 16);
-    }
-    return s;
-}
+std::string pattern(size_t bytes, uint32_t seed = 7) { return testkit::patternBytes(bytes, seed); }
 
 // A split set of `data` in pieces of `pieceSize`, one piece per disk, disk 1
 // also holding the program's name and the information file.
@@ -105,11 +99,12 @@ protected:
                 .then([this, &set, n] { insertDisk(set, n); });
         }
     }
-    ExitStatus run() { return joinback::RestoreRun(setup).WinMain(); }
+    ExitStatus run() { return joinback::RestoreRun(setup, questions).WinMain(); }
     std::vector<std::string> outNames() { return drives.names(QStringLiteral("C:\\out")); }
 
     testkit::DriveFixture drives{"AC"};
     testkit::ScriptedDialogs dialogs;
+    joinback::MessageBoxRestoreQuestions questions;
     joinback::RestoreSetup setup;
     std::optional<uint64_t> freeBytes = uint64_t(1) << 40;
 };
@@ -172,7 +167,7 @@ TEST_F(RestoreRunTest, AJoinThatIsNotTheSplitFileNeverTakesTheTargetsName)
             script.expectMsgBox(kRestored, ui::vbOK);
         else
             script.expectMsgBox(mismatch, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical).withTitle(QStringLiteral("復元エラー"));
-        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), c.status);
+        EXPECT_EQ(joinback::RestoreRun(setup, questions).WinMain(), c.status);
         const std::string expected = c.status == joinback::Restored
                                          ? (c.olderDisk2 ? set.pieces[0] + older.pieces[1] + set.pieces[2] : set.data)
                                          : "the user's older file";
@@ -330,7 +325,7 @@ TEST_F(RestoreRunTest, ABrokenInformationFileEndsTheRunBeforeAnyQuestion)
         fresh.write(QStringLiteral("A:\\BIG.1"), "");
         fresh.write(QStringLiteral("C:\\keep.txt"), "kept");
         script.expectMsgBox(kNoInfo, ui::vbOK).withStyle(ui::vbOKOnly).withTitle(QStringLiteral("初期化情報エラー"));
-        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), joinback::Failed) << info;
+        EXPECT_EQ(joinback::RestoreRun(setup, questions).WinMain(), joinback::Failed) << info;
         EXPECT_EQ(fresh.read(QStringLiteral("C:\\keep.txt")), "kept") << info;
         EXPECT_EQ(fresh.names(QStringLiteral("C:\\")), std::vector<std::string>{"keep.txt"}) << info;
     }
@@ -357,7 +352,7 @@ TEST_F(RestoreRunTest, TheSmallestSetsJoin)
             });
         }
         script.expectMsgBox(kRestored, ui::vbOK);
-        EXPECT_EQ(joinback::RestoreRun(setup).WinMain(), joinback::Restored) << set.count();
+        EXPECT_EQ(joinback::RestoreRun(setup, questions).WinMain(), joinback::Restored) << set.count();
         EXPECT_EQ(fresh.read(QStringLiteral("C:\\keep.txt")), data) << set.count();
     }
 }
@@ -413,7 +408,7 @@ TEST_F(RestoreRunTest, AnUnreadableInformationFileEndsTheRun)
         script.expectMsgBox(kNoInfo, ui::vbOK).withStyle(ui::vbOKOnly).withTitle(QStringLiteral("初期化情報エラー"));
         joinback::RestoreSetup s = setup;
         s.programFileName = QString::fromUtf8(c.program);
-        EXPECT_EQ(joinback::RestoreRun(s).WinMain(), joinback::Failed) << c.program;
+        EXPECT_EQ(joinback::RestoreRun(s, questions).WinMain(), joinback::Failed) << c.program;
     }
 }
 
@@ -458,6 +453,73 @@ TEST_F(RestoreRunTest, NoCopyBufferIsAFailure)
     EXPECT_EQ(tried.front(), 1300000);
     EXPECT_EQ(tried.back(), 200000);
     EXPECT_TRUE(outNames().empty());
+}
+
+// The run's questions as typed calls, noted in order; at the next-disk
+// prompt the test puts that disk in.
+class RecordingRestoreQuestions : public joinback::RestoreQuestions {
+public:
+    QStringList calls;
+    std::vector<joinback::RestoreNotice> notices;
+    std::optional<QString> target;
+    std::function<void(const QString& piece)> atNextDisk;
+
+    std::optional<QString> askTarget(const QString& proposedName, const QString& folder) override
+    {
+        calls << QStringLiteral("target? ") + proposedName + QStringLiteral(" in ") + folder;
+        return target;
+    }
+    void tell(joinback::RestoreNotice what) override
+    {
+        calls << QStringLiteral("told");
+        notices.push_back(what);
+    }
+    bool askGoOnUnchecked(int sysErrno) override
+    {
+        calls << QStringLiteral("go on unchecked? ") + QString::number(sysErrno);
+        return false;
+    }
+    void tellFirstPiece(const QString& pieceName) override { calls << QStringLiteral("first ") + pieceName; }
+    bool askNextDisk(const QString& pieceName) override
+    {
+        calls << QStringLiteral("next ") + pieceName;
+        if (atNextDisk)
+            atNextDisk(pieceName);
+        return true;
+    }
+    bool askRightDisk(joinback::DiskCheck) override
+    {
+        calls << QStringLiteral("wrong disk");
+        return false;
+    }
+};
+
+TEST_F(RestoreRunTest, EveryQuestionOfTheRunGoesThroughItsQuestionsAndNoneIsADialog)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    ASSERT_EQ(set.count(), 3);
+    insertDisk1(set, set.infoWithChecksum());
+    drives.build({"C:\\out\\"});
+    RecordingRestoreQuestions typed;
+    typed.target = QStringLiteral("C:\\out\\BIG.DAT");
+    typed.atNextDisk = [&](const QString& piece) { insertDisk(set, piece.mid(4).toInt()); };
+
+    // The target drive's free space cannot be read, and the user stops there.
+    freeBytes.reset();
+    EXPECT_EQ(joinback::RestoreRun(setup, typed).WinMain(), joinback::Cancelled);
+    EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("target? BIG.DAT in A:\\"), QStringLiteral("go on unchecked? 5"),
+                                        QStringLiteral("told")}));
+    EXPECT_EQ(typed.notices, std::vector<joinback::RestoreNotice>{joinback::RestoreNotice::Stopped});
+
+    typed.calls.clear();
+    typed.notices.clear();
+    freeBytes = uint64_t(1) << 40;
+    EXPECT_EQ(joinback::RestoreRun(setup, typed).WinMain(), joinback::Restored);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\out\\BIG.DAT")), set.data);
+    EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("target? BIG.DAT in A:\\"), QStringLiteral("first BIG.1"),
+                                        QStringLiteral("next BIG.2"), QStringLiteral("next BIG.3"), QStringLiteral("told")}));
+    EXPECT_EQ(typed.notices, std::vector<joinback::RestoreNotice>{joinback::RestoreNotice::Restored});
+    EXPECT_TRUE(dialogs.log().empty());
 }
 
 }  // namespace

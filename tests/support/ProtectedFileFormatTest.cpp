@@ -1,4 +1,5 @@
 #include "ProtectedFileFormat.h"
+#include "Unsubstituted.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +46,6 @@ TEST(ProtectedFileFormat, BodySubstitutionIsItsOwnInverseOverAllBytes)
     }
     EXPECT_EQ(image.size(), 256u);
     EXPECT_LT(fixed, 32);
-}
-
-std::string unsubstituted(const std::string& body)
-{
-    std::string plain;
-    for (char c : body)
-        plain.push_back(static_cast<char>(bodyByteSubstitution(static_cast<uint8_t>(c))));
-    return plain;
 }
 
 TEST(ProtectedFileFormat, BodyOrderTable)

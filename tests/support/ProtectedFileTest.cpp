@@ -4,14 +4,15 @@
 #include "ProtectedFileFormat.h"
 #include "ProtectedFileReader.h"
 #include "ProtectedFileWriter.h"
+#include "Unsubstituted.h"
 
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/PatternBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,26 +27,9 @@ FshelpLibrary& lib()
     return FshelpLibrary::instance();
 }
 
-std::string randomBytes(size_t n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string s(n, '\0');
-    for (char& c : s)
-        c = static_cast<char>(random());
-    return s;
-}
-
 std::string sizeText(size_t n)
 {
     return " " + std::to_string(n);
-}
-
-std::string unsubstituted(const std::string& body)
-{
-    std::string plain;
-    for (char c : body)
-        plain.push_back(static_cast<char>(bodyByteSubstitution(static_cast<uint8_t>(c))));
-    return plain;
 }
 
 class Protected : public ::testing::Test {
@@ -92,7 +76,7 @@ TEST_F(Protected, BodyOrderTable)
 TEST_F(Protected, RoundTripsAroundTheOldBufferSizes)
 {
     for (size_t n : {248, 249, 250, 251, 10000}) {
-        const std::string plain = randomBytes(n, static_cast<unsigned>(n));
+        const std::string plain = testkit::patternBytes(n, static_cast<unsigned>(n));
         ASSERT_EQ(protect(plain), 0) << n;
         EXPECT_EQ(drives.read("C:\\p\\doc.TPF")->size(), 51 + n);
         ASSERT_TRUE(drives.exists("C:\\p\\doc.txt"));
@@ -104,7 +88,7 @@ TEST_F(Protected, RoundTripsAroundTheOldBufferSizes)
 
 TEST_F(Protected, LargeFileCrossesManyBlocks)
 {
-    const std::string plain = randomBytes(5 * 1024 * 1024 + 12345, 7);
+    const std::string plain = testkit::patternBytes(5 * 1024 * 1024 + 12345, 7);
     ASSERT_EQ(protect(plain, "C:\\p\\big.bin", "C:\\p\\big.TPF", "bin"), 0);
     const auto file = drives.read("C:\\p\\big.TPF");
     ASSERT_TRUE(file);
@@ -120,7 +104,7 @@ TEST_F(Protected, TinyBlocksAgreeWithTheReferenceBody)
 {
     for (int64_t block : {1, 2, 3, 7, 16, 17, 40}) {
         for (size_t n = 0; n <= 140; ++n) {
-            const std::string plain = randomBytes(n, static_cast<unsigned>(n * 31 + block));
+            const std::string plain = testkit::patternBytes(n, static_cast<unsigned>(n * 31 + block));
             drives.write("C:\\t\\f.dat", plain);
             fshelp::ProtectedFileWriter writer;
             writer.setBlockBytes(block);
@@ -186,7 +170,7 @@ TEST_F(Protected, RestoredNamesTable)
     };
     for (const auto& c : cases) {
         testkit::DriveFixture fresh("C");
-        const std::string plain = randomBytes(300, 3);
+        const std::string plain = testkit::patternBytes(300, 3);
         fresh.write(c.plainPath, plain);
         ASSERT_EQ(lib().AngoGo(c.plainPath.toUtf8().constData(), c.protectedPath.toUtf8().constData(), c.ext,
                                " 32", " 300", "pw"),
@@ -256,7 +240,7 @@ TEST_F(Protected, ShortFilesAreFoundOutBeforeAnythingIsCreated)
 // holds more than the size plus one byte, so nothing is restored from it.
 TEST_F(Protected, ABodyOtherThanTheSizeFieldSaysIsRefusedBeforeAnythingIsWritten)
 {
-    const std::string plain = randomBytes(1000, 3);
+    const std::string plain = testkit::patternBytes(1000, 3);
     ASSERT_EQ(protect(plain), 0);
     const std::string body = drives.read("C:\\p\\doc.TPF")->substr(kHeaderBytes);
     const struct {
@@ -275,7 +259,7 @@ TEST_F(Protected, ABodyOtherThanTheSizeFieldSaysIsRefusedBeforeAnythingIsWritten
 
 TEST_F(Protected, TargetIsNeverTheSource)
 {
-    const std::string plain = randomBytes(1000, 1);
+    const std::string plain = testkit::patternBytes(1000, 1);
     drives.write("C:\\p\\data.tpf", plain);
     // The same file, however it is spelt.
     for (const char* target : {"C:\\p\\data.tpf", "c:\\p\\.\\data.tpf", "C:\\p\\sub\\..\\data.tpf"}) {
@@ -307,7 +291,7 @@ TEST_F(Protected, WriterRefusalsCreateNothing)
 // never make a protected file that restores to other bytes.
 TEST_F(Protected, StoredSizeIsTheFilesOwnWhateverTheCallerCounted)
 {
-    const std::string plain = randomBytes(1000, 5);
+    const std::string plain = testkit::patternBytes(1000, 5);
     for (const char* counted : {" 3", " 999", " 1000000", "", "abc", " 1234567890", " 99999999999"}) {
         testkit::DriveFixture fresh("C");
         fresh.write("C:\\p\\doc.txt", plain);

@@ -6,6 +6,7 @@
 #include "platform/core/ContentChecksum.h"
 #include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/PatternBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,7 @@ FshelpLibrary& lib()
     return FshelpLibrary::instance();
 }
 
-std::string pattern(size_t bytes)
-{
-    std::string s(bytes, '\0');
-    uint32_t x = 12345;
-    for (char& c : s) {
-        x = x * 1103515245 + 12345;
-        c = static_cast<char>(x >> 16);
-    }
-    return s;
-}
+std::string pattern(size_t bytes) { return testkit::patternBytes(bytes, 12345); }
 
 // Records every prompt and answers from a script (OK once the script runs out).
 class ScriptedPrompt {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testkit {
@@ -34,21 +35,13 @@ DriveFixture::DriveFixture(const QString& letters)
         {"XDG_CONFIG_HOME", home_ + "/.config"},
         {"XDG_DATA_HOME", home_ + "/.local/share"},
     };
-    for (const auto& [name, value] : environment) {
-        const char* old = std::getenv(name);
-        savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        ::setenv(name, value.c_str(), 1);
-    }
+    for (const auto& [name, value] : environment)
+        environment_.set(name, value);
 }
 
 DriveFixture::~DriveFixture()
 {
-    for (const auto& [name, old] : savedEnvironment_) {
-        if (old)
-            ::setenv(name.c_str(), old->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
+    environment_.restore();
     core::faults().clear();
     core::currentFolder().reset();
     core::setDriveMap(previous_);
@@ -194,6 +187,21 @@ std::string DriveFixture::swapForLink(const QString& folder, const QString& targ
     if (ec)
         ADD_FAILURE() << "cannot swap " << from << " for a link: " << ec.message();
     return parked.string();
+}
+
+std::string DriveFixture::linkToAnotherFileSystem(const QString& programPath)
+{
+    char folder[] = "/dev/shm/tavo-other-XXXXXX";
+    struct stat here, there;
+    if (::stat("/dev/shm", &there) != 0 || ::stat(root(programPath.at(0)).c_str(), &here) != 0
+        || here.st_dev == there.st_dev || !::mkdtemp(folder))
+        return {};
+    made_.push_back(folder);
+    if (::symlink(folder, native(programPath).c_str()) != 0) {
+        ADD_FAILURE() << "cannot link " << programPath.toStdString() << " to " << folder;
+        return {};
+    }
+    return folder;
 }
 
 bool DriveFixture::isLink(const QString& programPath) const

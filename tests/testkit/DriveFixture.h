@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/DriveMap.h"
+#include "tests/testkit/ScopedEnvironment.h"
 
 namespace testkit {
 
@@ -66,6 +67,11 @@ public:
     // what it holds, into a fresh folder outside every drive, whose Linux
     // path is returned.
     std::string swapForLink(const QString& folder, const QString& target);
+    // Makes the entry a link to a fresh folder on another file system than
+    // its drive's (a mount under the same letter, as it were), removed with
+    // the fixture; returns that folder's Linux path, empty when this machine
+    // has no other file system at hand (the test then skips).
+    std::string linkToAnotherFileSystem(const QString& programPath);
     // Whether the entry is a link (not followed).
     bool isLink(const QString& programPath) const;
     // The home folder HOME names while the fixture lives (outside every drive).
@@ -77,8 +83,8 @@ private:
     std::vector<std::string> made_;
     std::vector<std::string> mounted_;
     std::string home_;
-    // The environment variables replaced, with their old values (nullopt: unset).
-    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+    // HOME and the XDG folders, pointed into home_.
+    ScopedEnvironment environment_;
 };
 
 }  // namespace testkit

@@ -3,7 +3,7 @@
 // (tools, the trash and backup windows): the file list, both trees, the
 // drive list's entries, and a record of what the window under test asked
 // of it.
-#include "app/state/MainWindowPort.h"
+#include "app/shared/windows/MainWindowPort.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"

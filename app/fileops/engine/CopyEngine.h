@@ -58,7 +58,7 @@ struct FileResult {
     bool moved() const { return outcome == ItemOutcome::Moved; }
 };
 
-// One file: SourcePath to TargetPath (full paths). moving: the Part's
+// One file: SourcePath to TargetPath (full paths). moving: the drag's
 // MoveMode (a rename within a drive, else copy, check, delete). A failure
 // asks whether to stop; OK leaves OverwriteAnswer at AnswerCancelAll.
 FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const QString& TargetPath, bool moving);

@@ -24,7 +24,7 @@
 namespace fileops {
 
 struct DeleteResult {
-    bool deleted = false;     // the Part's 1: the folder and everything below it are gone
+    bool deleted = false;     // the folder and everything below it are gone
     bool declined = false;    // the question was answered Cancel
     bool cancelled = false;
     // Set when the deletion stopped on a failure: the folder it was working

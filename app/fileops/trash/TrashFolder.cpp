@@ -1,7 +1,7 @@
 #include "app/fileops/trash/TrashFolder.h"
 
 #include "platform/core/FileService.h"
-#include "platform/core/HeldFolder.h"
+#include "platform/core/FolderWalk.h"
 #include "platform/core/ProgramPath.h"
 
 #include <QStringList>
@@ -53,16 +53,33 @@ Refusal refusalOf(const core::Error& error)
     }
 }
 
+namespace {
+
+// The drive's trash folder as it stands, held for the renames into it. A
+// name held by anything but a real folder fails with Exists: sysErrno ELOOP
+// for a link (also one to a folder), ENOTDIR for the rest.
+std::shared_ptr<const core::Folder> holdFolder(const QString& folder, core::Error& err)
+{
+    auto held = core::Folder::openForRenames(folder, &err);
+    if (held || !core::isNotAFolder(err))
+        return held;
+    core::Error looked;
+    const bool link = core::isLink(folder, &looked);
+    err = looked ? looked : core::Error{core::FsError::Exists, folder, link ? ELOOP : ENOTDIR};
+    return nullptr;
+}
+
+}  // namespace
+
 FolderKind folderKind(QChar driveLetter)
 {
     core::Error err;
-    const std::optional<core::FindData> info = core::fileInfo(folderOf(driveLetter), &err);
-    if (!info)
-        return err.code == core::FsError::NotFound || err.code == core::FsError::NotReady
-                       || err.code == core::FsError::BadPath
-                   ? FolderKind::Missing
-                   : FolderKind::NoTrash;
-    return !info->isLink && (info->attributes & core::AttrDirectory) ? FolderKind::Real : FolderKind::NoTrash;
+    if (holdFolder(folderOf(driveLetter), err))
+        return FolderKind::Real;
+    return err.code == core::FsError::NotFound || err.code == core::FsError::NotReady
+                   || err.code == core::FsError::BadPath
+               ? FolderKind::Missing
+               : FolderKind::NoTrash;
 }
 
 namespace {
@@ -76,14 +93,14 @@ Refusal failedWith(const core::Error& error)
 
 // Makes the drive's trash folder when it is missing and opens it as it is
 // then: a name held by anything but a real folder is no trash folder.
-core::HeldFolder openFolder(QChar driveLetter, MoveResult& result)
+std::shared_ptr<const core::Folder> openFolder(QChar driveLetter, MoveResult& result)
 {
     const QString folder = folderOf(driveLetter);
     core::Error err;
-    core::HeldFolder held;
+    std::shared_ptr<const core::Folder> held;
     if (core::createFolder(folder, &err) || err.code == core::FsError::Exists)
-        held = core::HeldFolder::open(folder, &err);
-    if (!held.isOpen()) {
+        held = holdFolder(folder, err);
+    if (!held) {
         result.refusal = Refusal::FolderNotMade;
         result.error = err;
     }
@@ -115,18 +132,18 @@ MoveResult moveIn(const QString& itemPath)
         result.error = core::Error{core::FsError::BadPath, itemPath};
         return result;
     }
-    const core::HeldFolder trash = openFolder(folder.at(0), result);
-    if (!trash.isOpen())
+    const auto trash = openFolder(folder.at(0), result);
+    if (!trash)
         return result;
 
     const QString target = folder + u'\\' + name;
     for (int k = FirstClashNumber;; ++k) {
         core::Error err;
-        if (trash.renameIn(*normal, name, &err)) {
+        if (trash->renameIn(*normal, name, &err)) {
             result.trashPath = target;
             return result;
         }
-        if (err.code != core::FsError::Exists || !trash.holds(name)) {
+        if (err.code != core::FsError::Exists || !trash->holds(name)) {
             // Not a clash of names: the item stays, and why is told.
             result.refusal = failedWith(err);
             result.error = err;
@@ -141,7 +158,7 @@ MoveResult moveIn(const QString& itemPath)
         // the next number is tried after the next failed move.
         const QString clash = clashName(name, k);
         core::Error renameErr;
-        if (trash.renameWithin(name, clash, &renameErr)) {
+        if (trash->renameWithin(name, clash, &renameErr)) {
             result.renamedEntry = folder + u'\\' + clash;
         } else if (renameErr.code != core::FsError::Exists && renameErr.code != core::FsError::NotFound) {
             result.refusal = renameErr.sysErrno == ENAMETOOLONG ? Refusal::NameTooLong : failedWith(renameErr);

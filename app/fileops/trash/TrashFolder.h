@@ -28,10 +28,10 @@ bool isInside(const QString& programPath);
 // have always drawn it (a "TRASHQVL2" too).
 bool showsTrashImage(const QString& name);
 
-// What stands under a drive's trash folder name, looked at without
-// following a link. Only a real folder is a trash folder: a link (also one
-// to a folder), a file or a special file is none, and nothing is moved in,
-// listed or removed through it.
+// What stands under a drive's trash folder name, told by the open the
+// moves in make (the name not followed). Only a real folder is a trash
+// folder: a link (also one to a folder), a file or a special file is none,
+// and nothing is moved in, listed or removed through it.
 enum class FolderKind { Missing, Real, NoTrash };
 FolderKind folderKind(QChar driveLetter);
 

@@ -6,8 +6,8 @@
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/fileops/windows/OperationAsker.h"
-#include "app/main/art/Artwork.h"
-#include "app/main/logic/FileTypeIcon.h"
+#include "app/shared/logic/FileTypeIcon.h"
+#include "app/shared/windows/Artwork.h"
 #include "app/state/OperationGuard.h"
 
 #include "platform/core/DateTimeText.h"

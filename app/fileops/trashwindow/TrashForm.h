@@ -5,9 +5,9 @@
 // every drive's. It reaches the main window only through MainWindowPort.
 #include "app/fileops/trashwindow/TrashRows.h"
 
+#include "app/shared/windows/MainWindowPort.h"
+#include "app/shared/windows/RowDragOut.h"
 #include "app/state/AppState.h"
-#include "app/state/MainWindowPort.h"
-#include "app/state/RowDragOut.h"
 
 #include "platform/ui/ColumnHeader.h"
 #include "platform/ui/ComboBox.h"

@@ -1,7 +1,7 @@
 #include "app/fileops/trashwindow/TrashNodes.h"
 
 #include "app/fileops/trash/TrashFolder.h"
-#include "app/main/logic/TwinTrees.h"
+#include "app/shared/logic/TwinTrees.h"
 
 namespace trash {
 

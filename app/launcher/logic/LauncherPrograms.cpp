@@ -1,5 +1,6 @@
 #include "LauncherPrograms.h"
 
+#include "platform/core/CurrentFolder.h"
 #include "platform/core/DataFileWriter.h"
 #include "platform/core/DesktopEntry.h"
 #include "platform/core/DesktopStarter.h"
@@ -51,6 +52,12 @@ std::optional<Launch> launchFor(const LauncherEntry& e, const QStringList& docum
         return std::nullopt;
     const QString program = args->takeFirst();
     return Launch{program, *args};
+}
+
+bool makeCurrent(const QString& folder)
+{
+    core::CurrentFolder& current = core::currentFolder();
+    return !folder.isEmpty() && current.changeDrive(folder.at(0)) && current.changeFolder(folder);
 }
 
 }  // namespace launcherprograms

@@ -34,4 +34,8 @@ struct Launch {
 // nullopt when a document or the desktop entry cannot be read.
 std::optional<Launch> launchFor(const LauncherEntry& e, const QStringList& documents);
 
+// ChDrive and ChDir to a folder (an entry's before it starts, the program's
+// own after); false when either fails.
+bool makeCurrent(const QString& folder);
+
 }  // namespace launcherprograms

@@ -32,13 +32,6 @@ QString withoutTrailingBackslash(QString folder)
     return folder;
 }
 
-// ChDrive and ChDir to a folder; false when either fails.
-bool makeCurrent(const QString& folder)
-{
-    core::CurrentFolder& current = core::currentFolder();
-    return !folder.isEmpty() && current.changeDrive(folder.at(0)) && current.changeFolder(folder);
-}
-
 }  // namespace
 
 void RancherForm::wireGrid()
@@ -435,7 +428,7 @@ void RancherForm::openDocuments(int index, const DragRecord& record)
             || core::programStarter().start(launch->program, launch->args, e.folder, core::WindowNormalFocus) <= 32)
             failed();
     }
-    if (!makeCurrent(core::programFolder()))
+    if (!launcherprograms::makeCurrent(core::programFolder()))
         failed();
 }
 

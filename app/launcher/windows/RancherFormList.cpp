@@ -5,7 +5,6 @@
 
 #include "app/launcher/logic/LauncherPrograms.h"
 
-#include "platform/core/CurrentFolder.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ProgramStarter.h"
 #include "platform/ui/DialogService.h"
@@ -17,13 +16,6 @@ const QString MissingText = QStringLiteral("このファイルは存在しませ
 const QString CannotRunText = QStringLiteral("アプリケーションを実行できません\rファイル管理プログラムから実行してみて下さい");
 const QString NotAProgramText = QStringLiteral("実行可能ファイル(EXE,COM,BAT,PIF)\r以外のファイル登録は出来ません！！");
 const QString NotAFileText = QStringLiteral("フォルダの登録場所ではありません");
-
-// ChDrive and ChDir to a folder; false when either fails.
-bool makeCurrent(const QString& folder)
-{
-    core::CurrentFolder& current = core::currentFolder();
-    return !folder.isEmpty() && current.changeDrive(folder.at(0)) && current.changeFolder(folder);
-}
 
 }  // namespace
 
@@ -113,7 +105,7 @@ void RancherForm::RancherListView1_DblClick()
 
 bool RancherForm::startEntry(const LauncherEntry& e)
 {
-    if (!makeCurrent(e.folder)) {
+    if (!launcherprograms::makeCurrent(e.folder)) {
         ui::MsgBox(MissingText, ui::vbCritical);
         return false;
     }
@@ -121,7 +113,7 @@ bool RancherForm::startEntry(const LauncherEntry& e)
     const auto launch = launcherprograms::launchFor(e, {});
     const bool started =
         launch && core::programStarter().start(launch->program, launch->args, e.folder, core::WindowNormalFocus) > 32;
-    if (!started || !makeCurrent(core::programFolder())) {
+    if (!started || !launcherprograms::makeCurrent(core::programFolder())) {
         ui::MsgBox(CannotRunText, ui::vbCritical);
         return false;
     }

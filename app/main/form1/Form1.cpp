@@ -1,8 +1,8 @@
 #include "app/main/form1/Form1.h"
 
-#include "app/main/art/Artwork.h"
 #include "app/main/logic/DriveList.h"
 #include "app/main/logic/ToolBarButtons.h"
+#include "app/shared/windows/Artwork.h"
 
 #include "app/main/windows/Form3.h"
 

@@ -60,7 +60,7 @@
 // the overwrite question and the launcher), so that every other window
 // reaches them through it.
 #include "app/state/AppState.h"
-#include "app/state/MainWindowPort.h"
+#include "app/shared/windows/MainWindowPort.h"
 #include "app/state/OperationGuard.h"
 #include "app/main/logic/ClockText.h"
 #include "app/main/logic/DropItems.h"

@@ -13,9 +13,9 @@
 #include "app/fileops/windows/OperationAsker.h"
 #include "app/fshelpbind/FshelpUnavailable.h"
 #include "app/main/logic/FolderNodeReader.h"
-#include "app/main/logic/NodeFolderPath.h"
 #include "app/main/logic/SubFolderNames.h"
-#include "app/main/logic/TwinTrees.h"
+#include "app/shared/logic/NodeFolderPath.h"
+#include "app/shared/logic/TwinTrees.h"
 #include "app/state/Logging.h"
 
 #include "platform/core/FileService.h"

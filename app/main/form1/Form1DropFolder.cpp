@@ -5,12 +5,12 @@
 #include "app/main/form1/Form1.h"
 #include "app/state/Logging.h"
 
+#include "app/fshelpbind/FshelpUnavailable.h"
 #include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/FolderNodeReader.h"
-#include "app/main/logic/NodeFolderPath.h"
 #include "app/main/logic/SubFolderNames.h"
-#include "app/main/logic/TwinTrees.h"
-#include "app/fshelpbind/FshelpUnavailable.h"
+#include "app/shared/logic/NodeFolderPath.h"
+#include "app/shared/logic/TwinTrees.h"
 
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/windows/CpMvMsgForm.h"

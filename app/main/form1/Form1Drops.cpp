@@ -8,7 +8,7 @@
 #include "app/main/logic/DriveNode.h"
 #include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/SubFolderNames.h"
-#include "app/main/logic/TwinTrees.h"
+#include "app/shared/logic/TwinTrees.h"
 
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/trash/TrashFolder.h"

@@ -4,9 +4,9 @@
 #include "app/state/Logging.h"
 
 #include "app/main/logic/FileRowReading.h"
-#include "app/main/logic/FileTypeIcon.h"
-#include "app/main/logic/NodeFolderPath.h"
-#include "app/main/logic/SizeTexts.h"
+#include "app/shared/logic/FileTypeIcon.h"
+#include "app/shared/logic/NodeFolderPath.h"
+#include "app/shared/logic/SizeTexts.h"
 
 #include "platform/core/DriveMap.h"
 #include "platform/core/FileService.h"

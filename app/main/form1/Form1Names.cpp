@@ -6,8 +6,8 @@
 #include "app/main/form1/Form1.h"
 
 #include "app/fileops/names/NameRules.h"
-#include "app/main/logic/NodeFolderPath.h"
-#include "app/main/logic/TwinTrees.h"
+#include "app/shared/logic/NodeFolderPath.h"
+#include "app/shared/logic/TwinTrees.h"
 
 #include "platform/ui/DialogService.h"
 

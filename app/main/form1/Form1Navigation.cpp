@@ -6,8 +6,8 @@
 
 #include "app/main/logic/SettingsFile.h"
 
-#include "app/main/logic/NodeFolderPath.h"
 #include "app/main/logic/PathWalk.h"
+#include "app/shared/logic/NodeFolderPath.h"
 
 #include "platform/ui/DialogService.h"
 

@@ -8,9 +8,9 @@
 #include "app/state/Logging.h"
 
 #include "app/main/logic/DocumentOpener.h"
-#include "app/state/DragThreshold.h"
-#include "app/main/logic/NodeFolderPath.h"
 #include "app/main/logic/OpenDispatch.h"
+#include "app/shared/logic/NodeFolderPath.h"
+#include "app/state/DragThreshold.h"
 
 #include "app/launcher/windows/RancherForm.h"
 

@@ -2,7 +2,7 @@
 // CheckDropCapacity and the totals command of both pop-up menus.
 #include "app/main/form1/Form1.h"
 
-#include "app/main/logic/NodeFolderPath.h"
+#include "app/shared/logic/NodeFolderPath.h"
 
 #include "app/fileops/engine/CapacityCheck.h"
 #include "app/fileops/windows/CpMvMsgForm.h"

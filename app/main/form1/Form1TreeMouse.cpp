@@ -5,8 +5,8 @@
 #include "app/main/form1/Form1.h"
 #include "app/state/Logging.h"
 
+#include "app/shared/logic/NodeFolderPath.h"
 #include "app/state/DragThreshold.h"
-#include "app/main/logic/NodeFolderPath.h"
 
 #include "platform/core/DriveMap.h"
 #include "platform/ui/DialogService.h"

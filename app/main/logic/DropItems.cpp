@@ -1,9 +1,9 @@
 #include "app/main/logic/DropItems.h"
 
+#include "app/fileops/trash/TrashFolder.h"
 #include "app/main/logic/DriveNode.h"
 #include "app/main/logic/FolderDrop.h"
-#include "app/main/logic/NodeFolderPath.h"
-#include "app/fileops/trash/TrashFolder.h"
+#include "app/shared/logic/NodeFolderPath.h"
 
 namespace {
 

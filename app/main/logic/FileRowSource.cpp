@@ -1,6 +1,6 @@
 #include "app/main/logic/FileRowSource.h"
 
-#include "app/main/logic/FileTypeIcon.h"
+#include "app/shared/logic/FileTypeIcon.h"
 
 #include "platform/core/FileService.h"
 #include "support/EntryFilter.h"

@@ -1,7 +1,7 @@
 #include "app/main/logic/FolderDrop.h"
 
 #include "app/main/logic/DriveNode.h"
-#include "app/main/logic/TwinTrees.h"
+#include "app/shared/logic/TwinTrees.h"
 
 QStringList folderComponents(const QString& path)
 {

@@ -2,8 +2,8 @@
 
 #include "app/fileops/trash/TrashFolder.h"
 
-#include "app/main/logic/NodeFolderPath.h"
 #include "app/main/logic/SubFolderNames.h"
+#include "app/shared/logic/NodeFolderPath.h"
 
 QString FolderNodeReader::folderPrefixOf(int index) const
 {

@@ -7,7 +7,7 @@
 // Every enumeration is finished or closed before the next one starts, and
 // nothing here yields, so no other handler can start one in between.
 // Throws FshelpUnavailable when the support library cannot be bound.
-#include "app/main/logic/TwinTrees.h"
+#include "app/shared/logic/TwinTrees.h"
 
 #include <QString>
 

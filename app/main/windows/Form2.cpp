@@ -1,6 +1,6 @@
 #include "app/main/windows/Form2.h"
 
-#include "app/main/art/Artwork.h"
+#include "app/shared/windows/Artwork.h"
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"

@@ -1,9 +1,10 @@
 #include "app/tools/backup/BackUpForm.h"
 
 #include "app/fileops/windows/OperationAsker.h"
-#include "app/main/art/Artwork.h"
+#include "app/shared/logic/NodeFolderPath.h"
+#include "app/shared/windows/Artwork.h"
 #include "app/state/OperationGuard.h"
-#include "app/main/logic/NodeFolderPath.h"
+#include "app/tools/backup/MessageBoxBackUpQuestions.h"
 #include "app/tools/common/NameKind.h"
 
 #include "platform/core/DataFileReader.h"
@@ -283,8 +284,9 @@ void BackUpForm::run(BackUpDirection direction)
     const MinimizedWhile aside(*this);
     const OperationGuard running(state);
     OperationAsker asker(question);
+    MessageBoxBackUpQuestions backUpQuestions;
     Form4Progress sink(progress);
-    const BackUpRunResult result = runBackUp(asker, sink, direction, rows, Text1.Text());
+    const BackUpRunResult result = runBackUp(asker, backUpQuestions, sink, direction, rows, Text1.Text());
     if (result.kind != BackUpRunResult::Refused)
         BackUpConfirm = result.confirm;
     BackUpStop = result.kind == BackUpRunResult::Stopped;

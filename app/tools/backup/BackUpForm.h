@@ -5,8 +5,8 @@
 #include "app/tools/backup/BackUpConditionFile.h"
 #include "app/tools/backup/BackUpRun.h"
 
+#include "app/shared/windows/MainWindowPort.h"
 #include "app/state/AppState.h"
-#include "app/state/MainWindowPort.h"
 
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"

@@ -4,7 +4,6 @@
 
 #include "platform/core/FileService.h"
 #include "platform/core/FolderWalk.h"
-#include "platform/ui/DialogService.h"
 
 #include <utility>
 
@@ -58,23 +57,6 @@ bool overlaps(const QString& a, const QString& b) { return core::isSameOrInside(
 
 }  // namespace
 
-namespace backuptext {
-
-QString fileNotCopyable(const QString& source) { return lines({source, QStringLiteral("  このファイルはコピーできません。")}); }
-
-QString fileFailed(const QString& source, const QString& target)
-{
-    return lines({source + QStringLiteral(" -> ") + target, QStringLiteral("バックアップに失敗しました作業を中断しますか？")});
-}
-
-QString folderFileFailed(const QString& source, const QString& target)
-{
-    return lines({source + QStringLiteral(" -> ") + target, QStringLiteral("コピーに失敗しました．"),
-                  QStringLiteral("このまま作業を続けますか？")});
-}
-
-}  // namespace backuptext
-
 QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination)
 {
     for (const BackUpSourceRow& row : rows)
@@ -104,14 +86,14 @@ QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& r
     return {};
 }
 
-BackUpRun::BackUpRun(fileops::OperationContext& ctx, bool confirm)
-    : ctx(ctx), BackUpConfirm(confirm), lastYield(Clock::now())
+BackUpRun::BackUpRun(fileops::OperationContext& ctx, BackUpQuestions& questions, bool confirm)
+    : ctx(ctx), questions(questions), BackUpConfirm(confirm), lastYield(Clock::now())
 {
 }
 
 void BackUpRun::interrupt()
 {
-    ui::MsgBox(backuptext::Interrupted, ui::vbOKOnly);
+    questions.tellInterrupted();
     ctx.CancelRequested = false;
     BackUpStop = true;
 }
@@ -210,8 +192,8 @@ void BackUpRun::BackUpFileCopy(const QString& Source, const QString& Target)
     // The copy step has put an old target's attributes back; without a
     // target there was nothing to put back.
     if (!core::exists(Target))
-        ui::MsgBox(backuptext::fileNotCopyable(Source), ui::vbOKOnly);
-    if (ui::MsgBox(backuptext::fileFailed(Source, Target), ui::vbOKCancel | ui::vbQuestion) == ui::vbOK)
+        questions.tellFileNotCopyable(Source);
+    if (questions.askStopAfterFileFailure(Source, Target))
         BackUpStop = true;
 }
 
@@ -231,8 +213,7 @@ void BackUpRun::copyInFolder(const core::EntryAt& source, const core::EntryAt& t
         interrupt();
         return;
     }
-    if (ui::MsgBox(backuptext::folderFileFailed(source.path, target.path), ui::vbOKCancel | ui::vbQuestion)
-        == ui::vbCancel)
+    if (!questions.askGoOnAfterFolderFailure(source.path, target.path))
         BackUpStop = true;
 }
 
@@ -287,10 +268,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         for (auto& done : finished) {
             if (done.err.code == core::FsError::Cancelled) {
                 again.push_back(std::move(done.job));
-            } else if (done.err
-                       && ui::MsgBox(backuptext::folderFileFailed(done.job.source.path, done.job.target.path),
-                                     ui::vbOKCancel | ui::vbQuestion)
-                              == ui::vbCancel) {
+            } else if (done.err && !questions.askGoOnAfterFolderFailure(done.job.source.path, done.job.target.path)) {
                 BackUpStop = true;
                 return false;
             }
@@ -343,7 +321,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     const auto goOnAfter = [&](const QString& source, const QString& target) {
         if (!finish())
             return false;
-        if (ui::MsgBox(backuptext::folderFileFailed(source, target), ui::vbOKCancel | ui::vbQuestion) == ui::vbCancel) {
+        if (!questions.askGoOnAfterFolderFailure(source, target)) {
             BackUpStop = true;
             return false;
         }
@@ -412,8 +390,9 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     finish();
 }
 
-BackUpRunResult runBackUp(fileops::OperationQuestions& questions, fileops::ProgressSink& progress,
-                          BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination)
+BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,
+                          fileops::ProgressSink& progress, BackUpDirection direction,
+                          const QList<BackUpSourceRow>& rows, const QString& destination)
 {
     BackUpRunResult result;
     // No "all" answer, skip-all or cancel of an earlier operation holds here.
@@ -421,18 +400,18 @@ BackUpRunResult runBackUp(fileops::OperationQuestions& questions, fileops::Progr
     ctx.OverwriteAnswer = AnswerOverwrite;
     const bool restoring = direction == BackUpDirection::Restore;
     if (restoring && rows.isEmpty()) {
-        ui::MsgBox(backuptext::SelectRowsToRestore, ui::vbCritical);
+        backUpQuestions.tellNothingToRestore();
         return result;
     }
     if (destination.isEmpty() || rows.isEmpty()) {
-        ui::MsgBox(backuptext::NotEnoughSelected, ui::vbOKOnly);
+        backUpQuestions.tellNotEnoughSelected();
         return result;
     }
     if (const QString why = backUpRefusal(direction, rows, destination); !why.isEmpty()) {
-        ui::MsgBox(why, ui::vbExclamation);
+        backUpQuestions.tellRowsRefused(why);
         return result;
     }
-    result.confirm = ui::MsgBox(backuptext::ConfirmQuestion, ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+    result.confirm = backUpQuestions.askConfirmOverwrites();
     if (!result.confirm)
         ctx.OverwriteAnswer = AnswerOverwriteAll;
 
@@ -441,7 +420,7 @@ BackUpRunResult runBackUp(fileops::OperationQuestions& questions, fileops::Progr
     progress.open(caption, false);
     ctx.yield();
     result.kind = BackUpRunResult::Finished;
-    BackUpRun run(ctx, result.confirm);
+    BackUpRun run(ctx, backUpQuestions, result.confirm);
     for (const BackUpSourceRow& row : rows) {
         const QString name = lastName(row.path);
         const Entry e = entryOf(direction, row, destination);

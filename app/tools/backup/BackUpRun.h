@@ -1,7 +1,7 @@
 #pragma once
 // The backup and restore runs beneath the backup window's two buttons: no
 // widgets. The overwrite question goes through the operation context's
-// questions, every other question and message through the dialog service,
+// questions, every other question and message through BackUpQuestions,
 // progress through its progress sink.
 //
 // A backup copies each source row into the destination D: the file P to
@@ -18,6 +18,7 @@
 // the progress window end the whole run; what was copied stays.
 #include "app/fileops/engine/OperationContext.h"
 #include "app/tools/backup/BackUpConditionFile.h"
+#include "app/tools/backup/BackUpQuestions.h"
 
 #include "platform/core/FolderWalk.h"
 
@@ -42,13 +43,14 @@ struct BackUpRunResult {
 // Runs a backup (all rows) or a restore (the selected rows) to or from
 // destination, as one operation of its own: it starts with no "all" answer
 // and no cancel in force. The window that starts it holds the busy guard.
-BackUpRunResult runBackUp(fileops::OperationQuestions& questions, fileops::ProgressSink& progress,
-                          BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination);
+BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,
+                          fileops::ProgressSink& progress, BackUpDirection direction,
+                          const QList<BackUpSourceRow>& rows, const QString& destination);
 
 // The run's copying, once the rows have passed their checks.
 class BackUpRun {
 public:
-    BackUpRun(fileops::OperationContext& ctx, bool confirm);
+    BackUpRun(fileops::OperationContext& ctx, BackUpQuestions& questions, bool confirm);
 
     // Lists the walk's top (named CurrentFolderName) and every folder
     // below it, breadth-first, into the run's SubDirFull and SubDirRel;
@@ -86,6 +88,7 @@ private:
     void interrupt();
 
     fileops::OperationContext& ctx;
+    BackUpQuestions& questions;
     bool BackUpConfirm;
     std::chrono::steady_clock::time_point lastYield;
 };
@@ -94,17 +97,10 @@ private:
 // Paths are named in the message as the user sees them.
 QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination);
 
-// The message texts, lines joined by a carriage return.
+// The refusals' texts, lines joined by a carriage return.
 namespace backuptext {
-inline const QString NotEnoughSelected = QStringLiteral("選択が不十分です。");
-inline const QString SelectRowsToRestore = QStringLiteral("復元するファイルを選択してください！！");
-inline const QString ConfirmQuestion = QStringLiteral("ﾌｧｲﾙ、ﾌｫﾙﾀﾞの上書き確認をしますか？");
-inline const QString Interrupted = QStringLiteral("コピーを中断します");
 inline const QString DestinationInsideSource = QStringLiteral("保存先がコピー元のフォルダの中にあります．");
 inline const QString SourceInsideDestination = QStringLiteral("コピー元が保存先のフォルダの中にあります．");
 inline const QString WholeDrive = QStringLiteral("ドライブ全体は指定できません．");
 inline const QString SameName = QStringLiteral("同じ名前のコピー元があります．");
-QString fileNotCopyable(const QString& source);
-QString fileFailed(const QString& source, const QString& target);
-QString folderFileFailed(const QString& source, const QString& target);
 }  // namespace backuptext

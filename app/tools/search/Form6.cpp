@@ -3,7 +3,7 @@
 #include "app/tools/search/SarchForm.h"
 #include "app/tools/search/SearchResultFile.h"
 
-#include "app/main/art/Artwork.h"
+#include "app/shared/windows/Artwork.h"
 
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramFolder.h"

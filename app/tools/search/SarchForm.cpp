@@ -5,7 +5,7 @@
 #include "app/tools/search/SearchResultFile.h"
 
 #include "app/fileops/windows/Form4.h"
-#include "app/main/art/Artwork.h"
+#include "app/shared/windows/Artwork.h"
 #include "app/state/OperationGuard.h"
 
 #include "platform/core/CurrentFolder.h"

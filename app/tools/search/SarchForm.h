@@ -7,9 +7,9 @@
 #include "app/tools/search/SearchResultRow.h"
 #include "app/tools/search/SearchWalk.h"
 
+#include "app/shared/windows/MainWindowPort.h"
+#include "app/shared/windows/RowDragOut.h"
 #include "app/state/AppState.h"
-#include "app/state/MainWindowPort.h"
-#include "app/state/RowDragOut.h"
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"

@@ -1,5 +1,6 @@
 #include "FileSeparateForm.h"
 
+#include "MessageBoxSplitQuestions.h"
 #include "SplitRules.h"
 #include "SplitToDisks.h"
 
@@ -64,7 +65,8 @@ void FileSeparateForm::SeparateNextStep_Click()
 
 void FileSeparateForm::SplitFileToDisks(const QString& T)
 {
-    split::SplitToDisks splitter(library_, programFolder_.isEmpty() ? core::programFolder() : programFolder_);
+    split::MessageBoxSplitQuestions questions;
+    split::SplitToDisks splitter(library_, questions, programFolder_.isEmpty() ? core::programFolder() : programFolder_);
     const split::SplitJob job{folderPrefix_, SepatateFileNameBox.Caption(), SeparatePieceSize};
     if (splitter.run(job, T) == split::SplitToDisks::End::CloseWindow)
         Unload();

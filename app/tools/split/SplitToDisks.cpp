@@ -8,22 +8,11 @@
 #include "platform/core/RestoreInfoFile.h"
 #include "platform/ui/DialogService.h"
 
-#include <QStringList>
 #include <sys/stat.h>
 
 namespace split {
 
 namespace {
-
-const QChar CR = u'\r';
-
-QString lines(std::initializer_list<const char16_t*> parts)
-{
-    QStringList list;
-    for (const char16_t* p : parts)
-        list << QString::fromUtf16(p);
-    return list.join(CR);
-}
 
 // The restore program is started from the disk: it needs its execute bit
 // whatever the template's mode was.
@@ -37,8 +26,21 @@ bool makeRunnable(const QString& path)
 
 }  // namespace
 
-SplitToDisks::SplitToDisks(FshelpLibrary& library, QString programFolder)
-    : library_(library), programFolder_(std::move(programFolder))
+SplitFailure splitFailureOf(int32_t result)
+{
+    switch (result) {
+    case -1: return SplitFailure::NoBuffer;
+    case -2: return SplitFailure::SourceNotOpened;
+    case -3: return SplitFailure::PieceNotCreated;
+    case -4: return SplitFailure::SourceNotRead;
+    case -5: return SplitFailure::PieceNotWritten;
+    case -6: return SplitFailure::Cancelled;
+    default: return SplitFailure::Fault;
+    }
+}
+
+SplitToDisks::SplitToDisks(FshelpLibrary& library, SplitQuestions& questions, QString programFolder)
+    : library_(library), questions_(questions), programFolder_(std::move(programFolder))
 {
 }
 
@@ -49,7 +51,7 @@ std::optional<std::invoke_result_t<Step>> SplitToDisks::retrying(Step step)
         try {
             return step();
         } catch (const std::exception&) {
-            if (ui::MsgBox(QStringLiteral("ドライブの準備ができていません．"), ui::vbOKCancel) != ui::vbOK)
+            if (!questions_.askRetryDriveNotReady())
                 return std::nullopt;
         }
     }
@@ -62,10 +64,7 @@ bool SplitToDisks::roomOnFirstDisk(const QString& basePath, int32_t pieceSize)
         const uint64_t freeBytes = space ? space->freeBytes : 0;
         if (freeBytes >= static_cast<uint64_t>(pieceSize))
             return true;
-        if (ui::MsgBox(lines({u"指定されたドライブの空き容量が足りません．", u"フロッピーの場合はフォーマットした",
-                              u"新しいフロッピーを入れて下さい."}),
-                       ui::vbOKCancel)
-            != ui::vbOK)
+        if (!questions_.askRetryShortage())
             return false;
     }
 }
@@ -81,7 +80,7 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
     replace.failIfExists = false;
     if (!core::copyFile(core::joinPath(programFolder_, QStringLiteral("joinback.OBJ")), program, replace)
         || !makeRunnable(program)) {
-        ui::MsgBox(lines({u"自動解凍プログラムを作成できませんでした．", u"＊＊＊＊＊　作業を中断します．＊＊＊＊＊"}));
+        questions_.tellProgramNotMade();
         return End::CloseWindow;
     }
 
@@ -99,7 +98,7 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
     library_.setDiskPrompt([&](const QString& text, const QString& caption) {
         if (!firstPiece_)
             noteFirstPiece();
-        return ui::dialogs().msgBox(text, ui::vbOKCancel, caption);
+        return questions_.askNextDisk(text, caption) ? 1 : 2;
     });
     const QByteArray sourceBytes = source.toUtf8();
     const QByteArray prefixBytes = (basePath + u'.').toUtf8();
@@ -129,21 +128,10 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
 bool SplitToDisks::reportResult(int32_t result, const QString&)
 {
     if (result >= 1) {
-        ui::MsgBox(QStringLiteral("No:1（一番最初）のディスクを入れて下さい！"));
+        questions_.tellFirstDiskBack();
         return true;
     }
-    switch (result) {
-    case -1:
-        ui::MsgBox(lines({u"コピーするためのバッファー領域がメモリー上に確保できません",
-                          u"幾つかのソフトを終了してメモリーを確保して下さい"}));
-        break;
-    case -2: ui::MsgBox(QStringLiteral("読み込みファイルのオープンに失敗しました"), ui::vbCritical); break;
-    case -3: ui::MsgBox(QStringLiteral("書き込みファイルのオープンに失敗しました"), ui::vbCritical); break;
-    case -4: ui::MsgBox(QStringLiteral("読み込みファイルの読み込みに失敗しました"), ui::vbCritical); break;
-    case -5: ui::MsgBox(QStringLiteral("分割ファイルの書き込みに失敗しました"), ui::vbCritical); break;
-    case -6: ui::MsgBox(QStringLiteral("分割処理がキャンセルされました．"), ui::vbCritical); break;
-    default: ui::MsgBox(QStringLiteral("プログラムのバグによる致命的なエラーが発生しました"), ui::vbCritical); break;
-    }
+    questions_.tellSplitFailed(splitFailureOf(result));
     return false;
 }
 
@@ -180,17 +168,12 @@ SplitToDisks::End SplitToDisks::writeRestoreInfo(const SplitJob& job, const QStr
             if (failed == core::restoreinfo::WriteStep::WriteAndRename)
                 break;
         }
-        const int answer = ui::MsgBox(lines({u"これはNo:1ディスクではありません", u"No:1のディスクを入れて下さい！！"}),
-                                      ui::vbOKCancel | ui::vbCritical);
-        if (answer == ui::vbOK)
+        if (questions_.askForDiskOne())
             continue;
-        if (ui::MsgBox(lines({u"復元に必要な情報ファイルが作成できませんでした．",
-                              u"このまま終わると自動復元できなくなります．", u"本当に終了してもよろしいのですね？"}),
-                       ui::vbYesNo | ui::vbQuestion)
-            == ui::vbYes)
+        if (questions_.askEndWithoutInfoFile())
             break;
     }
-    ui::MsgBox(basePath + QStringLiteral("復元.iniファイルが作成できませんでした．"), ui::vbCritical);
+    questions_.tellInfoFileNotMade(basePath);
     return End::KeepWindow;
 }
 

@@ -2,7 +2,9 @@
 // What the split window does once a place is chosen: checks the first
 // disk's room, puts the restore program on it, has the support library
 // write the pieces disk after disk, reports the result and writes the
-// restore information file onto disk 1. Asks through the dialog service.
+// restore information file onto disk 1. Asks through SplitQuestions.
+#include "app/tools/split/SplitQuestions.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -18,12 +20,15 @@ struct SplitJob {
     int32_t pieceSize = 0;
 };
 
+// What a result of the support library's split (below 1) says.
+SplitFailure splitFailureOf(int32_t result);
+
 class SplitToDisks {
 public:
     enum class End { CloseWindow, KeepWindow };
 
     // programFolder holds the restore program's template "joinback.OBJ".
-    SplitToDisks(FshelpLibrary& library, QString programFolder);
+    SplitToDisks(FshelpLibrary& library, SplitQuestions& questions, QString programFolder);
 
     // basePath is T ("A:\BIGFILE"): pieces T.1, T.2...; T復元.exe, T復元.ini.
     End run(const SplitJob& job, const QString& basePath);
@@ -38,6 +43,7 @@ private:
     bool isFirstDisk(const QString& basePath) const;
 
     FshelpLibrary& library_;
+    SplitQuestions& questions_;
     QString programFolder_;
     // Piece 1 as it stood once complete: a disk 1 of an older set must not
     // take this set's information file.

@@ -1,6 +1,6 @@
 #include "app/tools/sysinfo/SysInfoTexts.h"
 
-#include "app/main/logic/SizeTexts.h"
+#include "app/shared/logic/SizeTexts.h"
 
 #include <algorithm>
 

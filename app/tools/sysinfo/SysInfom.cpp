@@ -2,7 +2,7 @@
 
 #include "app/tools/sysinfo/SysInfoTexts.h"
 
-#include "app/main/art/Artwork.h"
+#include "app/shared/windows/Artwork.h"
 
 #include "platform/core/SystemQueries.h"
 #include "platform/ui/Color.h"

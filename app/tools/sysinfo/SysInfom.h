@@ -3,7 +3,7 @@
 // processor, the Windows directory, the memory and its load, and one row
 // per drive of the main window's drive list with its space in megabytes.
 // Shown modal; every show loads it afresh.
-#include "app/state/MainWindowPort.h"
+#include "app/shared/windows/MainWindowPort.h"
 
 #include "platform/core/FileService.h"
 #include "platform/ui/CommandButton.h"

@@ -2,8 +2,12 @@
 // A launcher over a temporary drive: its list file in C:\tavo, icons from
 // a fake that gives each known program a solid colour, the main window as
 // a few flags.
+#include "app/launcher/logic/GridGeometry.h"
 #include "app/launcher/logic/LauncherList.h"
 #include "app/launcher/windows/RancherForm.h"
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
 
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/DriveFixture.h"
@@ -12,6 +16,19 @@
 #include <QImage>
 #include <map>
 #include <vector>
+
+// A window of its own whose control has begun one of the program's drags
+// (as the main window's file list does); the drag runs until the test ends it.
+struct DragFromAnotherWindow {
+    DragFromAnotherWindow(const QString& formName, const char* controlName)
+        : window(formName), source(&window, controlName)
+    {
+        window.Show();
+        source.Drag(ui::vbBeginDrag);
+    }
+    ui::Form window;
+    ui::Label source;
+};
 
 // Icons as solid squares, by program path; unknown programs give none.
 class SolidIcons : public LauncherIcons {
@@ -101,6 +118,9 @@ protected:
     }
 
     QImage snapshot() const { return launcher.Picture1.snapshot().convertToFormat(QImage::Format_RGB32); }
+    // The middle of a grid cell's icon, and the colour drawn there.
+    QPoint centre(int cell) const { return gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16); }
+    QColor iconColour(int cell) const { return snapshot().pixelColor(centre(cell)); }
     static QImage imageOf(const ui::Picture& p) { return p.pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
 
     const QString ListFile = QStringLiteral("C:\\tavo\\tavo.prg");

@@ -50,11 +50,6 @@ protected:
         writeList(entriesWithIcons(entries));
         launcher.showResident();
     }
-    QColor iconColour(int cell) const
-    {
-        return snapshot().pixelColor(gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16));
-    }
-    QPoint centre(int cell) const { return gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16); }
     // An entry dragged from one cell and dropped on another.
     void dragInGrid(int from, QPoint to)
     {

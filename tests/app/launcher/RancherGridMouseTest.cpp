@@ -44,11 +44,6 @@ protected:
         writeList(entriesWithIcons(entries), settings);
         launcher.showResident();
     }
-    QColor iconColour(int cell) const
-    {
-        return snapshot().pixelColor(gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16));
-    }
-    QPoint centre(int cell) const { return gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16); }
     void press(QPoint p, int button = ui::vbLeftButton) { launcher.Picture1_MouseDown(button, 0, p.x(), p.y()); }
     void release(QPoint p, int button = ui::vbLeftButton) { launcher.Picture1_MouseUp(button, 0, p.x(), p.y()); }
     void click(QPoint p, int button = ui::vbLeftButton)

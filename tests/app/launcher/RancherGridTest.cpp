@@ -5,7 +5,6 @@
 #include "app/launcher/windows/LauncherArt.h"
 
 #include "platform/ui/DragManager.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/PopupMenus.h"
 
 #include "tests/testkit/FakeClock.h"
@@ -25,10 +24,6 @@ protected:
     QImage iconImage(int cell) const
     {
         return snapshot().copy(QRect(gridgeometry::iconOrigin(cell, launcher.grid.GridColumns), QSize(32, 32)));
-    }
-    QColor iconColour(int cell) const
-    {
-        return snapshot().pixelColor(gridgeometry::iconOrigin(cell, launcher.grid.GridColumns) + QPoint(16, 16));
     }
     QSize frame() const { return gridgeometry::frameSize(launcher.frameMargins()); }
 };
@@ -146,11 +141,8 @@ TEST_F(RancherGridTest, DraggingOverTheListFrameBringsTheLauncherUp)
     writeList({}, settings);
     launcher.showResident();
     launcher.Hide();
-    ui::Form other(QStringLiteral("Other"));
-    ui::Label source(&other, "Source");
-    other.Show();
+    const DragFromAnotherWindow other(QStringLiteral("Other"), "Source");
     auto& drag = ui::DragManager::instance();
-    source.Drag(ui::vbBeginDrag);
     drag.moveTo(launcher.Frame1, 5, 5);
     EXPECT_TRUE(launcher.isShown());
     drag.cancel();
@@ -305,11 +297,8 @@ TEST_F(RancherShrinkTest, ADragEnteringThePictureOpensTheGrid)
     clock.advance(20000);
     expectShrunk();
 
-    ui::Form other(QStringLiteral("Other"));
-    ui::Label source(&other, "Source");
-    other.Show();
+    const DragFromAnotherWindow other(QStringLiteral("Other"), "Source");
     auto& drag = ui::DragManager::instance();
-    source.Drag(ui::vbBeginDrag);
     drag.moveTo(launcher.Image1, 5, 5);
     expectGrid({10, 2}, window);
     drag.cancel();

@@ -11,11 +11,10 @@
 
 #include "tests/testkit/FakeClock.h"
 #include "tests/testkit/RecordingStarter.h"
+#include "tests/testkit/ScopedEnvironment.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/ScriptedPopups.h"
 
-#include <cstdlib>
-#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -29,18 +28,13 @@ protected:
     RancherListTest()
     {
         drives.build({QStringLiteral("C:\\apps\\"), QStringLiteral("C:\\docs\\")});
-        if (const char* old = std::getenv("TAVO_HOME"))
-            oldHome = old;
         // The program folder on C:, where a run goes back to.
-        ::setenv("TAVO_HOME", drives.native(QStringLiteral("C:\\tavo")).c_str(), 1);
+        env.set("TAVO_HOME", drives.native(QStringLiteral("C:\\tavo")));
     }
     ~RancherListTest() override
     {
         testkit::RecordingStarter::uninstall();
-        if (oldHome)
-            ::setenv("TAVO_HOME", oldHome->c_str(), 1);
-        else
-            ::unsetenv("TAVO_HOME");
+        env.restore();
     }
 
     // The launcher opened in the list view with n entries.
@@ -81,7 +75,7 @@ protected:
 
     testkit::ScriptedDialogs dialogs;
     testkit::RecordingStarter& starter = testkit::RecordingStarter::install();
-    std::optional<std::string> oldHome;
+    testkit::ScopedEnvironment env;
 };
 
 // ---- switching ----
@@ -483,11 +477,8 @@ TEST_P(RancherListDropTest, AProgramFromTheFileListOpensTheRegistrationAndAnythi
         });
     }
 
-    ui::Form mainWindow(QStringLiteral("Form1"));
-    ui::Label source(&mainWindow, "ListView1");
-    mainWindow.Show();
+    const DragFromAnotherWindow mainWindow(QStringLiteral("Form1"), "ListView1");
     auto& drag = ui::DragManager::instance();
-    source.Drag(ui::vbBeginDrag);
     drag.moveTo(launcher.RancherListView1, 20, 20);
     EXPECT_EQ(launcher.Timer1.Interval(), 0);
     drag.drop();

@@ -1,5 +1,6 @@
 // The checksum a split set carries of its source.
 #include "platform/core/ContentChecksum.h"
+#include "tests/testkit/PatternBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,7 @@
 
 namespace {
 
-std::string pattern(size_t bytes)
-{
-    std::string s(bytes, '\0');
-    uint32_t x = 11;
-    for (char& c : s) {
-        x = x * 1103515245 + 12345;
-        c = static_cast<char>(x >> 16);
-    }
-    return s;
-}
+std::string pattern(size_t bytes) { return testkit::patternBytes(bytes, 11); }
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include "platform/core/DateTimeText.h"
 
+#include "tests/testkit/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -12,20 +13,15 @@ class DateTimeTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const char* tz = std::getenv("TZ"))
-            saved = tz;
-        setenv("TZ", "Asia/Tokyo", 1);
+        env.set("TZ", "Asia/Tokyo");
         tzset();
     }
     void TearDown() override
     {
-        if (saved.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", saved.c_str(), 1);
+        env.restore();
         tzset();
     }
-    std::string saved;
+    testkit::ScopedEnvironment env;
 };
 
 TEST_F(DateTimeTextTest, IsYearMonthDayAndTimeInLocalTime)

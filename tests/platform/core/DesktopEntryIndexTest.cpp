@@ -3,11 +3,12 @@
 // entries, files that are no entries, and precedence between folders.
 #include "platform/core/DesktopEntryIndex.h"
 
+#include "tests/testkit/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,28 +26,6 @@ void writeFile(const std::string& path, const std::string& text, mode_t mode = 0
 }
 
 std::string entryText(const std::string& body) { return "[Desktop Entry]\nType=Application\nName=x\n" + body; }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct ExecCase {
     const char* name;
@@ -132,7 +111,7 @@ TEST_F(DesktopEntryIndexTest, TheIndexFindsAProgramByExecTryExecOrAName)
     writeFile(home + "/exec.desktop", entryText("Exec=" + byExec + " %f\nIcon=exec-icon\n"));
     writeFile(home + "/try.desktop", entryText("Exec=wrapper --run\nTryExec=" + byTry + "\nIcon=/icons/try.png\n"));
     writeFile(system + "/name.desktop", entryText("Exec=by-name %U\nIcon=name-icon\n"));
-    ScopedEnv path("PATH", bin + ":/usr/bin:/bin");
+    const testkit::ScopedEnvironment path("PATH", bin + ":/usr/bin:/bin");
 
     const DesktopEntryIndex idx = index();
     EXPECT_EQ(idx.size(), 3u);
@@ -213,13 +192,13 @@ TEST_F(DesktopEntryIndexTest, ADesktopFileShowsItsOwnIconEvenWhenUnshown)
 
 TEST_F(DesktopEntryIndexTest, TheFoldersComeFromTheXdgVariablesInOrder)
 {
-    ScopedEnv dataHome("XDG_DATA_HOME", "/h/share");
-    ScopedEnv dataDirs("XDG_DATA_DIRS", "/a:/b/:relative::/a");
+    const testkit::ScopedEnvironment dataHome("XDG_DATA_HOME", "/h/share");
+    const testkit::ScopedEnvironment dataDirs("XDG_DATA_DIRS", "/a:/b/:relative::/a");
     EXPECT_EQ(applicationFolders(),
               (std::vector<std::string>{"/h/share/applications", "/a/applications", "/b/applications"}));
-    ScopedEnv noDirs("XDG_DATA_DIRS", "");
-    ScopedEnv homeDir("HOME", "/home/u");
-    ScopedEnv noHome("XDG_DATA_HOME", "");
+    const testkit::ScopedEnvironment noDirs("XDG_DATA_DIRS", "");
+    const testkit::ScopedEnvironment homeDir("HOME", "/home/u");
+    const testkit::ScopedEnvironment noHome("XDG_DATA_HOME", "");
     EXPECT_EQ(applicationFolders(), (std::vector<std::string>{"/home/u/.local/share/applications",
                                                               "/usr/local/share/applications",
                                                               "/usr/share/applications"}));

@@ -2,6 +2,7 @@
 
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/PrintableText.h"
+#include "tests/testkit/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -131,19 +132,17 @@ TEST(DriveMapDetect, StopsAtZ)
 
 TEST(DriveMapEnvironment, TavoDrivesOverridesTheWholeMap)
 {
-    qputenv("TAVO_DRIVES", "Q=/tmp,removable,Q1");
+    const testkit::ScopedEnvironment env("TAVO_DRIVES", "Q=/tmp,removable,Q1");
     const DriveMap map = DriveMap::fromEnvironment();
-    qunsetenv("TAVO_DRIVES");
     EXPECT_EQ(describe(map), "Q=/tmp,2,Q1");
 }
 
 TEST(DriveMapEnvironment, EntriesLeftOutOfTavoDrivesAreReportedOnStandardError)
 {
-    qputenv("TAVO_DRIVES", "Q=/tmp;R=tmp;S=/tmp,floppy");
+    const testkit::ScopedEnvironment env("TAVO_DRIVES", "Q=/tmp;R=tmp;S=/tmp,floppy");
     ::testing::internal::CaptureStderr();
     const DriveMap map = DriveMap::fromEnvironment();
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    qunsetenv("TAVO_DRIVES");
     EXPECT_EQ(describe(map), "Q=/tmp,3,");
     EXPECT_NE(errors.find("TAVO_DRIVES"), std::string::npos) << errors;
     EXPECT_NE(errors.find("\"R=tmp\""), std::string::npos) << errors;
@@ -153,11 +152,10 @@ TEST(DriveMapEnvironment, EntriesLeftOutOfTavoDrivesAreReportedOnStandardError)
 
 TEST(DriveMapEnvironment, WithoutTavoDrivesHomeIsC)
 {
-    qunsetenv("TAVO_DRIVES");
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", "/some/home");
+    testkit::ScopedEnvironment env;
+    env.unset("TAVO_DRIVES");
+    env.set("HOME", "/some/home");
     const DriveMap map = DriveMap::fromEnvironment();
-    qputenv("HOME", oldHome);
     ASSERT_GE(map.drives().size(), 2u);
     EXPECT_EQ(map.find(u'C')->folder, "/some/home");
     EXPECT_EQ(map.find(u'd')->folder, "/");

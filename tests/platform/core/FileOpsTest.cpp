@@ -26,25 +26,9 @@ protected:
         ::lstat(drives.native(p(path)).c_str(), &st);
         return st.st_mode;
     }
-    // C:\elsewhere: a link to a fresh folder on another file system (removed
-    // with the test); false when none is at hand.
-    bool linkElsewhere()
-    {
-        char folder[] = "/dev/shm/tavo-other-XXXXXX";
-        struct stat here, there;
-        if (::stat("/dev/shm", &there) != 0 || ::stat(drives.root(u'C').c_str(), &here) != 0
-            || here.st_dev == there.st_dev || !::mkdtemp(folder))
-            return false;
-        elsewhere_ = folder;
-        return ::symlink(folder, drives.native(p("C:\\elsewhere")).c_str()) == 0;
-    }
-    ~FileOpsTest() override
-    {
-        std::error_code ec;
-        if (!elsewhere_.empty())
-            std::filesystem::remove_all(elsewhere_, ec);
-    }
-    std::string elsewhere_;
+    // C:\elsewhere: a link to a fresh folder on another file system; false
+    // when none is at hand.
+    bool linkElsewhere() { return !drives.linkToAnotherFileSystem(p("C:\\elsewhere")).empty(); }
     // Names starting ".tavo-" are our temporary files.
     bool anyTemporaryIn(const char* folder) const
     {

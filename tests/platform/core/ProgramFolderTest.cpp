@@ -5,6 +5,7 @@
 #include "platform/core/WindowsFolder.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -18,40 +19,10 @@ using namespace core;
 
 namespace {
 
-// Sets environment variables for one test and puts them back.
-class EnvGuard {
-public:
-    void set(const char* name, const std::string& value)
-    {
-        remember(name);
-        qputenv(name, QByteArray::fromStdString(value));
-    }
-    void unset(const char* name)
-    {
-        remember(name);
-        qunsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        for (auto& [name, value] : saved_) {
-            if (value) qputenv(name.c_str(), *value);
-            else qunsetenv(name.c_str());
-        }
-    }
-
-private:
-    void remember(const char* name)
-    {
-        for (auto& s : saved_) if (s.first == name) return;
-        saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<QByteArray>>> saved_;
-};
-
 class ProgramFolderTest : public ::testing::Test {
 protected:
     testkit::DriveFixture drives{QStringLiteral("C")};
-    EnvGuard env;
+    testkit::ScopedEnvironment env;
 };
 
 TEST_F(ProgramFolderTest, WhereItLives)

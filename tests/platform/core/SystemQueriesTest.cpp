@@ -1,10 +1,10 @@
 #include "platform/core/SystemQueries.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -79,31 +79,15 @@ TEST(SystemQueries, LiveValuesAreSane)
     EXPECT_TRUE(cpu == 0 || cpu == 386 || cpu == 486 || cpu == 586) << cpu;
 }
 
-class WindowsDirEnv : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (const char* v = std::getenv("TAVO_WINDIR"))
-            saved = v;
-    }
-    void TearDown() override
-    {
-        if (saved)
-            ::setenv("TAVO_WINDIR", saved->c_str(), 1);
-        else
-            ::unsetenv("TAVO_WINDIR");
-    }
-    std::optional<std::string> saved;
-};
-
-TEST_F(WindowsDirEnv, AProgramPathWithoutTrailingBackslash)
+TEST(WindowsDirEnv, AProgramPathWithoutTrailingBackslash)
 {
     testkit::DriveFixture drives(QStringLiteral("CD"));
     drives.build({QStringLiteral("D:\\WINDOWS\\Recent\\")});
-    ::setenv("TAVO_WINDIR", (drives.root(QChar(u'D')) + "/WINDOWS").c_str(), 1);
+    testkit::ScopedEnvironment env;
+    env.set("TAVO_WINDIR", drives.root(QChar(u'D')) + "/WINDOWS");
     EXPECT_EQ(GetWindowsDir(), QStringLiteral("D:\\WINDOWS"));
 
-    ::setenv("TAVO_WINDIR", drives.root(QChar(u'C')).c_str(), 1);
+    env.set("TAVO_WINDIR", drives.root(QChar(u'C')));
     EXPECT_EQ(GetWindowsDir(), QStringLiteral("C:"));
 }
 

@@ -88,6 +88,17 @@ protected:
         DragManager::instance().cancel();
         UiTest::TearDown();
     }
+    // A move (the left button held) or the button's release over the trash
+    // box, sent to the list that took the press, as the system sends it.
+    void pointerOverTrash(QEvent::Type type, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* trash = main.TrashBox.widget();
+        const QPoint local(10, 12);
+        const bool release = type == QEvent::MouseButtonRelease;
+        QMouseEvent event(type, local, trash->mapToGlobal(local), release ? Qt::LeftButton : Qt::NoButton,
+                          release ? Qt::NoButton : Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(main.ListView1.widget(), &event);
+    }
     MainForm main;
     Recorder rec;
     DragManager& drag = DragManager::instance();
@@ -168,15 +179,9 @@ TEST_F(DragManagerTest, ThePointersEventsTellTheModifiersHeld)
     std::vector<QString> events;
     main.ListView1.KeyDown.connect([&](int code, int shift) { events.push_back(QStringLiteral("down %1 %2").arg(code).arg(shift)); });
     main.ListView1.Drag(vbBeginDrag);
-    QWidget* trash = main.TrashBox.widget();
-    const QPoint local(10, 12);
-    QMouseEvent move(QEvent::MouseMove, local, trash->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
-                     Qt::ShiftModifier);
-    QCoreApplication::sendEvent(main.ListView1.widget(), &move);
+    pointerOverTrash(QEvent::MouseMove, Qt::ShiftModifier);
     EXPECT_EQ(events, std::vector<QString>{"down 16 1"});
-    QMouseEvent release(QEvent::MouseButtonRelease, local, trash->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
-                        Qt::ShiftModifier | Qt::AltModifier);
-    QCoreApplication::sendEvent(main.ListView1.widget(), &release);
+    pointerOverTrash(QEvent::MouseButtonRelease, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(events, (std::vector<QString>{"down 16 1", "down 18 5"}));
     EXPECT_EQ(rec.events.back(), QStringLiteral("TrashBox drop (150,180) from ListView1 tag DragDropFromListView"));
 }
@@ -242,14 +247,8 @@ TEST_F(DragManagerTest, TheDragCrossesWindowsAndEmptySpace)
 TEST_F(DragManagerTest, RealPointerEventsAreHitTested)
 {
     main.ListView1.Drag(vbBeginDrag);
-    QWidget* trash = main.TrashBox.widget();
-    const QPoint local(10, 12);
-    QMouseEvent move(QEvent::MouseMove, local, trash->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(main.ListView1.widget(), &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, trash->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(main.ListView1.widget(), &release);
+    pointerOverTrash(QEvent::MouseMove, Qt::NoModifier);
+    pointerOverTrash(QEvent::MouseButtonRelease, Qt::NoModifier);
     EXPECT_FALSE(drag.isActive());
     EXPECT_EQ(rec.events, (std::vector<QString>{"TrashBox over 0 (150,180) from ListView1",
                                                 "TrashBox drop (150,180) from ListView1 tag DragDropFromListView"}));

@@ -2,6 +2,7 @@
 
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
+#include "tests/testkit/BoundByPermissions.h"
 #include "tests/testkit/DriveFixture.h"
 
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -195,6 +195,8 @@ TEST_F(TrashMove, AFileHoldingTheTrashFoldersNameIsNoTrashFolder)
     drives.build({"C:\\TRASHQVL=not a folder", "C:\\DOCS\\A.TXT=a"});
     const trash::MoveResult r = trash::moveIn(QStringLiteral("C:\\DOCS\\A.TXT"));
     EXPECT_EQ(r.refusal, trash::Refusal::FolderNotMade);
+    EXPECT_EQ(r.error.code, core::FsError::Exists);
+    EXPECT_EQ(r.error.sysErrno, ENOTDIR);
     EXPECT_EQ(trash::refusalText(r, QStringLiteral("C:\\DOCS\\A.TXT")).section(u'\r', 1, 1),
               QStringLiteral("同じ名前のファイルがあります．"));
     EXPECT_EQ(drives.read(QStringLiteral("C:\\DOCS\\A.TXT")), "a");
@@ -213,21 +215,23 @@ TEST_F(TrashMove, ANameHeldByAnythingButARealFolderIsNoTrashFolder)
         const char* what;
         std::function<void(const std::string& at, const std::string& elsewhere)> make;
         QString reason;
+        int sysErrno;   // beside Exists: what holds the name
     } cases[] = {
         {"a link to a folder elsewhere",
          [](const std::string& at, const std::string& elsewhere) {
              std::filesystem::create_directory_symlink(elsewhere, at);
          },
-         link},
+         link, ELOOP},
         {"a link to a file",
          [](const std::string& at, const std::string& elsewhere) {
              std::filesystem::create_symlink(elsewhere + "/own.txt", at);
          },
-         link},
+         link, ELOOP},
         {"a link to nothing",
-         [](const std::string& at, const std::string&) { std::filesystem::create_symlink(at + ".gone", at); }, link},
+         [](const std::string& at, const std::string&) { std::filesystem::create_symlink(at + ".gone", at); }, link,
+         ELOOP},
         {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
-         plain},
+         plain, ENOTDIR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,7 +241,10 @@ TEST_F(TrashMove, ANameHeldByAnythingButARealFolderIsNoTrashFolder)
                      "F:\\own\\sub\\deep.txt=deep"});
         c.make(fresh.native(QStringLiteral("E:\\TRASHQVL")), fresh.native(QStringLiteral("F:\\own")));
         EXPECT_EQ(trash::folderKind(u'E'), trash::FolderKind::NoTrash);
-        EXPECT_EQ(trash::makeFolder(u'E').refusal, trash::Refusal::FolderNotMade);
+        const trash::MoveResult made = trash::makeFolder(u'E');
+        EXPECT_EQ(made.refusal, trash::Refusal::FolderNotMade);
+        EXPECT_EQ(made.error.code, core::FsError::Exists);
+        EXPECT_EQ(made.error.sysErrno, c.sysErrno);
         for (const QString& item : {QStringLiteral("E:\\DOCS\\A.TXT"), QStringLiteral("E:\\DOCS\\dir")}) {
             const trash::MoveResult r = trash::moveIn(item);
             EXPECT_EQ(r.refusal, trash::Refusal::FolderNotMade);
@@ -259,6 +266,25 @@ TEST_F(TrashMove, OnlyARealFolderIsATrashFolder)
     ASSERT_TRUE(trash::makeFolder(u'C').moved());
     EXPECT_EQ(trash::folderKind(u'C'), trash::FolderKind::Real);
     EXPECT_TRUE(trash::makeFolder(u'C').moved());
+}
+
+// Moving in and making way only rename entries: a trash folder that may be
+// written but not listed is a trash folder and takes the item.
+TEST_F(TrashMove, ATrashFolderThatMayBeWrittenButNotListedTakesTheItem)
+{
+    drives.build({"C:\\DOCS\\A.TXT=new", "C:\\TRASHQVL\\A.TXT=older"});
+    const std::string trashFolder = drives.native(QStringLiteral("C:\\TRASHQVL"));
+    ASSERT_EQ(::chmod(trashFolder.c_str(), 0300), 0);
+    const bool moved = testkit::boundByPermissions([] {
+        const trash::MoveResult r = trash::moveIn(QStringLiteral("C:\\DOCS\\A.TXT"));
+        return trash::folderKind(u'C') == trash::FolderKind::Real && trash::makeFolder(u'C').moved() && r.moved()
+               && r.renamedEntry == QStringLiteral("C:\\TRASHQVL\\( 2)A.TXT");
+    });
+    ASSERT_EQ(::chmod(trashFolder.c_str(), 0700), 0);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(drives.read(trashA), "new");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\TRASHQVL\\( 2)A.TXT")), "older");
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\DOCS\\A.TXT")));
 }
 
 // Another program swaps the checked trash folder for a link at the last
@@ -319,14 +345,8 @@ TEST_F(TrashMove, AClashNameTooLongForTheDiskSaysSoAndLosesNothing)
 // system): a file there is refused like a folder, never copied across.
 TEST_F(TrashMove, AnItemOnAnotherFileSystemUnderTheSameLetterStaysWhereItIs)
 {
-    const std::string elsewhere = "/dev/shm/tavo-trash-" + std::to_string(::getpid());
-    struct stat a, b;
-    if (::mkdir(elsewhere.c_str(), 0700) != 0 || ::stat(elsewhere.c_str(), &a) != 0
-        || ::stat(drives.root(u'C').c_str(), &b) != 0 || a.st_dev == b.st_dev) {
-        ::rmdir(elsewhere.c_str());
+    if (drives.linkToAnotherFileSystem(QStringLiteral("C:\\mnt")).empty())
         GTEST_SKIP() << "no second file system at hand";
-    }
-    ASSERT_EQ(::symlink(elsewhere.c_str(), (drives.root(u'C') + "/mnt").c_str()), 0);
     drives.build({"C:\\mnt\\f.txt=file", "C:\\mnt\\dir\\g.txt=g"});
     const trash::MoveResult file = trash::moveIn(QStringLiteral("C:\\mnt\\f.txt"));
     const trash::MoveResult folder = trash::moveIn(QStringLiteral("C:\\mnt\\dir"));
@@ -335,7 +355,6 @@ TEST_F(TrashMove, AnItemOnAnotherFileSystemUnderTheSameLetterStaysWhereItIs)
     EXPECT_EQ(drives.read(QStringLiteral("C:\\mnt\\f.txt")), "file");
     EXPECT_EQ(drives.read(QStringLiteral("C:\\mnt\\dir\\g.txt")), "g");
     EXPECT_TRUE(drives.names(QStringLiteral("C:\\TRASHQVL")).empty());
-    std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "TreeFormFixture.h"
 
 #include "app/main/logic/FolderDrop.h"
-#include "app/main/logic/NodeFolderPath.h"
+#include "app/shared/logic/NodeFolderPath.h"
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/CpMvMsgForm.h"

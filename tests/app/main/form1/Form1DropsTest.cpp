@@ -9,7 +9,7 @@
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/main/logic/DropItems.h"
-#include "app/main/logic/TwinTrees.h"
+#include "app/shared/logic/TwinTrees.h"
 #include "app/state/OperationGuard.h"
 #include "app/tools/search/SarchForm.h"
 

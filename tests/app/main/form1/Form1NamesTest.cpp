@@ -3,7 +3,7 @@
 // the commands and the in-place editors as a user drives them.
 #include "TreeFormFixture.h"
 
-#include "app/main/logic/NodeFolderPath.h"
+#include "app/shared/logic/NodeFolderPath.h"
 
 #include "platform/ui/KeyCodes.h"
 

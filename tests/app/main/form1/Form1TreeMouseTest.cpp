@@ -1,7 +1,7 @@
 // Mouse handling of the main window's folder trees.
 #include "TreeFormFixture.h"
 
-#include "app/main/logic/SizeTexts.h"
+#include "app/shared/logic/SizeTexts.h"
 #include "platform/core/FaultInjector.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/DragManager.h"

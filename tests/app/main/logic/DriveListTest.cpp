@@ -1,6 +1,6 @@
 #include "app/main/logic/DriveList.h"
 #include "app/main/logic/DriveNode.h"
-#include "app/main/logic/NodeFolderPath.h"
+#include "app/shared/logic/NodeFolderPath.h"
 
 #include "platform/core/FileService.h"
 #include "tests/testkit/DriveFixture.h"

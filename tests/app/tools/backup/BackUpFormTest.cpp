@@ -4,6 +4,7 @@
 
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
+#include "app/tools/backup/MessageBoxBackUpQuestions.h"
 
 #include "app/state/OperationGuard.h"
 

@@ -2,6 +2,7 @@
 // answers to the overwrite question and the message boxes, a recorded
 // progress window.
 #include "app/tools/backup/BackUpRun.h"
+#include "app/tools/backup/MessageBoxBackUpQuestions.h"
 
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
@@ -34,7 +35,7 @@ protected:
 
     BackUpRunResult run(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& dest = Dest)
     {
-        return runBackUp(questions, progress, direction, rows, dest);
+        return runBackUp(questions, backUpQuestions, progress, direction, rows, dest);
     }
     BackUpRunResult backUp(const QList<BackUpSourceRow>& rows, const QString& dest = Dest)
     {
@@ -56,6 +57,7 @@ protected:
     testkit::DriveFixture drives{QStringLiteral("CD")};
     testkit::ScriptedDialogs dialogs;
     testkit::ScriptedQuestions questions;
+    MessageBoxBackUpQuestions backUpQuestions;
     testkit::RecordingProgress progress;
 };
 
@@ -462,6 +464,70 @@ TEST_F(BackUpRunTest, AFolderRowThatIsALinkIsCopiedAsALink)
     struct stat st {};
     ASSERT_EQ(::lstat(drives.native(QStringLiteral("D:\\bak\\alias")).c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// The run's questions as typed calls, noted in order and answered from the
+// test.
+class RecordingBackUpQuestions : public BackUpQuestions {
+public:
+    QStringList calls;
+    bool confirm = false;
+    bool stopAfterFileFailure = false;
+    bool goOnAfterFolderFailure = true;
+
+    void tellNothingToRestore() override { calls << QStringLiteral("nothing to restore"); }
+    void tellNotEnoughSelected() override { calls << QStringLiteral("not enough selected"); }
+    void tellRowsRefused(const QString& why) override { calls << QStringLiteral("refused ") + why; }
+    bool askConfirmOverwrites() override
+    {
+        calls << QStringLiteral("confirm?");
+        return confirm;
+    }
+    void tellInterrupted() override { calls << QStringLiteral("interrupted"); }
+    void tellFileNotCopyable(const QString& source) override { calls << QStringLiteral("not copyable ") + source; }
+    bool askStopAfterFileFailure(const QString& source, const QString& target) override
+    {
+        calls << QStringLiteral("stop? ") + source + QStringLiteral(" -> ") + target;
+        return stopAfterFileFailure;
+    }
+    bool askGoOnAfterFolderFailure(const QString& source, const QString& target) override
+    {
+        calls << QStringLiteral("go on? ") + source + QStringLiteral(" -> ") + target;
+        return goOnAfterFolderFailure;
+    }
+};
+
+TEST_F(BackUpRunTest, EveryQuestionOfTheRunGoesThroughItsQuestionsAndNoneIsADialog)
+{
+    RecordingBackUpQuestions typed;
+    const auto runTyped = [&](BackUpDirection direction, const QList<BackUpSourceRow>& rows,
+                              const QString& dest = Dest) {
+        return runBackUp(questions, typed, progress, direction, rows, dest).kind;
+    };
+    const QString note = QStringLiteral("C:\\src\\note.txt");
+    core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\note.txt"), core::FsError::NoSpace);
+    core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\data\\a.txt"), core::FsError::NoSpace);
+    typed.goOnAfterFolderFailure = false;
+    EXPECT_EQ(runTyped(Backup, {fileRow(note), folderRow(QStringLiteral("C:\\src\\data"))}), BackUpRunResult::Stopped);
+    core::faults().clear();
+    EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("confirm?"), QStringLiteral("not copyable C:\\src\\note.txt"),
+                                        QStringLiteral("stop? C:\\src\\note.txt -> D:\\bak\\note.txt"),
+                                        QStringLiteral("go on? C:\\src\\data\\a.txt -> D:\\bak\\data\\a.txt")}));
+
+    // The cancel button, confirmed while the row is shown.
+    typed.calls.clear();
+    progress.onItem = [&](int, const QString&) { progress.cancel(); };
+    EXPECT_EQ(runTyped(Backup, {fileRow(note)}), BackUpRunResult::Stopped);
+    progress.onItem = {};
+    EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("confirm?"), QStringLiteral("interrupted")}));
+
+    typed.calls.clear();
+    EXPECT_EQ(runTyped(Restore, {}), BackUpRunResult::Refused);
+    EXPECT_EQ(runTyped(Backup, {fileRow(note)}, QString()), BackUpRunResult::Refused);
+    EXPECT_EQ(runTyped(Backup, {folderRow(QStringLiteral("C:"))}), BackUpRunResult::Refused);
+    EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("nothing to restore"), QStringLiteral("not enough selected"),
+                                        QStringLiteral("refused C:\r") + backuptext::WholeDrive}));
+    EXPECT_TRUE(dialogs.log().empty());
 }
 
 }  // namespace

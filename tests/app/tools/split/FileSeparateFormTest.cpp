@@ -2,6 +2,8 @@
 // whose folder the scripted next-disk prompts swap; the restore program
 // then joins the set as a subprocess.
 #include "app/tools/split/FileSeparateForm.h"
+#include "app/tools/split/SplitRules.h"
+#include "app/tools/split/SplitToDisks.h"
 
 #include "app/fshelpbind/FshelpLibrary.h"
 
@@ -12,6 +14,7 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/JoinbackProcess.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/PatternBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +34,7 @@ namespace {
 const QString kFirstDiskBack = QStringLiteral("No:1（一番最初）のディスクを入れて下さい！");
 const QString kNotDiskOne = QStringLiteral("これはNo:1ディスクではありません\rNo:1のディスクを入れて下さい！！");
 
-std::string pattern(size_t bytes)
-{
-    std::string s(bytes, '\0');
-    uint32_t x = 4242;
-    for (char& c : s) {
-        x = x * 1103515245 + 12345;
-        c = static_cast<char>(x >> 16);
-    }
-    return s;
-}
+std::string pattern(size_t bytes) { return testkit::patternBytes(bytes, 4242); }
 
 class SplitWindow : public ::testing::Test {
 public:
@@ -373,6 +367,70 @@ TEST_F(SplitWindow, AMissingSupportLibraryAsksWhetherToTryAgain)
     window.SeparateNextStep_Click();
     EXPECT_TRUE(window.IsLoaded());   // the user may try again
     window.Unload();
+}
+
+// The split's questions as typed calls, noted in order; at the next-disk
+// prompt and the call for disk 1 the test acts as the user does.
+class RecordingSplitQuestions : public split::SplitQuestions {
+public:
+    QStringList calls;
+    std::vector<split::SplitFailure> failures;
+    bool nextDiskIn = true;
+    std::function<void()> atNextDisk, atFirstDiskBack;
+
+    bool askRetryDriveNotReady() override { return note(QStringLiteral("drive not ready?"), false); }
+    bool askRetryShortage() override { return note(QStringLiteral("shortage?"), false); }
+    void tellProgramNotMade() override { calls << QStringLiteral("program not made"); }
+    bool askNextDisk(const QString& text, const QString& caption) override
+    {
+        if (atNextDisk && nextDiskIn)
+            atNextDisk();
+        return note(text + QStringLiteral(" / ") + caption, nextDiskIn);
+    }
+    void tellFirstDiskBack() override
+    {
+        calls << QStringLiteral("first disk back");
+        if (atFirstDiskBack)
+            atFirstDiskBack();
+    }
+    void tellSplitFailed(split::SplitFailure why) override
+    {
+        calls << QStringLiteral("failed");
+        failures.push_back(why);
+    }
+    bool askForDiskOne() override { return note(QStringLiteral("disk one?"), false); }
+    bool askEndWithoutInfoFile() override { return note(QStringLiteral("end without the information file?"), true); }
+    void tellInfoFileNotMade(const QString& basePath) override { calls << QStringLiteral("not made ") + basePath; }
+
+private:
+    bool note(const QString& call, bool answer)
+    {
+        calls << call;
+        return answer;
+    }
+};
+
+TEST_F(SplitWindow, TheSplitAndTheLibrarysPromptAskThroughTheSplitsQuestionsNeverADialog)
+{
+    source(pattern(2500000));
+    RecordingSplitQuestions typed;
+    typed.atNextDisk = [this] { disks.push_back(drives.swapDisk('A')); };
+    typed.atFirstDiskBack = [this] { insertDisk(1); };
+    const split::SplitJob job{QStringLiteral("C:\\data\\"), QStringLiteral("BIGFILE.DAT"), split::kSmallPieces};
+    split::SplitToDisks splitter(FshelpLibrary::instance(), typed, QStringLiteral("C:\\prog"));
+    EXPECT_EQ(splitter.run(job, QStringLiteral("A:\\BIGFILE")), split::SplitToDisks::End::CloseWindow);
+    EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("No2:ディスクを入れて下さい！！ / 分　割　中"),
+                                        QStringLiteral("No3:ディスクを入れて下さい！！ / 分　割　中"),
+                                        QStringLiteral("first disk back")}));
+    EXPECT_TRUE(fs::exists(disks[0] + "/BIGFILE復元.ini"));
+
+    // Cancel at the library's prompt ends the split with its result told.
+    typed.calls.clear();
+    typed.nextDiskIn = false;
+    EXPECT_EQ(splitter.run(job, QStringLiteral("A:\\BIGFILE")), split::SplitToDisks::End::CloseWindow);
+    EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("No2:ディスクを入れて下さい！！ / 分　割　中"), QStringLiteral("failed")}));
+    EXPECT_EQ(typed.failures, std::vector<split::SplitFailure>{split::SplitFailure::Cancelled});
+    EXPECT_TRUE(dialogs.log().empty());
 }
 
 }  // namespace

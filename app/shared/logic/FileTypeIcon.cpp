@@ -1,4 +1,4 @@
-#include "app/main/logic/FileTypeIcon.h"
+#include "app/shared/logic/FileTypeIcon.h"
 
 QString TypeTextOf(const QString& name)
 {

@@ -1,5 +1,5 @@
 // The twin trees without widgets: two node stores kept in step.
-#include "app/main/logic/TwinTrees.h"
+#include "app/shared/logic/TwinTrees.h"
 
 #include "platform/ui/UiError.h"
 

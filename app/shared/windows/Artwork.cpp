@@ -1,4 +1,4 @@
-#include "app/main/art/Artwork.h"
+#include "app/shared/windows/Artwork.h"
 
 #include "platform/ui/Fonts.h"
 

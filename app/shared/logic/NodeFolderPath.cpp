@@ -1,4 +1,4 @@
-#include "app/main/logic/NodeFolderPath.h"
+#include "app/shared/logic/NodeFolderPath.h"
 
 QString NodeFolderPath(const QString& fullPath)
 {

@@ -1,4 +1,4 @@
-#include "app/main/logic/SizeTexts.h"
+#include "app/shared/logic/SizeTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/main/logic/TwinTrees.h"
+#include "app/shared/logic/TwinTrees.h"
 
 TwinTrees::TwinTrees(ui::NodeStore& tree1, ui::NodeStore& tree2, int active)
     : tree1_(tree1), tree2_(tree2), active_(active == 2 ? 2 : 1)
