@@ -2,6 +2,24 @@
 
 namespace fileops {
 
+namespace {
+
+std::mutex observerMutex;
+std::function<void()> waitObserver;
+
+void tellWaiting()
+{
+    std::function<void()> observer;
+    {
+        std::lock_guard lock(observerMutex);
+        observer = waitObserver;
+    }
+    if (observer)
+        observer();
+}
+
+}  // namespace
+
 void CancelFlag::hold()
 {
     std::lock_guard lock(mutex_);
@@ -12,7 +30,7 @@ void CancelFlag::release()
 {
     {
         std::lock_guard lock(mutex_);
-        if (holds_ > 0)
+        if (holds_.load() > 0)
             --holds_;
     }
     released_.notify_all();
@@ -20,22 +38,18 @@ void CancelFlag::release()
 
 bool CancelFlag::waitWhileHeld()
 {
-    std::unique_lock lock(mutex_);
-    if (holds_ > 0) {
-        if (const std::function<void()> observer = waiting_) {
-            lock.unlock();
-            observer();
-            lock.lock();
-        }
-        released_.wait(lock, [this] { return holds_ == 0; });
+    if (holds_.load() > 0) {
+        tellWaiting();
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return holds_.load() == 0; });
     }
     return set_.load();
 }
 
 void CancelFlag::whenWaiting(std::function<void()> observer)
 {
-    std::lock_guard lock(mutex_);
-    waiting_ = std::move(observer);
+    std::lock_guard lock(observerMutex);
+    waitObserver = std::move(observer);
 }
 
 }  // namespace fileops

@@ -33,16 +33,17 @@ public:
     // held, then says whether it is set.
     bool waitWhileHeld();
 
-    // Runs on a copy thread each time it begins to wait (tests learn there
-    // that a copy stands still).
-    void whenWaiting(std::function<void()> observer);
+    // Runs on a copy thread each time it begins to wait at any operation's
+    // flag (tests learn there that a copy stands still); empty: nothing.
+    static void whenWaiting(std::function<void()> observer);
 
 private:
     std::atomic<bool> set_{false};
     std::mutex mutex_;
     std::condition_variable released_;
-    int holds_ = 0;
-    std::function<void()> waiting_;
+    // Read without the lock between chunks: the copies of many small files
+    // look at the flag once each.
+    std::atomic<int> holds_{0};
 };
 
 }  // namespace fileops

@@ -73,7 +73,7 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
         return stopped();
     };
 
-    CopyWorkers workers(CopyThreads);
+    CopyWorkers workers(CopyThreads, ctx.CancelRequested);
     std::vector<CopyWorkers::Job> batch;   // the folder in hand's copies
     const auto idle = [&] {
         ctx.yield();

@@ -237,7 +237,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
 
     // The decisions, questions and messages stay here, in list order; the
     // copies run on the engines' copy threads, folders side by side.
-    fileops::CopyWorkers workers(fileops::CopyThreads);
+    fileops::CopyWorkers workers(fileops::CopyThreads, ctx.CancelRequested);
     std::vector<fileops::CopyWorkers::Job> batch;
     const auto idle = [&] {
         ctx.yield();
