@@ -46,11 +46,13 @@ fileops::Cancellable* RecordingProgress::attach(fileops::Cancellable* operation)
     return std::exchange(attached, operation);
 }
 
-void RecordingProgress::cancel()
+void RecordingProgress::cancel(bool yes, const std::function<void()>& whileAsked)
 {
     ASSERT_NE(attached, nullptr) << "no operation runs";
     attached->cancelAsked();
-    attached->cancelAnswered(true);
+    if (whileAsked)
+        whileAsked();
+    attached->cancelAnswered(yes);
 }
 
 }  // namespace testkit

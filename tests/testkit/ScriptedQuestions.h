@@ -4,7 +4,8 @@
 // "cancel all"), every other question as a message box through the dialog
 // service, so a ScriptedDialogs of the test checks its text and answers it.
 // RecordingProgress notes what the progress window would show, and presses
-// its cancel button for the operation attached to it.
+// its cancel button for the operation attached to it (see HeldCopy for a
+// copy that must stand still while the cancel question is open).
 //
 //   testkit::ScriptedDialogs dialogs;
 //   testkit::ScriptedQuestions questions;
@@ -41,9 +42,10 @@ public:
     std::function<void(int n, const QString& item)> onItem;
     // The operation the window's cancel button reaches; none between operations.
     fileops::Cancellable* attached = nullptr;
-    // The cancel button, its question answered Yes: the running operation
-    // is to stop at its next check.
-    void cancel();
+    // The cancel button: whileAsked runs while its question is open, then
+    // the question is answered; after Yes the running operation is to stop
+    // at its next check.
+    void cancel(bool yes = true, const std::function<void()>& whileAsked = {});
 
     void open(const QString& caption, bool centred) override;
     void close() override;
