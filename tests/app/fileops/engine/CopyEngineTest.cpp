@@ -6,6 +6,8 @@
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/engine/MessageBoxQuestions.h"
 
+#include "tests/testkit/CancelQuestionScene.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -439,6 +441,26 @@ TEST_F(EngineTest, CancelWhileALargeCopyRunsCutsItAndLeavesNoPartialFile)
     for (const std::string& n : names("D:\\top"))
         EXPECT_EQ(n.rfind(".tavo-", 0), std::string::npos) << n;
 }
+
+// ---- the progress window's cancel question while the copy threads run ----
+
+class CancelQuestion : public EngineTest, public ::testing::WithParamInterface<testkit::CancelQuestionCase> {};
+
+TEST_P(CancelQuestion, TheCopyStandsStillWhileAskedThenStopsWithoutATraceOrGoesOn)
+{
+    const bool yes = GetParam().yes;
+    testkit::CancelQuestionScene scene(drives, GetParam(), "C:\\top", "D:\\top");
+    ctx->ConfirmOverwrite = false;
+    // The top folder's copies are under way; sub is not reached yet.
+    scene.cancelAt(progress, "C:\\top\\");
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.cancelled, yes);
+    EXPECT_EQ(r.folders, yes ? -1 : 2);
+    scene.expectOutcome();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelQuestion, ::testing::ValuesIn(testkit::cancelQuestionCases()),
+                         testkit::cancelQuestionName);
 
 TEST_F(EngineTest, TargetFolderThatCannotBeMadeIsToldAndTheCopyStops)
 {

@@ -6,6 +6,7 @@
 
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
+#include "tests/testkit/CancelQuestionScene.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/ScriptedQuestions.h"
@@ -224,6 +225,27 @@ TEST_F(BackUpRunTest, AConfirmedCancelOnTheProgressWindowEndsTheWholeRun)
     EXPECT_EQ(progress.attached, nullptr) << "nothing of the run outlives it";
     EXPECT_FALSE(progress.isOpen());
 }
+
+// The cancel button's question while a folder's copies run on the copy
+// threads: the run ends after Yes, and goes on after No.
+class CancelQuestion : public BackUpRunTest, public ::testing::WithParamInterface<testkit::CancelQuestionCase> {};
+
+TEST_P(CancelQuestion, TheCopyStandsStillWhileAskedThenStopsWithoutATraceOrGoesOn)
+{
+    const bool yes = GetParam().yes;
+    testkit::CancelQuestionScene scene(drives, GetParam(), QStringLiteral("C:\\big"), QStringLiteral("D:\\bak\\big"));
+    // The top folder's copies are under way; sub is not reached yet.
+    scene.cancelAt(progress, QStringLiteral("C:\\big\\sub"));
+    answerStart(false);
+    if (yes)
+        expectInterrupted();
+    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\big"))});
+    EXPECT_EQ(r.kind, yes ? BackUpRunResult::Stopped : BackUpRunResult::Finished);
+    scene.expectOutcome();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelQuestion, ::testing::ValuesIn(testkit::cancelQuestionCases()),
+                         testkit::cancelQuestionName);
 
 struct RefusalCase {
     const char* name;
