@@ -35,12 +35,11 @@ bool haveTool(const char* name)
 
 void timeTree(const char* what, const fs::path& source, const fs::path& target, const std::string& name)
 {
-    AppState state;
     bench::NoOverwriteQuestion questions;   // "No" was answered at the start
     MessageBoxBackUpQuestions backUpQuestions;
     fileops::ProgressSink progress;
     const auto ours = [&] {
-        fileops::OperationContext ctx(state, questions, progress);
+        fileops::OperationContext ctx(questions, progress);
         BackUpRun run(ctx, backUpQuestions, false);
         run.BackUpFolderCopy(QStringLiteral("S:\\") + QString::fromStdString(name), QString::fromStdString(name),
                              QStringLiteral("T:\\"));

@@ -71,7 +71,6 @@ int main(int argc, char** argv)
     core::setDriveMap(core::DriveMap({{u'S', source.string(), core::DriveFixed, {}},
                                       {u'T', target.string(), core::DriveFixed, {}}}));
 
-    AppState state;
     bench::NoOverwriteQuestion questions;   // every target is new
     fileops::ProgressSink progress;
 
@@ -79,7 +78,7 @@ int main(int argc, char** argv)
     makeFile(source / "big.bin", o.mib << 20, false);
     const Timing big = compare([&] { fs::remove(target / "big.bin"); },
                                [&] {
-                                   fileops::OperationContext ctx(state, questions, progress);
+                                   fileops::OperationContext ctx(questions, progress);
                                    const auto r = fileops::CopyMoveFile(ctx, "S:\\big.bin", "T:\\big.bin", false);
                                    if (r.outcome != fileops::ItemOutcome::Copied) std::exit(3);
                                },
@@ -90,7 +89,7 @@ int main(int argc, char** argv)
     bench::makeTree(source / "tree", o.folders, o.filesPerFolder, 32);
     const Timing tree = compare([&] { fs::remove_all(target / "tree"); },
                                 [&] {
-                                    fileops::OperationContext ctx(state, questions, progress);
+                                    fileops::OperationContext ctx(questions, progress);
                                     if (!fileops::CopyFolderTree(ctx, "S:\\tree", "tree", "T:\\").complete())
                                         std::exit(3);
                                 },
@@ -104,7 +103,7 @@ int main(int argc, char** argv)
     double move = 1e300;
     for (int i = 0; i < 3; ++i) {
         move = std::min(move, seconds([&] {
-            fileops::OperationContext ctx(state, questions, progress);
+            fileops::OperationContext ctx(questions, progress);
             const auto r = fileops::MoveFolder(ctx, "S:\\tree", "tree", "S:\\moved\\");
             if (r.how != fileops::FolderMoveResult::Renamed) std::exit(5);
         }));

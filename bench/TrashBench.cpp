@@ -87,7 +87,7 @@ Round emptyOnce(const fs::path& drive)
     AppState state;
     testkit::MainWindowStandIn main;
     main.drives = {QStringLiteral("c: [BENCH]")};
-    Form4 progress{state};
+    Form4 progress;
     TimingDialogs dialogs;
     ui::DialogService* previous = ui::setDialogService(&dialogs);
     {

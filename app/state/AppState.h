@@ -10,7 +10,6 @@
 // LauncherResident) have no third value here.
 #include "app/state/AppOptions.h"
 #include "app/state/DragRecord.h"
-#include "app/state/OverwriteAnswerCode.h"
 
 #include "platform/ui/Node.h"
 
@@ -56,22 +55,11 @@ struct AppState : AppOptions {
     // off the window's list.
     std::function<void(const QString& driveText, const QString& name)> TrashRowRestored;
 
-    // Long operations. OperationDepth counts the running ones (OperationGuard).
+    // Long operations. OperationDepth counts the running ones (OperationGuard);
+    // what one operation decides (its overwrite answers, its cancel, its
+    // folder lists) lives on its own context, a drop's nodes on its request
+    // and result.
     int OperationDepth = 0;
-    bool CancelRequested = false;
-    bool RefreshAfterCancel = false;
-    bool SkipAllAnswered = false;
-    int OverwriteAnswer = AnswerNone;   // an OverwriteAnswerCode
-    QString SourceFilePath;
-    ui::Node DropNode;
-    QString DropPlace;              // "lv", "tv1" or "tv2"
-    ui::Node ReselectNode;
-    bool ViewAffected = false;
-
-    // The last sub-folder listing: element 0 the top folder, full paths
-    // without a trailing "\", relative paths beginning with the top's name.
-    QStringList SubDirFull;
-    QStringList SubDirRel;
 
     // Launcher (defaulted by the launcher when it loads).
     bool LauncherResident = false;

@@ -141,6 +141,12 @@ std::vector<std::string> DriveFixture::names(const QString& folderPath) const
     return out;
 }
 
+int DriveFixture::temporaries(const QString& folderPath) const
+{
+    const std::vector<std::string> all = names(folderPath);
+    return int(std::count_if(all.begin(), all.end(), [](const std::string& n) { return n.rfind(".tavo-", 0) == 0; }));
+}
+
 void DriveFixture::setDrive(QChar letter, int type, const QString& label)
 {
     const auto d = core::driveMap().find(letter);

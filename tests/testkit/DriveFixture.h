@@ -50,6 +50,8 @@ public:
     bool exists(const QString& programPath) const;   // lstat: links count, dangling too
     // Names in the folder, sorted, without "." and "..".
     std::vector<std::string> names(const QString& folderPath) const;
+    // How many of them are the program's temporary files (".tavo-...").
+    int temporaries(const QString& folderPath) const;
 
     // Type and label of a mapped letter.
     void setDrive(QChar letter, int type, const QString& label = QString());

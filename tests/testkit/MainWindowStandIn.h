@@ -51,7 +51,6 @@ public:
     void DragStockClear() override { ++stockClears; }
     void DragStockClear2() override { ++stockClears2; }
     void SoundPlay(const QString& WavName) override { sounds.append(WavName); }
-    int GetSubDirPath() override { return 0; }
     void SyncCurrentFolder() override {}
     void mnuNewInfo_Click() override { ++newInfoCalls; }
     DragRecord recordFileListDrag() const override { return fileListDrag; }

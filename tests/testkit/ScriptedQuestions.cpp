@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace testkit {
 
 ScriptedQuestions::~ScriptedQuestions()
@@ -37,6 +39,20 @@ void RecordingProgress::showItem(const QString& text)
     if (onItem)
         onItem(int(items.size()) + 1, text);
     items << text;
+}
+
+fileops::Cancellable* RecordingProgress::attach(fileops::Cancellable* operation)
+{
+    return std::exchange(attached, operation);
+}
+
+void RecordingProgress::cancel(bool yes, const std::function<void()>& whileAsked)
+{
+    ASSERT_NE(attached, nullptr) << "no operation runs";
+    attached->cancelAsked();
+    if (whileAsked)
+        whileAsked();
+    attached->cancelAnswered(yes);
 }
 
 }  // namespace testkit

@@ -30,9 +30,9 @@ int64_t clustersFor(int64_t size, int64_t clusterBytes)
 Measure SumFolderTreeSize(OperationContext& ctx, const QString& folder, const QString& name, int64_t ClusterBytes)
 {
     Measure total;
-    QStringList full, rel;
     core::FolderWalk walk(folder);
-    const int count = ctx.listFolderTree(walk, name, full, rel);
+    const int count = ctx.GetSubDirPath(walk, name);
+    const QStringList full = ctx.SubDirFull;
     for (int i = 0; i < count; ++i) {
         const auto there = walk.open(full[i]);
         if (!there)
@@ -43,12 +43,12 @@ Measure SumFolderTreeSize(OperationContext& ctx, const QString& folder, const QS
             ctx.showItem(full[i] + u'\\' + QString::fromStdString(entry.name));
             total.bytes += entry.size;
             total.clusters += clustersFor(entry.size, ClusterBytes);
-            if (ctx.cancelRequested()) {
+            if (ctx.CancelRequested) {
                 total.cancelled = true;
                 return total;
             }
         }
-        if (ctx.cancelRequested()) {
+        if (ctx.CancelRequested) {
             total.cancelled = true;
             return total;
         }
@@ -60,7 +60,7 @@ Measure measureItems(OperationContext& ctx, const QList<MeasureItem>& items, int
 {
     Measure total;
     for (const MeasureItem& item : items) {
-        if (ctx.cancelRequested()) {
+        if (ctx.CancelRequested) {
             total.cancelled = true;
             break;
         }

@@ -59,24 +59,25 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     // folder's place meanwhile is never passed through.
     core::FolderWalk from(sourceFolder);
     core::FolderWalk into(withoutTrailingSlash(targetPrefix), core::FolderWalk::TopFollowed);
-    QStringList rel;
-    const int count = ctx.listFolderTree(from, sourceName, result.sourceFolders, rel);
+    const int count = ctx.GetSubDirPath(from, sourceName);
+    result.sourceFolders = ctx.SubDirFull;
+    const QStringList rel = ctx.SubDirRel;
     const QString targetBase = withoutTrailingSlash(targetPrefix) + u'\\';
     auto stopped = [&] {
-        ctx.stop();
+        ctx.OverwriteAnswer = AnswerCancelAll;
         return result;
     };
     auto cancelled = [&] {
-        ctx.clearCancel();
+        ctx.CancelRequested = false;
         result.cancelled = true;
         return stopped();
     };
 
-    CopyWorkers workers(CopyThreads);
+    CopyWorkers workers(CopyThreads, ctx.CancelRequested);
     std::vector<CopyWorkers::Job> batch;   // the folder in hand's copies
     const auto idle = [&] {
         ctx.yield();
-        if (ctx.cancelRequested())
+        if (ctx.CancelRequested)
             workers.cancel = true;
     };
     // Results of finished copies: false when the tree must stop (told).
@@ -113,7 +114,7 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     };
     // A cancel seen while waiting for the threads keeps queued copies from
     // beginning: the tree is then not complete, whatever finished.
-    const auto cancelSeen = [&] { return workers.cancel.load() || ctx.cancelRequested(); };
+    const auto cancelSeen = [&] { return workers.cancel.load() || ctx.CancelRequested; };
     // Before a failure that is not a copy's is told: let the copies under
     // way end and tell their own failure first.
     const auto finishInFlight = [&] {
@@ -147,7 +148,7 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
         if (decision == OverwriteDecision::Skip)
             return true;
         ctx.showItem(source.path);
-        if (ctx.cancelRequested()) {
+        if (ctx.CancelRequested) {
             stop = stopAll(true);
             return false;
         }
@@ -214,7 +215,7 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
         if (!settle())
             return wasCancelled ? stopAll(true) : stopped();
         ctx.showItem(folder + u'\\');
-        if (ctx.cancelRequested())
+        if (ctx.CancelRequested)
             return stopAll(true);
     }
     workers.drain(idle);
@@ -238,9 +239,8 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& so
                                   bool& targetMissing, const std::function<bool()>& beforeAsking)
 {
     targetMissing = false;
-    AppState& state = ctx.state;
-    if (!state.ConfirmOverwrite) {
-        state.OverwriteAnswer = AnswerOverwrite;
+    if (!ctx.ConfirmOverwrite) {
+        ctx.OverwriteAnswer = AnswerOverwrite;
         return OverwriteDecision::Copy;
     }
     // Existence on its own: a target whose size or date cannot be read is
@@ -250,11 +250,11 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& so
     if (!targetInfo && err.code == core::FsError::NotFound) {
         targetMissing = true;
         if (!ctx.allAnswerInForce())
-            state.OverwriteAnswer = AnswerOverwrite;
+            ctx.OverwriteAnswer = AnswerOverwrite;
         return OverwriteDecision::Copy;
     }
     if (ctx.allAnswerInForce()) {
-        if (state.SkipAllAnswered || state.OverwriteAnswer == AnswerSkipAll)
+        if (ctx.SkipAllAnswered || ctx.OverwriteAnswer == AnswerSkipAll)
             return OverwriteDecision::Skip;
         return OverwriteDecision::Copy;
     }
@@ -263,11 +263,7 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& so
         return OverwriteDecision::Stop;
     const OverwriteAnswerCode answer =
         ctx.ask.askOverwrite({factsOf(source.path, core::fileInfo(source)), factsOf(target.path, targetInfo)});
-    state.OverwriteAnswer = answer;
-    if (answer == AnswerSkipAll)
-        state.SkipAllAnswered = true;
-    if (answer == AnswerCancelAll)
-        state.CancelRequested = true;
+    ctx.takeOverwriteAnswer(answer);
     ctx.yield();
     switch (answer) {
     case AnswerOverwrite:
@@ -278,7 +274,7 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& so
         return OverwriteDecision::Skip;
     default:
         // Cancel all, or no answer at all: never act on an older one.
-        state.OverwriteAnswer = AnswerCancelAll;
+        ctx.OverwriteAnswer = AnswerCancelAll;
         return OverwriteDecision::Stop;
     }
 }
@@ -306,14 +302,14 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
         SourcePath, TargetPath, targetMissing,
         [&ctx](int64_t, int64_t) {
             ctx.yield();
-            return !ctx.cancelRequested();
+            return !ctx.CancelRequested;
         },
         &copied);
     if (err.code == core::FsError::Cancelled)
         return {ItemOutcome::Cancelled};
     if (err) {
         if (ctx.ask.askStopAfterFailure(SourcePath, TargetPath, moving))
-            ctx.stop();
+            ctx.OverwriteAnswer = AnswerCancelAll;
         return {ItemOutcome::Failed};
     }
     if (!moving)

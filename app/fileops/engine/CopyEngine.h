@@ -31,7 +31,7 @@
 //   sides, without passing through a link (core::FolderWalk): a source
 //   folder that has become a link since it was listed is copied as the link
 //   it is, and a target folder that is a link is no folder to copy into.
-// - state.OverwriteAnswer == AnswerCancelAll after a call tells the caller
+// - ctx.OverwriteAnswer == AnswerCancelAll after a call tells the caller
 //   to stop its loop.
 #include "app/fileops/engine/OperationContext.h"
 

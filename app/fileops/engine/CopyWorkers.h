@@ -2,6 +2,8 @@
 // What the copy engines share beneath their loops: the copy step of one
 // file, the check a move makes before it deletes a source, and the few
 // threads that copy the files of a folder tree side by side.
+#include "app/fileops/engine/CancelFlag.h"
+
 #include "platform/core/FileService.h"
 #include "platform/core/FolderWalk.h"
 
@@ -38,6 +40,10 @@ bool copyMatchesSource(const core::FileIdentity& copied, const core::EntryAt& so
 // times), which runs side by side; one thread alone was 1.3 to 1.6 times
 // slower than cp -r on 10,000 small files. The overwrite decisions, the
 // questions and every message stay on the caller's thread, in order.
+// The threads look at the operation's cancel flag between chunks and before
+// each file: while the user is asked whether to cancel they wait there, so
+// that nothing more is written until the answer; after Yes the file in
+// hand stops (its temporary file goes) and nothing new begins.
 class CopyWorkers {
 public:
     struct Job {
@@ -52,7 +58,7 @@ public:
         bool checkFailed = false;
     };
 
-    explicit CopyWorkers(int count)
+    CopyWorkers(int count, CancelFlag& operation) : operation_(operation)
     {
         for (int i = 0; i < count; ++i)
             threads_.emplace_back([this] { run(); });
@@ -119,6 +125,9 @@ public:
     std::atomic<bool> cancel{false};
 
 private:
+    // Waits while the cancel question is open; then whether to stop.
+    bool stopRequested() { return operation_.waitWhileHeld() || cancel.load(); }
+
     void run()
     {
         for (;;) {
@@ -137,7 +146,7 @@ private:
                 // After a cancel nothing new begins; a copy under way is cut
                 // between chunks, and one whose data is all there ends as
                 // copied, as it would have a moment earlier.
-                if (cancel.load()) {
+                if (stopRequested()) {
                     std::lock_guard lock(mutex_);
                     notBegun_.insert(notBegun_.end(), std::make_move_iterator(batch.begin() + k),
                                      std::make_move_iterator(batch.end()));
@@ -146,7 +155,7 @@ private:
                 Done done;
                 done.err = copyOverTarget(
                     job.source, job.target, job.targetMissing,
-                    [this](int64_t done, int64_t total) { return done >= total || !cancel.load(); }, &done.copied);
+                    [this](int64_t done, int64_t total) { return !stopRequested() || done >= total; }, &done.copied);
                 done.checkFailed = !done.err && job.check && !copyMatchesSource(done.copied, job.source, job.target);
                 // A copy that does not match keeps its source; the rest goes on.
                 const bool failed = bool(done.err);
@@ -171,6 +180,7 @@ private:
         }
     }
 
+    CancelFlag& operation_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;

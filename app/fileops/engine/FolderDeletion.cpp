@@ -71,14 +71,14 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
     if (moveForm && moveCopy) {
         folders = moveCopy->sourceFolders;
     } else {
-        QStringList rel;
-        ctx.listFolderTree(walk, name, folders, rel);
+        ctx.GetSubDirPath(walk, name);
+        folders = ctx.SubDirFull;
     }
 
     auto finish = [&](bool stoppedByCancel) {
         ctx.progress.close();
         if (stoppedByCancel) {
-            ctx.clearCancel();
+            ctx.CancelRequested = false;
             result.cancelled = true;
         }
         return result;
@@ -133,7 +133,7 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
             if (removal == Removal::Kept)
                 continue;
             ctx.showItemWhenDue([&] { return f; });
-            if (ctx.cancelRequested())
+            if (ctx.CancelRequested)
                 return finish(true);
             continue;
         }
@@ -155,11 +155,11 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
             if (removal == Removal::Kept)
                 continue;
             ctx.showItemWhenDue([&] { return here->pathOf(entry.name); });
-            if (ctx.cancelRequested())
+            if (ctx.CancelRequested)
                 return finish(true);
         }
         ctx.showItemWhenDue([&] { return f + u'\\'; });
-        if (ctx.cancelRequested())
+        if (ctx.CancelRequested)
             return finish(true);
         const core::EntryAt self = here->parent() ? core::EntryAt(here->parent(), here->name()) : core::EntryAt(f);
         if (!removeFolderTwice(self)) {

@@ -4,13 +4,36 @@
 
 namespace fileops {
 
-OperationContext::OperationContext(AppState& s, OperationQuestions& questions, ProgressSink& sink)
-    : state(s), ask(questions), progress(sink), guard_(s)
+OperationContext::OperationContext(OperationQuestions& questions, ProgressSink& sink)
+    : ask(questions), progress(sink), CancelRequested(ownCancel_)
 {
-    state.CancelRequested = false;
-    state.RefreshAfterCancel = false;
-    state.SkipAllAnswered = false;
-    state.OverwriteAnswer = AnswerNone;
+    attachedBefore_ = progress.attach(this);
+    attached_ = true;
+}
+
+OperationContext::OperationContext(OperationContext& parent, OperationQuestions& questions, ProgressSink& sink)
+    : ask(questions), progress(sink), ConfirmOverwrite(parent.ConfirmOverwrite), CancelRequested(parent.CancelRequested)
+{
+}
+
+OperationContext::~OperationContext()
+{
+    if (attached_)
+        progress.attach(attachedBefore_);
+}
+
+void OperationContext::takeOverwriteAnswer(OverwriteAnswerCode answer)
+{
+    OverwriteAnswer = answer;
+    if (answer == AnswerSkipAll)
+        SkipAllAnswered = true;
+    if (answer == AnswerCancelAll)
+        CancelRequested = true;
+}
+
+bool OperationContext::allAnswerInForce() const
+{
+    return SkipAllAnswered || OverwriteAnswer == AnswerOverwriteAll || OverwriteAnswer == AnswerSkipAll;
 }
 
 void OperationContext::yield()
@@ -35,21 +58,26 @@ bool OperationContext::showItemWhenDue(const std::function<QString()>& text)
     return true;
 }
 
-bool OperationContext::allAnswerInForce() const
-{
-    return state.SkipAllAnswered || state.OverwriteAnswer == AnswerOverwriteAll
-           || state.OverwriteAnswer == AnswerSkipAll;
-}
-
-int OperationContext::listFolderTree(core::FolderWalk& walk, const QString& name, QStringList& full, QStringList& rel)
+int OperationContext::GetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName)
 {
     progress.beginListing();
-    const int count = walk.list(name, full, rel, [this](const QString& scanned) {
+    const int count = walk.list(CurrentFolderName, SubDirFull, SubDirRel, [this](const QString& scanned) {
         progress.showListing(scanned);
         yield();
     });
     progress.endListing();
     return count;
+}
+
+void OperationContext::cancelAsked() { CancelRequested.hold(); }
+
+void OperationContext::cancelAnswered(bool cancel)
+{
+    if (cancel) {
+        CancelRequested = true;
+        RefreshAfterCancel = true;
+    }
+    CancelRequested.release();
 }
 
 }  // namespace fileops

@@ -1,25 +1,31 @@
 #pragma once
 // One running file operation (a drop, a deletion, totals, a capacity
-// check): created when the operation starts, passed to every engine call,
-// gone when it ends.
+// check, emptying the trash, a backup): created when the operation starts,
+// passed to every engine call, gone when it ends. It knows nothing of the
+// program's shared state: the window that starts an operation holds the
+// busy guard (OperationGuard) beside it and hands it the options it needs.
 //
-// Creating it starts the operation cleanly: the cancel flags, the skip-all
-// flag and the remembered overwrite answer of an earlier operation are
-// cleared, and the busy guard is held, so that other commands, drops and
-// keys are refused (OperationGuard::busy) until the context is destroyed.
-// The shared variables the windows write (CancelRequested from the progress
-// window, OverwriteAnswer and SkipAllAnswered from the overwrite window)
-// stay in AppState under their names; during the operation they are this
-// context's flags, read through it.
+// It owns what the operation decides, under the names the windows give
+// them: the overwrite answers (OverwriteAnswer, SkipAllAnswered), the cancel
+// request (CancelRequested), whether a cancelled drop re-reads its nodes
+// (RefreshAfterCancel) and its folder lists (SubDirFull, SubDirRel). Each
+// operation starts with none of them; nothing of one operation reaches the
+// next. The engines read and write only these.
+// While it lives the context is attached to its progress sink, so that the
+// progress window's cancel button reaches this operation and no other; the
+// overwrite window hands its answer to the asker that opened it, and the
+// engine keeps it here.
 //
 //   if (OperationGuard::busy(state)) return;
+//   const OperationGuard running(state);
 //   Form4Progress progress(Form4);        // or any ProgressSink
-//   OperationAsker asker(state, CpMvMsgForm);
-//   fileops::OperationContext ctx(state, asker, progress);
+//   OperationAsker asker(CpMvMsgForm);
+//   fileops::OperationContext ctx(asker, progress);
+//   ctx.ConfirmOverwrite = state.ConfirmOverwrite;
 //   auto r = fileops::CopyMoveFile(ctx, source, target, state.MoveMode);
+//   if (ctx.OverwriteAnswer == AnswerCancelAll) { /* stop the drop */ }
+#include "app/fileops/engine/CancelFlag.h"
 #include "app/fileops/engine/OperationQuestions.h"
-#include "app/state/AppState.h"
-#include "app/state/OperationGuard.h"
 
 #include "platform/core/FolderWalk.h"
 
@@ -29,6 +35,16 @@
 #include <functional>
 
 namespace fileops {
+
+// What the progress window's cancel button reaches of the operation it
+// shows: while its question is open the operation's work waits; Yes cancels
+// the operation, No lets it go on.
+class Cancellable {
+public:
+    virtual ~Cancellable() = default;
+    virtual void cancelAsked() = 0;
+    virtual void cancelAnswered(bool cancel) = 0;
+};
 
 // Where an operation shows what it does (the progress window Form4). Every
 // call is followed by a yield, after which the engine looks at the cancel flag.
@@ -46,17 +62,52 @@ public:
     virtual void beginListing() {}
     virtual void showListing(const QString& folder) { showItem(folder); }
     virtual void endListing() {}
+    // The operation whose cancel the window's button reaches while it runs;
+    // returns the one attached before, which is attached again when the
+    // operation ends.
+    virtual Cancellable* attach(Cancellable* operation) { (void)operation; return nullptr; }
 };
 
-class OperationContext {
+class OperationContext : public Cancellable {
+private:
+    CancelFlag ownCancel_;
+
 public:
-    OperationContext(AppState& state, OperationQuestions& questions, ProgressSink& progress);
+    OperationContext(OperationQuestions& questions, ProgressSink& progress);
+    // A nested operation (the emptying's folder deletions): answers of its
+    // own, and its parent's cancel, so that the progress window's button
+    // stops both.
+    OperationContext(OperationContext& parent, OperationQuestions& questions, ProgressSink& progress);
+    ~OperationContext() override;
     OperationContext(const OperationContext&) = delete;
     OperationContext& operator=(const OperationContext&) = delete;
 
-    AppState& state;
     OperationQuestions& ask;
     ProgressSink& progress;
+
+    // The option in force: off, an existing target is replaced without the
+    // overwrite question.
+    bool ConfirmOverwrite = true;
+
+    // The answer of the last overwrite question (an OverwriteAnswerCode);
+    // the two "all" answers stay in force for the rest of the operation.
+    // AnswerCancelAll ends the operation's loops: every caller tests it.
+    int OverwriteAnswer = AnswerNone;
+    bool SkipAllAnswered = false;
+    // Set by the progress window's cancel (after Yes) and by "cancel all";
+    // the loops test and clear it, the copy threads look at it between chunks.
+    CancelFlag& CancelRequested;
+    // Set with CancelRequested by the progress window's cancel: a cancelled
+    // drop re-reads the nodes it touched ("cancel all" does not).
+    bool RefreshAfterCancel = false;
+
+    // Keeps an overwrite answer as the overwrite window's buttons mean it:
+    // "skip all" also sets SkipAllAnswered, "cancel all" CancelRequested.
+    void takeOverwriteAnswer(OverwriteAnswerCode answer);
+    // "Overwrite all", "skip all" or the skip-all flag is in force.
+    bool allAnswerInForce() const;
+    // Same-named folders of this drag are merged without asking.
+    bool mergeAllFolders = false;
 
     // Lets pending window events run (the progress window's cancel).
     void yield();
@@ -68,23 +119,25 @@ public:
     // when it yielded.
     bool showItemWhenDue(const std::function<QString()>& text);
 
-    bool cancelRequested() const { return state.CancelRequested; }
-    void clearCancel() { state.CancelRequested = false; }
-    // Ends the operation's loops: the answer every caller tests.
-    void stop() { state.OverwriteAnswer = AnswerCancelAll; }
-    bool stopped() const { return state.OverwriteAnswer == AnswerCancelAll; }
-    // "Overwrite all", "skip all" or the skip-all flag is in force.
-    bool allAnswerInForce() const;
-    // Same-named folders of this drag are merged without asking.
-    bool mergeAllFolders = false;
+    // The operation's last folder listing, breadth-first: element 0 the top,
+    // full paths without a trailing "\", relative paths beginning with the
+    // top's name. A step that lists again while it still walks the lists
+    // keeps its own copy.
+    QStringList SubDirFull;
+    QStringList SubDirRel;
+    // Lists the walk's top (named CurrentFolderName) and every folder below
+    // it into SubDirFull and SubDirRel; links are not descended. The progress
+    // window names each folder read. Returns the count.
+    int GetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName);
 
-    // Lists the walk's top and every folder below it, breadth-first, into
-    // full and rel (element 0 the top; rel begins with name); links are not
-    // descended. The progress window names each folder read. Returns the count.
-    int listFolderTree(core::FolderWalk& walk, const QString& name, QStringList& full, QStringList& rel);
+    // The progress window's cancel question: the copy threads wait while it
+    // is open; Yes sets CancelRequested and RefreshAfterCancel.
+    void cancelAsked() override;
+    void cancelAnswered(bool cancel) override;
 
 private:
-    OperationGuard guard_;
+    bool attached_ = false;
+    Cancellable* attachedBefore_ = nullptr;
     std::chrono::steady_clock::time_point lastYield_ = std::chrono::steady_clock::now();
 };
 

@@ -4,7 +4,7 @@
 // windows (OperationAsker: the overwrite window and message boxes), tests
 // through scripted answers. MessageBoxQuestions words every question but
 // the overwrite window as the program's message boxes.
-#include "app/state/OverwriteAnswerCode.h"
+#include "app/fileops/engine/OverwriteAnswerCode.h"
 
 #include <QString>
 #include <cstdint>

@@ -105,7 +105,7 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
 {
     EmptyingQuestions questions(ctx.ask);
     EmptyingProgress progress(ctx.progress);
-    fileops::OperationContext folders(ctx.state, questions, progress);
+    fileops::OperationContext folders(ctx, questions, progress);
 
     EmptyingOutcome outcome;
     auto stop = [&](EmptyingOutcome::Kind kind, const QString& path) {
@@ -114,13 +114,13 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
         return outcome;
     };
     auto cancelled = [&] {
-        ctx.clearCancel();
+        ctx.CancelRequested = false;
         return stop(EmptyingOutcome::Cancelled, QString());
     };
 
     TrashFolders trashFolders;
     for (const TrashRow& row : items) {
-        if (ctx.cancelRequested())
+        if (ctx.CancelRequested)
             return cancelled();
         if (!isTrashEntry(row))
             continue;
@@ -160,7 +160,7 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
         }
         ctx.showItemWhenDue([&] { return row.path(); });
     }
-    if (ctx.cancelRequested())
+    if (ctx.CancelRequested)
         return cancelled();
     return outcome;
 }

@@ -234,9 +234,10 @@ void TrashForm::Command2_Click()
     const QList<trash::TrashRow> order = trash::emptyingOrder(rows(), drive);
     trash::EmptyingOutcome outcome;
     {
+        const OperationGuard running(state);
         EmptyingAsker asker;
         Form4Progress sink(progress);
-        fileops::OperationContext ctx(state, asker, sink);
+        fileops::OperationContext ctx(asker, sink);
         progress.Show();
         ui::DoEvents();
         // Rows whose entries went leave the list in batches: one repaint of
@@ -257,7 +258,6 @@ void TrashForm::Command2_Click()
     }
     updateTrashNodes(drive, outcome.complete());
     progress.Unload();
-    state.CancelRequested = false;
     if (outcome.kind == trash::EmptyingOutcome::FileFailed || outcome.kind == trash::EmptyingOutcome::NoTrashFolder)
         ui::MsgBox(trash::systemErrorText(), ui::vbCritical);
 }

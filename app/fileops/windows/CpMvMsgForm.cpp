@@ -26,7 +26,7 @@ ui::Picture downArrow()
 
 }  // namespace
 
-CpMvMsgForm::CpMvMsgForm(AppState& state) : ui::Form(QStringLiteral("CpMvMsgForm")), state(state)
+CpMvMsgForm::CpMvMsgForm() : ui::Form(QStringLiteral("CpMvMsgForm"))
 {
     objOverWrite.Click.connect([this] { objOverWrite_Click(); });
     objNotOverWirte.Click.connect([this] { objNotOverWirte_Click(); });
@@ -43,11 +43,7 @@ void CpMvMsgForm::objCancel_Click() { answer(AnswerCancelAll); }
 
 void CpMvMsgForm::answer(OverwriteAnswerCode code)
 {
-    state.OverwriteAnswer = code;
-    if (code == AnswerSkipAll)
-        state.SkipAllAnswered = true;
-    if (code == AnswerCancelAll)
-        state.CancelRequested = true;
+    OverwriteAnswer = code;
     // Hidden, not unloaded: the engine reuses the window for its next question.
     Hide();
 }
@@ -57,10 +53,8 @@ void CpMvMsgForm::Form_QueryUnload(bool& cancel, int unloadMode)
     (void)cancel;
     // The close box is the user backing out of the whole copy. The unload
     // that follows ends the modal show, as a button would.
-    if (unloadMode == ui::vbFormControlMenu) {
-        state.OverwriteAnswer = AnswerCancelAll;
-        state.CancelRequested = true;
-    }
+    if (unloadMode == ui::vbFormControlMenu)
+        OverwriteAnswer = AnswerCancelAll;
 }
 
 void CpMvMsgForm::design()

@@ -1,11 +1,13 @@
 #pragma once
-// The overwrite question: shown modal by the copy engines when a file is
-// about to be copied onto an existing one. The caller fills the six value
-// labels; each button stores its OverwriteAnswerCode in OverwriteAnswer and
-// hides the window (the labels stay until the next caller fills them).
-// Closing the window with its close box answers "cancel all": an engine
-// must never act on whatever answer an earlier question left behind.
-#include "app/state/AppState.h"
+// The overwrite question: shown modal by the copy engines' asker when a
+// file is about to be copied onto an existing one. The asker fills the six
+// value labels; each button leaves its OverwriteAnswerCode in the window's
+// OverwriteAnswer, for the asker that opened it, and hides the window (the
+// labels stay until the next caller fills them). Closing the window with
+// its close box answers "cancel all": an engine must never act on whatever
+// answer an earlier question left behind. What the answer means for the
+// operation (skip all, cancel) the operation's context keeps.
+#include "app/fileops/engine/OverwriteAnswerCode.h"
 
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
@@ -14,7 +16,7 @@
 
 class CpMvMsgForm : public ui::Form {
 public:
-    explicit CpMvMsgForm(AppState& state);
+    CpMvMsgForm();
 
     ui::Label Label1{this, "Label1", QStringLiteral("コピー元")};
     ui::Label Label2{this, "Label2", QStringLiteral("ファイル名")};
@@ -46,11 +48,12 @@ public:
     void objCancel_Click();
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
 
+    // The answer to the question in hand.
+    OverwriteAnswerCode OverwriteAnswer = AnswerNone;
+
 protected:
     void design() override;
 
 private:
     void answer(OverwriteAnswerCode code);
-
-    AppState& state;
 };

@@ -7,18 +7,47 @@
 #include <QApplication>
 #include <QPalette>
 
-Form4::Form4(AppState& state) : ui::Form(QStringLiteral("Form4")), state(state)
+#include <utility>
+
+namespace {
+
+// The operation's work waits from the question to its answer, whichever
+// way the question ends.
+class QuestionOpen {
+public:
+    explicit QuestionOpen(fileops::Cancellable* operation) : operation(operation)
+    {
+        if (operation)
+            operation->cancelAsked();
+    }
+    ~QuestionOpen()
+    {
+        if (operation)
+            operation->cancelAnswered(yes);
+    }
+    QuestionOpen(const QuestionOpen&) = delete;
+    QuestionOpen& operator=(const QuestionOpen&) = delete;
+    bool yes = false;
+
+private:
+    fileops::Cancellable* operation;
+};
+
+}  // namespace
+
+Form4::Form4() : ui::Form(QStringLiteral("Form4"))
 {
     DedEnd.Click.connect([this] { DedEnd_Click(); });
 }
 
 void Form4::DedEnd_Click()
 {
-    if (ui::MsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
-        state.CancelRequested = true;
-        state.RefreshAfterCancel = true;
-    }
+    QuestionOpen question(operation_);
+    question.yes =
+        ui::MsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
 }
+
+fileops::Cancellable* Form4::attach(fileops::Cancellable* operation) { return std::exchange(operation_, operation); }
 
 void Form4::moveToCentre() { Move(ui::Screen::Width() / 2 - 3060, ui::Screen::Height() / 2 - 1395); }
 

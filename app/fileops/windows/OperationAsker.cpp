@@ -19,15 +19,15 @@ OverwriteAnswerCode OperationAsker::askOverwrite(const fileops::OverwriteQuestio
     window.objDestFileDate.setCaption(dateText(question.target.lastWriteTime));
     window.objDestFileSize.setCaption(sizeText(question.target.size));
     // Whatever ends the show without a button is "cancel all", never an older answer.
-    state.OverwriteAnswer = AnswerCancelAll;
+    window.OverwriteAnswer = AnswerCancelAll;
     window.Show(ui::vbModal);
-    const int answer = state.OverwriteAnswer;
+    const OverwriteAnswerCode answer = window.OverwriteAnswer;
     switch (answer) {
     case AnswerOverwrite:
     case AnswerSkip:
     case AnswerOverwriteAll:
     case AnswerSkipAll:
-        return static_cast<OverwriteAnswerCode>(answer);
+        return answer;
     default:
         return AnswerCancelAll;
     }
@@ -55,3 +55,5 @@ void Form4Progress::beginListing()
 }
 
 void Form4Progress::endListing() { window.setCaption(savedCaption); }
+
+fileops::Cancellable* Form4Progress::attach(fileops::Cancellable* operation) { return window.attach(operation); }

@@ -4,21 +4,19 @@
 // rest. The progress window Form4 as the engines' progress sink.
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/engine/OperationContext.h"
-#include "app/state/AppState.h"
 
 class CpMvMsgForm;
 class Form4;
 
 class OperationAsker : public fileops::MessageBoxQuestions {
 public:
-    OperationAsker(AppState& state, CpMvMsgForm& window) : state(state), window(window) {}
+    explicit OperationAsker(CpMvMsgForm& window) : window(window) {}
     // Fills the six labels, shows the window modal and returns the answer
-    // its button left in OverwriteAnswer; the close box, or any way out
+    // its button left with the window; the close box, or any way out
     // without a button, is AnswerCancelAll.
     OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion& question) override;
 
 private:
-    AppState& state;
     CpMvMsgForm& window;
 };
 
@@ -32,6 +30,8 @@ public:
     // While a tree is listed the caption says so; the old one comes back after.
     void beginListing() override;
     void endListing() override;
+    // The operation the window's cancel button reaches.
+    fileops::Cancellable* attach(fileops::Cancellable* operation) override;
 
 private:
     Form4& window;

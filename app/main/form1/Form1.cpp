@@ -29,8 +29,8 @@
 
 Form1::Form1(AppState& state)
     : ui::Form(QStringLiteral("Form1")),
-      form4_(std::make_unique<::Form4>(state)),
-      cpMvMsgForm_(std::make_unique<::CpMvMsgForm>(state)),
+      form4_(std::make_unique<::Form4>()),
+      cpMvMsgForm_(std::make_unique<::CpMvMsgForm>()),
       rancherForm_(std::make_unique<::RancherForm>(state)),
       Form4(*form4_),
       CpMvMsgForm(*cpMvMsgForm_),

@@ -12,8 +12,10 @@
 // reaches them through it.
 #include "app/state/AppState.h"
 #include "app/shared/windows/MainWindowPort.h"
+#include "app/state/OperationGuard.h"
 #include "app/main/logic/ClockText.h"
 #include "app/main/logic/DropItems.h"
+#include "app/main/logic/DropRequest.h"
 #include "app/main/windows/CustomizeHooks.h"
 #include "app/main/logic/FileRowSource.h"
 #include "app/main/windows/Form2.h"
@@ -43,6 +45,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -396,9 +399,10 @@ private:
 public:
 
     // ---- shared operations (Form1Shared.cpp) ----
-    // Lists CurrentFolderPath and every folder below it into SubDirFull and
-    // SubDirRel; returns the count (the top included).
-    int GetSubDirPath() override;
+    // Lists CurrentFolderPath and every folder below it into the operation's
+    // SubDirFull and SubDirRel, with the progress window shown; returns the
+    // count (the top included).
+    int GetSubDirPath(fileops::OperationContext& ctx);
     void SoundPlay(const QString& WavName) override;
 
     // ==== settings file, window layout and splitter bars, tool bar and clock, customize dialog ====
@@ -768,16 +772,19 @@ private:
     struct DropRun;
     void wireDrops();
     void treeDrop(int tree);
-    DropRun startDrop(int place);
+    DropRun startDrop(DropPlace place);
     void runDrop(DropRun& run);
     void internalDrop(DropRun& run);
     void foreignDrop(DropRun& run);
     bool checkInternalSources(DropRun& run);
-    void runDropItems(DropRun& run, fileops::OperationContext& ctx);
-    bool dropFolderItem(DropRun& run, fileops::OperationContext& ctx, const DropItem& item);
+    // The drop's items in order; the result is what the drop's end applies.
+    DropResult runDropItems(const DropRequest& request, const QList<DropItem>& items, fileops::OperationContext& ctx);
+    std::optional<DropRequest> folderDropRequest(const DropRequest& drop, const DropItem& item,
+                                                 const ui::Node& reselectNode);
     void restoreTrashEntry(DropRun& run, const DropItem& item);
     void showRestoredFolder(DropRun& run, const QString& name);
-    void removeMovedFileRow(DropRun& run, const QString& name);
+    void removeMovedFileRow(const DropRequest& request, std::optional<QHash<QString, ui::ListItem>>& fileRows,
+                            const QString& name);
     void endInternalDrop(DropRun& run);
     void rereadAfterCancel(const ui::Node& node);
     void closeDrop();
@@ -787,17 +794,17 @@ private:
 public:
     // ==== end of drops ====
     // ==== folder drop engine (Form1DropFolder.cpp) ====
-    // One dragged folder dropped on a folder node. Before the call the drop
-    // handler sets CurrentNode, CurrentFolderPath, CurrentFolderName (the
-    // dragged folder), DropNode, DropPlace, ReselectNode and the drag-source
-    // flags, and shows the progress window; after it, it stops its loop
-    // when OverwriteAnswer is AnswerCancelAll. TargetPrefix is the drop
-    // node's folder with its trailing "\"; DropIndex its index, brought up
-    // to date when the call renumbered nodes. Trees and, for a drag from a
-    // tree, the file list agree with the disk afterwards.
-    void DropFolder(fileops::OperationContext& ctx, QString& TargetPrefix, int& DropIndex);
-    // Merges the sub-tree of CurrentNode into MergeTargetNode, in both trees.
-    void MergeFolderNodes();
+    // One dragged folder dropped on a folder node: the request names the
+    // folder (its node in the receiving tree, path and name; it is the folder
+    // in hand meanwhile), the drop node, the receiving tree and whether it
+    // moves. The drop handler shows the progress window first, and stops its
+    // loop afterwards when ctx.OverwriteAnswer is AnswerCancelAll. Trees and,
+    // for a drag from a tree, the file list agree with the disk afterwards;
+    // the result says what the handler still applies to the list.
+    DropResult DropFolder(fileops::OperationContext& ctx, const DropRequest& request);
+    // Merges the sub-tree of the request's folder into MergeTargetNode, in
+    // both trees; ReselectNode follows the listed folder to its counterpart.
+    void MergeFolderNodes(const DropRequest& request, ui::Node& ReselectNode);
     // Removes the nodes parked under node 1 from both trees.
     void PurgeParkedNodes();
     ui::Node MergeTargetNode;
@@ -808,12 +815,12 @@ private:
     void parkTwinNode(int index);
     void reparentTwinNode(int index, int parentIndex);
     // A node for a folder that now exists under the node at parentIndex.
-    void addDroppedFolderNode(int parentIndex, const QString& name, bool withPlaceholder);
+    void addDroppedFolderNode(const DropRequest& request, int parentIndex, const QString& name, bool withPlaceholder);
     // The node's sub-folders read again from the disk (after a partial change).
     void rereadFolderNode(ui::Node node);
-    void showStoppedCopy(const ui::Node& drop, bool merged, const QString& targetFolder, const QString& name);
+    void showStoppedCopy(const DropRequest& request, bool merged, const QString& targetFolder);
     void loadMergeSourceChildren(const ui::Node& source);
-    void showListAfterTreeDrop(const ui::Node& sourceParent, const ui::Node& drop, bool mergedMove);
+    void showListAfterTreeDrop(const DropRequest& request, const DropResult& result, const ui::Node& sourceParent);
 
 public:
     // ==== end of folder drop engine ====

@@ -171,9 +171,10 @@ void Form1::deleteListSelection()
     bool insideTrash = false;
     bool movedIntoTrash = false;
     {
-        OperationAsker asker(state, CpMvMsgForm);
+        const OperationGuard running(state);
+        OperationAsker asker(CpMvMsgForm);
         Form4Progress progress(Form4);
-        fileops::OperationContext ctx(state, asker, progress);
+        fileops::OperationContext ctx(asker, progress);
         progress.open(QStringLiteral("削除中"), true);
         ctx.yield();
         SoundPlay(core::programFolder() + QStringLiteral("\\delete.wav"));
@@ -202,8 +203,8 @@ void Form1::deleteListSelection()
                     progress.showItem(path);
                     progress.open(QStringLiteral("削除中"), false);
                     ctx.yield();
-                    if (ctx.cancelRequested()) {
-                        ctx.clearCancel();
+                    if (ctx.CancelRequested) {
+                        ctx.CancelRequested = false;
                         return;
                     }
                     if (!state.TrashEnabled) {
@@ -277,8 +278,8 @@ void Form1::deleteListSelection()
                         return;
                     ListView1.ListItems.Remove(item.row);
                 }
-                if (ctx.cancelRequested()) {
-                    ctx.clearCancel();
+                if (ctx.CancelRequested) {
+                    ctx.CancelRequested = false;
                     return;
                 }
             }
@@ -371,11 +372,12 @@ void Form1::deleteCurrentFolder()
             ui::MsgBox(trash::refusalText(r, folder), ui::vbOKOnly | ui::vbCritical);
         }
     } else {
-        OperationAsker asker(state, CpMvMsgForm);
-        Form4Progress progress(Form4);
         fileops::DeleteResult r;
         {
-            fileops::OperationContext ctx(state, asker, progress);
+            const OperationGuard running(state);
+            OperationAsker asker(CpMvMsgForm);
+            Form4Progress progress(Form4);
+            fileops::OperationContext ctx(asker, progress);
             r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, folder);
         }
         if (r.deleted && node)

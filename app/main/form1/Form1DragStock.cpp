@@ -107,10 +107,6 @@ void Form1::DragStockClear()
     state.MoveMode = false;
     OverwriteAllFolders = false;
     RefreshRequest = false;
-    state.ViewAffected = false;
-    state.CancelRequested = false;
-    state.RefreshAfterCancel = false;
-    state.SkipAllAnswered = false;
 }
 
 void Form1::DragStockClear2()
@@ -123,9 +119,5 @@ void Form1::DragStockClear2()
     state.FileListItemArmed = false;
     state.MoveMode = false;
     OverwriteAllFolders = false;
-    state.ViewAffected = false;
     RefreshRequest = false;
-    state.CancelRequested = false;
-    state.RefreshAfterCancel = false;
-    state.SkipAllAnswered = false;
 }

@@ -66,9 +66,9 @@ void Form1::reparentTwinNode(int index, int parentIndex)
     TreeView2.Nodes(index).setParent(TreeView2.Nodes(parentIndex));
 }
 
-void Form1::addDroppedFolderNode(int parentIndex, const QString& name, bool withPlaceholder)
+void Form1::addDroppedFolderNode(const DropRequest& request, int parentIndex, const QString& name, bool withPlaceholder)
 {
-    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, state.DropPlace == QStringLiteral("tv2") ? 2 : 1);
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, request.dropTree());
     twins.recordAddsIn(Nodd, Nodd2);
     const TwinTrees::Pair added = twins.addChild(parentIndex, name, FolderImage);
     twins.sort(parentIndex);
@@ -122,7 +122,7 @@ void Form1::rereadFolderNode(ui::Node node)
 
 // A copy that stopped leaves what it copied so far: the target's node
 // shows that, read from the disk.
-void Form1::showStoppedCopy(const ui::Node& drop, bool merged, const QString& targetFolder, const QString& name)
+void Form1::showStoppedCopy(const DropRequest& request, bool merged, const QString& targetFolder)
 {
     if (merged) {
         rereadFolderNode(MergeTargetNode);
@@ -130,40 +130,47 @@ void Form1::showStoppedCopy(const ui::Node& drop, bool merged, const QString& ta
     }
     if (!core::isFolder(targetFolder))
         return;
-    addDroppedFolderNode(drop.Index(), name, false);
+    addDroppedFolderNode(request, request.dropNode.Index(), request.sourceName, false);
     const ui::Node added = Nodd;
     rereadFolderNode(added);
 }
 
 // ---- the engine ----
 
-void Form1::DropFolder(fileops::OperationContext& ctx, QString& TargetPrefix, int& DropIndex)
+DropResult Form1::DropFolder(fileops::OperationContext& ctx, const DropRequest& request)
 {
-    const ui::Node source = state.CurrentNode;
-    ui::Node drop = state.DropNode;
+    DropResult result;
+    result.reselectNode = request.reselectNode;
+    const ui::Node source = request.sourceNode;
+    const ui::Node drop = request.dropNode;
     // A node that went meanwhile (or a parked one, which stands for no
     // folder) ends the drop of this folder quietly.
     if (!source || !drop || isParkedNode(source) || isParkedNode(drop))
-        return;
-    const QString sourcePath = state.CurrentFolderPath;
-    const QString name = state.CurrentFolderName;
+        return result;
+    // The dragged folder is the folder in hand while it is dropped.
+    state.CurrentNode = source;
+    state.CurrentFolderPath = request.sourcePath;
+    state.CurrentFolderName = request.sourceName;
+    const QString TargetPrefix = DropFolderPrefix(drop).value_or(QString());
+    const QString sourcePath = request.sourcePath;
+    const QString name = request.sourceName;
     const QString targetFolder = targetFolderOf(TargetPrefix, name);
 
     // Into its own sub-folder, by whole path components.
-    if (state.MoveMode && liesBelow(sourcePath, TargetPrefix)) {
+    if (request.moving && liesBelow(sourcePath, TargetPrefix)) {
         ui::MsgBox(QStringLiteral("配下ホルダーへの移動は出来ません"), ui::vbOKOnly | ui::vbCritical);
-        return;
+        return result;
     }
     const bool sameFolder = isSameFolder(TargetPrefix, sourcePath);
-    if (sameFolder && (state.TreeView1Active || state.TreeView2Active || state.FileListItemArmed)
+    if (sameFolder
         && ui::MsgBox(QStringLiteral("送りと受け側のフォルダーが同じです。このまま作業を続けますか？"), ui::vbOKCancel)
                != ui::vbOK)
-        return;
+        return result;
     // Going on would put the folder into itself, or onto itself (dropped on
     // its own parent): refused before anything is touched.
     if (sameFolder || liesBelow(sourcePath, TargetPrefix) || isSameFolder(targetFolder, sourcePath)) {
-        ctx.ask.tellRefused(fileops::Refusal::FolderIntoItself, sourcePath, targetFolder, state.MoveMode);
-        return;
+        ctx.ask.tellRefused(fileops::Refusal::FolderIntoItself, sourcePath, targetFolder, request.moving);
+        return result;
     }
 
     // A folder of the same name in the drop folder is merged into.
@@ -173,13 +180,13 @@ void Form1::DropFolder(fileops::OperationContext& ctx, QString& TargetPrefix, in
         TreeView1_Expand(TreeView1.Nodes(dropIndex));
         TreeView2_Expand(TreeView2.Nodes(dropIndex));
         if (!drop || !source)
-            return;   // a re-read of the drop folder's parent took the nodes away
+            return result;   // a re-read of the drop folder's parent took the nodes away
         if (const ui::Node same = childNamed(drop, name)) {
             MergeTargetNode = same;
             merge = true;
             if (!OverwriteAllFolders) {
                 if (!ctx.ask.askMergeFolder(same.Text()))
-                    return;
+                    return result;
                 if (ctx.ask.askMergeAllFolders())
                     OverwriteAllFolders = true;
             }
@@ -187,35 +194,31 @@ void Form1::DropFolder(fileops::OperationContext& ctx, QString& TargetPrefix, in
     }
 
     const ui::Node sourceParent = source.Parent();
-    if (state.TreeView1Active)
-        DropSourceTag = FromTreeView1;
-    if (state.TreeView2Active)
-        DropSourceTag = FromTreeView2;
-    if (state.FileListActive)
-        DropSourceTag = FromFileList;
+    DropSourceTag = request.sourceKind == DragSource::TreeView1   ? FromTreeView1
+                    : request.sourceKind == DragSource::TreeView2 ? FromTreeView2
+                                                                  : FromFileList;
 
     const int sourceIndex = source.Index();
-    bool mergedMove = false;
-    if (state.MoveMode) {
+    if (request.moving) {
         const fileops::FolderMoveResult moved = fileops::MoveFolder(ctx, sourcePath, name, TargetPrefix);
         if (moved.how == fileops::FolderMoveResult::Renamed) {
             if (merge) {
-                MergeFolderNodes();
+                MergeFolderNodes(request, result.reselectNode);
                 parkTwinNode(sourceIndex);
-                mergedMove = true;
+                result.mergedMove = true;
             } else {
                 reparentTwinNode(sourceIndex, drop.Index());
             }
         } else if (moved.how == fileops::FolderMoveResult::Copied) {
             if (merge) {
-                MergeFolderNodes();
-                mergedMove = true;
+                MergeFolderNodes(request, result.reselectNode);
+                result.mergedMove = true;
                 if (moved.sourceRemoved)
                     parkTwinNode(sourceIndex);
             } else if (moved.sourceRemoved) {
                 reparentTwinNode(sourceIndex, drop.Index());
             } else {
-                addDroppedFolderNode(drop.Index(), name, moved.copy.folders > 1);
+                addDroppedFolderNode(request, drop.Index(), name, moved.copy.folders > 1);
             }
             // What stayed of the source (skipped files with their folders, or
             // all of it when its deletion was declined) is shown as it is now.
@@ -223,45 +226,45 @@ void Form1::DropFolder(fileops::OperationContext& ctx, QString& TargetPrefix, in
                 rereadFolderNode(source);
         } else if (!moved.copy.refused) {
             // Stopped during the copy: the source is whole.
-            showStoppedCopy(drop, merge, targetFolder, name);
+            showStoppedCopy(request, merge, targetFolder);
         }
-        if (mergedMove && state.ReselectNode.Index() != ListedNode.Index())
-            state.ViewAffected = true;
+        if (result.mergedMove && result.reselectNode.Index() != ListedNode.Index())
+            result.viewAffected = true;
         ctx.progress.close();
     } else {
         const fileops::TreeCopyResult copied = fileops::CopyFolderTree(ctx, sourcePath, name, TargetPrefix);
         if (copied.complete()) {
             if (merge)
-                MergeFolderNodes();
+                MergeFolderNodes(request, result.reselectNode);
             else
-                addDroppedFolderNode(drop.Index(), name, copied.folders != 1);
+                addDroppedFolderNode(request, drop.Index(), name, copied.folders != 1);
         } else if (!copied.refused) {
-            showStoppedCopy(drop, merge, targetFolder, name);
+            showStoppedCopy(request, merge, targetFolder);
         }
         ctx.progress.close();
         CpMvMsgForm.Unload();
     }
-    if (drop)
-        DropIndex = drop.Index();
 
-    if (DropSourceTag == FromTreeView1 || DropSourceTag == FromTreeView2)
-        showListAfterTreeDrop(sourceParent, drop, mergedMove);
+    if (request.fromTree())
+        showListAfterTreeDrop(request, result, sourceParent);
+    return result;
 }
 
 // The file list after a drag from a tree (a drop from the list refreshes it itself).
-void Form1::showListAfterTreeDrop(const ui::Node& sourceParent, const ui::Node& drop, bool mergedMove)
+void Form1::showListAfterTreeDrop(const DropRequest& request, const DropResult& result, const ui::Node& sourceParent)
 {
     PurgeParkedNodes();
-    if (state.ViewAffected && state.ReselectNode) {
-        state.CurrentNode = state.ReselectNode;
+    if (ui::Node reselect = result.reselectNode; result.viewAffected && reselect) {
+        state.CurrentNode = reselect;
         DrawListView1();
-        state.ReselectNode.setSelected(true);
-        if (state.DropPlace == QStringLiteral("tv1"))
+        reselect.setSelected(true);
+        if (request.receivingTree == DropPlace::TreeView1)
             TreeView1.SetFocus();
-        else if (state.DropPlace == QStringLiteral("tv2"))
+        else if (request.receivingTree == DropPlace::TreeView2)
             TreeView2.SetFocus();
         return;
     }
+    const ui::Node drop = request.dropNode;
     if (!sourceParent || !ListedNode)
         return;
     const int listed = ListedNode.Index();
@@ -271,7 +274,7 @@ void Form1::showListAfterTreeDrop(const ui::Node& sourceParent, const ui::Node& 
     } else if (drop && listed == drop.Index()) {
         state.CurrentNode = drop;
         DrawListView1();
-    } else if (mergedMove || (state.MoveMode && isWithinNode(ListedNode, state.CurrentNode))) {
+    } else if (result.mergedMove || (request.moving && isWithinNode(ListedNode, request.sourceNode))) {
         // The listed folder was merged away or moved with the dragged folder:
         // its rows now belong under a new path.
         state.CurrentNode = ListedNode;
@@ -295,16 +298,16 @@ void Form1::loadMergeSourceChildren(const ui::Node& source)
     state.CurrentNode = saved;
 }
 
-void Form1::MergeFolderNodes()
+void Form1::MergeFolderNodes(const DropRequest& request, ui::Node& ReselectNode)
 {
-    const int dropTree = state.DropPlace == QStringLiteral("tv2") ? 2 : 1;
+    const int dropTree = request.dropTree();
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, dropTree);
     twins.recordAddsIn(Nodd, Nodd2);
     const auto dropTreeNode = [&](int index) { return dropTree == 2 ? TreeView2.Nodes(index) : TreeView1.Nodes(index); };
 
     // The sub-trees still to merge: (source node, target node).
     std::deque<std::pair<ui::Node, ui::Node>> queue;
-    queue.emplace_back(state.CurrentNode, MergeTargetNode);
+    queue.emplace_back(request.sourceNode, MergeTargetNode);
 
     // A child of source that has no counterpart under target gets a node of
     // its own, unread; one that was open is merged further.
@@ -338,7 +341,7 @@ void Form1::MergeFolderNodes()
         if (!source || !target)
             continue;
         if (ListedNode && ListedNode.Index() == source.Index())
-            state.ReselectNode = target;
+            ReselectNode = target;
 
         if (source.Children() > 0) {
             if (target.Children() == 0) {
@@ -358,7 +361,7 @@ void Form1::MergeFolderNodes()
                     }
                     const ui::Node added = addCounterpart(child, target);
                     if (added && ListedNode && ListedNode.Index() == child.Index())
-                        state.ReselectNode = added;
+                        ReselectNode = added;
                 }
             }
             // A target still holding its placeholder reads the disk when opened.

@@ -33,9 +33,6 @@ const QString NoDropHere = QStringLiteral("この場所には、ｺﾋﾟｰ、�
 const QString DriveRefused = QStringLiteral("ﾄﾞﾗｲﾌﾞの移動、ｺﾋﾟｰはできません。");
 const QString RestoreFailed = QStringLiteral("同一ドライブではあいりません\rまたは，同一のファイルが存在しています．");
 
-// The receiving control of a drop.
-constexpr int OnList = 0;
-
 // The node a folder row's key names ("a" and TreeView1's index); none
 // for a key that names no node.
 ui::Node nodeOfRowKey(const ui::TreeView& tree, const QString& key)
@@ -66,19 +63,21 @@ QString folderPathOf(const ui::Node& node)
 
 }  // namespace
 
-// One drop in hand: where it landed and what the drag carried when it began.
+// One drop in hand: what the drag carried when it began, the drop as one
+// request, and what it did.
 struct Form1::DropRun {
-    int place = OnList;            // OnList, 1 TreeView1, 2 TreeView2
     DragRecord drag;               // the snapshot every step works on
-    ui::Node dropNode;             // the target folder's node
-    QString targetPrefix;          // its folder path, ending in "\"
+    DropRequest request;           // what, where (request.dropNode) and how
+    QString targetPrefix;          // the drop node's folder path, ending in "\"
     ui::Node listedAtStart;        // the folder the file list showed
     ui::Node sourceParent;         // a tree's folder: its parent, re-read after a cancelled move
-    bool moving = false;
     bool listedFolderChanged = false;
-    // The listed file rows by name, made at the first moved file.
-    std::optional<QHash<QString, ui::ListItem>> fileRows;
+    DropResult result;
 };
+
+// The listed file rows by name, made at the first moved file, so that a
+// moved file's row leaves the list as itself.
+using FileRowsByName = std::optional<QHash<QString, ui::ListItem>>;
 
 void Form1::wireDrops()
 {
@@ -115,7 +114,7 @@ void Form1::ListView1_DragDrop(ui::Control* Source, int X, int Y)
     const ForeignDragEnds ends(state);
     if (OperationGuard::busy(state))
         return;
-    DropRun run = startDrop(OnList);
+    DropRun run = startDrop(DropPlace::FileList);
     const ui::ListItem highlighted = ListView1.DropHighlight();
     if (highlighted && highlighted.Key().isEmpty()) {
         // A file row takes no drop.
@@ -129,11 +128,11 @@ void Form1::ListView1_DragDrop(ui::Control* Source, int X, int Y)
             closeDrop();
             return;
         }
-        run.dropNode = node;
+        run.request.dropNode = node;
     } else if (state.DragFromSearch || state.DragFromTrash) {
         // Found files and trash entries may land on the empty area: the
         // listed folder itself.
-        run.dropNode = ListedNode;
+        run.request.dropNode = ListedNode;
     }
     runDrop(run);
 }
@@ -158,25 +157,24 @@ void Form1::treeDrop(int tree)
     const ui::Node target = treeView(tree).DropHighlight();
     if (!target)
         return;
-    DropRun run = startDrop(tree);
+    DropRun run = startDrop(tree == 2 ? DropPlace::TreeView2 : DropPlace::TreeView1);
     // The root node, and a node parked under it, name no folder.
     if (!DropFolderPrefix(target)) {
         ui::MsgBox(NoDropHere, ui::vbOKOnly);
         closeDrop();
         return;
     }
-    run.dropNode = target;
+    run.request.dropNode = target;
     runDrop(run);
 }
 
-Form1::DropRun Form1::startDrop(int place)
+Form1::DropRun Form1::startDrop(DropPlace place)
 {
     DropRun run;
-    run.place = place;
+    run.request.receivingTree = place;
+    run.request.reselectNode = ListedNode;
     run.drag = state.Drag;
     run.listedAtStart = ListedNode;
-    state.ReselectNode = ListedNode;
-    state.DropPlace = place == 2 ? QStringLiteral("tv2") : place == 1 ? QStringLiteral("tv1") : QStringLiteral("lv");
     return run;
 }
 
@@ -192,7 +190,7 @@ void Form1::runDrop(DropRun& run)
         clearDropHighlights();
         return;
     }
-    if (!run.dropNode) {
+    if (!run.request.dropNode) {
         closeDrop();
         return;
     }
@@ -211,18 +209,24 @@ void Form1::internalDrop(DropRun& run)
         else
             run.drag = recordFileListDrag();
     }
-    run.targetPrefix = DropFolderPrefix(run.dropNode).value_or(QString());
-    run.moving = state.MoveMode;
-    state.DropNode = run.dropNode;
+    run.targetPrefix = DropFolderPrefix(run.request.dropNode).value_or(QString());
+    run.request.sourceKind = run.drag.source;
+    run.request.sourceNode = run.drag.node;
+    run.request.sourcePath = run.drag.folderPath;
+    run.request.sourceName = run.drag.folderName;
+    run.request.moving = state.MoveMode;
+    run.request.capacityCheck = CapacityCheckMode;
     if (!checkInternalSources(run))
         return;
 
     try {
-        OperationAsker asker(state, CpMvMsgForm);
+        OperationAsker asker(CpMvMsgForm);
         Form4Progress progress(Form4);
         {
-            fileops::OperationContext ctx(state, asker, progress);
-            if (CapacityCheckMode) {
+            const OperationGuard running(state);
+            fileops::OperationContext ctx(asker, progress);
+            ctx.ConfirmOverwrite = state.ConfirmOverwrite;
+            if (run.request.capacityCheck) {
                 const int64_t total = SumSelectionSize(ctx, run.drag);
                 if (total < 0
                     || CheckDropCapacity(ctx, run.drag, total, run.targetPrefix.left(2) + u'\\') == 1) {
@@ -237,10 +241,10 @@ void Form1::internalDrop(DropRun& run)
             }
             endParkingOf(run);
             if (run.drag.source == DragSource::FileList) {
-                progress.open(DropProgressCaption(run.moving, run.targetPrefix), true);
+                progress.open(DropProgressCaption(run.request.moving, run.targetPrefix), true);
                 ctx.yield();
             }
-            runDropItems(run, ctx);
+            run.result = runDropItems(run.request, DropItems(run.drag, run.targetPrefix), ctx);
         }
         endInternalDrop(run);
     } catch (const std::exception&) {
@@ -262,13 +266,13 @@ bool Form1::checkInternalSources(DropRun& run)
     };
     if (run.drag.fromTree()) {
         run.sourceParent = run.drag.node.Parent();
-        switch (CheckTreeSource(run.drag, run.dropNode)) {
+        switch (CheckTreeSource(run.drag, run.request.dropNode)) {
         case TreeSourceCheck::DriveNode:
             ui::MsgBox(DriveRefused, ui::vbOKOnly);
             refuse(false);
             return false;
         case TreeSourceCheck::AlreadyThere:
-            refuse(run.place == OnList);
+            refuse(run.request.receivingTree == DropPlace::FileList);
             return false;
         case TreeSourceCheck::Gone:
         case TreeSourceCheck::Go:
@@ -278,7 +282,7 @@ bool Form1::checkInternalSources(DropRun& run)
     // Folder rows dropped on the folder that lists them: nothing at all is
     // dropped, files selected with them neither.
     for (const DraggedRow& row : run.drag.rows)
-        if (row.isFolder && FolderRowAlreadyThere(row.node, run.dropNode)) {
+        if (row.isFolder && FolderRowAlreadyThere(row.node, run.request.dropNode)) {
             refuse(true);
             Form4.Unload();
             CpMvMsgForm.Unload();
@@ -287,87 +291,81 @@ bool Form1::checkInternalSources(DropRun& run)
     return true;
 }
 
-void Form1::runDropItems(DropRun& run, fileops::OperationContext& ctx)
+DropResult Form1::runDropItems(const DropRequest& request, const QList<DropItem>& items,
+                               fileops::OperationContext& ctx)
 {
-    const QList<DropItem> items = DropItems(run.drag, run.targetPrefix);
+    DropResult result;
+    result.reselectNode = request.reselectNode;
+    const QString targetPrefix = DropFolderPrefix(request.dropNode).value_or(QString());
+    FileRowsByName fileRows;
     for (const DropItem& item : items) {
         const bool folder = item.kind == DropItemKind::Folder;
-        Form4.setCaption(DropProgressCaption(run.moving, folder ? run.targetPrefix : item.targetPath));
+        Form4.setCaption(DropProgressCaption(request.moving, folder ? targetPrefix : item.targetPath));
         ctx.showItem(folder ? folderPathOf(item.node) : item.sourcePath);
-        if (ctx.cancelRequested()) {
-            ctx.clearCancel();
+        if (ctx.CancelRequested) {
+            ctx.CancelRequested = false;
             break;
         }
-        // An earlier item's work may have reset the drag state.
-        state.MoveMode = run.moving;
         if (folder) {
-            if (!dropFolderItem(run, ctx, item)) {
+            const std::optional<DropRequest> folderRequest = folderDropRequest(request, item, result.reselectNode);
+            if (!folderRequest) {
                 ui::MsgBox(FolderMismatch, ui::vbOKOnly);
                 break;
             }
+            result.add(DropFolder(ctx, *folderRequest));
         } else {
-            const fileops::FileResult result = fileops::CopyMoveFile(ctx, item.sourcePath, item.targetPath, run.moving);
-            if (result.moved())
-                removeMovedFileRow(run, item.name);
+            const fileops::FileResult moved = fileops::CopyMoveFile(ctx, item.sourcePath, item.targetPath, request.moving);
+            if (moved.moved())
+                removeMovedFileRow(request, fileRows, item.name);
             // Dropped on their own folder: told once, not once per file.
-            if (result.outcome == fileops::ItemOutcome::Refused && isSameFolder(run.drag.folderPath, run.targetPrefix))
+            if (moved.outcome == fileops::ItemOutcome::Refused && isSameFolder(request.sourcePath, targetPrefix))
                 break;
         }
-        if (ctx.stopped())
+        if (ctx.OverwriteAnswer == AnswerCancelAll)
             break;
     }
+    result.refreshAfterCancel = ctx.RefreshAfterCancel;
+    return result;
 }
 
-// Hands one folder to the folder engine, as the folder in hand; false when
-// its node went away or no longer carries its name.
-bool Form1::dropFolderItem(DropRun& run, fileops::OperationContext& ctx, const DropItem& item)
+// One folder of the drop as the folder engine takes it: its node in the
+// receiving tree (TreeView1's for the list); none when the node went away
+// or no longer carries the folder's name.
+std::optional<DropRequest> Form1::folderDropRequest(const DropRequest& drop, const DropItem& item,
+                                                    const ui::Node& reselectNode)
 {
-    // The receiving tree's node of the folder (TreeView1's for the list).
-    const ui::Node node = run.place == 2 ? TreeView2.Nodes(item.node.Index()) : TreeView1.Nodes(item.node.Index());
+    const ui::Node node =
+        drop.receivingTree == DropPlace::TreeView2 ? TreeView2.Nodes(item.node.Index()) : TreeView1.Nodes(item.node.Index());
     const auto prefix = DropFolderPrefix(node);
     if (!item.node || !node || !prefix || node.Text() != item.name)
-        return false;
-    state.CurrentNode = node;
-    state.CurrentFolderPath = prefix->chopped(1);
-    state.CurrentFolderName = node.Text();
-    state.DropNode = run.dropNode;
-    switch (run.drag.source) {
-    case DragSource::TreeView1:
-        state.TreeView1Active = true;
-        break;
-    case DragSource::TreeView2:
-        state.TreeView2Active = true;
-        break;
-    default:
-        state.FileListItemArmed = true;
-        state.FileListActive = true;
-        break;
-    }
-    QString target = run.targetPrefix;
-    int index = run.dropNode.Index();
-    DropFolder(ctx, target, index);
-    return true;
+        return std::nullopt;
+    DropRequest folder = drop;
+    folder.sourceNode = node;
+    folder.sourcePath = prefix->chopped(1);
+    folder.sourceName = node.Text();
+    folder.reselectNode = reselectNode;
+    return folder;
 }
 
 // A moved file's row leaves the list: the row of that name, and only while
 // the list still shows the folder it came from.
-void Form1::removeMovedFileRow(DropRun& run, const QString& name)
+void Form1::removeMovedFileRow(const DropRequest& request, FileRowsByName& fileRows, const QString& name)
 {
-    if (!ListedNode || ListedNode.Index() != run.drag.node.Index())
+    if (!ListedNode || ListedNode.Index() != request.sourceNode.Index())
         return;
     const auto listed = DropFolderPrefix(ListedNode);
-    if (!listed || !isSameFolder(*listed, run.drag.folderPath))
+    if (!listed || !isSameFolder(*listed, request.sourcePath))
         return;
-    if (!run.fileRows) {
-        run.fileRows.emplace();
+    if (!fileRows) {
+        fileRows.emplace();
         for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
             const ui::ListItem row = ListView1.ListItems(i);
             if (row.Key().isEmpty())
-                run.fileRows->insert(row.Text(), row);
+                fileRows->insert(row.Text(), row);
         }
     }
     // A refill meanwhile leaves the handle gone: nothing to remove then.
-    if (const ui::ListItem row = run.fileRows->take(name))
+    if (const ui::ListItem row = fileRows->take(name))
         ListView1.ListItems.Remove(row);
 }
 
@@ -375,16 +373,16 @@ void Form1::endInternalDrop(DropRun& run)
 {
     Form4.Unload();
     CpMvMsgForm.Unload();
-    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, run.place == 2 ? 1 : 2);
-    if (run.dropNode)
-        twins.sort(run.dropNode.Index());
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, run.request.receivingTree == DropPlace::TreeView2 ? 1 : 2);
+    if (run.request.dropNode)
+        twins.sort(run.request.dropNode.Index());
 
     // A drag from a tree has had the list brought up to date by the folder engine.
     if (run.drag.source == DragSource::FileList) {
-        if (state.ViewAffected && state.ReselectNode) {
-            state.CurrentNode = state.ReselectNode;
+        if (run.result.viewAffected && run.result.reselectNode) {
+            state.CurrentNode = run.result.reselectNode;
             DrawListView1();
-            state.ReselectNode.setSelected(true);
+            run.result.reselectNode.setSelected(true);
             TreeView1.SetFocus();
         } else {
             PurgeParkedNodes();
@@ -395,15 +393,14 @@ void Form1::endInternalDrop(DropRun& run)
         }
     }
 
-    if (state.RefreshAfterCancel) {
+    if (run.result.refreshAfterCancel) {
         // The re-reads list the folder the list shows.
         if (ListedNode)
             state.CurrentNode = ListedNode;
-        if (run.moving)
+        if (run.request.moving)
             rereadAfterCancel(run.drag.fromTree() ? run.sourceParent : run.listedAtStart);
-        rereadAfterCancel(run.dropNode);
+        rereadAfterCancel(run.request.dropNode);
         RefreshRequest = false;
-        state.RefreshAfterCancel = false;
     }
     closeDrop();
 }
@@ -419,18 +416,15 @@ void Form1::rereadAfterCancel(const ui::Node& node)
     mnuNewInfo_Click();
 }
 
-// Every way out of a drop: no highlight, no side, copies again, the
-// overwrite answers of this drop forgotten.
+// Every way out of a drop: no highlight, no side, copies again.
 void Form1::closeDrop()
 {
-    state.ViewAffected = false;
     clearDropHighlights();
     state.FileListActive = false;
     state.TreeView1Active = false;
     state.TreeView2Active = false;
     state.FileListItemArmed = false;
     state.MoveMode = false;
-    state.OverwriteAnswer = AnswerOverwrite;
     Form4.Unload();
     CpMvMsgForm.Unload();
 }
@@ -461,11 +455,10 @@ void Form1::redrawListedFolder()
 void Form1::foreignDrop(DropRun& run)
 {
     const bool search = state.DragFromSearch;
-    const auto prefix = DropFolderPrefix(run.dropNode);
+    const auto prefix = DropFolderPrefix(run.request.dropNode);
     if (!prefix) {
         ui::MsgBox(NoDropHere, ui::vbOKOnly);
         clearDropHighlights();
-        state.OverwriteAnswer = AnswerOverwrite;
         return;
     }
     run.targetPrefix = *prefix;
@@ -474,9 +467,11 @@ void Form1::foreignDrop(DropRun& run)
         return;
     }
     try {
-        OperationAsker asker(state, CpMvMsgForm);
+        const OperationGuard running(state);
+        OperationAsker asker(CpMvMsgForm);
         Form4Progress progress(Form4);
-        fileops::OperationContext ctx(state, asker, progress);
+        fileops::OperationContext ctx(asker, progress);
+        ctx.ConfirmOverwrite = state.ConfirmOverwrite;
         // Found files may be large: their copy shows the progress window,
         // whose cancel ends the drop. Restores are renames.
         if (search) {
@@ -487,7 +482,7 @@ void Form1::foreignDrop(DropRun& run)
         const bool intoListed = listed && isSameFolder(*listed, run.targetPrefix);
         for (const DropItem& item : DropItems(run.drag, run.targetPrefix)) {
             ctx.showItem(item.sourcePath);
-            if (ctx.cancelRequested())
+            if (ctx.CancelRequested)
                 break;
             if (item.kind == DropItemKind::FoundFile) {
                 // Never moved, whatever Shift says.
@@ -497,23 +492,20 @@ void Form1::foreignDrop(DropRun& run)
             } else {
                 restoreTrashEntry(run, item);
             }
-            if (ctx.stopped())
+            if (ctx.OverwriteAnswer == AnswerCancelAll)
                 break;
         }
     } catch (const std::exception&) {
         core::logPassedOver(mainLog(), "a drop of search or trash rows");
     }
     // Nothing to re-read after a cancel: no folder was copied.
-    state.CancelRequested = false;
-    state.RefreshAfterCancel = false;
     Form4.Unload();
     CpMvMsgForm.Unload();
-    if (run.dropNode)
-        TwinTrees(TreeView1.Nodes, TreeView2.Nodes, 1).sort(run.dropNode.Index());
+    if (run.request.dropNode)
+        TwinTrees(TreeView1.Nodes, TreeView2.Nodes, 1).sort(run.request.dropNode.Index());
     if (run.listedFolderChanged)
         redrawListedFolder();
     clearDropHighlights();
-    state.OverwriteAnswer = AnswerOverwrite;
 }
 
 // Moves a trash entry back out of its trash folder; it never replaces what
@@ -548,10 +540,10 @@ void Form1::restoreTrashEntry(DropRun& run, const DropItem& item)
 // A restored folder shows exactly once under the drop node in both trees.
 void Form1::showRestoredFolder(DropRun& run, const QString& name)
 {
-    const ui::Node target = run.dropNode;
+    const ui::Node target = run.request.dropNode;
     if (!target)
         return;
-    const int receiving = run.place == 2 ? 2 : 1;
+    const int receiving = run.request.dropTree();
     if (holdsPlaceholder(target)) {
         // Reading the node's folder brings the restored one with its siblings.
         if (receiving == 2)

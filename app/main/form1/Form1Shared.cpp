@@ -6,7 +6,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SoundPlayer.h"
 
-int Form1::GetSubDirPath()
+int Form1::GetSubDirPath(fileops::OperationContext& ctx)
 {
     Form4.Show();
     const QString caption = Form4.Caption();
@@ -20,7 +20,7 @@ int Form1::GetSubDirPath()
         Form4.FileCpMvName.setCaption(scannedFolder);
         ui::DoEvents();
     };
-    const int count = walk.list(state.CurrentFolderName, state.SubDirFull, state.SubDirRel, found);
+    const int count = walk.list(state.CurrentFolderName, ctx.SubDirFull, ctx.SubDirRel, found);
 
     Form4.setCaption(caption);
     return count;

@@ -90,7 +90,7 @@ int64_t Form1::SumSelectionSize(fileops::OperationContext& ctx, const DragRecord
         return -1;
     const fileops::Measure measured = fileops::measureItems(ctx, *items, ClusterBytes);
     NeededClusters = measured.clusters;
-    ctx.clearCancel();
+    ctx.CancelRequested = false;
     return measured.bytes;
 }
 
@@ -114,9 +114,9 @@ int Form1::CheckDropCapacity(fileops::OperationContext& ctx, const DragRecord& s
             return 1;
         const fileops::Measure measured = fileops::measureItems(ctx, *items, ClusterBytes);
         NeededClusters = measured.clusters;
-        if (measured.cancelled || ctx.cancelRequested()) {
+        if (measured.cancelled || ctx.CancelRequested) {
             // A cancel during the measuring ends the drop before anything is copied.
-            ctx.clearCancel();
+            ctx.CancelRequested = false;
             return 1;
         }
     }
@@ -138,11 +138,12 @@ void Form1::mnuFolderAllValue_Click()
     const bool fromFileList = state.FileListActive;
     const DragRecord selection = selectionToMeasure();
 
-    OperationAsker asker(state, CpMvMsgForm);
-    Form4Progress progress(Form4);
     int64_t total = 0;
     {
-        fileops::OperationContext ctx(state, asker, progress);
+        const OperationGuard running(state);
+        OperationAsker asker(CpMvMsgForm);
+        Form4Progress progress(Form4);
+        fileops::OperationContext ctx(asker, progress);
         if (selection.isEmpty())
             NeededClusters = 0;
         else

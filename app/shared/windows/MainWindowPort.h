@@ -51,7 +51,6 @@ public:
     virtual void DragStockClear() = 0;
     virtual void DragStockClear2() = 0;
     virtual void SoundPlay(const QString& WavName) = 0;
-    virtual int GetSubDirPath() = 0;
     virtual void SyncCurrentFolder() = 0;
     virtual void mnuNewInfo_Click() = 0;
     // What a drag from the file list would carry now: its selected rows.

@@ -282,10 +282,11 @@ void BackUpForm::run(BackUpDirection direction)
             rows.append({item.Text(), item.SubItems(1)});
     }
     const MinimizedWhile aside(*this);
-    OperationAsker asker(state, question);
+    const OperationGuard running(state);
+    OperationAsker asker(question);
     MessageBoxBackUpQuestions backUpQuestions;
     Form4Progress sink(progress);
-    const BackUpRunResult result = runBackUp(state, asker, backUpQuestions, sink, direction, rows, Text1.Text());
+    const BackUpRunResult result = runBackUp(asker, backUpQuestions, sink, direction, rows, Text1.Text());
     if (result.kind != BackUpRunResult::Refused)
         BackUpConfirm = result.confirm;
     BackUpStop = result.kind == BackUpRunResult::Stopped;
@@ -296,7 +297,6 @@ void BackUpForm::resetDragState()
     main.folderTree(2).setDropHighlight({});
     main.folderTree(1).setDropHighlight({});
     main.fileList().setDropHighlight({});
-    state.OverwriteAnswer = AnswerOverwrite;
     state.FileListActive = false;
     state.TreeView1Active = false;
     state.TreeView2Active = false;

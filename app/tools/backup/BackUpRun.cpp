@@ -94,7 +94,7 @@ BackUpRun::BackUpRun(fileops::OperationContext& ctx, BackUpQuestions& questions,
 void BackUpRun::interrupt()
 {
     questions.tellInterrupted();
-    ctx.clearCancel();
+    ctx.CancelRequested = false;
     BackUpStop = true;
 }
 
@@ -109,26 +109,24 @@ void BackUpRun::yieldWhenDue()
 bool BackUpRun::keepResponsive()
 {
     yieldWhenDue();
-    if (ctx.cancelRequested()) {
+    if (ctx.CancelRequested) {
         interrupt();
         return false;
     }
     return true;
 }
 
-int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName, QStringList& full,
-                              QStringList& rel)
+int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName)
 {
-    return walk.list(CurrentFolderName, full, rel, [this](const QString&) { yieldWhenDue(); });
+    return walk.list(CurrentFolderName, ctx.SubDirFull, ctx.SubDirRel, [this](const QString&) { yieldWhenDue(); });
 }
 
 BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
                                          const std::function<bool()>& beforeAsking)
 {
-    AppState& state = ctx.state;
     targetMissing = false;
     if (!BackUpConfirm) {
-        state.OverwriteAnswer = AnswerOverwrite;
+        ctx.OverwriteAnswer = AnswerOverwrite;
         return Step::Copy;
     }
     // Existence on its own: a target whose size or date cannot be read is
@@ -138,21 +136,19 @@ BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core
     if (!targetInfo && err.code == core::FsError::NotFound) {
         targetMissing = true;
         // An answer for all files ends here: the next existing target asks again.
-        state.OverwriteAnswer = AnswerOverwrite;
+        ctx.OverwriteAnswer = AnswerOverwrite;
         return Step::Copy;
     }
-    if (state.OverwriteAnswer == AnswerSkipAll)
+    if (ctx.OverwriteAnswer == AnswerSkipAll)
         return Step::Skip;
-    if (state.OverwriteAnswer == AnswerOverwriteAll)
+    if (ctx.OverwriteAnswer == AnswerOverwriteAll)
         return Step::Copy;
 
     if (beforeAsking && !beforeAsking())
         return Step::Ended;
     const OverwriteAnswerCode answer =
         ctx.ask.askOverwrite({factsOf(source.path, core::fileInfo(source)), factsOf(target.path, targetInfo)});
-    state.OverwriteAnswer = answer;
-    if (answer == AnswerSkipAll)
-        state.SkipAllAnswered = true;
+    ctx.takeOverwriteAnswer(answer);
     ctx.yield();
     lastYield = Clock::now();
     switch (answer) {
@@ -162,7 +158,7 @@ BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core
     case AnswerSkipAll: return Step::Skip;
     default:
         // Cancel all, or the close box: never act on an older answer.
-        state.OverwriteAnswer = AnswerCancelAll;
+        ctx.OverwriteAnswer = AnswerCancelAll;
         return Step::Stop;
     }
 }
@@ -171,7 +167,7 @@ bool BackUpRun::copyStep(const core::EntryAt& source, const core::EntryAt& targe
 {
     const core::Error err = fileops::copyOverTarget(source, target, targetMissing, [this](int64_t, int64_t) {
         yieldWhenDue();
-        return !ctx.cancelRequested();
+        return !ctx.CancelRequested;
     });
     cancelled = err.code == core::FsError::Cancelled;
     return !err;
@@ -233,19 +229,20 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     // target folder would be.
     core::FolderWalk from(CurrentFolderPath);
     core::FolderWalk into(Base.endsWith(u'\\') ? Base.left(Base.size() - 1) : Base, core::FolderWalk::TopFollowed);
-    QStringList full, rel;
-    const int n = GGetSubDirPath(from, CurrentFolderName, full, rel);
+    const int n = GGetSubDirPath(from, CurrentFolderName);
+    const QStringList& full = ctx.SubDirFull;
+    const QStringList& rel = ctx.SubDirRel;
     ctx.yield();
     lastYield = Clock::now();
 
     // The decisions, questions and messages stay here, in list order; the
     // copies run on the engines' copy threads, folders side by side.
-    fileops::CopyWorkers workers(fileops::CopyThreads);
+    fileops::CopyWorkers workers(fileops::CopyThreads, ctx.CancelRequested);
     std::vector<fileops::CopyWorkers::Job> batch;
     const auto idle = [&] {
         ctx.yield();
         lastYield = Clock::now();
-        if (ctx.cancelRequested())
+        if (ctx.CancelRequested)
             workers.cancel = true;
     };
     // A failure (or the cancel button) keeps the threads from beginning
@@ -263,7 +260,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
         workers.drain(idle);
         for (auto& done : workers.takeFinished())
             finished.push_back(std::move(done));
-        if (ctx.cancelRequested()) {
+        if (ctx.CancelRequested) {
             interrupt();
             return false;
         }
@@ -299,7 +296,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     };
     // The cancel button: what is under way is cut, nothing further begins.
     const auto cancelled = [&] {
-        if (!ctx.cancelRequested())
+        if (!ctx.CancelRequested)
             return false;
         workers.cancel = true;
         workers.drain([this] { ctx.yield(); });
@@ -393,14 +390,14 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     finish();
 }
 
-BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,
+BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,
                           fileops::ProgressSink& progress, BackUpDirection direction,
                           const QList<BackUpSourceRow>& rows, const QString& destination)
 {
     BackUpRunResult result;
     // No "all" answer, skip-all or cancel of an earlier operation holds here.
-    fileops::OperationContext ctx(state, questions, progress);
-    state.OverwriteAnswer = AnswerOverwrite;
+    fileops::OperationContext ctx(questions, progress);
+    ctx.OverwriteAnswer = AnswerOverwrite;
     const bool restoring = direction == BackUpDirection::Restore;
     if (restoring && rows.isEmpty()) {
         backUpQuestions.tellNothingToRestore();
@@ -416,7 +413,7 @@ BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& question
     }
     result.confirm = backUpQuestions.askConfirmOverwrites();
     if (!result.confirm)
-        state.OverwriteAnswer = AnswerOverwriteAll;
+        ctx.OverwriteAnswer = AnswerOverwriteAll;
 
     const QString caption =
         (restoring ? QStringLiteral("復元中 ( ->") : QStringLiteral("バックアップ中 ( ->")) + destination + u')';

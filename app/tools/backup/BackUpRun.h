@@ -41,9 +41,9 @@ struct BackUpRunResult {
 };
 
 // Runs a backup (all rows) or a restore (the selected rows) to or from
-// destination. Holds the operation guard while it runs; starts with no
-// "all" answer and no cancel in force.
-BackUpRunResult runBackUp(AppState& state, fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,
+// destination, as one operation of its own: it starts with no "all" answer
+// and no cancel in force. The window that starts it holds the busy guard.
+BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,
                           fileops::ProgressSink& progress, BackUpDirection direction,
                           const QList<BackUpSourceRow>& rows, const QString& destination);
 
@@ -53,9 +53,9 @@ public:
     BackUpRun(fileops::OperationContext& ctx, BackUpQuestions& questions, bool confirm);
 
     // Lists the walk's top (named CurrentFolderName) and every folder
-    // below it, breadth-first, into full and rel; links are not descended.
-    // Returns the count (the top included).
-    int GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName, QStringList& full, QStringList& rel);
+    // below it, breadth-first, into the run's SubDirFull and SubDirRel;
+    // links are not descended. Returns the count (the top included).
+    int GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName);
     // Copies the tree CurrentFolderPath to Base + CurrentFolderName (Base
     // with a trailing "\"). Neither side is walked through a link: a target
     // folder that is a link, or cannot be made, is told with the folder

@@ -19,6 +19,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 // The list's small icon of every found file.
@@ -26,32 +28,37 @@ constexpr int FoundFileIcon = 1;
 // An icon of the program's list pictures that stands for a plain file.
 constexpr int PlainFileListImage = 16;
 
-// The search's side of the progress window and the event loop.
-class WindowObserver : public SearchObserver {
+// The search's side of the progress window and the event loop. It is the
+// running operation the window's cancel button reaches: the search's cancel
+// request is its own.
+class WindowObserver : public SearchObserver, public fileops::Cancellable {
 public:
-    WindowObserver(AppState& state, Form4& progress, SarchForm& window)
-        : state(state), progress(progress), window(window)
+    WindowObserver(Form4& progress, SarchForm& window)
+        : progress(progress), window(window), attachedBefore(progress.attach(this))
     {
     }
+    ~WindowObserver() override { progress.attach(attachedBefore); }
+    WindowObserver(const WindowObserver&) = delete;
+    WindowObserver& operator=(const WindowObserver&) = delete;
     void searchingFolder(const QString& folder) override
     {
         progress.FileCpMvName.setCaption(folder + QStringLiteral("　を検索中！！"));
         ui::DoEvents();
     }
     void yield() override { ui::DoEvents(); }
-    bool cancelRequested() override
-    {
-        if (!state.CancelRequested)
-            return false;
-        state.CancelRequested = false;
-        return true;
-    }
+    bool cancelRequested() override { return std::exchange(CancelRequested, false); }
     void found(const SearchResultRow& row) override { window.addResultRow(row); }
 
+    // The search's threads test files meanwhile: a test gives up at its next
+    // read once Yes has been answered.
+    void cancelAsked() override {}
+    void cancelAnswered(bool cancel) override { CancelRequested = CancelRequested || cancel; }
+
 private:
-    AppState& state;
     Form4& progress;
     SarchForm& window;
+    fileops::Cancellable* attachedBefore;
+    bool CancelRequested = false;
 };
 
 const QString SaveFailedMessage = QStringLiteral("保存ファイルへの書き込みに失敗しました");
@@ -165,8 +172,7 @@ void SarchForm::Command1_Click()
 void SarchForm::search()
 {
     const OperationGuard running(state);
-    // A cancel left over from an earlier operation must not end this one.
-    state.CancelRequested = false;
+    WindowObserver observer(progress, *this);
     if (RefleshOption.Value())
         ListView1.ListItems.Clear();
     progress.Show();
@@ -176,7 +182,6 @@ void SarchForm::search()
 
     const SearchRequest request{Text1.Text(), objSarchFileName.Text(), IncludeWords.Text(), UpLowWord.Value() != 0,
                                 Check1.Value() != 0};
-    WindowObserver observer(state, progress, *this);
     const SearchOutcome outcome = runSearch(request, observer, wordCheck, [] { return ui::clock().nowMs(); });
     progress.Unload();
     if (outcome.kind == SearchOutcome::ContentError)

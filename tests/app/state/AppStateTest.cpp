@@ -7,10 +7,7 @@ namespace {
 TEST(AppState, StartsWithTheStartUpValues)
 {
     const AppState s;
-    EXPECT_FALSE(s.SkipAllAnswered);
     EXPECT_FALSE(s.SoundOn);
-    EXPECT_FALSE(s.CancelRequested);
-    EXPECT_FALSE(s.RefreshAfterCancel);
     EXPECT_FALSE(s.DragFromTrash);
     EXPECT_FALSE(s.DragFromSearch);
     EXPECT_EQ(s.ListAttrMask, 39);
@@ -28,9 +25,7 @@ TEST(AppState, StartsWithTheStartUpValues)
     EXPECT_TRUE(s.ReservedSetting);
     EXPECT_FALSE(s.FloppyFastDrag);
     EXPECT_EQ(s.IconInstance, 0);
-    EXPECT_EQ(s.OverwriteAnswer, 0);
     EXPECT_TRUE(s.CurrentFolderPath.isEmpty());
-    EXPECT_TRUE(s.SubDirFull.isEmpty());
 }
 
 TEST(AppState, ResetPutsEveryChangedValueBack)
@@ -44,12 +39,11 @@ TEST(AppState, ResetPutsEveryChangedValueBack)
     s.ShowLogo = 0;
     s.MoveMode = true;
     s.DragStocked = true;
-    s.OverwriteAnswer = AnswerSkipAll;
+    s.OperationDepth = 2;
     s.CurrentFolderPath = QStringLiteral("C:\\a");
     s.CurrentFolderPrefix = QStringLiteral("C:\\a\\");
     s.WindowsDir = QStringLiteral("C:\\WINDOWS");
     s.DefaultColorMain = 0x00C0C0C0;
-    s.SubDirFull = QStringList{QStringLiteral("C:\\a")};
     s.LauncherResident = true;
     s.PasswordBuffer = QStringLiteral("x");
 
@@ -63,12 +57,11 @@ TEST(AppState, ResetPutsEveryChangedValueBack)
     EXPECT_EQ(s.ShowLogo, 1);
     EXPECT_FALSE(s.MoveMode);
     EXPECT_FALSE(s.DragStocked);
-    EXPECT_EQ(s.OverwriteAnswer, AnswerNone);
+    EXPECT_EQ(s.OperationDepth, 0);
     EXPECT_TRUE(s.CurrentFolderPath.isEmpty());
     EXPECT_TRUE(s.CurrentFolderPrefix.isEmpty());
     EXPECT_TRUE(s.WindowsDir.isEmpty());
     EXPECT_EQ(s.DefaultColorMain, 0);
-    EXPECT_TRUE(s.SubDirFull.isEmpty());
     EXPECT_FALSE(s.LauncherResident);
     EXPECT_TRUE(s.PasswordBuffer.isEmpty());
 }

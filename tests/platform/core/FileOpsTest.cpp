@@ -29,13 +29,7 @@ protected:
     // C:\elsewhere: a link to a fresh folder on another file system; false
     // when none is at hand.
     bool linkElsewhere() { return !drives.linkToAnotherFileSystem(p("C:\\elsewhere")).empty(); }
-    // Names starting ".tavo-" are our temporary files.
-    bool anyTemporaryIn(const char* folder) const
-    {
-        for (const std::string& n : drives.names(p(folder)))
-            if (n.rfind(".tavo-", 0) == 0) return true;
-        return false;
-    }
+    bool anyTemporaryIn(const char* folder) const { return drives.temporaries(p(folder)) > 0; }
 };
 
 TEST_F(FileOpsTest, CreateAndRemoveFolders)

@@ -101,11 +101,11 @@ TEST_F(MeasureTest, CancelDuringTheWalkStopsItAndLeavesTheFlagForTheCaller)
 {
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "C:\\other.txt=o"});
     progress.onItem = [&](int, const QString& item) {
-        if (item == "C:\\top\\b.txt") state.CancelRequested = true;
+        if (item == "C:\\top\\b.txt") ctx->CancelRequested = true;
     };
     const Measure m = measureItems(*ctx, {{"C:\\top", true}, {"C:\\other.txt", false}}, 1);
     EXPECT_TRUE(m.cancelled);
-    EXPECT_TRUE(state.CancelRequested);
+    EXPECT_TRUE(ctx->CancelRequested);
     EXPECT_EQ(m.bytes, 2);   // a and b; neither c nor other.txt
 }
 

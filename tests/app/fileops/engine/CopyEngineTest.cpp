@@ -6,6 +6,8 @@
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/engine/MessageBoxQuestions.h"
 
+#include "tests/testkit/CancelQuestionScene.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -52,8 +54,8 @@ TEST_P(OverwriteTable, AnswerDecidesAndTheOldTargetStaysUnlessOverwritten)
     const std::string expected = c.copied ? "new" : (c.target == TargetState::Missing ? "" : "old");
     EXPECT_EQ(drives.read(Dst).value_or(""), expected);
     EXPECT_EQ(drives.read(Src), "new");
-    EXPECT_EQ(state.OverwriteAnswer, c.answerAfter);
-    EXPECT_EQ(state.SkipAllAnswered, c.skipAllAfter);
+    EXPECT_EQ(ctx->OverwriteAnswer, c.answerAfter);
+    EXPECT_EQ(ctx->SkipAllAnswered, c.skipAllAfter);
     EXPECT_EQ(names(QStringLiteral("D:\\dst")).size(), c.target == TargetState::Missing && !c.copied ? 0u : 1u);
 }
 
@@ -127,15 +129,14 @@ TEST_F(EngineTest, SkipAsksAgainForTheNextClash)
 
 TEST_F(EngineTest, WithoutConfirmationReadOnlyTargetIsReplacedAndTakesTheSourceAttributes)
 {
-    state.ConfirmOverwrite = false;
-    start();
+    ctx->ConfirmOverwrite = false;
     drives.build({"C:\\src\\a.txt=new", "D:\\dst\\a.txt=old"});
     ASSERT_TRUE(core::setAttributes(Src, core::AttrHidden | core::AttrArchive));
     ASSERT_TRUE(core::setAttributes(Dst, core::AttrReadOnly | core::AttrSystem));
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, false).outcome, ItemOutcome::Copied);
     EXPECT_EQ(drives.read(Dst), "new");
     EXPECT_EQ(core::getAttributes(Dst), core::getAttributes(Src));
-    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+    EXPECT_EQ(ctx->OverwriteAnswer, AnswerOverwrite);
 }
 
 // ---- faults half-way: nothing lost, nothing partial ----
@@ -168,7 +169,7 @@ TEST_P(FaultHalfway, SourceAndOldTargetSurviveAndNoPartialFileRemains)
     const FileResult r = CopyMoveFile(*ctx, Src, Dst, c.moving);
 
     EXPECT_EQ(r.outcome, ItemOutcome::Failed);
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
     EXPECT_TRUE(drives.read(Src) == data);
     if (c.oldTarget) {
         EXPECT_EQ(drives.read(Dst), "old target");
@@ -191,7 +192,7 @@ TEST_F(EngineTest, FailedCopyAnsweredCancelGoesOnWithTheNextItem)
     core::faults().failOn(core::FsOp::CopyFile, Dst, core::FsError::AccessDenied);
     dialogs.expectMsgBox(stopAfterFailureText(Src, Dst, false), ui::vbCancel);
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, false).outcome, ItemOutcome::Failed);
-    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+    EXPECT_EQ(ctx->OverwriteAnswer, AnswerOverwrite);
 }
 
 // ---- moves ----
@@ -389,7 +390,7 @@ TEST_F(EngineTest, CancelAllAtTheQuestionStopsTheTreeAtOnceKeepingWhatWasCopied)
     questions.overwriteAnswers = {AnswerCancelAll};
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_EQ(r.folders, -1);
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
     EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
     EXPECT_EQ(drives.read("D:\\top\\b.txt"), "old");
     EXPECT_FALSE(drives.exists("D:\\top\\c.txt"));
@@ -399,13 +400,13 @@ TEST_F(EngineTest, CancelButtonDuringTheTreeStopsItWithoutPartialFiles)
 {
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "C:\\top\\sub\\d.txt=d", "D:\\"});
     progress.onItem = [&](int, const QString& item) {
-        if (item == "C:\\top\\b.txt") state.CancelRequested = true;
+        if (item == "C:\\top\\b.txt") ctx->CancelRequested = true;
     };
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.folders, -1);
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
+    EXPECT_FALSE(ctx->CancelRequested);
     // Nothing from the item in hand on; nothing half written.
     for (const std::string& n : names("D:\\top"))
         EXPECT_TRUE(n == "a.txt") << n;
@@ -420,7 +421,7 @@ TEST_F(EngineTest, TreeCopyFailureTellsTheFileAndStops)
     dialogs.expectMsgBox(treeCopyFailedText("C:\\top\\a.txt", "D:\\top\\a.txt"), ui::vbOK).withStyle(ui::vbOKOnly);
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_EQ(r.folders, -1);
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
     EXPECT_FALSE(drives.exists("D:\\top\\a.txt"));
     for (const std::string& n : names("D:\\top"))
         EXPECT_EQ(n.rfind(".tavo-", 0), std::string::npos) << n;
@@ -433,13 +434,33 @@ TEST_F(EngineTest, CancelWhileALargeCopyRunsCutsItAndLeavesNoPartialFile)
     drives.write("C:\\top\\small.txt", "s");
     // Yields: each file named, then the folder named once its copies are
     // under way; the cancel comes there.
-    dialogs.atYield(dialogs.yieldCount() + 3, [&] { state.CancelRequested = true; });
+    dialogs.atYield(dialogs.yieldCount() + 3, [&] { ctx->CancelRequested = true; });
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_TRUE(r.cancelled);
     EXPECT_FALSE(drives.exists("D:\\top\\big.bin"));
     for (const std::string& n : names("D:\\top"))
         EXPECT_EQ(n.rfind(".tavo-", 0), std::string::npos) << n;
 }
+
+// ---- the progress window's cancel question while the copy threads run ----
+
+class CancelQuestion : public EngineTest, public ::testing::WithParamInterface<testkit::CancelQuestionCase> {};
+
+TEST_P(CancelQuestion, TheCopyStandsStillWhileAskedThenStopsWithoutATraceOrGoesOn)
+{
+    const bool yes = GetParam().yes;
+    testkit::CancelQuestionScene scene(drives, GetParam(), "C:\\top", "D:\\top");
+    ctx->ConfirmOverwrite = false;
+    // The top folder's copies are under way; sub is not reached yet.
+    scene.cancelAt(progress, "C:\\top\\");
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.cancelled, yes);
+    EXPECT_EQ(r.folders, yes ? -1 : 2);
+    scene.expectOutcome();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelQuestion, ::testing::ValuesIn(testkit::cancelQuestionCases()),
+                         testkit::cancelQuestionName);
 
 TEST_F(EngineTest, TargetFolderThatCannotBeMadeIsToldAndTheCopyStops)
 {
@@ -448,7 +469,7 @@ TEST_F(EngineTest, TargetFolderThatCannotBeMadeIsToldAndTheCopyStops)
     dialogs.expectMsgBox("D:\\top\\sub\rフォルダが作れませんでした．コピーを中止します．\r(ドライブが書き込み禁止になっていませんか)",
                          ui::vbOK);
     EXPECT_EQ(CopyFolderTree(*ctx, "C:\\top", "top", "D:\\").folders, -1);
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
 }
 
 TEST_F(EngineTest, LinksInATreeAreCopiedAsLinksAndFifosAreSkipped)

@@ -24,7 +24,6 @@ protected:
     testkit::ScriptedDialogs dialogs;
     testkit::ScriptedQuestions questions;
     testkit::RecordingProgress progress;
-    AppState state;
     std::unique_ptr<fileops::OperationContext> ctx;
 
     void SetUp() override { start(); }
@@ -32,7 +31,7 @@ protected:
     void start()
     {
         ctx.reset();
-        ctx = std::make_unique<fileops::OperationContext>(state, questions, progress);
+        ctx = std::make_unique<fileops::OperationContext>(questions, progress);
     }
 
     ino_t inode(const QString& path) const

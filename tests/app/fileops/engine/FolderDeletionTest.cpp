@@ -89,13 +89,13 @@ TEST_F(DeletionTest, AFolderThatWillNotGoIsReportedAfterASecondAttempt)
 TEST_F(DeletionTest, CancelHalfwayStopsAfterTheItemInHandAndClearsTheFlag)
 {
     progress.onItem = [&](int, const QString& item) {
-        if (item == "C:\\top\\sub\\b.txt") state.CancelRequested = true;
+        if (item == "C:\\top\\sub\\b.txt") ctx->CancelRequested = true;
     };
     expectQuestion(ui::vbOK);
     const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
     EXPECT_EQ(r.result(), 0);
     EXPECT_TRUE(r.cancelled);
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(ctx->CancelRequested);
     EXPECT_FALSE(drives.exists("C:\\top\\sub\\b.txt"));
     EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
     EXPECT_FALSE(progress.isOpen());
@@ -122,10 +122,10 @@ TEST_F(DeletionTest, ManyFilesAreNamedNowAndThenAndACancelAtAYieldStillStops)
     progress.items.clear();
     drives.build(many);
     expectQuestion(ui::vbOK);
-    dialogs.atYield(dialogs.yieldCount() + 5, [&] { state.CancelRequested = true; });
+    dialogs.atYield(dialogs.yieldCount() + 5, [&] { ctx->CancelRequested = true; });
     const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
     EXPECT_TRUE(r.cancelled);
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(ctx->CancelRequested);
     EXPECT_GT(drives.names("C:\\top\\many").size(), size_t(0));
     EXPECT_LT(drives.names("C:\\top\\many").size(), size_t(80));
 }

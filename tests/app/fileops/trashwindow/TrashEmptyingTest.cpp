@@ -13,6 +13,7 @@
 #include "tests/testkit/ScriptedQuestions.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <filesystem>
 #include <memory>
@@ -45,15 +46,15 @@ protected:
 
     trash::EmptyingOutcome empty(const QList<TrashRow>& items)
     {
-        fileops::OperationContext ctx(state, questions, progress);
-        return trash::emptyTrash(ctx, items, [&](const TrashRow& row) { gone.append(row.drive() + u'|' + row.name); });
+        ctx.emplace(questions, progress);
+        return trash::emptyTrash(*ctx, items, [&](const TrashRow& row) { gone.append(row.drive() + u'|' + row.name); });
     }
 
     testkit::DriveFixture drives{QStringLiteral("CD")};
     testkit::ScriptedDialogs dialogs;
     testkit::ScriptedQuestions questions;
     testkit::RecordingProgress progress;
-    AppState state;
+    std::optional<fileops::OperationContext> ctx;   // the last emptying's
     QStringList gone;
 };
 
@@ -114,12 +115,12 @@ TEST_F(TrashEmptying, ACancelMidwayKeepsTheRestOnDiskAndItsRows)
     drives.build(many);
     progress.onItem = [&](int n, const QString&) {
         if (n == 12)
-            state.CancelRequested = true;
+            ctx->CancelRequested = true;
     };
     const QList<TrashRow> rows = trash::readTrashRows(Drives);
     const trash::EmptyingOutcome outcome = empty(rows);
     EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::Cancelled);
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(ctx->CancelRequested);
     // The half-emptied folder and every row after it stay, and so do their entries.
     EXPECT_TRUE(gone.isEmpty());
     EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\old"));
@@ -159,10 +160,10 @@ TEST_F(PacedEmptying, NamesEntriesAndYieldsNowAndThen)
 
 TEST_F(PacedEmptying, ACancelAtAYieldStillStopsItAndWhatIsLeftIsListed)
 {
-    dialogs.atYield(dialogs.yieldCount() + 6, [&] { state.CancelRequested = true; });
+    dialogs.atYield(dialogs.yieldCount() + 6, [&] { ctx->CancelRequested = true; });
     const QList<TrashRow> rows = trash::readTrashRows({Drives[0]});
     EXPECT_EQ(empty(rows).kind, trash::EmptyingOutcome::Cancelled);
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_FALSE(ctx->CancelRequested);
     // The folder was being emptied: it and the file rows after it stay.
     EXPECT_TRUE(gone.isEmpty());
     EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\old"));

@@ -6,6 +6,7 @@
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/Form4.h"
+#include "app/state/OperationGuard.h"
 
 #include "platform/core/FaultInjector.h"
 #include "platform/ui/Application.h"
@@ -94,7 +95,7 @@ protected:
     testkit::ScriptedDialogs dialogs;
     AppState state;
     mutable testkit::MainWindowStandIn main;
-    Form4 progress{state};
+    Form4 progress;
     TrashForm window{state, main, progress};
 };
 
@@ -273,7 +274,10 @@ TEST_F(TrashWindow, ACancelFromTheProgressWindowKeepsTheRestListedAndReadsTheTra
     drives.build(many);
     choose(trash::AllDrivesItem);
     dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
-    dialogs.atYield(dialogs.yieldCount() + 20, [&] { progress.DedEnd_Click(); });
+    dialogs.atYield(dialogs.yieldCount() + 20, [&] {
+        EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
+        progress.DedEnd_Click();
+    });
     window.Command2_Click();
 
     // Alpha was being emptied: it and every later row stay, on disk and listed.
@@ -281,11 +285,16 @@ TEST_F(TrashWindow, ACancelFromTheProgressWindowKeepsTheRestListedAndReadsTheTra
     EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\alpha"));
     EXPECT_LT(drives.names("C:\\TRASHQVL\\alpha").size(), size_t(61));
     EXPECT_EQ(drives.read("D:\\TRASHQVL\\mid\\m.txt"), "m");
-    EXPECT_FALSE(state.CancelRequested);
     EXPECT_FALSE(progress.IsLoaded());
     // Both drives' trash nodes were read again, the last one is current.
     EXPECT_EQ(main.newInfoCalls, 2);
     EXPECT_EQ(state.CurrentNode.FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
+
+    // The cancel was that emptying's: the next one runs to its end.
+    choose(trash::AllDrivesItem);
+    window.Command2_Click();
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
 }
 
 TEST_F(TrashWindow, ACancelAmongManyFileRowsLeavesExactlyTheEntriesStillOnDiskListed)
@@ -297,7 +306,8 @@ TEST_F(TrashWindow, ACancelAmongManyFileRowsLeavesExactlyTheEntriesStillOnDiskLi
     window.Unload();
     window.Show();
     choose(QStringLiteral("C:ドライブの"));
-    dialogs.atYield(dialogs.yieldCount() + 120, [&] { state.CancelRequested = true; });
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
+    dialogs.atYield(dialogs.yieldCount() + 120, [&] { progress.DedEnd_Click(); });
     window.Command2_Click();
 
     QStringList onDisk;

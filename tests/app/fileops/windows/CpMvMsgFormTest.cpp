@@ -1,6 +1,9 @@
-// The overwrite question: each button's answer, the close box (which
-// answers "cancel all"), and the labels as the copy engines fill them.
+// The overwrite question: each button's answer, handed to the asker that
+// opened the window and kept by the operation, the close box (which answers
+// "cancel all"), and the labels as the copy engines fill them.
 #include "app/fileops/windows/CpMvMsgForm.h"
+
+#include "app/fileops/windows/OperationAsker.h"
 
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/ScriptedDialogs.h"
@@ -9,15 +12,26 @@ namespace {
 
 class CpMvMsgFormTest : public UiTest {
 protected:
-    AppState state;
-    CpMvMsgForm question{state};
+    CpMvMsgForm question;
+    OperationAsker asker{question};
+    fileops::ProgressSink progress;
+    fileops::OperationContext ctx{asker, progress};
 
-    // Asks as an engine does and lets the script act on the shown window.
-    void ask(std::function<void()> action, bool realLoop = false)
+    // Shows the window modal and lets the script act on it.
+    void show(std::function<void()> action, bool realLoop = false)
     {
         testkit::ScriptedDialogs dialogs;
         dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { action(); }, realLoop);
         question.Show(ui::vbModal);
+        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+    }
+    // Asks through the asker, as an engine does, and keeps the answer on the
+    // operation as the engine keeps it.
+    void ask(std::function<void()> action, bool realLoop = false)
+    {
+        testkit::ScriptedDialogs dialogs;
+        dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { action(); }, realLoop);
+        ctx.takeOverwriteAnswer(asker.askOverwrite({{"C:\\a.txt", 1, 0}, {"D:\\a.txt", 2, 0}}));
         EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
     }
 };
@@ -34,7 +48,7 @@ void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class CpMvMsgFormButtonTest : public CpMvMsgFormTest, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(CpMvMsgFormButtonTest, StoresItsAnswerAndHidesTheWindow)
+TEST_P(CpMvMsgFormButtonTest, HandsItsAnswerToTheAskerAndHidesTheWindow)
 {
     const ButtonCase& c = GetParam();
     ui::CommandButton& button = question.*c.button;
@@ -43,10 +57,11 @@ TEST_P(CpMvMsgFormButtonTest, StoresItsAnswerAndHidesTheWindow)
         EXPECT_TRUE(question.isShown());
         button.setValue(true);
     });
-    EXPECT_EQ(state.OverwriteAnswer, c.code);
-    EXPECT_EQ(state.SkipAllAnswered, c.skipAll);
-    EXPECT_EQ(state.CancelRequested, c.cancel);
-    EXPECT_FALSE(state.RefreshAfterCancel);
+    EXPECT_EQ(question.OverwriteAnswer, c.code);
+    EXPECT_EQ(ctx.OverwriteAnswer, c.code);
+    EXPECT_EQ(ctx.SkipAllAnswered, c.skipAll);
+    EXPECT_EQ(bool(ctx.CancelRequested), c.cancel);
+    EXPECT_FALSE(ctx.RefreshAfterCancel);
     // Hidden, not unloaded: the next question of the operation reuses it.
     EXPECT_FALSE(question.isShown());
     EXPECT_TRUE(question.IsLoaded());
@@ -67,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CpMvMsgFormTest, TheButtonsEndTheRealModalLoop)
 {
     ask([&] { question.objAllNotOverWrite.setValue(true); }, true);
-    EXPECT_EQ(state.OverwriteAnswer, AnswerSkipAll);
+    EXPECT_EQ(ctx.OverwriteAnswer, AnswerSkipAll);
     EXPECT_FALSE(question.isShown());
 }
 
@@ -85,13 +100,15 @@ class CpMvMsgFormCloseBoxTest : public CpMvMsgFormTest, public ::testing::WithPa
 TEST_P(CpMvMsgFormCloseBoxTest, AnswersCancelAll)
 {
     const CloseBoxCase& c = GetParam();
-    state.OverwriteAnswer = c.answerBefore;
-    state.SkipAllAnswered = c.skipAllBefore;
+    question.OverwriteAnswer = static_cast<OverwriteAnswerCode>(c.answerBefore);
+    ctx.OverwriteAnswer = c.answerBefore;
+    ctx.SkipAllAnswered = c.skipAllBefore;
     ask([&] { question.window()->close(); });
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
-    EXPECT_TRUE(state.CancelRequested);
-    EXPECT_FALSE(state.RefreshAfterCancel);
-    EXPECT_EQ(state.SkipAllAnswered, c.skipAllBefore);
+    EXPECT_EQ(question.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(ctx.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_TRUE(ctx.CancelRequested);
+    EXPECT_FALSE(ctx.RefreshAfterCancel);
+    EXPECT_EQ(ctx.SkipAllAnswered, c.skipAllBefore);
     EXPECT_FALSE(question.isShown());
 }
 
@@ -105,22 +122,23 @@ INSTANTIATE_TEST_SUITE_P(EarlierAnswers, CpMvMsgFormCloseBoxTest,
 
 TEST_F(CpMvMsgFormTest, TheCloseBoxEndsTheRealModalLoop)
 {
-    state.OverwriteAnswer = AnswerOverwriteAll;
+    question.OverwriteAnswer = AnswerOverwriteAll;
+    ctx.OverwriteAnswer = AnswerOverwriteAll;
     ask([&] { question.window()->close(); }, true);
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
-    EXPECT_TRUE(state.CancelRequested);
+    EXPECT_EQ(ctx.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_TRUE(ctx.CancelRequested);
     EXPECT_FALSE(question.IsLoaded());
 }
 
 // The drops unload the window when they end, loaded or not: that is no answer.
 TEST_F(CpMvMsgFormTest, AnUnloadByTheProgramAnswersNothing)
 {
-    state.OverwriteAnswer = AnswerOverwriteAll;
+    question.OverwriteAnswer = AnswerOverwriteAll;
     question.Unload();
     question.objBaseFileName.setCaption("C:\\a.txt");
     ASSERT_TRUE(question.Unload());
-    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwriteAll);
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_EQ(question.OverwriteAnswer, AnswerOverwriteAll);
+    EXPECT_FALSE(ctx.CancelRequested);
 }
 
 TEST_F(CpMvMsgFormTest, ShowsTheSixLabelsTheCallerFilled)
@@ -143,7 +161,7 @@ TEST_F(CpMvMsgFormTest, ShowsTheSixLabelsTheCallerFilled)
         (question.*f.label).setCaption(f.first);
     EXPECT_TRUE(question.IsLoaded());
     EXPECT_FALSE(question.isShown());
-    ask([&] {
+    show([&] {
         for (const Fill& f : fills)
             EXPECT_EQ((question.*f.label).Caption(), f.first);
         question.objNotOverWirte.setValue(true);
@@ -154,12 +172,12 @@ TEST_F(CpMvMsgFormTest, ShowsTheSixLabelsTheCallerFilled)
 
     for (const Fill& f : fills)
         (question.*f.label).setCaption(f.second);
-    ask([&] {
+    show([&] {
         for (const Fill& f : fills)
             EXPECT_EQ((question.*f.label).Caption(), f.second);
         question.objOverWrite.setValue(true);
     });
-    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+    EXPECT_EQ(question.OverwriteAnswer, AnswerOverwrite);
 
     // The drop's end unloads it; the next drop starts from empty labels.
     ASSERT_TRUE(question.Unload());

@@ -1,10 +1,14 @@
-// The progress window: its cancel question, its life as the operations
-// lead it (loaded by touching a control, unloaded back to its design).
+// The progress window: its cancel question, which reaches the operation
+// that runs, and its life as the operations lead it (loaded by touching a
+// control, unloaded back to its design).
 #include "app/fileops/windows/Form4.h"
+
+#include "app/fileops/windows/OperationAsker.h"
 
 #include "platform/ui/Screen.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/ScriptedQuestions.h"
 
 namespace {
 
@@ -12,8 +16,8 @@ const QString kCancelQuestion = QStringLiteral("処理を中断してもよろ�
 
 class Form4Test : public UiTest {
 protected:
-    AppState state;
-    Form4 progress{state};
+    Form4 progress;
+    testkit::ScriptedQuestions questions;
 };
 
 struct CancelCase {
@@ -26,19 +30,21 @@ void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 class Form4CancelTest : public Form4Test, public ::testing::WithParamInterface<CancelCase> {};
 
-TEST_P(Form4CancelTest, DedEndAsksAndOnlyYesSetsBothFlags)
+TEST_P(Form4CancelTest, DedEndAsksAndOnlyYesSetsBothFlagsOfTheRunningOperation)
 {
     const CancelCase& c = GetParam();
-    state.CancelRequested = c.cancelBefore;
-    state.RefreshAfterCancel = c.refreshBefore;
+    Form4Progress sink(progress);
+    fileops::OperationContext ctx(questions, sink);
+    ctx.CancelRequested = c.cancelBefore;
+    ctx.RefreshAfterCancel = c.refreshBefore;
     testkit::ScriptedDialogs dialogs;
     dialogs.expectMsgBox(kCancelQuestion, c.answer)
         .withStyle(ui::vbYesNo | ui::vbQuestion)
         .withTitle(ui::programTitle());
     progress.Show();
     progress.DedEnd.setValue(true);
-    EXPECT_EQ(state.CancelRequested, c.cancelAfter);
-    EXPECT_EQ(state.RefreshAfterCancel, c.refreshAfter);
+    EXPECT_EQ(bool(ctx.CancelRequested), c.cancelAfter);
+    EXPECT_EQ(ctx.RefreshAfterCancel, c.refreshAfter);
     // The window stays up either way; the operation closes it.
     EXPECT_TRUE(progress.isShown());
     EXPECT_EQ(dialogs.log().size(), 1u);
@@ -51,9 +57,39 @@ INSTANTIATE_TEST_SUITE_P(Answers, Form4CancelTest,
                                            CancelCase{"NoWithCancelPending", ui::vbNo, true, false, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Form4Test, YesReachesTheOperationThatRunsAndNoOther)
+{
+    testkit::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(kCancelQuestion, ui::vbYes);
+    dialogs.expectMsgBox(kCancelQuestion, ui::vbYes);
+    Form4Progress sink(progress);
+    {
+        fileops::OperationContext first(questions, sink);
+    }
+    // With no operation running the question changes nothing.
+    progress.DedEnd.setValue(true);
+    {
+        fileops::OperationContext outer(questions, sink);
+        {
+            fileops::OperationContext inner(questions, sink);
+            progress.DedEnd.setValue(true);
+            EXPECT_TRUE(inner.CancelRequested);
+            EXPECT_TRUE(inner.RefreshAfterCancel);
+        }
+        // The inner operation ended: the window is the outer one's again.
+        EXPECT_FALSE(outer.CancelRequested);
+        EXPECT_FALSE(outer.RefreshAfterCancel);
+    }
+    fileops::OperationContext next(questions, sink);
+    EXPECT_FALSE(next.CancelRequested);
+    EXPECT_FALSE(next.RefreshAfterCancel);
+}
+
 TEST_F(Form4Test, AnOperationStopsAtItsNextCheckAfterYes)
 {
     testkit::ScriptedDialogs dialogs;
+    Form4Progress sink(progress);
+    fileops::OperationContext ctx(questions, sink);
     dialogs.atYield(3, [&] { progress.DedEnd.setValue(true); });
     dialogs.expectMsgBox(kCancelQuestion, ui::vbYes);
 
@@ -66,8 +102,8 @@ TEST_F(Form4Test, AnOperationStopsAtItsNextCheckAfterYes)
     for (const QString& item : items) {
         progress.FileCpMvName.setCaption(item);
         ui::DoEvents();
-        if (state.CancelRequested) {
-            state.CancelRequested = false;
+        if (ctx.CancelRequested) {
+            ctx.CancelRequested = false;
             break;
         }
         done << item;
@@ -75,7 +111,7 @@ TEST_F(Form4Test, AnOperationStopsAtItsNextCheckAfterYes)
     progress.Unload();
 
     EXPECT_EQ(done, QStringList{"C:\\a.txt"});
-    EXPECT_TRUE(state.RefreshAfterCancel);
+    EXPECT_TRUE(ctx.RefreshAfterCancel);
     EXPECT_FALSE(progress.IsLoaded());
 }
 
@@ -110,11 +146,13 @@ TEST_F(Form4Test, TheNextUseAfterAnUnloadStartsFromTheDesign)
 TEST_F(Form4Test, TheCloseBoxNeitherCancelsNorStopsTheNextUpdate)
 {
     testkit::ScriptedDialogs dialogs;   // nothing may be asked
+    Form4Progress sink(progress);
+    fileops::OperationContext ctx(questions, sink);
     progress.Show();
     progress.window()->close();
     EXPECT_FALSE(progress.IsLoaded());
-    EXPECT_FALSE(state.CancelRequested);
-    EXPECT_FALSE(state.RefreshAfterCancel);
+    EXPECT_FALSE(ctx.CancelRequested);
+    EXPECT_FALSE(ctx.RefreshAfterCancel);
     // The operation goes on writing into the window, which comes back unseen.
     progress.FileCpMvName.setCaption("C:\\next.txt");
     EXPECT_TRUE(progress.IsLoaded());

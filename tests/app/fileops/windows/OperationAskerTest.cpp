@@ -12,9 +12,8 @@ namespace {
 
 class OperationAskerTest : public UiTest {
 protected:
-    AppState state;
-    CpMvMsgForm window{state};
-    OperationAsker asker{state, window};
+    CpMvMsgForm window;
+    OperationAsker asker{window};
     fileops::OverwriteQuestion question{{"C:\\a.txt", 1024, 0}, {"D:\\a.txt", std::nullopt, std::nullopt}};
 };
 
@@ -30,12 +29,13 @@ TEST_F(OperationAskerTest, FillsTheLabelsAndReturnsTheButtonsAnswer)
         window.objAllNotOverWrite.setValue(true);
     });
     EXPECT_EQ(asker.askOverwrite(question), AnswerSkipAll);
-    EXPECT_TRUE(state.SkipAllAnswered);
+    // The answer is the asker's to return; nothing is kept for another operation.
+    EXPECT_EQ(window.OverwriteAnswer, AnswerSkipAll);
 }
 
 TEST_F(OperationAskerTest, TheCloseBoxIsCancelAllNeverAnOlderAnswer)
 {
-    state.OverwriteAnswer = AnswerOverwriteAll;
+    window.OverwriteAnswer = AnswerOverwriteAll;   // left by an earlier question
     testkit::ScriptedDialogs dialogs;
     dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { window.Unload(ui::vbFormControlMenu); });
     EXPECT_EQ(asker.askOverwrite(question), AnswerCancelAll);
@@ -43,7 +43,7 @@ TEST_F(OperationAskerTest, TheCloseBoxIsCancelAllNeverAnOlderAnswer)
 
 TEST_F(OperationAskerTest, ProgressWindowNamesItemsAndGivesItsCaptionBackAfterAListing)
 {
-    Form4 progressWindow{state};
+    Form4 progressWindow;
     Form4Progress progress(progressWindow);
     progress.open(QStringLiteral("削除中"), true);
     EXPECT_TRUE(progressWindow.isShown());

@@ -132,14 +132,24 @@ TEST_F(DeleteTest, ACancelStopsBeforeTheNextFileAndTheRestStayListed)
     dialogs.expectMsgBox(DeleteQuestion, ui::vbOK).then([&] {
         // The window's own yield, then one before each file: the cancel
         // comes while the second file is named.
-        dialogs.atYield(dialogs.yieldCount() + 3, [&] { state.CancelRequested = true; });
+        dialogs.atYield(dialogs.yieldCount() + 3, [&] {
+            EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
+            form.Form4.DedEnd_Click();
+        });
     });
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
     pressDelete();
     EXPECT_EQ(drives.names("D:\\TRASHQVL"), Names{"1.txt"});
     EXPECT_EQ(drives.names("D:\\docs"), (Names{"2.txt", "3.txt"}));
     EXPECT_EQ(rowTexts(), (QStringList{"2.txt", "3.txt"}));
-    EXPECT_FALSE(state.CancelRequested);
     expectEnded();
+
+    // The cancel was that deletion's: the next one goes whole.
+    listAndSelect("docs", {"2.txt", "3.txt"});
+    dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
+    pressDelete();
+    EXPECT_EQ(drives.names("D:\\docs"), Names{});
+    EXPECT_TRUE(rowTexts().isEmpty());
 }
 
 TEST_F(DeleteTest, DeleteOnAnEmptyListAsksAndChangesNothing)

@@ -22,6 +22,7 @@ const QString IntoSubFolder = QStringLiteral("配下ホルダーへの移動は�
 const QString CopyIntoSubFolder = QStringLiteral("配下ホルダーへのコピーは出来ません");
 const QString SameFolder = QStringLiteral("送りと受け側のフォルダーが同じです。このまま作業を続けますか？");
 const QString MergeAll = QStringLiteral("全て上書きしてもいいですか？");
+const QString CancelQuestion = QStringLiteral("処理を中断してもよろしいのですね！？");
 
 QString mergeQuestion(const QString& name)
 {
@@ -58,32 +59,53 @@ protected:
     }
     static QString pathOf(const ui::Node& n) { return NodeFolderPath(n.FullPath()); }
 
-    // The drop handler's part: the dragged folder made current, the drop
-    // node, the flags; then DropFolder.
+    // The drop handler's part: the request of one dragged folder; then DropFolder.
     enum From { Tree1, Tree2, List };
-    void drop(const ui::Node& dragged, const ui::Node& target, bool move, From from = Tree1,
-              const QString& place = QStringLiteral("tv1"))
+    static DragSource sourceOf(From from)
     {
-        ASSERT_TRUE(dragged);
-        ASSERT_TRUE(target);
-        state.CurrentNode = from == Tree2 ? form->TreeView2.Nodes(dragged.Index()) : dragged;
-        state.CurrentFolderPath = pathOf(dragged).chopped(1);
-        state.CurrentFolderName = dragged.Text();
-        state.DropNode = place == QStringLiteral("tv2") ? form->TreeView2.Nodes(target.Index()) : target;
-        state.DropPlace = place;
-        state.ReselectNode = form->ListedNode;
-        state.ViewAffected = false;
-        state.MoveMode = move;
-        state.TreeView1Active = from == Tree1;
-        state.TreeView2Active = from == Tree2;
-        state.FileListActive = state.FileListItemArmed = from == List;
-        QString prefix = pathOf(target);
-        int index = target.Index();
-        OperationAsker asker(state, form->CpMvMsgForm);
+        return from == Tree2 ? DragSource::TreeView2 : from == List ? DragSource::FileList : DragSource::TreeView1;
+    }
+    DropRequest request(const ui::Node& dragged, const ui::Node& target, bool move, From from = Tree1,
+                        DropPlace place = DropPlace::TreeView1) const
+    {
+        DropRequest r;
+        r.sourceKind = sourceOf(from);
+        r.sourceNode = from == Tree2 ? form->TreeView2.Nodes(dragged.Index()) : dragged;
+        r.sourcePath = pathOf(dragged).chopped(1);
+        r.sourceName = dragged.Text();
+        r.dropNode = place == DropPlace::TreeView2 ? form->TreeView2.Nodes(target.Index()) : target;
+        r.receivingTree = place;
+        r.moving = move;
+        r.reselectNode = form->ListedNode;
+        return r;
+    }
+    DropResult drop(const DropRequest& r)
+    {
+        OperationAsker asker(form->CpMvMsgForm);
         Form4Progress progress(form->Form4);
-        fileops::OperationContext ctx(state, asker, progress);
-        form->DropFolder(ctx, prefix, index);
-        EXPECT_EQ(index, state.DropNode.Index());
+        fileops::OperationContext ctx(asker, progress);
+        const DropResult result = form->DropFolder(ctx, r);
+        lastAnswer = ctx.OverwriteAnswer;
+        // The drop node is still the node it was.
+        EXPECT_TRUE(r.dropNode);
+        return result;
+    }
+    DropResult drop(const ui::Node& dragged, const ui::Node& target, bool move, From from = Tree1,
+                    DropPlace place = DropPlace::TreeView1)
+    {
+        EXPECT_TRUE(dragged);
+        EXPECT_TRUE(target);
+        if (!dragged || !target)
+            return {};
+        return drop(request(dragged, target, move, from, place));
+    }
+    // The overwrite answer the last drop ended with.
+    int lastAnswer = AnswerNone;
+    // The progress window's cancel, its question answered Yes, at the n-th yield from now.
+    void cancelAtYield(int n)
+    {
+        dialogs.atYield(dialogs.yieldCount() + n, [this] { form->Form4.DedEnd_Click(); });
+        dialogs.expectMsgBox(CancelQuestion, ui::vbYes);
     }
 
     // Sub-folder names on the disk, sorted as the trees sort them.
@@ -211,7 +233,7 @@ TEST_F(DropFolderTest, CopyAddsANodeWithAPlaceholderOnlyWhenTheCopyHasSubFolders
     const ui::Node dst = folder(QStringLiteral("c:\\dst"));
 
     drop(flat, dst, false);
-    drop(nested, dst, false, Tree2, QStringLiteral("tv2"));
+    drop(nested, dst, false, Tree2, DropPlace::TreeView2);
 
     EXPECT_EQ(drives.read(QStringLiteral("C:\\flat\\f.txt")), "1");
     EXPECT_EQ(drives.read(QStringLiteral("C:\\dst\\flat\\f.txt")), "1");
@@ -261,12 +283,13 @@ TEST_F(DropFolderTest, MoveWithMergeFromATreeParksThenPurgesTheSourceAndShowsThe
     dialogs.expectMsgBox(MergeAll, ui::vbOK);
     dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK);
 
-    drop(src, dst, true);
+    const DropResult result = drop(src, dst, true);
 
     EXPECT_FALSE(drives.exists(QStringLiteral("C:\\src")));
     EXPECT_FALSE(src);   // parked, then purged with its sub-tree
     EXPECT_TRUE(form->OverwriteAllFolders);
-    EXPECT_TRUE(state.ViewAffected);
+    EXPECT_TRUE(result.viewAffected);
+    EXPECT_TRUE(result.mergedMove);
     // The list showed c:\src\a; it shows its counterpart now.
     const ui::Node movedA = childNamed(target, QStringLiteral("a"));
     EXPECT_EQ(form->ListedNode.Index(), movedA.Index());
@@ -285,8 +308,8 @@ TEST_F(DropFolderTest, AfterAnOverwriteAllAnswerLaterSameNamedFoldersMergeWithou
     dialogs.expectMsgBox(mergeQuestion(QStringLiteral("one")), ui::vbOK);
     dialogs.expectMsgBox(MergeAll, ui::vbOK);
 
-    drop(one, dst, false, List, QStringLiteral("lv"));
-    drop(two, dst, false, List, QStringLiteral("lv"));
+    drop(one, dst, false, List, DropPlace::FileList);
+    drop(two, dst, false, List, DropPlace::FileList);
 
     EXPECT_EQ(shape(dst), (QStringList{QStringLiteral("one(1)"), QStringLiteral("two")}));
     expectTreesMatchDisk();
@@ -305,7 +328,7 @@ TEST_F(DropFolderTest, MergeQuestionCancelledChangesNothing)
     EXPECT_TRUE(drives.exists(QStringLiteral("C:\\src\\f.txt")));
     EXPECT_FALSE(drives.exists(QStringLiteral("C:\\dst\\src\\f.txt")));
     EXPECT_EQ(shape(dst), QStringList{QStringLiteral("src")});   // read to look for the name, nothing added
-    EXPECT_NE(state.OverwriteAnswer, AnswerCancelAll);   // the drop goes on with its next item
+    EXPECT_NE(lastAnswer, AnswerCancelAll);   // the drop goes on with its next item
     expectTreesMatchDisk();
 }
 
@@ -357,11 +380,11 @@ TEST_F(DropFolderTest, CopyCancelledMidwayShowsWhatWasCopiedAndKeepsTheSource)
     load();
     const ui::Node src = folder(QStringLiteral("c:\\src"));
     const ui::Node dst = folder(QStringLiteral("c:\\dst"));
-    dialogs.atYield(dialogs.yieldCount() + 4, [&] { state.CancelRequested = true; });
+    cancelAtYield(4);
 
     drop(src, dst, false);
 
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(lastAnswer, AnswerCancelAll);
     EXPECT_EQ(drives.names(QStringLiteral("C:\\src")).size(), 6u);
     ASSERT_TRUE(drives.exists(QStringLiteral("C:\\dst\\src")));
     EXPECT_LT(drives.names(QStringLiteral("C:\\dst\\src")).size(), 6u);
@@ -378,11 +401,11 @@ TEST_F(DropFolderTest, MoveCancelledDuringItsCopyKeepsTheSourceWholeAndItsNodeIn
     load();
     const ui::Node src = folder(QStringLiteral("c:\\src"));
     const ui::Node dst = folder(QStringLiteral("d:\\dst"));
-    dialogs.atYield(dialogs.yieldCount() + 4, [&] { state.CancelRequested = true; });
+    cancelAtYield(4);
 
     drop(src, dst, true);
 
-    EXPECT_EQ(state.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(lastAnswer, AnswerCancelAll);
     EXPECT_EQ(drives.names(QStringLiteral("C:\\src")).size(), 6u);
     EXPECT_EQ(src.Parent(), drive(u'C'));
     expectTreesMatchDisk();
@@ -424,7 +447,7 @@ TEST_F(DropFolderTest, ListDropOfAMergedMoveLeavesTheParkedNodeForTheHandlerAndK
     dialogs.expectMsgBox(MergeAll, ui::vbCancel);
     dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK);
 
-    drop(src, dst, true, List, QStringLiteral("lv"));
+    drop(src, dst, true, List, DropPlace::FileList);
 
     EXPECT_EQ(src.Parent(), form->TreeView1.Nodes(1));   // parked
     EXPECT_EQ(z.Index(), zIndex);
@@ -438,7 +461,12 @@ TEST_F(DropFolderTest, MergesFromEitherTreeOrTheListIntoEitherTreeKeepTheTwinsAl
     const struct {
         From from;
         const char* place;
-    } cases[] = {{Tree1, "tv1"}, {Tree2, "tv2"}, {Tree1, "tv2"}, {Tree2, "tv1"}, {List, "lv"}};
+        DropPlace receiving;
+    } cases[] = {{Tree1, "tv1", DropPlace::TreeView1},
+                 {Tree2, "tv2", DropPlace::TreeView2},
+                 {Tree1, "tv2", DropPlace::TreeView2},
+                 {Tree2, "tv1", DropPlace::TreeView1},
+                 {List, "lv", DropPlace::FileList}};
     QStringList layout;
     for (int i = 0; i < 5; ++i)
         layout << QStringLiteral("C:\\s%1\\x\\deep\\").arg(i) << QStringLiteral("C:\\s%1\\y\\").arg(i)
@@ -458,7 +486,7 @@ TEST_F(DropFolderTest, MergesFromEitherTreeOrTheListIntoEitherTreeKeepTheTwinsAl
         dialogs.expectMsgBox(mergeQuestion(src.Text()), ui::vbOK);
         dialogs.expectMsgBox(MergeAll, ui::vbCancel);
 
-        drop(src, dst, false, cases[i].from, QString::fromUtf8(cases[i].place));
+        drop(src, dst, false, cases[i].from, cases[i].receiving);
 
         EXPECT_EQ(sorted(childTexts(target)), (QStringList{"x", "y"}));
         EXPECT_EQ(sorted(childTexts(childNamed(target, QStringLiteral("x")))), (QStringList{"deep", "other"}));
@@ -476,7 +504,7 @@ TEST_F(DropFolderTest, ATreeDropIntoTheListedFolderShowsTheNewFolderInTheList)
     form->DrawListView1();
     ASSERT_EQ(rows(), QStringList{QStringLiteral("g.txt")});
 
-    drop(src, dst, false, Tree2, QStringLiteral("tv1"));
+    drop(src, dst, false, Tree2, DropPlace::TreeView1);
 
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("src"), QStringLiteral("g.txt")}));
     EXPECT_EQ(form->ListedNode.Index(), dst.Index());
@@ -512,7 +540,7 @@ TEST_F(DropFolderTest, AMoveFromATreeTakesTheFolderOutOfItsListedParent)
     ASSERT_TRUE(rows().contains(QStringLiteral("src")));
     dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK);
 
-    drop(src, dst, true, Tree1, QStringLiteral("tv2"));
+    drop(src, dst, true, Tree1, DropPlace::TreeView2);
 
     EXPECT_FALSE(rows().contains(QStringLiteral("src")));
     EXPECT_TRUE(rows().contains(QStringLiteral("keep")));
@@ -574,19 +602,10 @@ TEST_F(DropFolderTest, AFolderWhoseNodeWentOrWasParkedIsLeftAloneQuietly)
     form->TreeView2.Nodes(i).setParent(form->TreeView2.Nodes(1));
     drop(src, dst, true);   // parked: its path is no path
     form->PurgeParkedNodes();
-    state.CurrentNode = gone;
-    state.CurrentFolderPath = QStringLiteral("c:\\gone");
-    state.CurrentFolderName = QStringLiteral("gone");
-    state.DropNode = dst;
-    state.MoveMode = true;
+    const DropRequest goneFolder = request(gone, dst, true);
     form->TreeView2.Nodes.Remove(gone.Index());
     form->TreeView1.Nodes.Remove(gone.Index());
-    QString prefix = QStringLiteral("c:\\dst\\");
-    int index = dst.Index();
-    OperationAsker asker(state, form->CpMvMsgForm);
-    Form4Progress progress(form->Form4);
-    fileops::OperationContext ctx(state, asker, progress);
-    form->DropFolder(ctx, prefix, index);
+    drop(goneFolder);
 
     expectNoQuestions(asked);
     EXPECT_TRUE(drives.exists(QStringLiteral("C:\\src\\f.txt")));
@@ -622,7 +641,8 @@ TEST_F(DropFolderTest, AMoveCancelledWhileDeletingItsSourceShowsWhatIsLeftOnBoth
     open(src);
     const ui::Node dst = folder(QStringLiteral("d:\\dst"));
     dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK)
-        .then([&] { dialogs.atYield(dialogs.yieldCount() + 6, [&] { state.CancelRequested = true; }); });
+        .then([&] { dialogs.atYield(dialogs.yieldCount() + 6, [&] { form->Form4.DedEnd_Click(); }); });
+    dialogs.expectMsgBox(CancelQuestion, ui::vbYes);
 
     drop(src, dst, true);
 

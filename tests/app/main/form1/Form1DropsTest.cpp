@@ -10,6 +10,7 @@
 #include "app/fileops/windows/Form4.h"
 #include "app/main/logic/DropItems.h"
 #include "app/shared/logic/TwinTrees.h"
+#include "app/state/OperationGuard.h"
 #include "app/tools/search/SarchForm.h"
 
 #include "platform/ui/DragManager.h"
@@ -165,7 +166,8 @@ protected:
         EXPECT_FALSE(state.MoveMode);
         EXPECT_FALSE(state.DragFromSearch);
         EXPECT_FALSE(state.DragFromTrash);
-        EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+        // The drop's operation, with its answers and its cancel, has ended.
+        EXPECT_FALSE(OperationGuard::busy(state));
         EXPECT_FALSE(form.ListView1.DropHighlight());
         EXPECT_FALSE(form.TreeView1.DropHighlight());
         EXPECT_FALSE(form.TreeView2.DropHighlight());
@@ -300,6 +302,22 @@ INSTANTIATE_TEST_SUITE_P(
                       OverwriteCase{"CancelAll", "objCancel", false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Drops, WithoutTheOverwriteConfirmationAnExistingTargetIsReplacedUnasked)
+{
+    drives.build({QStringLiteral("C:\\work\\sub\\a.txt=old a"), QStringLiteral("C:\\other\\f.txt=mine")});
+    startIn();
+    state.ConfirmOverwrite = false;
+    dragRows({QStringLiteral("a.txt")});
+    dropOn(Place::ListRow, QStringLiteral("sub"), sub);
+    EXPECT_EQ(drives.read("C:\\work\\sub\\a.txt"), "a");
+
+    state.DragFromSearch = true;
+    state.Drag = foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found"));
+    dropForeign(Place::Tree1, other);
+    EXPECT_EQ(drives.read("C:\\other\\f.txt"), "found");
+    EXPECT_TRUE(noMessagesSinceStart());
+}
+
 TEST_F(Drops, AnAllAnswerLastsForOneDropOnly)
 {
     drives.build({QStringLiteral("C:\\work\\sub\\a.txt=old a"), QStringLiteral("C:\\other\\a.txt=old a")});
@@ -334,6 +352,7 @@ TEST_P(CancelledDrops, CancelAfterTheFirstFileStopsTheDropAndRereadsTheNodes)
         dialogs.atYield(dialogs.yieldCount() + k, [&] {
             if (!pressed && drives.exists("C:\\other\\a.txt")) {
                 pressed = true;
+                EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
                 form.Form4.DedEnd.setValue(true);
             }
         });
@@ -346,12 +365,16 @@ TEST_P(CancelledDrops, CancelAfterTheFirstFileStopsTheDropAndRereadsTheNodes)
     EXPECT_EQ(drives.exists("C:\\work\\a.txt"), !shift);
     EXPECT_TRUE(drives.exists("C:\\work\\b.txt"));
     EXPECT_TRUE(children(other).contains(QStringLiteral("made")));
-    EXPECT_FALSE(state.CancelRequested);
-    EXPECT_FALSE(state.RefreshAfterCancel);
     EXPECT_FALSE(form.RefreshRequest);
     expectDragEnded();
     expectListAgreesWithDisk();
     expectTwinTrees();
+
+    // The cancel was that drop's: the next one goes whole.
+    dragRows({QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    dropOn(Place::Tree1, QString(), other);
+    EXPECT_EQ(drives.read("C:\\other\\b.txt"), "b");
+    EXPECT_EQ(drives.read("C:\\other\\c.txt"), "c");
 }
 
 INSTANTIATE_TEST_SUITE_P(CopyAndMove, CancelledDrops, ::testing::Bool(),
@@ -574,7 +597,7 @@ TEST_F(Drops, ACancelledMoveOfATreesFolderRereadsItsParent)
     ASSERT_TRUE(pressed);
     EXPECT_EQ(drives.names("C:\\work\\sub").size(), 7u);
     EXPECT_EQ(children(work), (QStringList{QStringLiteral("box"), QStringLiteral("late"), QStringLiteral("sub(...)")}));
-    EXPECT_FALSE(state.RefreshAfterCancel);
+    EXPECT_FALSE(form.RefreshRequest);
     expectTwinTrees();
     expectDragEnded();
 }
@@ -764,7 +787,7 @@ TEST_F(Drops, SearchRowsAreAlwaysCopiedWhereverTheyLand)
         EXPECT_EQ(drives.read(target + QStringLiteral("g.txt")), "g");
         EXPECT_TRUE(drives.exists("C:\\found\\f.txt"));
         EXPECT_FALSE(state.DragFromSearch);
-        EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+        EXPECT_FALSE(OperationGuard::busy(state));
         // The listed folder shows a file copied into it at once.
         expectListAgreesWithDisk();
     }
@@ -804,8 +827,14 @@ TEST_F(Drops, AnExistingTargetOfASearchRowIsAskedAbout)
     dropForeign(Place::Tree2, other);
     EXPECT_EQ(drives.read("C:\\other\\f.txt"), "mine");
     EXPECT_FALSE(state.DragFromSearch);
-    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
     EXPECT_FALSE(form.CpMvMsgForm.IsLoaded());
+
+    // "Cancel all" was that drop's answer: the next drop asks again.
+    state.DragFromSearch = true;
+    state.Drag = foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found"));
+    dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { form.CpMvMsgForm.objOverWrite.setValue(true); });
+    dropForeign(Place::Tree2, other);
+    EXPECT_EQ(drives.read("C:\\other\\f.txt"), "found");
 }
 
 TEST_F(Drops, TheProgressWindowsCancelEndsADropOfSearchRows)
@@ -826,9 +855,13 @@ TEST_F(Drops, TheProgressWindowsCancelEndsADropOfSearchRows)
     dropForeign(Place::Tree1, other);
     EXPECT_TRUE(drives.exists("C:\\other\\f.txt"));
     EXPECT_FALSE(drives.exists("C:\\other\\g.txt"));
-    EXPECT_FALSE(state.CancelRequested);
-    EXPECT_FALSE(state.RefreshAfterCancel);
     expectDragEnded();
+
+    // The cancel was that drop's: the next one copies its rows.
+    state.DragFromSearch = true;
+    state.Drag = foundRows({QStringLiteral("g.txt")}, QStringLiteral("C:\\found"));
+    dropForeign(Place::Tree1, other);
+    EXPECT_EQ(drives.read("C:\\other\\g.txt"), "g");
 }
 
 // ---- trash rows ----

@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "app/fileops/windows/Form4.h"
+#include "app/fileops/windows/OperationAsker.h"
+
+#include "tests/testkit/ScriptedQuestions.h"
 
 namespace {
 
@@ -26,14 +29,17 @@ TEST_P(SubDirPath, ListsBreadthFirstAndGivesTheProgressWindowItsCaptionBack)
     dialogs.atYield(yieldsBefore + 1, [&] { captionWhileListing = form.Form4.Caption(); });
     state.CurrentFolderPath = QStringLiteral("D:\\Work\\C");
     state.CurrentFolderName = QStringLiteral("C");
+    testkit::ScriptedQuestions questions;
+    Form4Progress progress(form.Form4);
+    fileops::OperationContext ctx(questions, progress);
 
-    const int count = form.GetSubDirPath();
+    const int count = form.GetSubDirPath(ctx);
 
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(state.SubDirFull, (QStringList{QStringLiteral("D:\\Work\\C"), QStringLiteral("D:\\Work\\C\\A"),
-                                             QStringLiteral("D:\\Work\\C\\B"), QStringLiteral("D:\\Work\\C\\A\\A1")}));
-    EXPECT_EQ(state.SubDirRel, (QStringList{QStringLiteral("C"), QStringLiteral("C\\A"), QStringLiteral("C\\B"),
-                                            QStringLiteral("C\\A\\A1")}));
+    EXPECT_EQ(ctx.SubDirFull, (QStringList{QStringLiteral("D:\\Work\\C"), QStringLiteral("D:\\Work\\C\\A"),
+                                           QStringLiteral("D:\\Work\\C\\B"), QStringLiteral("D:\\Work\\C\\A\\A1")}));
+    EXPECT_EQ(ctx.SubDirRel, (QStringList{QStringLiteral("C"), QStringLiteral("C\\A"), QStringLiteral("C\\B"),
+                                          QStringLiteral("C\\A\\A1")}));
     EXPECT_EQ(captionWhileListing, QStringLiteral("配下ディレクトリ検索中!!"));
     EXPECT_EQ(form.Form4.Caption(), c.before ? QString::fromUtf8(c.before) : QStringLiteral("操作中"));
     EXPECT_TRUE(form.Form4.isShown());
@@ -54,9 +60,12 @@ TEST_F(Shared, AFolderWithoutSubFoldersLeavesTheLabelAsItWas)
     form.Form4.FileCpMvName.setCaption(QStringLiteral("before"));
     state.CurrentFolderPath = QStringLiteral("D:\\leaf");
     state.CurrentFolderName = QStringLiteral("leaf");
+    testkit::ScriptedQuestions questions;
+    Form4Progress progress(form.Form4);
+    fileops::OperationContext ctx(questions, progress);
 
-    EXPECT_EQ(form.GetSubDirPath(), 1);
-    EXPECT_EQ(state.SubDirFull, QStringList{QStringLiteral("D:\\leaf")});
+    EXPECT_EQ(form.GetSubDirPath(ctx), 1);
+    EXPECT_EQ(ctx.SubDirFull, QStringList{QStringLiteral("D:\\leaf")});
     EXPECT_EQ(form.Form4.FileCpMvName.Caption(), QStringLiteral("before"));
 }
 

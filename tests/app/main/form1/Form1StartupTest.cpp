@@ -54,12 +54,8 @@ TEST_F(StartUp, BeginsFromAFreshSharedStateWhateverItHeldBefore)
     state.ShowLogo = 0;
     state.DragStocked = true;
     state.DragFromSearch = true;
-    state.CancelRequested = true;
-    state.SkipAllAnswered = true;
-    state.OverwriteAnswer = AnswerSkipAll;
     state.LauncherResident = true;
     state.PasswordBuffer = QStringLiteral("secret");
-    state.SubDirFull = QStringList{QStringLiteral("C:\\x")};
     start();
 
     AppState fresh;
@@ -68,12 +64,8 @@ TEST_F(StartUp, BeginsFromAFreshSharedStateWhateverItHeldBefore)
     EXPECT_EQ(state.ShowLogo, fresh.ShowLogo);
     EXPECT_FALSE(state.DragStocked);
     EXPECT_FALSE(state.DragFromSearch);
-    EXPECT_FALSE(state.CancelRequested);
-    EXPECT_FALSE(state.SkipAllAnswered);
-    EXPECT_EQ(state.OverwriteAnswer, fresh.OverwriteAnswer);
     EXPECT_FALSE(state.LauncherResident);
     EXPECT_TRUE(state.PasswordBuffer.isEmpty());
-    EXPECT_TRUE(state.SubDirFull.isEmpty());
 }
 
 TEST_F(StartUp, RecordsTheDesignLayoutAndColours)

@@ -59,9 +59,9 @@ protected:
     {
         form.CapacityCheckMode = true;
         form.Text1.setVisible(true);
-        OperationAsker asker(state, form.CpMvMsgForm);
+        OperationAsker asker(form.CpMvMsgForm);
         Form4Progress progress(form.Form4);
-        fileops::OperationContext ctx(state, asker, progress);
+        fileops::OperationContext ctx(asker, progress);
         return form.CheckDropCapacity(ctx, form.recordFileListDrag(), totalBytes, targetRoot);
     }
 };
@@ -190,10 +190,12 @@ TEST_F(Totals, CancelDuringTheCapacityWalkAbandonsTheDrop)
     listAndSelect("work", {"inner"});
     geometry = fileops::DiskGeometry{1, 512, 1000000};   // plenty of room
     // Yields: the capacity window, then one per file measured.
-    dialogs.atYield(dialogs.yieldCount() + 2, [&] { state.CancelRequested = true; });
+    dialogs.atYield(dialogs.yieldCount() + 2, [&] { form.Form4.DedEnd_Click(); });
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
     EXPECT_EQ(checkDrop(3), 1);
-    EXPECT_FALSE(state.CancelRequested);
     expectWindowsClosed();
+    // The cancel was that check's: the next one measures to its end.
+    EXPECT_EQ(checkDrop(3), 0);
 }
 
 TEST_F(Totals, ADriveWhoseGeometryCannotBeReadIsToldAndAbandonsTheDrop)

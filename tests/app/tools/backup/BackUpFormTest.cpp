@@ -67,7 +67,6 @@ protected:
         EXPECT_FALSE(state.FileListActive);
         EXPECT_FALSE(state.DragStocked);
         EXPECT_FALSE(state.MoveMode);
-        EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
         EXPECT_TRUE(state.Drag.isEmpty());
     }
 
@@ -77,8 +76,8 @@ protected:
     testkit::RecordingSoundPlayer sounds;
     AppState state;
     testkit::MainWindowStandIn main;
-    Form4 progress{state};
-    CpMvMsgForm question{state};
+    Form4 progress;
+    CpMvMsgForm question;
     BackUpForm window{state, main, progress, question};
     ui::Node root, docs, sub, other;
 };
@@ -123,7 +122,6 @@ TEST_F(BackUpWindow, FolderAndFileRowsAreAppendedInTheListsOrderAndTheDragStateI
 {
     window.Show();
     state.DragStocked = true;
-    state.OverwriteAnswer = AnswerSkipAll;
     dragRows({{QStringLiteral("sub"), true, sub, {}}, {QStringLiteral("a.txt"), false, {}, {}},
               {QStringLiteral("other"), true, other, {}}});
     window.BackUpListView1_DragDrop(nullptr, 0, 0);
@@ -250,11 +248,18 @@ TEST_F(BackUpWindow, ABackupAndARestoreRunFromTheButtonsWithTheWindowOutOfTheWay
     window.Frame2_DragDrop(nullptr, 0, 0);
 
     int stateWhileAsking = -1;
+    bool busyWhileAsking = false;
     dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes)
         .withStyle(ui::vbYesNo | ui::vbQuestion)
-        .then([&] { stateWhileAsking = window.WindowState(); });
+        .then([&] {
+            stateWhileAsking = window.WindowState();
+            busyWhileAsking = OperationGuard::busy(state);
+        });
     window.Command5.setValue(true);
     EXPECT_EQ(stateWhileAsking, ui::vbMinimized);
+    // Other commands are refused while the run asks, and live again after it.
+    EXPECT_TRUE(busyWhileAsking);
+    EXPECT_FALSE(OperationGuard::busy(state));
     EXPECT_EQ(window.WindowState(), ui::vbNormal);
     EXPECT_TRUE(window.TopMost());
     EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\other\\sub\\s.txt")), std::optional<std::string>("s"));
@@ -276,7 +281,7 @@ TEST_F(BackUpWindow, ABackupAndARestoreRunFromTheButtonsWithTheWindowOutOfTheWay
     window.Fukugen.setValue(true);
     EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\a.txt")), std::optional<std::string>("a"));
     EXPECT_EQ(drives.read(QStringLiteral("C:\\docs\\sub\\s.txt")), std::optional<std::string>("changed"));
-    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+    EXPECT_EQ(question.OverwriteAnswer, AnswerOverwrite);
     EXPECT_EQ(window.WindowState(), ui::vbNormal);
     EXPECT_FALSE(window.BackUpStop);
 }
@@ -311,8 +316,8 @@ TEST_F(BackUpWindow, ClosingTheOverwriteQuestionEndsTheRunAsCancelAllDoes)
     window.BackUpListView1_DragDrop(nullptr, 0, 0);
     dragRows({{QStringLiteral("other"), true, other, {}}});
     window.Frame2_DragDrop(nullptr, 0, 0);
-    // An earlier answer for all files must not decide anything here.
-    state.OverwriteAnswer = AnswerOverwriteAll;
+    // An earlier answer for all files, left in the window, must not decide anything here.
+    question.OverwriteAnswer = AnswerOverwriteAll;
 
     dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes);
     dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { question.Unload(ui::vbFormControlMenu); });

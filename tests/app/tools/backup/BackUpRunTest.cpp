@@ -4,10 +4,9 @@
 #include "app/tools/backup/BackUpRun.h"
 #include "app/tools/backup/MessageBoxBackUpQuestions.h"
 
-#include "app/state/OperationGuard.h"
-
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
+#include "tests/testkit/CancelQuestionScene.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/ScriptedQuestions.h"
@@ -37,7 +36,7 @@ protected:
 
     BackUpRunResult run(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& dest = Dest)
     {
-        return runBackUp(state, questions, backUpQuestions, progress, direction, rows, dest);
+        return runBackUp(questions, backUpQuestions, progress, direction, rows, dest);
     }
     BackUpRunResult backUp(const QList<BackUpSourceRow>& rows, const QString& dest = Dest)
     {
@@ -61,7 +60,6 @@ protected:
     testkit::ScriptedQuestions questions;
     MessageBoxBackUpQuestions backUpQuestions;
     testkit::RecordingProgress progress;
-    AppState state;
 };
 
 TEST_F(BackUpRunTest, ABackupCopiesEachFileAndFolderRowIntoTheDestination)
@@ -82,7 +80,7 @@ TEST_F(BackUpRunTest, ABackupCopiesEachFileAndFolderRowIntoTheDestination)
     EXPECT_TRUE(progress.items.contains(QStringLiteral("C:\\src\\note.txt")));
     EXPECT_EQ(progress.opens, 1);
     EXPECT_FALSE(progress.isOpen());
-    EXPECT_FALSE(OperationGuard::busy(state));
+    EXPECT_EQ(progress.attached, nullptr) << "nothing of the run outlives it";
 }
 
 TEST_F(BackUpRunTest, ARestoreBringsTheBackedUpContentBackToTheRowsOwnPlaces)
@@ -152,7 +150,7 @@ TEST_P(OverwriteAnswers, DecideEachExistingTargetWithTheCarryOverOfTheRun)
     EXPECT_EQ(int(questions.asked.size()), c.questions);
     EXPECT_EQ(r.kind, c.interrupted ? BackUpRunResult::Stopped : BackUpRunResult::Finished);
     EXPECT_EQ(drives.exists(QStringLiteral("D:\\bak\\later.txt")), !c.interrupted);
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_EQ(progress.attached, nullptr) << "nothing of the run outlives it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,17 +165,25 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"CancelAllEndsTheWholeRunAndKeepsWhatWasCopied", true, "-oo-", {AnswerCancelAll}, "noo-", 1, true}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BackUpRunTest, AnAllAnswerLeftByAnEarlierOperationIsNotHonoured)
+TEST_F(BackUpRunTest, AnAllAnswerOrACancelOfAnEarlierRunIsNotHonoured)
 {
+    const QList<BackUpSourceRow> note = {fileRow(QStringLiteral("C:\\src\\note.txt"))};
     drives.write(QStringLiteral("D:\\bak\\note.txt"), "old");
-    state.OverwriteAnswer = AnswerSkipAll;
-    state.SkipAllAnswered = true;
-    state.CancelRequested = true;
+    answerStart(true);
+    questions.overwriteAnswers = {AnswerSkipAll};
+    EXPECT_EQ(backUp(note).kind, BackUpRunResult::Finished);
+    answerStart(true);
+    questions.overwriteAnswers = {AnswerCancelAll};
+    expectInterrupted();
+    EXPECT_EQ(backUp(note).kind, BackUpRunResult::Stopped);
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "old");
+
+    // Neither "skip all" nor the cancel of those runs decides this one: it asks.
     answerStart(true);
     questions.overwriteAnswers = {AnswerOverwrite};
-    EXPECT_EQ(backUp({fileRow(QStringLiteral("C:\\src\\note.txt"))}).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(backUp(note).kind, BackUpRunResult::Finished);
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "note");
-    EXPECT_EQ(state.OverwriteAnswer, AnswerOverwrite);
+    EXPECT_EQ(questions.asked.size(), 3u);
 }
 
 TEST_F(BackUpRunTest, ATargetWhoseSizeAndDateCannotBeReadIsStillAskedAbout)
@@ -201,7 +207,7 @@ TEST_F(BackUpRunTest, AConfirmedCancelOnTheProgressWindowEndsTheWholeRun)
     // The cancel button's Yes, while the listing's third folder is shown.
     progress.onItem = [&](int, const QString& item) {
         if (item == QStringLiteral("C:\\src\\data\\sub"))
-            state.CancelRequested = true;
+            progress.cancel();
     };
     answerStart(false);
     expectInterrupted();
@@ -216,9 +222,30 @@ TEST_F(BackUpRunTest, AConfirmedCancelOnTheProgressWindowEndsTheWholeRun)
     // Whatever a cancel cut left no partial file under any name.
     for (const std::string& name : drives.names(QStringLiteral("D:\\bak\\data")))
         EXPECT_TRUE(name == "a.txt" || name == "empty") << name;
-    EXPECT_FALSE(state.CancelRequested);
+    EXPECT_EQ(progress.attached, nullptr) << "nothing of the run outlives it";
     EXPECT_FALSE(progress.isOpen());
 }
+
+// The cancel button's question while a folder's copies run on the copy
+// threads: the run ends after Yes, and goes on after No.
+class CancelQuestion : public BackUpRunTest, public ::testing::WithParamInterface<testkit::CancelQuestionCase> {};
+
+TEST_P(CancelQuestion, TheCopyStandsStillWhileAskedThenStopsWithoutATraceOrGoesOn)
+{
+    const bool yes = GetParam().yes;
+    testkit::CancelQuestionScene scene(drives, GetParam(), QStringLiteral("C:\\big"), QStringLiteral("D:\\bak\\big"));
+    // The top folder's copies are under way; sub is not reached yet.
+    scene.cancelAt(progress, QStringLiteral("C:\\big\\sub"));
+    answerStart(false);
+    if (yes)
+        expectInterrupted();
+    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\big"))});
+    EXPECT_EQ(r.kind, yes ? BackUpRunResult::Stopped : BackUpRunResult::Finished);
+    scene.expectOutcome();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelQuestion, ::testing::ValuesIn(testkit::cancelQuestionCases()),
+                         testkit::cancelQuestionName);
 
 struct RefusalCase {
     const char* name;
@@ -461,17 +488,6 @@ TEST_F(BackUpRunTest, AFolderRowThatIsALinkIsCopiedAsALink)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
-TEST_F(BackUpRunTest, OtherCommandsAreRefusedWhileARunAsks)
-{
-    drives.write(QStringLiteral("D:\\bak\\note.txt"), "old");
-    bool busyWhileAsking = false;
-    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbYes).then([&] { busyWhileAsking = OperationGuard::busy(state); });
-    questions.overwriteAnswers = {AnswerSkip};
-    backUp({fileRow(QStringLiteral("C:\\src\\note.txt"))});
-    EXPECT_TRUE(busyWhileAsking);
-    EXPECT_FALSE(OperationGuard::busy(state));
-}
-
 // The run's questions as typed calls, noted in order and answered from the
 // test.
 class RecordingBackUpQuestions : public BackUpQuestions {
@@ -508,7 +524,7 @@ TEST_F(BackUpRunTest, EveryQuestionOfTheRunGoesThroughItsQuestionsAndNoneIsADial
     RecordingBackUpQuestions typed;
     const auto runTyped = [&](BackUpDirection direction, const QList<BackUpSourceRow>& rows,
                               const QString& dest = Dest) {
-        return runBackUp(state, questions, typed, progress, direction, rows, dest).kind;
+        return runBackUp(questions, typed, progress, direction, rows, dest).kind;
     };
     const QString note = QStringLiteral("C:\\src\\note.txt");
     core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\note.txt"), core::FsError::NoSpace);
@@ -522,7 +538,7 @@ TEST_F(BackUpRunTest, EveryQuestionOfTheRunGoesThroughItsQuestionsAndNoneIsADial
 
     // The cancel button, confirmed while the row is shown.
     typed.calls.clear();
-    progress.onItem = [&](int, const QString&) { state.CancelRequested = true; };
+    progress.onItem = [&](int, const QString&) { progress.cancel(); };
     EXPECT_EQ(runTyped(Backup, {fileRow(note)}), BackUpRunResult::Stopped);
     progress.onItem = {};
     EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("confirm?"), QStringLiteral("interrupted")}));

@@ -58,6 +58,14 @@ protected:
         window.Command1_Click();
     }
 
+    // A cancel was the search's own: nothing of it reaches the next one.
+    void expectTheNextSearchRunsToItsEnd()
+    {
+        window.RefleshOption.setValue(true);
+        searchFor(QStringLiteral("C:\\docs"), QStringLiteral("txt"));
+        EXPECT_EQ(foundPaths().size(), 3);
+    }
+
     QStringList foundPaths() const
     {
         QStringList paths;
@@ -71,7 +79,7 @@ protected:
     testkit::ScriptedDialogs dialogs;
     AppState state;
     testkit::MainWindowStandIn main;
-    Form4 progress{state};
+    Form4 progress;
     SarchForm window{state, main, progress};
 };
 
@@ -123,11 +131,12 @@ TEST_F(SearchWindow, ACancelFromTheProgressWindowEndsTheSearchAndKeepsTheRowsFou
     // Time stands still, so the only yields are those of the folders shown.
     testkit::FakeClock clock;
     // The first folder is searched; the cancel comes when the second is shown.
-    dialogs.atYield(3, [this] { state.CancelRequested = true; });
+    dialogs.atYield(3, [this] { progress.DedEnd_Click(); });
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
     searchFor(QStringLiteral("C:\\docs"), QStringLiteral("txt"));
     EXPECT_EQ(foundPaths().size(), 2);
-    EXPECT_FALSE(state.CancelRequested);
     EXPECT_EQ(state.OperationDepth, 0);
+    expectTheNextSearchRunsToItsEnd();
 }
 
 // The library's word search of one file, held inside the file (at its
@@ -213,8 +222,8 @@ TEST_F(SearchWindow, AConfirmedCancelInsideABigFileEndsTheSearchAndDropsTheAnswe
     EXPECT_EQ(held.result, -3) << "the library gave up inside the file";
     EXPECT_EQ(foundPaths(), rows) << "no answer comes in after the search";
     EXPECT_FALSE(progress.IsLoaded());
-    EXPECT_FALSE(state.CancelRequested);
     EXPECT_EQ(state.OperationDepth, 0);
+    expectTheNextSearchRunsToItsEnd();
 }
 
 TEST_F(SearchWindow, ASecondSearchIsRefusedWhileOneRuns)

@@ -1,0 +1,60 @@
+#pragma once
+// One drop as a value: what the drop handler takes when the drop begins,
+// and what the drop did that the handler applies to the file list when it
+// ends. Nothing of a drop lives in the shared state.
+#include "app/state/DragRecord.h"
+
+#include "platform/ui/Node.h"
+
+#include <QString>
+
+// The receiving control of a drop.
+enum class DropPlace { FileList, TreeView1, TreeView2 };
+
+// What is dropped, where and how. The drop handlers' item loop works on the
+// drop's request (its source the drag's: the listed folder of a file-list
+// drag, the dragged folder of a tree drag); DropFolder gets one per dragged
+// folder, its source that folder.
+struct DropRequest {
+    DragSource sourceKind = DragSource::None;   // FileList, TreeView1 or TreeView2
+    ui::Node sourceNode;
+    QString sourcePath;   // a folder's path without the trailing "\" ("c:" for a drive root)
+    QString sourceName;
+    ui::Node dropNode;    // the folder node the drop landed on
+    DropPlace receivingTree = DropPlace::FileList;
+    bool moving = false;
+    // The free space is checked before anything is copied (Alt held).
+    bool capacityCheck = false;
+    // Where the file list goes back to after a merging move took the folder
+    // it showed: the listed folder when the drop began, or its counterpart
+    // after an earlier folder of the drop was merged.
+    ui::Node reselectNode;
+
+    bool fromTree() const { return sourceKind == DragSource::TreeView1 || sourceKind == DragSource::TreeView2; }
+    // The tree whose nodes the drop adds first: TreeView2 for a drop on it,
+    // else TreeView1 (the file list's folder rows name TreeView1's nodes).
+    int dropTree() const { return receivingTree == DropPlace::TreeView2 ? 2 : 1; }
+};
+
+// What a drop did that the handler applies to the file list when it ends.
+struct DropResult {
+    // A merging move took the folder the list shows: the list shows
+    // reselectNode, the listed folder's counterpart under the target.
+    bool viewAffected = false;
+    ui::Node reselectNode;
+    // A folder was merged into a same-named one by a move.
+    bool mergedMove = false;
+    // The progress window's cancel stopped the drop: the nodes it touched
+    // are read again.
+    bool refreshAfterCancel = false;
+
+    // Keeps what a later folder of the same drop did as well (its request
+    // began from this result's reselectNode).
+    void add(const DropResult& later)
+    {
+        viewAffected = viewAffected || later.viewAffected;
+        reselectNode = later.reselectNode;
+        mergedMove = mergedMove || later.mergedMove;
+        refreshAfterCancel = refreshAfterCancel || later.refreshAfterCancel;
+    }
+};
