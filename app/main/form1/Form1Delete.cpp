@@ -12,6 +12,7 @@
 #include "app/fileops/windows/Form4.h"
 #include "app/fileops/windows/OperationAsker.h"
 #include "app/fshelpbind/FshelpUnavailable.h"
+#include "app/main/logic/DriveNode.h"
 #include "app/main/logic/FolderNodeReader.h"
 #include "app/main/logic/SubFolderNames.h"
 #include "app/shared/logic/NodeFolderPath.h"
@@ -408,15 +409,7 @@ void Form1::deleteCurrentFolder()
 // A drive node not read yet is left to its expansion.
 void Form1::showTrashFolderNode(QChar driveLetter)
 {
-    ui::Node drive;
-    for (int i = 2; i <= TreeView1.Nodes.Count(); ++i) {
-        const ui::Node n = TreeView1.Nodes(i);
-        if (!n.Parent() && n.Text().size() >= 2 && n.Text().at(1) == u':'
-            && n.Text().at(0).toUpper() == driveLetter.toUpper()) {
-            drive = n;
-            break;
-        }
-    }
+    const ui::Node drive = driveNodeOf(TreeView1.Nodes, driveLetter);
     if (!drive || trash::folderKind(driveLetter) != trash::FolderKind::Real)
         return;
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
