@@ -913,6 +913,19 @@ private:
     void wireDelete();
     // The file list's selected rows.
     void deleteListSelection();
+    struct SelectedRow;
+    struct ListDeletion;
+    // Its steps; a row's step is false when the deletion ends there.
+    ListDeletion deleteSelectedRows();
+    QList<SelectedRow> selectedRows();
+    bool deleteListedFile(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                          ListDeletion& done);
+    bool deleteListedFolder(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                            ListDeletion& done);
+    bool deleteListedFolderForGood(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                                   ListDeletion& done);
+    bool moveRowIntoTrash(const SelectedRow& item, const QString& path, const QString& clashes, ListDeletion& done);
+    void showListAfterDeletion(const ListDeletion& done);
     // The folder of CurrentNode, from either tree.
     void deleteCurrentFolder();
     bool askCompleteDelete();
