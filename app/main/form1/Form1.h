@@ -113,6 +113,9 @@ class LauncherIcons;
 class SarchForm;
 class BackUpForm;
 class TrashForm;
+namespace fileops {
+struct FolderMoveResult;
+}
 
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
@@ -870,6 +873,15 @@ private:
     void showStoppedCopy(const DropRequest& request, bool merged, const QString& targetFolder);
     void loadMergeSourceChildren(const ui::Node& source);
     void showListAfterTreeDrop(const DropRequest& request, const DropResult& result, const ui::Node& sourceParent);
+    // The steps of DropFolder.
+    enum class SameNamedFolder { None, MergeInto, Abandon };
+    SameNamedFolder sameNamedFolderIn(fileops::OperationContext& ctx, const DropRequest& request);
+    void moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
+                           bool merge, DropResult& result);
+    void showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex, bool merge,
+                         DropResult& result);
+    void copyDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
+                           bool merge, DropResult& result);
 
 public:
     // ==== end of folder drop engine ====
