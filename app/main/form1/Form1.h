@@ -940,6 +940,8 @@ private:
     void showListAfterDeletion(const ListDeletion& done);
     // The folder of CurrentNode, from either tree.
     void deleteCurrentFolder();
+    bool deleteTreeFolder(const ui::Node& node, const QString& folder);
+    void showAfterTreeDeletion(ui::Node show, bool redraw);
     bool askCompleteDelete();
     // Runs a deletion with the trash off (and TrashBox showing it), and
     // turns it on again on every way out.

@@ -141,6 +141,32 @@ bool isWithin(ui::Node node, const ui::Node& ancestor)
     return false;
 }
 
+// The root node and the drive nodes (they have no parent) are not deleted.
+bool refusedAsDrive(const QString& folder, const ui::Node& node)
+{
+    if (folder.size() >= 3 && node.Parent())
+        return false;
+    ui::MsgBox(lines({QStringLiteral("ドライブの削除は認めていません"), QStringLiteral("リスト内から要らないフォルダ　,　ファイルを"),
+                      QStringLiteral("選択して削除して下さい！！")}),
+               ui::vbOKOnly | ui::vbCritical);
+    return true;
+}
+
+// The node to show once the tree's node goes: the listed one, unless it
+// lies inside the deleted folder, which it goes with; then the next
+// sibling, else the parent. redraw: the list is drawn again.
+ui::Node nodeToShowAfterDeleting(const ui::Node& node, const ui::Node& listed, bool& redraw)
+{
+    redraw = false;
+    if (isWithin(listed, node)) {
+        redraw = true;
+        return node.Next() ? node.Next() : node.Parent();
+    }
+    if (node.Parent() && listed && node.Parent().Index() == listed.Index())
+        redraw = true;
+    return listed;
+}
+
 }  // namespace
 
 void Form1::wireDelete()
@@ -407,27 +433,18 @@ void Form1::deleteCurrentFolder()
         return;
     const QString folder = NodeFolderPath(node.FullPath()).chopped(1);
     state.CurrentFolderPath = folder;
-    // The root node and the drive nodes have no parent.
-    if (folder.size() < 3 || !node.Parent()) {
-        ui::MsgBox(lines({QStringLiteral("ドライブの削除は認めていません"), QStringLiteral("リスト内から要らないフォルダ　,　ファイルを"),
-                          QStringLiteral("選択して削除して下さい！！")}),
-                   ui::vbOKOnly | ui::vbCritical);
+    if (refusedAsDrive(folder, node) || !askWindowsDirGuard(folder, state.WindowsDir))
         return;
-    }
-    if (!askWindowsDirGuard(folder, state.WindowsDir))
-        return;
-
-    // The node to show afterwards, chosen before anything goes. A listed
-    // folder inside the deleted one goes with it, as the folder itself would.
-    ui::Node show = ListedNode;
+    // The node to show afterwards, chosen before anything goes.
     bool redraw = false;
-    if (isWithin(ListedNode, node)) {
-        show = node.Next() ? node.Next() : node.Parent();
-        redraw = true;
-    } else if (node.Parent() && ListedNode && node.Parent().Index() == ListedNode.Index()) {
-        redraw = true;
-    }
+    const ui::Node show = nodeToShowAfterDeleting(node, ListedNode, redraw);
+    if (deleteTreeFolder(node, folder))
+        showAfterTreeDeletion(show, redraw);
+}
 
+// False when the folder lies in a trash folder: it stays, and nothing is shown anew.
+bool Form1::deleteTreeFolder(const ui::Node& node, const QString& folder)
+{
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
     if (state.TrashEnabled) {
         const trash::MoveResult r = trash::moveIn(folder);
@@ -435,23 +452,27 @@ void Form1::deleteCurrentFolder()
             twins.remove(node.Index());
             showTrashFolderNode(folder.at(0));
         } else if (tellTrashRefusal(r, folder, TreeFolderClashes) == AfterRefusal::InsideTrash) {
-            return;   // entries leave the trash only through the trash window
+            return false;   // entries leave the trash only through the trash window
         }
-    } else {
-        fileops::DeleteResult r;
-        {
-            const OperationGuard running(state);
-            OperationAsker asker(CpMvMsgForm);
-            Form4Progress progress(Form4);
-            fileops::OperationContext ctx(asker, progress);
-            r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, folder);
-        }
-        if (r.deleted && node)
-            twins.remove(node.Index());
-        else if (!r.failedFolder.isEmpty())
-            rereadListedDrive(node);
+        return true;
     }
+    fileops::DeleteResult r;
+    {
+        const OperationGuard running(state);
+        OperationAsker asker(CpMvMsgForm);
+        Form4Progress progress(Form4);
+        fileops::OperationContext ctx(asker, progress);
+        r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, folder);
+    }
+    if (r.deleted && node)
+        twins.remove(node.Index());
+    else if (!r.failedFolder.isEmpty())
+        rereadListedDrive(node);
+    return true;
+}
 
+void Form1::showAfterTreeDeletion(ui::Node show, bool redraw)
+{
     // A node removed meanwhile (a failed deletion re-reads the drive) is
     // never touched: the listed node, else nothing, takes its place.
     if (!show)
