@@ -43,14 +43,250 @@ QString withoutTrailingSlash(const QString& prefix)
     return prefix.endsWith(u'\\') ? prefix.left(prefix.size() - 1) : prefix;
 }
 
+// One folder tree being copied: both walks, the copy threads and what the
+// copy did so far. Decisions, questions and messages stay on the caller's
+// thread, in list order. A step that ends the tree returns false; the
+// tree's result is then final.
+class TreeCopy {
+public:
+    TreeCopy(OperationContext& ctx, CopyWorkers& workers, core::FolderWalk& from, core::FolderWalk& into, bool moving)
+        : ctx(ctx), workers(workers), from(from), into(into), moving(moving)
+    {
+    }
+
+    // The folders listed (ctx.SubDirFull, ctx.SubDirRel) copied below targetBase.
+    TreeCopyResult run(int count, const QString& targetBase);
+
+private:
+    bool copyFolder(const QString& folder, const QString& to);
+    bool copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr);
+    bool queueEntries(const std::shared_ptr<const core::Folder>& source, const std::shared_ptr<const core::Folder>& target,
+                      const std::vector<core::FindData>& entries);
+    bool endFolder(const QString& folder);
+    bool queue(const core::EntryAt& source, const core::EntryAt& target);
+    bool settleBeforeAsking();
+    bool settle();
+    bool finishTree();
+    bool failAfterInFlight(const std::function<void()>& tell);
+    bool stopAll(bool byCancel);
+    bool stopUnsettled() { return wasCancelled ? stopAll(true) : stopped(); }
+    bool cancelled();
+    bool stopped();
+    void submitBatch();
+    void idle();
+    void yieldOnly() { ctx.yield(); }
+    // A cancel seen while waiting for the threads keeps queued copies from
+    // beginning: the tree is then not complete, whatever finished.
+    bool cancelSeen() const { return workers.cancel.load() || ctx.CancelRequested; }
+
+    OperationContext& ctx;
+    CopyWorkers& workers;
+    core::FolderWalk& from;
+    core::FolderWalk& into;
+    const bool moving;
+    TreeCopyResult result;
+    std::vector<CopyWorkers::Job> batch;   // the folder in hand's copies
+    bool wasCancelled = false;
+};
+
+TreeCopyResult TreeCopy::run(int count, const QString& targetBase)
+{
+    result.sourceFolders = ctx.SubDirFull;
+    const QStringList rel = ctx.SubDirRel;
+    for (int i = 0; i < count; ++i)
+        if (!copyFolder(result.sourceFolders[i], targetBase + rel[i]))
+            return result;
+    if (finishTree())
+        result.folders = count;
+    return result;
+}
+
+bool TreeCopy::copyFolder(const QString& folder, const QString& to)
+{
+    core::Error openErr;
+    const auto source = from.open(folder, &openErr);
+    if (!source && core::isNotAFolder(openErr))
+        return copyFolderNowALink(folder, to, openErr);
+    // An existing folder of the name is copied into; anything else there
+    // (a file, a link) is no folder to copy into.
+    bool made = false;
+    const auto target = into.make(to, &made);
+    if (!target)
+        return failAfterInFlight([&] { ctx.ask.tellFolderNotMade(to); });
+    if (made)
+        result.createdFolders << to;
+
+    // The whole folder is read before any of it is copied.
+    core::Error listErr = openErr;
+    const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &listErr)
+                                : std::vector<core::FindData>{};
+    if (entries.empty() && listErr && listErr.code != core::FsError::NotFound)
+        return failAfterInFlight([&] { ctx.ask.tellTreeCopyFailed(folder, to); });
+    return queueEntries(source, target, entries) && endFolder(folder);
+}
+
+// Listed as a folder, a link now: copied as the link it is, never entered.
+// Below a parent that changed so, nothing is left to copy.
+bool TreeCopy::copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr)
+{
+    if (openErr.path != folder)
+        return true;
+    const auto sourceEntry = from.entryOf(folder);
+    const auto targetEntry = into.entryOf(to);
+    if (!sourceEntry || !targetEntry)
+        return failAfterInFlight([&] { ctx.ask.tellTreeCopyFailed(folder, to); });
+    if (!queue(*sourceEntry, *targetEntry))
+        return false;
+    submitBatch();
+    return true;
+}
+
+bool TreeCopy::queueEntries(const std::shared_ptr<const core::Folder>& source,
+                            const std::shared_ptr<const core::Folder>& target, const std::vector<core::FindData>& entries)
+{
+    for (const core::FindData& entry : entries) {
+        if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
+            continue;
+        if (!queue(core::EntryAt(source, entry.name), core::EntryAt(target, entry.name)))
+            return false;
+    }
+    return true;
+}
+
+bool TreeCopy::endFolder(const QString& folder)
+{
+    // Folders are copied side by side: each has its own directory lock.
+    submitBatch();
+    if (!settle())
+        return stopUnsettled();
+    ctx.showItem(folder + u'\\');
+    if (ctx.CancelRequested)
+        return stopAll(true);
+    return true;
+}
+
+// One entry: decided, named, then queued for the copy threads.
+bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
+{
+    bool targetMissing = false;
+    bool settled = true;
+    const OverwriteDecision decision = decideOverwrite(ctx, source, target, targetMissing, [&] {
+        settled = settleBeforeAsking();
+        return settled;
+    });
+    if (!settled)
+        return wasCancelled || cancelSeen() ? stopAll(true) : stopped();
+    if (decision == OverwriteDecision::Stop)
+        return stopAll(false);
+    if (decision == OverwriteDecision::Skip)
+        return true;
+    ctx.showItem(source.path);
+    if (ctx.CancelRequested)
+        return stopAll(true);
+    batch.push_back({source, target, targetMissing, moving});
+    return true;
+}
+
+// A question waits for the copies in flight: a failure among them is told
+// first, and the window is the only thing going on.
+bool TreeCopy::settleBeforeAsking()
+{
+    submitBatch();
+    workers.drain([this] { idle(); });
+    return settle() && !cancelSeen();
+}
+
+// Results of finished copies: false when the tree must stop (told).
+bool TreeCopy::settle()
+{
+    for (const CopyWorkers::Done& done : workers.takeFinished()) {
+        if (done.err.code == core::FsError::Cancelled) {
+            wasCancelled = true;
+            continue;
+        }
+        if (done.err) {
+            workers.drain([this] { yieldOnly(); });
+            workers.takeFinished();
+            ctx.ask.tellTreeCopyFailed(done.job.source.path, done.job.target.path);
+            return false;
+        }
+        if (done.checkFailed) {
+            // Changed while it was copied: the move keeps it (with its folder).
+            ctx.ask.tellSourceKept(SourceKept::NotVerified, done.job.source.path, done.job.target.path);
+            continue;
+        }
+        if (moving)
+            result.copiedSources.insert(done.job.source.path, {done.job.target.path, done.copied});
+    }
+    return !wasCancelled;
+}
+
+// Every copy has ended; false when the tree did not complete.
+bool TreeCopy::finishTree()
+{
+    workers.drain([this] { idle(); });
+    if (!settle())
+        return stopUnsettled();
+    if (cancelSeen())
+        return stopAll(true);
+    return true;
+}
+
+// Before a failure that is not a copy's is told: let the copies under way
+// end and tell their own failure first.
+bool TreeCopy::failAfterInFlight(const std::function<void()>& tell)
+{
+    workers.drain([this] { yieldOnly(); });
+    if (!settle())
+        return stopUnsettled();
+    tell();
+    return stopped();
+}
+
+// Cuts the copies under way (those whose data is all written end as
+// copied), waits for them, then stops the tree.
+bool TreeCopy::stopAll(bool byCancel)
+{
+    workers.cancel = true;
+    workers.drain([this] { yieldOnly(); });
+    settle();
+    return byCancel ? cancelled() : stopped();
+}
+
+bool TreeCopy::cancelled()
+{
+    ctx.CancelRequested = false;
+    result.cancelled = true;
+    return stopped();
+}
+
+// "Cancel all" tells the caller's loop to stop.
+bool TreeCopy::stopped()
+{
+    ctx.OverwriteAnswer = AnswerCancelAll;
+    return false;
+}
+
+void TreeCopy::submitBatch()
+{
+    if (!batch.empty())
+        workers.submit(std::exchange(batch, {}), [this] { idle(); });
+}
+
+void TreeCopy::idle()
+{
+    ctx.yield();
+    if (ctx.CancelRequested)
+        workers.cancel = true;
+}
 
 TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, const QString& sourceName,
                         const QString& targetPrefix, bool moving)
 {
-    TreeCopyResult result;
     const QString targetTop = withoutTrailingSlash(targetPrefix) + u'\\' + sourceName;
     if (core::isSameOrInside(sourceFolder, targetTop)) {
         ctx.ask.tellRefused(Refusal::FolderIntoItself, sourceFolder, targetTop, moving);
+        TreeCopyResult result;
         result.refused = true;
         return result;
     }
@@ -60,171 +296,10 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     core::FolderWalk from(sourceFolder);
     core::FolderWalk into(withoutTrailingSlash(targetPrefix), core::FolderWalk::TopFollowed);
     const int count = ctx.GetSubDirPath(from, sourceName);
-    result.sourceFolders = ctx.SubDirFull;
-    const QStringList rel = ctx.SubDirRel;
-    const QString targetBase = withoutTrailingSlash(targetPrefix) + u'\\';
-    auto stopped = [&] {
-        ctx.OverwriteAnswer = AnswerCancelAll;
-        return result;
-    };
-    auto cancelled = [&] {
-        ctx.CancelRequested = false;
-        result.cancelled = true;
-        return stopped();
-    };
 
     CopyWorkers workers(CopyThreads, ctx.CancelRequested);
-    std::vector<CopyWorkers::Job> batch;   // the folder in hand's copies
-    const auto idle = [&] {
-        ctx.yield();
-        if (ctx.CancelRequested)
-            workers.cancel = true;
-    };
-    // Results of finished copies: false when the tree must stop (told).
-    bool wasCancelled = false;
-    const auto settle = [&]() -> bool {
-        for (const CopyWorkers::Done& done : workers.takeFinished()) {
-            if (done.err.code == core::FsError::Cancelled) {
-                wasCancelled = true;
-                continue;
-            }
-            if (done.err) {
-                workers.drain([&] { ctx.yield(); });
-                workers.takeFinished();
-                ctx.ask.tellTreeCopyFailed(done.job.source.path, done.job.target.path);
-                return false;
-            }
-            if (done.checkFailed) {
-                // Changed while it was copied: the move keeps it (with its folder).
-                ctx.ask.tellSourceKept(SourceKept::NotVerified, done.job.source.path, done.job.target.path);
-                continue;
-            }
-            if (moving)
-                result.copiedSources.insert(done.job.source.path, {done.job.target.path, done.copied});
-        }
-        return !wasCancelled;
-    };
-    // Cuts the copies under way (those whose data is all written end as
-    // copied), waits for them, then stops the tree.
-    const auto stopAll = [&](bool byCancel) {
-        workers.cancel = true;
-        workers.drain([&] { ctx.yield(); });
-        settle();
-        return byCancel ? cancelled() : stopped();
-    };
-    // A cancel seen while waiting for the threads keeps queued copies from
-    // beginning: the tree is then not complete, whatever finished.
-    const auto cancelSeen = [&] { return workers.cancel.load() || ctx.CancelRequested; };
-    // Before a failure that is not a copy's is told: let the copies under
-    // way end and tell their own failure first.
-    const auto finishInFlight = [&] {
-        workers.drain([&] { ctx.yield(); });
-        return settle();
-    };
-
-    // One entry: decided, named, then queued for the copy threads; false
-    // when the tree ends (its result is in stop).
-    TreeCopyResult stop;
-    const auto queue = [&](const core::EntryAt& source, const core::EntryAt& target) {
-        bool targetMissing = false;
-        // A question waits for the copies in flight: a failure among them
-        // is told first, and the window is the only thing going on.
-        bool settled = true;
-        const OverwriteDecision decision = decideOverwrite(ctx, source, target, targetMissing, [&] {
-            if (!batch.empty())
-                workers.submit(std::exchange(batch, {}), idle);
-            workers.drain(idle);
-            settled = settle() && !cancelSeen();
-            return settled;
-        });
-        if (!settled) {
-            stop = wasCancelled || cancelSeen() ? stopAll(true) : stopped();
-            return false;
-        }
-        if (decision == OverwriteDecision::Stop) {
-            stop = stopAll(false);
-            return false;
-        }
-        if (decision == OverwriteDecision::Skip)
-            return true;
-        ctx.showItem(source.path);
-        if (ctx.CancelRequested) {
-            stop = stopAll(true);
-            return false;
-        }
-        batch.push_back({source, target, targetMissing, moving});
-        return true;
-    };
-
-    for (int i = 0; i < count; ++i) {
-        const QString folder = result.sourceFolders[i];
-        const QString to = targetBase + rel[i];
-        core::Error openErr;
-        const auto source = from.open(folder, &openErr);
-        if (!source && core::isNotAFolder(openErr)) {
-            // Listed as a folder, a link now: copied as the link it is, never
-            // entered. Below a parent that changed so, nothing is left to copy.
-            if (openErr.path != folder)
-                continue;
-            const auto sourceEntry = from.entryOf(folder);
-            const auto targetEntry = into.entryOf(to);
-            if (!sourceEntry || !targetEntry) {
-                if (!finishInFlight())
-                    return wasCancelled ? stopAll(true) : stopped();
-                ctx.ask.tellTreeCopyFailed(folder, to);
-                return stopped();
-            }
-            if (!queue(*sourceEntry, *targetEntry))
-                return stop;
-            if (!batch.empty())
-                workers.submit(std::exchange(batch, {}), idle);
-            continue;
-        }
-        // An existing folder of the name is copied into; anything else there
-        // (a file, a link) is no folder to copy into.
-        bool made = false;
-        const auto target = into.make(to, &made);
-        if (!target) {
-            if (!finishInFlight())
-                return wasCancelled ? stopAll(true) : stopped();
-            ctx.ask.tellFolderNotMade(to);
-            return stopped();
-        }
-        if (made)
-            result.createdFolders << to;
-
-        // The whole folder is read before any of it is copied.
-        core::Error listErr = openErr;
-        const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &listErr)
-                                    : std::vector<core::FindData>{};
-        if (entries.empty() && listErr && listErr.code != core::FsError::NotFound) {
-            if (!finishInFlight())
-                return wasCancelled ? stopAll(true) : stopped();
-            ctx.ask.tellTreeCopyFailed(folder, to);
-            return stopped();
-        }
-        for (const core::FindData& entry : entries) {
-            if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
-                continue;
-            if (!queue(core::EntryAt(source, entry.name), core::EntryAt(target, entry.name)))
-                return stop;
-        }
-        // Folders are copied side by side: each has its own directory lock.
-        if (!batch.empty())
-            workers.submit(std::exchange(batch, {}), idle);
-        if (!settle())
-            return wasCancelled ? stopAll(true) : stopped();
-        ctx.showItem(folder + u'\\');
-        if (ctx.CancelRequested)
-            return stopAll(true);
-    }
-    workers.drain(idle);
-    if (!settle())
-        return wasCancelled ? stopAll(true) : stopped();
-    if (cancelSeen())
-        return stopAll(true);
-    result.folders = count;
-    return result;
+    TreeCopy tree(ctx, workers, from, into, moving);
+    return tree.run(count, withoutTrailingSlash(targetPrefix) + u'\\');
 }
 
 }  // namespace

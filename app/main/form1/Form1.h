@@ -64,6 +64,9 @@ class LauncherIcons;
 class SarchForm;
 class BackUpForm;
 class TrashForm;
+namespace fileops {
+struct FolderMoveResult;
+}
 
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
@@ -821,6 +824,15 @@ private:
     void showStoppedCopy(const DropRequest& request, bool merged, const QString& targetFolder);
     void loadMergeSourceChildren(const ui::Node& source);
     void showListAfterTreeDrop(const DropRequest& request, const DropResult& result, const ui::Node& sourceParent);
+    // The steps of DropFolder.
+    enum class SameNamedFolder { None, MergeInto, Abandon };
+    SameNamedFolder sameNamedFolderIn(fileops::OperationContext& ctx, const DropRequest& request);
+    void moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
+                           bool merge, DropResult& result);
+    void showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex, bool merge,
+                         DropResult& result);
+    void copyDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
+                           bool merge, DropResult& result);
 
 public:
     // ==== end of folder drop engine ====
@@ -864,8 +876,23 @@ private:
     void wireDelete();
     // The file list's selected rows.
     void deleteListSelection();
+    struct SelectedRow;
+    struct ListDeletion;
+    // Its steps; a row's step is false when the deletion ends there.
+    ListDeletion deleteSelectedRows();
+    QList<SelectedRow> selectedRows();
+    bool deleteListedFile(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                          ListDeletion& done);
+    bool deleteListedFolder(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                            ListDeletion& done);
+    bool deleteListedFolderForGood(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                                   ListDeletion& done);
+    bool moveRowIntoTrash(const SelectedRow& item, const QString& path, const QString& clashes, ListDeletion& done);
+    void showListAfterDeletion(const ListDeletion& done);
     // The folder of CurrentNode, from either tree.
     void deleteCurrentFolder();
+    bool deleteTreeFolder(const ui::Node& node, const QString& folder);
+    void showAfterTreeDeletion(ui::Node show, bool redraw);
     bool askCompleteDelete();
     // Runs a deletion with the trash off (and TrashBox showing it), and
     // turns it on again on every way out.

@@ -12,6 +12,7 @@
 #include "app/fileops/windows/Form4.h"
 #include "app/fileops/windows/OperationAsker.h"
 #include "app/fshelpbind/FshelpUnavailable.h"
+#include "app/main/logic/DriveNode.h"
 #include "app/main/logic/FolderNodeReader.h"
 #include "app/main/logic/SubFolderNames.h"
 #include "app/shared/logic/NodeFolderPath.h"
@@ -30,7 +31,10 @@ namespace {
 
 QString lines(const QStringList& parts) { return parts.join(u'\r'); }
 
-const QString EmptyTrashFirst = QStringLiteral("ゴミ箱を空にしてからもう一度やり直してください．");
+// What the trash holds too many of, by where the deletion came from.
+const QString FileClashes = QStringLiteral("同盟のファイルがゴミ箱内に溜まり過ぎています．");
+const QString FolderClashes = QStringLiteral("同名のフォルダがゴミ箱内に溜まり過ぎています．");
+const QString TreeFolderClashes = QStringLiteral("同盟のフォルダがゴミ箱内に溜まり過ぎています．");
 
 // Puts something back when the scope ends, whichever way it ends.
 class OnExit {
@@ -64,6 +68,68 @@ bool askWindowsDirGuard(const QString& folder, const QString& windowsDir)
            == ui::vbOK;
 }
 
+bool askDeleteSelectedFiles()
+{
+    return ui::MsgBox(lines({QStringLiteral("選択されたファイルを削除します．"), QStringLiteral("よろしいですね？")}),
+                      ui::vbOKCancel | ui::vbQuestion)
+           != ui::vbCancel;
+}
+
+// How a deletion goes on after the trash refused an item.
+enum class AfterRefusal {
+    InsideTrash,   // the item lies in a trash folder: nothing said, it stays
+    GoOn,          // told; the other items go on
+    Stop,          // told; the deletion ends
+};
+
+// Tells why the trash refused the item at path; clashes names what the
+// trash holds too many of.
+AfterRefusal tellTrashRefusal(const trash::MoveResult& r, const QString& path, const QString& clashes)
+{
+    switch (r.refusal) {
+    case trash::Refusal::InsideTrash:
+        return AfterRefusal::InsideTrash;
+    case trash::Refusal::TooManyClashes:
+        ui::MsgBox(lines({clashes, QStringLiteral("ゴミ箱を空にしてからもう一度やり直してください．")}),
+                   ui::vbOKOnly | ui::vbCritical);
+        return AfterRefusal::GoOn;
+    default:
+        ui::MsgBox(trash::refusalText(r, path), ui::vbOKOnly | ui::vbCritical);
+        return AfterRefusal::Stop;
+    }
+}
+
+// The progress window names the item going now.
+void showDeleting(fileops::OperationContext& ctx, const QString& path)
+{
+    ctx.progress.showItem(path);
+    ctx.progress.open(QStringLiteral("削除中"), false);
+    ctx.yield();
+}
+
+// A cancel asked for through the progress window, taken (and cleared).
+bool takeCancel(fileops::OperationContext& ctx)
+{
+    if (!ctx.CancelRequested)
+        return false;
+    ctx.CancelRequested = false;
+    return true;
+}
+
+// A file deleted at once; false after the failure was told.
+bool deleteFileForGood(fileops::ProgressSink& progress, const QString& path)
+{
+    const auto info = core::fileInfo(path);
+    const bool link = info && info->isLink;
+    if ((link || core::setAttributes(path, 0)) && core::deleteFile(path))
+        return true;
+    progress.close();
+    ui::MsgBox(lines({QStringLiteral("           ファイルを削除できません．"), QStringLiteral("           作業を強制的に中断します．"),
+                      QStringLiteral("（ディスクが書き込み禁止になっていませんか？）")}),
+               ui::vbOKOnly | ui::vbCritical);
+    return false;
+}
+
 // Whether node lies below ancestor (or is it).
 bool isWithin(ui::Node node, const ui::Node& ancestor)
 {
@@ -73,6 +139,32 @@ bool isWithin(ui::Node node, const ui::Node& ancestor)
         if (node.Index() == ancestor.Index())
             return true;
     return false;
+}
+
+// The root node and the drive nodes (they have no parent) are not deleted.
+bool refusedAsDrive(const QString& folder, const ui::Node& node)
+{
+    if (folder.size() >= 3 && node.Parent())
+        return false;
+    ui::MsgBox(lines({QStringLiteral("ドライブの削除は認めていません"), QStringLiteral("リスト内から要らないフォルダ　,　ファイルを"),
+                      QStringLiteral("選択して削除して下さい！！")}),
+               ui::vbOKOnly | ui::vbCritical);
+    return true;
+}
+
+// The node to show once the tree's node goes: the listed one, unless it
+// lies inside the deleted folder, which it goes with; then the next
+// sibling, else the parent. redraw: the list is drawn again.
+ui::Node nodeToShowAfterDeleting(const ui::Node& node, const ui::Node& listed, bool& redraw)
+{
+    redraw = false;
+    if (isWithin(listed, node)) {
+        redraw = true;
+        return node.Next() ? node.Next() : node.Parent();
+    }
+    if (node.Parent() && listed && node.Parent().Index() == listed.Index())
+        redraw = true;
+    return listed;
 }
 
 }  // namespace
@@ -148,159 +240,164 @@ void Form1::withTrashOff(const std::function<void()>& deletion)
 
 // ---- the file list's Delete key ----
 
+// A selected row as the deletion found it: the row's handle, name and
+// folder node, so that a row is removed as itself, never as "row i".
+struct Form1::SelectedRow {
+    ui::ListItem row;
+    QString name;
+    bool isFolder = false;
+    ui::Node node;
+};
+
+// What a deletion of the list's rows did, for what is shown after it.
+struct Form1::ListDeletion {
+    bool refreshed = false;        // a drive was read again after a deletion stopped half-way
+    bool insideTrash = false;      // rows in a trash folder stayed where they were
+    bool movedIntoTrash = false;
+};
+
 void Form1::deleteListSelection()
 {
-    if (OperationGuard::busy(state))
+    if (OperationGuard::busy(state) || !askDeleteSelectedFiles())
         return;
-    if (ui::MsgBox(lines({QStringLiteral("選択されたファイルを削除します．"), QStringLiteral("よろしいですね？")}),
-                   ui::vbOKCancel | ui::vbQuestion)
-        == ui::vbCancel)
-        return;
+    showListAfterDeletion(deleteSelectedRows());
+}
 
-    // What is deleted is what was selected now: the rows' handles, names
-    // and folder nodes, so that a row is removed as itself, never as "row i".
-    struct Selected {
-        ui::ListItem row;
-        QString name;
-        bool isFolder = false;
-        ui::Node node;
-    };
-    QList<Selected> selection;
-
-    bool refreshed = false;
-    bool insideTrash = false;
-    bool movedIntoTrash = false;
-    {
-        const OperationGuard running(state);
-        OperationAsker asker(CpMvMsgForm);
-        Form4Progress progress(Form4);
-        fileops::OperationContext ctx(asker, progress);
-        progress.open(QStringLiteral("削除中"), true);
-        ctx.yield();
-        SoundPlay(core::programFolder() + QStringLiteral("\\delete.wav"));
-        if (!state.CurrentNode || !ListedNode || state.CurrentNode.Index() != ListedNode.Index())
-            SyncCurrentFolder();
-        const QString prefix = state.CurrentFolderPrefix;
-
-        for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
-            const ui::ListItem row = ListView1.ListItems(i);
-            if (!row.Selected())
-                continue;
-            Selected s{row, row.Text(), !row.Key().isEmpty(), ui::Node()};
-            if (s.isFolder) {
-                bool ok = false;
-                const int index = row.Key().mid(1).toInt(&ok);
-                if (ok && index >= 1 && index <= TreeView1.Nodes.Count())
-                    s.node = TreeView1.Nodes(index);
-            }
-            selection.append(s);
-        }
-
-        [&] {
-            for (const Selected& item : selection) {
-                const QString path = prefix + item.name;
-                if (!item.isFolder) {
-                    progress.showItem(path);
-                    progress.open(QStringLiteral("削除中"), false);
-                    ctx.yield();
-                    if (ctx.CancelRequested) {
-                        ctx.CancelRequested = false;
-                        return;
-                    }
-                    if (!state.TrashEnabled) {
-                        const auto info = core::fileInfo(path);
-                        const bool link = info && info->isLink;
-                        if ((!link && !core::setAttributes(path, 0)) || !core::deleteFile(path)) {
-                            progress.close();
-                            ui::MsgBox(lines({QStringLiteral("           ファイルを削除できません．"),
-                                              QStringLiteral("           作業を強制的に中断します．"),
-                                              QStringLiteral("（ディスクが書き込み禁止になっていませんか？）")}),
-                                       ui::vbOKOnly | ui::vbCritical);
-                            return;
-                        }
-                        ListView1.ListItems.Remove(item.row);
-                        continue;
-                    }
-                    const trash::MoveResult r = trash::moveIn(path);
-                    if (r.moved()) {
-                        movedIntoTrash = true;
-                        ListView1.ListItems.Remove(item.row);
-                    } else if (r.refusal == trash::Refusal::InsideTrash) {
-                        insideTrash = true;
-                    } else if (r.refusal == trash::Refusal::TooManyClashes) {
-                        ui::MsgBox(lines({QStringLiteral("同盟のファイルがゴミ箱内に溜まり過ぎています．"), EmptyTrashFirst}),
-                                   ui::vbOKOnly | ui::vbCritical);
-                    } else {
-                        ui::MsgBox(trash::refusalText(r, path), ui::vbOKOnly | ui::vbCritical);
-                        return;
-                    }
-                    continue;
-                }
-
-                if (!askWindowsDirGuard(path, state.WindowsDir))
-                    return;
-                if (!item.node || item.node.Text() != item.name) {
-                    progress.close();
-                    ui::MsgBox(QStringLiteral("削除するﾌｫﾙﾀﾞｰが見つかりません。作業を中断します。情報の更新を行ってください。"),
-                               ui::vbOKOnly);
-                    return;
-                }
-                const QString keptPath = std::exchange(state.CurrentFolderPath, path);
-                OnExit restorePath([&] { state.CurrentFolderPath = keptPath; });
-                if (state.TrashEnabled) {
-                    if (trash::isInside(path)) {
-                        insideTrash = true;
-                        continue;
-                    }
-                    progress.showItem(path);
-                    progress.open(QStringLiteral("削除中"), false);
-                    ctx.yield();
-                    const trash::MoveResult r = trash::moveIn(path);
-                    if (r.moved()) {
-                        movedIntoTrash = true;
-                        ListView1.ListItems.Remove(item.row);
-                    } else if (r.refusal == trash::Refusal::TooManyClashes) {
-                        ui::MsgBox(lines({QStringLiteral("同名のフォルダがゴミ箱内に溜まり過ぎています．"), EmptyTrashFirst}),
-                                   ui::vbOKOnly | ui::vbCritical);
-                    } else if (r.refusal == trash::Refusal::InsideTrash) {
-                        insideTrash = true;
-                    } else {
-                        ui::MsgBox(trash::refusalText(r, path), ui::vbOKOnly | ui::vbCritical);
-                        return;
-                    }
-                } else {
-                    const fileops::DeleteResult r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, path);
-                    if (!r.failedFolder.isEmpty()) {
-                        rereadListedDrive(item.node);
-                        refreshed = true;
-                    }
-                    if (!r.deleted)
-                        return;
-                    ListView1.ListItems.Remove(item.row);
-                }
-                if (ctx.CancelRequested) {
-                    ctx.CancelRequested = false;
-                    return;
-                }
-            }
-        }();
-        progress.close();
+Form1::ListDeletion Form1::deleteSelectedRows()
+{
+    const OperationGuard running(state);
+    OperationAsker asker(CpMvMsgForm);
+    Form4Progress progress(Form4);
+    fileops::OperationContext ctx(asker, progress);
+    progress.open(QStringLiteral("削除中"), true);
+    ctx.yield();
+    SoundPlay(core::programFolder() + QStringLiteral("\\delete.wav"));
+    if (!state.CurrentNode || !ListedNode || state.CurrentNode.Index() != ListedNode.Index())
+        SyncCurrentFolder();
+    // Taken once: a drive read again meanwhile changes the current folder.
+    const QString prefix = state.CurrentFolderPrefix;
+    ListDeletion done;
+    for (const SelectedRow& item : selectedRows()) {
+        const QString path = prefix + item.name;
+        if (!(item.isFolder ? deleteListedFolder(ctx, item, path, done) : deleteListedFile(ctx, item, path, done)))
+            break;
     }
-    if (insideTrash)
+    progress.close();
+    return done;
+}
+
+QList<Form1::SelectedRow> Form1::selectedRows()
+{
+    QList<SelectedRow> selection;
+    for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {
+        const ui::ListItem row = ListView1.ListItems(i);
+        if (!row.Selected())
+            continue;
+        SelectedRow s{row, row.Text(), !row.Key().isEmpty(), ui::Node()};
+        if (s.isFolder) {
+            bool ok = false;
+            const int index = row.Key().mid(1).toInt(&ok);
+            if (ok && index >= 1 && index <= TreeView1.Nodes.Count())
+                s.node = TreeView1.Nodes(index);
+        }
+        selection.append(s);
+    }
+    return selection;
+}
+
+bool Form1::deleteListedFile(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                             ListDeletion& done)
+{
+    showDeleting(ctx, path);
+    if (takeCancel(ctx))
+        return false;
+    if (state.TrashEnabled)
+        return moveRowIntoTrash(item, path, FileClashes, done);
+    if (!deleteFileForGood(ctx.progress, path))
+        return false;
+    ListView1.ListItems.Remove(item.row);
+    return true;
+}
+
+bool Form1::deleteListedFolder(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                               ListDeletion& done)
+{
+    if (!askWindowsDirGuard(path, state.WindowsDir))
+        return false;
+    if (!item.node || item.node.Text() != item.name) {
+        ctx.progress.close();
+        ui::MsgBox(QStringLiteral("削除するﾌｫﾙﾀﾞｰが見つかりません。作業を中断します。情報の更新を行ってください。"),
+                   ui::vbOKOnly);
+        return false;
+    }
+    // The folder is the one in hand while it goes.
+    const QString keptPath = std::exchange(state.CurrentFolderPath, path);
+    OnExit restorePath([&] { state.CurrentFolderPath = keptPath; });
+    if (state.TrashEnabled) {
+        if (trash::isInside(path)) {
+            done.insideTrash = true;
+            return true;
+        }
+        showDeleting(ctx, path);
+        if (!moveRowIntoTrash(item, path, FolderClashes, done))
+            return false;
+    } else if (!deleteListedFolderForGood(ctx, item, path, done)) {
+        return false;
+    }
+    return !takeCancel(ctx);
+}
+
+bool Form1::deleteListedFolderForGood(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                                      ListDeletion& done)
+{
+    const fileops::DeleteResult r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, path);
+    if (!r.failedFolder.isEmpty()) {
+        rereadListedDrive(item.node);
+        done.refreshed = true;
+    }
+    if (!r.deleted)
+        return false;
+    ListView1.ListItems.Remove(item.row);
+    return true;
+}
+
+bool Form1::moveRowIntoTrash(const SelectedRow& item, const QString& path, const QString& clashes, ListDeletion& done)
+{
+    const trash::MoveResult r = trash::moveIn(path);
+    if (r.moved()) {
+        done.movedIntoTrash = true;
+        ListView1.ListItems.Remove(item.row);
+        return true;
+    }
+    switch (tellTrashRefusal(r, path, clashes)) {
+    case AfterRefusal::InsideTrash:
+        done.insideTrash = true;
+        return true;
+    case AfterRefusal::GoOn:
+        return true;
+    case AfterRefusal::Stop:
+        break;
+    }
+    return false;
+}
+
+void Form1::showListAfterDeletion(const ListDeletion& done)
+{
+    if (done.insideTrash)
         ui::MsgBox(trash::insideTrashText(), ui::vbOKOnly | ui::vbExclamation);
     // Whichever way the walk ended, the trees and the list show the disk:
     // the listed folder and its drive's trash folder are read again.
-    if (movedIntoTrash && !state.CurrentFolderPrefix.isEmpty())
+    if (done.movedIntoTrash && !state.CurrentFolderPrefix.isEmpty())
         showTrashFolderNode(state.CurrentFolderPrefix.at(0));
-    if (!refreshed) {
-        // Selected first: showing the node may expand its parent, whose
-        // handler would otherwise make the parent the node read again.
-        if (state.CurrentNode)
-            state.CurrentNode.setSelected(true);
-        RefreshNode = ListedNode;
-        RefreshRequest = static_cast<bool>(ListedNode);
-        mnuNewInfo_Click();
-    }
+    if (done.refreshed)
+        return;
+    // Selected first: showing the node may expand its parent, whose
+    // handler would otherwise make the parent the node read again.
+    if (state.CurrentNode)
+        state.CurrentNode.setSelected(true);
+    RefreshNode = ListedNode;
+    RefreshRequest = static_cast<bool>(ListedNode);
+    mnuNewInfo_Click();
 }
 
 // The drive node of the listed folder, read again (after a deletion that
@@ -336,56 +433,46 @@ void Form1::deleteCurrentFolder()
         return;
     const QString folder = NodeFolderPath(node.FullPath()).chopped(1);
     state.CurrentFolderPath = folder;
-    // The root node and the drive nodes have no parent.
-    if (folder.size() < 3 || !node.Parent()) {
-        ui::MsgBox(lines({QStringLiteral("ドライブの削除は認めていません"), QStringLiteral("リスト内から要らないフォルダ　,　ファイルを"),
-                          QStringLiteral("選択して削除して下さい！！")}),
-                   ui::vbOKOnly | ui::vbCritical);
+    if (refusedAsDrive(folder, node) || !askWindowsDirGuard(folder, state.WindowsDir))
         return;
-    }
-    if (!askWindowsDirGuard(folder, state.WindowsDir))
-        return;
-
-    // The node to show afterwards, chosen before anything goes. A listed
-    // folder inside the deleted one goes with it, as the folder itself would.
-    ui::Node show = ListedNode;
+    // The node to show afterwards, chosen before anything goes.
     bool redraw = false;
-    if (isWithin(ListedNode, node)) {
-        show = node.Next() ? node.Next() : node.Parent();
-        redraw = true;
-    } else if (node.Parent() && ListedNode && node.Parent().Index() == ListedNode.Index()) {
-        redraw = true;
-    }
+    const ui::Node show = nodeToShowAfterDeleting(node, ListedNode, redraw);
+    if (deleteTreeFolder(node, folder))
+        showAfterTreeDeletion(show, redraw);
+}
 
+// False when the folder lies in a trash folder: it stays, and nothing is shown anew.
+bool Form1::deleteTreeFolder(const ui::Node& node, const QString& folder)
+{
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
     if (state.TrashEnabled) {
         const trash::MoveResult r = trash::moveIn(folder);
-        if (r.refusal == trash::Refusal::InsideTrash)
-            return;   // entries leave the trash only through the trash window
         if (r.moved()) {
             twins.remove(node.Index());
             showTrashFolderNode(folder.at(0));
-        } else if (r.refusal == trash::Refusal::TooManyClashes) {
-            ui::MsgBox(lines({QStringLiteral("同盟のフォルダがゴミ箱内に溜まり過ぎています．"), EmptyTrashFirst}),
-                       ui::vbOKOnly | ui::vbCritical);
-        } else {
-            ui::MsgBox(trash::refusalText(r, folder), ui::vbOKOnly | ui::vbCritical);
+        } else if (tellTrashRefusal(r, folder, TreeFolderClashes) == AfterRefusal::InsideTrash) {
+            return false;   // entries leave the trash only through the trash window
         }
-    } else {
-        fileops::DeleteResult r;
-        {
-            const OperationGuard running(state);
-            OperationAsker asker(CpMvMsgForm);
-            Form4Progress progress(Form4);
-            fileops::OperationContext ctx(asker, progress);
-            r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, folder);
-        }
-        if (r.deleted && node)
-            twins.remove(node.Index());
-        else if (!r.failedFolder.isEmpty())
-            rereadListedDrive(node);
+        return true;
     }
+    fileops::DeleteResult r;
+    {
+        const OperationGuard running(state);
+        OperationAsker asker(CpMvMsgForm);
+        Form4Progress progress(Form4);
+        fileops::OperationContext ctx(asker, progress);
+        r = fileops::DeleteFolderTree(ctx, fileops::DeleteForm::Delete, folder);
+    }
+    if (r.deleted && node)
+        twins.remove(node.Index());
+    else if (!r.failedFolder.isEmpty())
+        rereadListedDrive(node);
+    return true;
+}
 
+void Form1::showAfterTreeDeletion(ui::Node show, bool redraw)
+{
     // A node removed meanwhile (a failed deletion re-reads the drive) is
     // never touched: the listed node, else nothing, takes its place.
     if (!show)
@@ -408,15 +495,7 @@ void Form1::deleteCurrentFolder()
 // A drive node not read yet is left to its expansion.
 void Form1::showTrashFolderNode(QChar driveLetter)
 {
-    ui::Node drive;
-    for (int i = 2; i <= TreeView1.Nodes.Count(); ++i) {
-        const ui::Node n = TreeView1.Nodes(i);
-        if (!n.Parent() && n.Text().size() >= 2 && n.Text().at(1) == u':'
-            && n.Text().at(0).toUpper() == driveLetter.toUpper()) {
-            drive = n;
-            break;
-        }
-    }
+    const ui::Node drive = driveNodeOf(TreeView1.Nodes, driveLetter);
     if (!drive || trash::folderKind(driveLetter) != trash::FolderKind::Real)
         return;
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);

@@ -50,6 +50,41 @@ QString targetFolderOf(const QString& targetPrefix, const QString& name)
     return (targetPrefix.endsWith(u'\\') ? targetPrefix : targetPrefix + u'\\') + name;
 }
 
+bool foldersToDropStand(const DropRequest& request)
+{
+    return request.sourceNode && request.dropNode && !isParkedNode(request.sourceNode)
+           && !isParkedNode(request.dropNode);
+}
+
+QString dropSourceTagOf(DragSource kind)
+{
+    return kind == DragSource::TreeView1 ? FromTreeView1 : kind == DragSource::TreeView2 ? FromTreeView2 : FromFileList;
+}
+
+// True when the drop of this folder ends here: told, or declined.
+bool folderDropRefused(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix)
+{
+    const QString& sourcePath = request.sourcePath;
+    // Into its own sub-folder, by whole path components.
+    if (request.moving && liesBelow(sourcePath, targetPrefix)) {
+        ui::MsgBox(QStringLiteral("配下ホルダーへの移動は出来ません"), ui::vbOKOnly | ui::vbCritical);
+        return true;
+    }
+    const bool sameFolder = isSameFolder(targetPrefix, sourcePath);
+    if (sameFolder
+        && ui::MsgBox(QStringLiteral("送りと受け側のフォルダーが同じです。このまま作業を続けますか？"), ui::vbOKCancel)
+               != ui::vbOK)
+        return true;
+    // Going on would put the folder into itself, or onto itself (dropped on
+    // its own parent): refused before anything is touched.
+    const QString targetFolder = targetFolderOf(targetPrefix, request.sourceName);
+    if (sameFolder || liesBelow(sourcePath, targetPrefix) || isSameFolder(targetFolder, sourcePath)) {
+        ctx.ask.tellRefused(fileops::Refusal::FolderIntoItself, sourcePath, targetFolder, request.moving);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---- small steps on both trees ----
@@ -141,113 +176,110 @@ DropResult Form1::DropFolder(fileops::OperationContext& ctx, const DropRequest& 
 {
     DropResult result;
     result.reselectNode = request.reselectNode;
-    const ui::Node source = request.sourceNode;
-    const ui::Node drop = request.dropNode;
     // A node that went meanwhile (or a parked one, which stands for no
     // folder) ends the drop of this folder quietly.
-    if (!source || !drop || isParkedNode(source) || isParkedNode(drop))
+    if (!foldersToDropStand(request))
         return result;
     // The dragged folder is the folder in hand while it is dropped.
-    state.CurrentNode = source;
+    state.CurrentNode = request.sourceNode;
     state.CurrentFolderPath = request.sourcePath;
     state.CurrentFolderName = request.sourceName;
-    const QString TargetPrefix = DropFolderPrefix(drop).value_or(QString());
-    const QString sourcePath = request.sourcePath;
-    const QString name = request.sourceName;
-    const QString targetFolder = targetFolderOf(TargetPrefix, name);
-
-    // Into its own sub-folder, by whole path components.
-    if (request.moving && liesBelow(sourcePath, TargetPrefix)) {
-        ui::MsgBox(QStringLiteral("配下ホルダーへの移動は出来ません"), ui::vbOKOnly | ui::vbCritical);
+    const QString TargetPrefix = DropFolderPrefix(request.dropNode).value_or(QString());
+    if (folderDropRefused(ctx, request, TargetPrefix))
         return result;
-    }
-    const bool sameFolder = isSameFolder(TargetPrefix, sourcePath);
-    if (sameFolder
-        && ui::MsgBox(QStringLiteral("送りと受け側のフォルダーが同じです。このまま作業を続けますか？"), ui::vbOKCancel)
-               != ui::vbOK)
+    const SameNamedFolder same = sameNamedFolderIn(ctx, request);
+    if (same == SameNamedFolder::Abandon)
         return result;
-    // Going on would put the folder into itself, or onto itself (dropped on
-    // its own parent): refused before anything is touched.
-    if (sameFolder || liesBelow(sourcePath, TargetPrefix) || isSameFolder(targetFolder, sourcePath)) {
-        ctx.ask.tellRefused(fileops::Refusal::FolderIntoItself, sourcePath, targetFolder, request.moving);
-        return result;
-    }
+    const bool merge = same == SameNamedFolder::MergeInto;
 
-    // A folder of the same name in the drop folder is merged into.
-    bool merge = false;
-    if (drop.Children() > 0) {
-        const int dropIndex = drop.Index();
-        TreeView1_Expand(TreeView1.Nodes(dropIndex));
-        TreeView2_Expand(TreeView2.Nodes(dropIndex));
-        if (!drop || !source)
-            return result;   // a re-read of the drop folder's parent took the nodes away
-        if (const ui::Node same = childNamed(drop, name)) {
-            MergeTargetNode = same;
-            merge = true;
-            if (!OverwriteAllFolders) {
-                if (!ctx.ask.askMergeFolder(same.Text()))
-                    return result;
-                if (ctx.ask.askMergeAllFolders())
-                    OverwriteAllFolders = true;
-            }
-        }
-    }
-
-    const ui::Node sourceParent = source.Parent();
-    DropSourceTag = request.sourceKind == DragSource::TreeView1   ? FromTreeView1
-                    : request.sourceKind == DragSource::TreeView2 ? FromTreeView2
-                                                                  : FromFileList;
-
-    const int sourceIndex = source.Index();
-    if (request.moving) {
-        const fileops::FolderMoveResult moved = fileops::MoveFolder(ctx, sourcePath, name, TargetPrefix);
-        if (moved.how == fileops::FolderMoveResult::Renamed) {
-            if (merge) {
-                MergeFolderNodes(request, result.reselectNode);
-                parkTwinNode(sourceIndex);
-                result.mergedMove = true;
-            } else {
-                reparentTwinNode(sourceIndex, drop.Index());
-            }
-        } else if (moved.how == fileops::FolderMoveResult::Copied) {
-            if (merge) {
-                MergeFolderNodes(request, result.reselectNode);
-                result.mergedMove = true;
-                if (moved.sourceRemoved)
-                    parkTwinNode(sourceIndex);
-            } else if (moved.sourceRemoved) {
-                reparentTwinNode(sourceIndex, drop.Index());
-            } else {
-                addDroppedFolderNode(request, drop.Index(), name, moved.copy.folders > 1);
-            }
-            // What stayed of the source (skipped files with their folders, or
-            // all of it when its deletion was declined) is shown as it is now.
-            if (!moved.sourceRemoved)
-                rereadFolderNode(source);
-        } else if (!moved.copy.refused) {
-            // Stopped during the copy: the source is whole.
-            showStoppedCopy(request, merge, targetFolder);
-        }
-        if (result.mergedMove && result.reselectNode.Index() != ListedNode.Index())
-            result.viewAffected = true;
-        ctx.progress.close();
-    } else {
-        const fileops::TreeCopyResult copied = fileops::CopyFolderTree(ctx, sourcePath, name, TargetPrefix);
-        if (copied.complete()) {
-            if (merge)
-                MergeFolderNodes(request, result.reselectNode);
-            else
-                addDroppedFolderNode(request, drop.Index(), name, copied.folders != 1);
-        } else if (!copied.refused) {
-            showStoppedCopy(request, merge, targetFolder);
-        }
-        ctx.progress.close();
-        CpMvMsgForm.Unload();
-    }
-
+    const ui::Node sourceParent = request.sourceNode.Parent();
+    DropSourceTag = dropSourceTagOf(request.sourceKind);
+    if (request.moving)
+        moveDroppedFolder(ctx, request, TargetPrefix, merge, result);
+    else
+        copyDroppedFolder(ctx, request, TargetPrefix, merge, result);
     if (request.fromTree())
         showListAfterTreeDrop(request, result, sourceParent);
     return result;
+}
+
+// A folder of the same name in the drop folder is merged into, once the
+// user agrees (or has agreed for all of this drag).
+Form1::SameNamedFolder Form1::sameNamedFolderIn(fileops::OperationContext& ctx, const DropRequest& request)
+{
+    const ui::Node drop = request.dropNode;
+    if (drop.Children() == 0)
+        return SameNamedFolder::None;
+    const int dropIndex = drop.Index();
+    TreeView1_Expand(TreeView1.Nodes(dropIndex));
+    TreeView2_Expand(TreeView2.Nodes(dropIndex));
+    if (!drop || !request.sourceNode)
+        return SameNamedFolder::Abandon;   // a re-read of the drop folder's parent took the nodes away
+    const ui::Node same = childNamed(drop, request.sourceName);
+    if (!same)
+        return SameNamedFolder::None;
+    MergeTargetNode = same;
+    if (!OverwriteAllFolders) {
+        if (!ctx.ask.askMergeFolder(same.Text()))
+            return SameNamedFolder::Abandon;
+        if (ctx.ask.askMergeAllFolders())
+            OverwriteAllFolders = true;
+    }
+    return SameNamedFolder::MergeInto;
+}
+
+void Form1::moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
+                              bool merge, DropResult& result)
+{
+    const int sourceIndex = request.sourceNode.Index();
+    const fileops::FolderMoveResult moved =
+        fileops::MoveFolder(ctx, request.sourcePath, request.sourceName, targetPrefix);
+    if (moved.how != fileops::FolderMoveResult::NotMoved)
+        showMovedFolder(request, moved, sourceIndex, merge, result);
+    else if (!moved.copy.refused)
+        showStoppedCopy(request, merge, targetFolderOf(targetPrefix, request.sourceName));   // the source is whole
+    if (result.mergedMove && result.reselectNode.Index() != ListedNode.Index())
+        result.viewAffected = true;
+    ctx.progress.close();
+}
+
+// The nodes after a folder went by a rename, or by a copy whose source was
+// then deleted (or not, or only in part).
+void Form1::showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex,
+                            bool merge, DropResult& result)
+{
+    const bool sourceGone = moved.how == fileops::FolderMoveResult::Renamed || moved.sourceRemoved;
+    if (merge) {
+        MergeFolderNodes(request, result.reselectNode);
+        result.mergedMove = true;
+        if (sourceGone)
+            parkTwinNode(sourceIndex);
+    } else if (sourceGone) {
+        reparentTwinNode(sourceIndex, request.dropNode.Index());
+    } else {
+        addDroppedFolderNode(request, request.dropNode.Index(), request.sourceName, moved.copy.folders > 1);
+    }
+    // What stayed of the source (skipped files with their folders, or all
+    // of it when its deletion was declined) is shown as it is now.
+    if (!sourceGone)
+        rereadFolderNode(request.sourceNode);
+}
+
+void Form1::copyDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
+                              bool merge, DropResult& result)
+{
+    const fileops::TreeCopyResult copied =
+        fileops::CopyFolderTree(ctx, request.sourcePath, request.sourceName, targetPrefix);
+    if (copied.complete()) {
+        if (merge)
+            MergeFolderNodes(request, result.reselectNode);
+        else
+            addDroppedFolderNode(request, request.dropNode.Index(), request.sourceName, copied.folders != 1);
+    } else if (!copied.refused) {
+        showStoppedCopy(request, merge, targetFolderOf(targetPrefix, request.sourceName));
+    }
+    ctx.progress.close();
+    CpMvMsgForm.Unload();
 }
 
 // The file list after a drag from a tree (a drop from the list refreshes it itself).

@@ -44,16 +44,6 @@ ui::Node nodeOfRowKey(const ui::TreeView& tree, const QString& key)
     return tree.Nodes(index);
 }
 
-// The top-level node of a drive letter.
-ui::Node driveNodeOf(const ui::TreeView& tree, QChar letter)
-{
-    const QString head = QString(letter) + u':';
-    for (ui::Node n = tree.Nodes(1).FirstSibling(); n; n = n.Next())
-        if (n.Key() != RootNodeKey && n.Text().left(2).compare(head, Qt::CaseInsensitive) == 0)
-            return n;
-    return {};
-}
-
 // A folder node's path without its trailing "\"; empty for no folder.
 QString folderPathOf(const ui::Node& node)
 {
@@ -523,7 +513,7 @@ void Form1::restoreTrashEntry(DropRun& run, const DropItem& item)
     if (listed && isSameFolder(*listed, trashPrefix))
         run.listedFolderChanged = true;
     if (folder) {
-        const ui::Node trashNode = childNamed(driveNodeOf(TreeView1, item.driveText.at(0)), trash::FolderName);
+        const ui::Node trashNode = childNamed(driveNodeOf(TreeView1.Nodes, item.driveText.at(0)), trash::FolderName);
         if (const ui::Node gone = childNamed(trashNode, item.name)) {
             TwinTrees(TreeView1.Nodes, TreeView2.Nodes, 1).remove(gone.Index());
             // Later nodes were renumbered: the folder rows' keys are redrawn.

@@ -54,3 +54,19 @@ std::vector<DriveNodeInfo> DriveNodes(const core::DriveMap& map)
     }
     return nodes;
 }
+
+ui::Node driveNodeOf(const ui::NodeStore& nodes, QChar letter)
+{
+    const auto isDriveNode = [letter](const ui::Node& n) {
+        const QString text = n.Text();
+        return n.Key().startsWith(u"dd") && text.size() >= 2 && text.at(1) == u':'
+               && text.at(0).toUpper() == letter.toUpper();
+    };
+    // The top level only: every drive node is there, and a tree holds far
+    // more folders than drives.
+    ui::Node found;
+    for (ui::Node n = nodes(1).Root().FirstSibling(); n; n = n.Next())
+        if (isDriveNode(n) && (!found || n.Index() < found.Index()))
+            found = n;
+    return found;
+}

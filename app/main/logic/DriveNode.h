@@ -2,6 +2,7 @@
 // The top-level nodes of both folder trees: the root node, then one node
 // per entry of the drive list, its text and image chosen by drive type.
 #include "platform/core/DriveMap.h"
+#include "platform/ui/NodeStore.h"
 
 #include <QChar>
 #include <QString>
@@ -29,3 +30,8 @@ struct DriveNodeInfo {
 };
 // One entry per drive list entry, in list order (drive i is node i + 1).
 std::vector<DriveNodeInfo> DriveNodes(const core::DriveMap& map = core::driveMap());
+
+// The drive node of a letter (either case): the top-level node keyed "dd..."
+// whose text begins with the letter and a colon, the first by index when
+// there are more (the display order may differ); no node when none is.
+ui::Node driveNodeOf(const ui::NodeStore& nodes, QChar letter);

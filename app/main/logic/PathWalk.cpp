@@ -1,16 +1,14 @@
 #include "app/main/logic/PathWalk.h"
 
+#include "app/main/logic/DriveNode.h"
+
 QStringList PathWalk::splitPath(const QString& folderPath) { return folderPath.split(u'\\'); }
 
 ui::Node PathWalk::driveNode(const ui::NodeStore& nodes, const QString& drive)
 {
-    const int count = nodes.Count();
-    for (int i = 1; i <= count; ++i) {
-        const ui::Node node = nodes(i);
-        if (node.Text().left(2) == drive && node.Key().startsWith(u"dd"))
-            return node;
-    }
-    return {};
+    // The drive letter too is compared exactly, as every level of the walk is.
+    const ui::Node node = drive.isEmpty() ? ui::Node() : driveNodeOf(nodes, drive.at(0));
+    return node && node.Text().left(2) == drive ? node : ui::Node();
 }
 
 ui::Node PathWalk::walk(const ui::NodeStore& nodes, const QStringList& components, const Expand& expand)

@@ -18,9 +18,8 @@ public:
     // one, "C:\a\b" three. Empty components stay (they match no node).
     static QStringList splitPath(const QString& folderPath);
 
-    // The first node by index whose text begins with the drive (its first
-    // two characters compared) and whose key begins with "dd"; no node when
-    // none does. The root node's key is "dd1" but its text is no drive.
+    // The drive node of the drive's letter (driveNodeOf) when its text
+    // begins with the drive exactly, letter case counting; no node else.
     static ui::Node driveNode(const ui::NodeStore& nodes, const QString& drive);
 
     // The node of the last component, or no node when the drive or a level

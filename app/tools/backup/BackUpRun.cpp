@@ -217,6 +217,233 @@ void BackUpRun::copyInFolder(const core::EntryAt& source, const core::EntryAt& t
         BackUpStop = true;
 }
 
+// One folder tree of the run: both walks and the copy threads. The
+// decisions, questions and messages stay on the run's thread, in list
+// order; the copies run on the engines' copy threads, folders side by side.
+// A step that ends the run returns false (told, and BackUpStop set where
+// the answer ends the run).
+class BackUpRun::FolderCopy {
+public:
+    FolderCopy(BackUpRun& run, fileops::CopyWorkers& workers, core::FolderWalk& from, core::FolderWalk& into,
+               const QString& base)
+        : run(run), ctx(run.ctx), workers(workers), from(from), into(into), base(base)
+    {
+    }
+
+    // The n folders listed in the run's SubDirFull and SubDirRel.
+    void copyFolders(int n);
+
+private:
+    using Job = fileops::CopyWorkers::Job;
+    using Done = fileops::CopyWorkers::Done;
+
+    bool copyFolder(const QString& folder, const QString& to);
+    bool copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr);
+    bool queueEntries(const std::shared_ptr<const core::Folder>& source, const std::shared_ptr<const core::Folder>& target,
+                      const std::vector<core::FindData>& entries);
+    bool queue(const core::EntryAt& source, const core::EntryAt& target);
+    bool goOnAfter(const QString& source, const QString& target);
+    bool cancelled();
+    bool finish();
+    bool settle();
+    bool askAboutFailures(std::vector<Done>& finished, std::vector<Job>& again);
+    void requeue(std::vector<Job> again);
+    void submitBatch();
+    void idle();
+
+    BackUpRun& run;
+    fileops::OperationContext& ctx;
+    fileops::CopyWorkers& workers;
+    core::FolderWalk& from;
+    core::FolderWalk& into;
+    const QString base;
+    std::vector<Job> batch;
+    bool requeued = false;
+};
+
+void BackUpRun::FolderCopy::copyFolders(int n)
+{
+    const QStringList& full = ctx.SubDirFull;
+    const QStringList& rel = ctx.SubDirRel;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            ctx.progress.showItem(full[i]);
+        run.yieldWhenDue();
+        if (cancelled() || !copyFolder(full[i], base + rel[i]))
+            return;
+    }
+    finish();
+}
+
+bool BackUpRun::FolderCopy::copyFolder(const QString& folder, const QString& to)
+{
+    core::Error err;
+    const auto source = from.open(folder, &err);
+    if (!source && core::isNotAFolder(err))
+        return copyFolderNowALink(folder, to, err);
+    // Read before anything is made, so that a source that is gone
+    // leaves no empty folder behind.
+    const auto entries =
+        source ? source->list(core::FindEnumeration::NameOnly, &err) : std::vector<core::FindData>{};
+    // Nothing matching in an empty drive root is no failure.
+    const bool unreadable = entries.empty() && err && (err.code != core::FsError::NotFound || !source);
+    if (unreadable)
+        return goOnAfter(folder, to);
+    // A target folder that is a link, or that cannot be made, takes
+    // nothing: it is told by name. Below one, nothing is asked again.
+    core::Error makeErr;
+    const auto target = into.make(to, nullptr, &makeErr);
+    if (!target)
+        return makeErr.path != to || goOnAfter(folder, to);
+    if (!queueEntries(source, target, entries))
+        return false;
+    submitBatch();
+    return settle();
+}
+
+// Listed as a folder, a link now: copied as the link it is, never entered.
+// Below a parent that changed so, nothing is left to copy.
+bool BackUpRun::FolderCopy::copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr)
+{
+    if (openErr.path != folder)
+        return true;
+    const auto sourceEntry = from.entryOf(folder);
+    const auto targetEntry = into.entryOf(to);
+    if (!sourceEntry || !targetEntry)
+        return goOnAfter(folder, to);
+    return queue(*sourceEntry, *targetEntry);
+}
+
+bool BackUpRun::FolderCopy::queueEntries(const std::shared_ptr<const core::Folder>& source,
+                                         const std::shared_ptr<const core::Folder>& target,
+                                         const std::vector<core::FindData>& entries)
+{
+    for (const core::FindData& entry : entries) {
+        if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
+            continue;
+        run.yieldWhenDue();
+        if (cancelled() || !queue(core::EntryAt(source, entry.name), core::EntryAt(target, entry.name)))
+            return false;
+    }
+    return true;
+}
+
+// One entry: the overwrite step, then queued.
+bool BackUpRun::FolderCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
+{
+    bool targetMissing = false;
+    switch (run.overwriteStep(source, target, targetMissing, [this] { return finish(); })) {
+    case Step::Ended: return false;
+    case Step::Stop: run.interrupt(); return false;
+    case Step::Skip: return true;
+    case Step::Copy: break;
+    }
+    batch.push_back({source, target, targetMissing, false});
+    return true;
+}
+
+// Told with the copy failure question; false when the user ends the run.
+bool BackUpRun::FolderCopy::goOnAfter(const QString& source, const QString& target)
+{
+    if (!finish())
+        return false;
+    if (!run.questions.askGoOnAfterFolderFailure(source, target)) {
+        run.BackUpStop = true;
+        return false;
+    }
+    return true;
+}
+
+// The cancel button: what is under way is cut, nothing further begins.
+bool BackUpRun::FolderCopy::cancelled()
+{
+    if (!ctx.CancelRequested)
+        return false;
+    workers.cancel = true;
+    workers.drain([this] { ctx.yield(); });
+    run.interrupt();
+    return true;
+}
+
+// Everything queued has ended and been told.
+bool BackUpRun::FolderCopy::finish()
+{
+    submitBatch();
+    do {
+        requeued = false;
+        workers.drain([this] { idle(); });
+        if (!settle())
+            return false;
+    } while (requeued);
+    return true;
+}
+
+// A failure (or the cancel button) keeps the threads from beginning
+// anything new: the copies under way end first, then each failure is
+// asked about in turn, and going on queues again what was cut or never
+// begun.
+bool BackUpRun::FolderCopy::settle()
+{
+    std::vector<Done> finished = workers.takeFinished();
+    bool trouble = workers.cancel.load();
+    for (const auto& done : finished)
+        trouble = trouble || bool(done.err);
+    if (!trouble)
+        return true;
+    workers.drain([this] { idle(); });
+    for (auto& done : workers.takeFinished())
+        finished.push_back(std::move(done));
+    if (ctx.CancelRequested) {
+        run.interrupt();
+        return false;
+    }
+    std::vector<Job> again;
+    if (!askAboutFailures(finished, again))
+        return false;
+    requeue(std::move(again));
+    return true;
+}
+
+// Copies a cancel cut go into again; false when a failure's answer ends the run.
+bool BackUpRun::FolderCopy::askAboutFailures(std::vector<Done>& finished, std::vector<Job>& again)
+{
+    for (auto& done : finished) {
+        if (done.err.code == core::FsError::Cancelled) {
+            again.push_back(std::move(done.job));
+        } else if (done.err && !run.questions.askGoOnAfterFolderFailure(done.job.source.path, done.job.target.path)) {
+            run.BackUpStop = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+// What was cut or never begun is queued again.
+void BackUpRun::FolderCopy::requeue(std::vector<Job> again)
+{
+    for (auto& job : workers.takeNotBegun())
+        again.push_back(std::move(job));
+    workers.cancel = false;
+    if (!again.empty()) {
+        workers.submit(std::move(again), [this] { idle(); });
+        requeued = true;
+    }
+}
+
+void BackUpRun::FolderCopy::submitBatch()
+{
+    if (!batch.empty())
+        workers.submit(std::exchange(batch, {}), [this] { idle(); });
+}
+
+void BackUpRun::FolderCopy::idle()
+{
+    ctx.yield();
+    run.lastYield = Clock::now();
+    if (ctx.CancelRequested)
+        workers.cancel = true;
+}
+
 void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString& CurrentFolderName, const QString& Base)
 {
     // A link stands for itself: it is copied as a link, never followed.
@@ -230,164 +457,13 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     core::FolderWalk from(CurrentFolderPath);
     core::FolderWalk into(Base.endsWith(u'\\') ? Base.left(Base.size() - 1) : Base, core::FolderWalk::TopFollowed);
     const int n = GGetSubDirPath(from, CurrentFolderName);
-    const QStringList& full = ctx.SubDirFull;
-    const QStringList& rel = ctx.SubDirRel;
     ctx.yield();
     lastYield = Clock::now();
 
     // The decisions, questions and messages stay here, in list order; the
     // copies run on the engines' copy threads, folders side by side.
     fileops::CopyWorkers workers(fileops::CopyThreads, ctx.CancelRequested);
-    std::vector<fileops::CopyWorkers::Job> batch;
-    const auto idle = [&] {
-        ctx.yield();
-        lastYield = Clock::now();
-        if (ctx.CancelRequested)
-            workers.cancel = true;
-    };
-    // A failure (or the cancel button) keeps the threads from beginning
-    // anything new: the copies under way end first, then each failure is
-    // asked about in turn, and going on queues again what was cut or never
-    // begun. false when the run ends (told).
-    bool requeued = false;
-    const auto settle = [&]() -> bool {
-        std::vector<fileops::CopyWorkers::Done> finished = workers.takeFinished();
-        bool trouble = workers.cancel.load();
-        for (const auto& done : finished)
-            trouble = trouble || bool(done.err);
-        if (!trouble)
-            return true;
-        workers.drain(idle);
-        for (auto& done : workers.takeFinished())
-            finished.push_back(std::move(done));
-        if (ctx.CancelRequested) {
-            interrupt();
-            return false;
-        }
-        std::vector<fileops::CopyWorkers::Job> again;
-        for (auto& done : finished) {
-            if (done.err.code == core::FsError::Cancelled) {
-                again.push_back(std::move(done.job));
-            } else if (done.err && !questions.askGoOnAfterFolderFailure(done.job.source.path, done.job.target.path)) {
-                BackUpStop = true;
-                return false;
-            }
-        }
-        for (auto& job : workers.takeNotBegun())
-            again.push_back(std::move(job));
-        workers.cancel = false;
-        if (!again.empty()) {
-            workers.submit(std::move(again), idle);
-            requeued = true;
-        }
-        return true;
-    };
-    // Everything queued has ended and been told; false when the run ends.
-    const auto finish = [&]() -> bool {
-        if (!batch.empty())
-            workers.submit(std::exchange(batch, {}), idle);
-        do {
-            requeued = false;
-            workers.drain(idle);
-            if (!settle())
-                return false;
-        } while (requeued);
-        return true;
-    };
-    // The cancel button: what is under way is cut, nothing further begins.
-    const auto cancelled = [&] {
-        if (!ctx.CancelRequested)
-            return false;
-        workers.cancel = true;
-        workers.drain([this] { ctx.yield(); });
-        interrupt();
-        return true;
-    };
-
-    // One entry: the overwrite step, then queued; false when the run ends.
-    bool ended = false;
-    const auto queue = [&](const core::EntryAt& source, const core::EntryAt& target) {
-        bool targetMissing = false;
-        switch (overwriteStep(source, target, targetMissing, finish)) {
-        case Step::Ended: ended = true; return false;
-        case Step::Stop: interrupt(); ended = true; return false;
-        case Step::Skip: return true;
-        case Step::Copy: break;
-        }
-        batch.push_back({source, target, targetMissing, false});
-        return true;
-    };
-    // Told with the copy failure question; false when the user ends the run.
-    const auto goOnAfter = [&](const QString& source, const QString& target) {
-        if (!finish())
-            return false;
-        if (!questions.askGoOnAfterFolderFailure(source, target)) {
-            BackUpStop = true;
-            return false;
-        }
-        return true;
-    };
-
-    for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            ctx.progress.showItem(full[i]);
-        yieldWhenDue();
-        if (cancelled())
-            return;
-        const QString to = Base + rel[i];
-        core::Error err;
-        const auto source = from.open(full[i], &err);
-        if (!source && core::isNotAFolder(err)) {
-            // Listed as a folder, a link now: copied as the link it is, never
-            // entered. Below a parent that changed so, nothing is left to copy.
-            if (err.path != full[i])
-                continue;
-            const auto sourceEntry = from.entryOf(full[i]);
-            const auto targetEntry = into.entryOf(to);
-            if (!sourceEntry || !targetEntry) {
-                if (!goOnAfter(full[i], to))
-                    return;
-                continue;
-            }
-            if (!queue(*sourceEntry, *targetEntry))
-                return;
-            continue;
-        }
-        // Read before anything is made, so that a source that is gone
-        // leaves no empty folder behind.
-        const auto entries =
-            source ? source->list(core::FindEnumeration::NameOnly, &err) : std::vector<core::FindData>{};
-        // Nothing matching in an empty drive root is no failure.
-        const bool unreadable = entries.empty() && err && (err.code != core::FsError::NotFound || !source);
-        if (unreadable) {
-            if (!goOnAfter(full[i], to))
-                return;
-            continue;
-        }
-        // A target folder that is a link, or that cannot be made, takes
-        // nothing: it is told by name. Below one, nothing is asked again.
-        core::Error makeErr;
-        const auto target = into.make(to, nullptr, &makeErr);
-        if (!target) {
-            if (makeErr.path == to && !goOnAfter(full[i], to))
-                return;
-            continue;
-        }
-        for (const core::FindData& entry : entries) {
-            if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
-                continue;
-            yieldWhenDue();
-            if (cancelled())
-                return;
-            if (!queue(core::EntryAt(source, entry.name), core::EntryAt(target, entry.name)))
-                return;
-        }
-        if (!batch.empty())
-            workers.submit(std::exchange(batch, {}), idle);
-        if (!settle())
-            return;
-    }
-    finish();
+    FolderCopy(*this, workers, from, into, Base).copyFolders(n);
 }
 
 BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,

@@ -72,6 +72,7 @@ public:
     bool keepResponsive();
 
 private:
+    class FolderCopy;
     // Stop: "cancel all" (or the close box); Ended: the run already ended
     // while the copies under way were settled before the question.
     enum class Step { Copy, Skip, Stop, Ended };

@@ -86,6 +86,34 @@ TEST(DriveNodeText, TagsAreUsedOnlyWhenTheEntryHasNoLabel)
     EXPECT_EQ(DriveNodeText(QStringLiteral("c: [W]"), core::DriveFixed), QStringLiteral("c: [W]"));
 }
 
+TEST(DriveNodeOf, FindsTheTopLevelDriveNodeOfALetterInEitherCase)
+{
+    ui::NodeStore nodes;
+    nodes.Add({}, ui::tvwLast, RootNodeKey, RootNodeText);
+    const ui::Node c = nodes.Add({}, ui::tvwLast, DriveNodeKey(2), QStringLiteral("c: [HOME]"));
+    const ui::Node d = nodes.Add({}, ui::tvwLast, DriveNodeKey(3), QStringLiteral("d:［HardDisk]  "));
+    // A folder named like a drive, and a top-level node without a drive
+    // key, are no drive nodes.
+    nodes.Add(d, ui::tvwChild, QString(), QStringLiteral("e: [x]"));
+    nodes.Add({}, ui::tvwLast, QString(), QStringLiteral("f: [stray]"));
+    const struct {
+        char16_t letter;
+        ui::Node found;
+    } cases[] = {{u'c', c}, {u'C', c}, {u'D', d}, {u'e', {}}, {u'f', {}}, {u'-', {}}, {u':', {}}};
+    for (const auto& k : cases)
+        EXPECT_EQ(driveNodeOf(nodes, QChar(k.letter)), k.found) << char(k.letter);
+}
+
+TEST(DriveNodeOf, TheFirstByIndexWinsWhateverTheDisplayOrder)
+{
+    ui::NodeStore nodes;
+    EXPECT_FALSE(driveNodeOf(nodes, u'C'));
+    nodes.Add({}, ui::tvwLast, RootNodeKey, RootNodeText);
+    const ui::Node first = nodes.Add({}, ui::tvwLast, DriveNodeKey(2), QStringLiteral("c: [A]"));
+    nodes.Add({}, ui::tvwFirst, DriveNodeKey(9), QStringLiteral("C: [B]"));
+    EXPECT_EQ(driveNodeOf(nodes, u'C'), first);
+}
+
 TEST(NodeFolderPath, DriveAndFolderNodes)
 {
     const struct {
