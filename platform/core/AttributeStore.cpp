@@ -33,7 +33,7 @@ std::optional<uint32_t> AttributeStore::load(const std::string& native, const st
 {
     if (!S_ISLNK(lst.st_mode) && !noXattrs_) {
         char buf[32];
-        const ssize_t n = ::getxattr(native.c_str(), XattrName, buf, sizeof buf);
+        const ssize_t n = ::lgetxattr(native.c_str(), XattrName, buf, sizeof buf);
         if (n >= 0)
             return parseStored(buf, static_cast<size_t>(n));
     }
@@ -47,18 +47,18 @@ std::optional<uint32_t> AttributeStore::load(const std::string& native, const st
 bool AttributeStore::store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits, int* sysErrno)
 {
     const Key key{lst.st_dev, lst.st_ino};
-    bool useTable = S_ISLNK(lst.st_mode) || noXattrs_;
+    bool useTable = noXattrs_;
     if (!useTable) {
         if (bits) {
             const std::string text = std::to_string(*bits & detail::StorableAttributes);
-            if (::setxattr(native.c_str(), XattrName, text.data(), text.size(), 0) != 0) {
+            if (::lsetxattr(native.c_str(), XattrName, text.data(), text.size(), 0) != 0) {
                 if (!refusesXattr(errno)) {
                     if (sysErrno) *sysErrno = errno;
                     return false;
                 }
                 useTable = true;
             }
-        } else if (::removexattr(native.c_str(), XattrName) != 0 && errno != ENODATA && !refusesXattr(errno)) {
+        } else if (::lremovexattr(native.c_str(), XattrName) != 0 && errno != ENODATA && !refusesXattr(errno)) {
             if (sysErrno) *sysErrno = errno;
             return false;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // Where hidden, system and archive live: the extended attribute
 // user.tavo.attrib (decimal text), or an in-process table keyed by device
-// and inode where the file system refuses extended attributes (and for
-// links, which cannot carry user attributes). Internal to the core.
+// and inode where the file system refuses extended attributes. The name is
+// never followed: a link put in the entry's place is not the entry. Internal
+// to the core.
 #include <atomic>
 #include <cstdint>
 #include <map>

@@ -27,6 +27,8 @@ enum class FsOp {
 //   DiskSpace      "X:" (the drive)
 //   OpenFolder     the folder a walk opens (FolderWalk), each time it is
 //                  opened; a folder taken from the walk's open parents is not
+//   SetAttributes  the path handed to the call, once the entry has been
+//                  looked at and before anything of it changes
 //   the others     the path handed to the call
 class FaultInjector {
 public:

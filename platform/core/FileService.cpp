@@ -215,6 +215,14 @@ bool isDriveRoot(const QString& path)
     return n && n->size() == 2;
 }
 
+// Changes the mode of the entry itself: a link put in its place since it
+// was looked at is refused (EOPNOTSUPP), never followed. The C library does
+// this through /proc/self/fd; without /proc it refuses every entry.
+bool changeModeAt(const Place& at, mode_t mode)
+{
+    return ::fchmodat(at.dirfd, at.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // lstat with the errors of the file service.
 bool lstatAt(const Place& at, const QString& path, struct stat& st, Error* err)
 {
@@ -271,22 +279,25 @@ uint32_t getAttributesAt(const Place& at, const QString& path, Error* err)
 bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, Error* err)
 {
     struct stat lst;
-    if (!passFault(FsOp::SetAttributes, path, err) || !lstatAt(at, path, lst, err))
+    // Faults are checked once the entry has been looked at, so that a test
+    // can change it between the look and the change.
+    if (!lstatAt(at, path, lst, err) || !passFault(FsOp::SetAttributes, path, err))
         return false;
-    struct stat target;
-    bool targetOk;
-    const Kind kind = kindOf(at, lst, &target, &targetOk);
+    // A link has no attributes of its own, and what it points at is another file.
+    if (S_ISLNK(lst.st_mode))
+        return fail(err, FsError::AccessDenied, path, EOPNOTSUPP);
+    const Kind kind = kindOfMode(lst.st_mode);
     if (kind == Kind::Special)
         return fail(err, FsError::AccessDenied, path);
 
     // The owner's write bit is the read-only flag; only files carry it.
-    const bool hasMode = kind == Kind::File && (!S_ISLNK(lst.st_mode) || targetOk);
-    const mode_t mode = (targetOk ? target : lst).st_mode & 07777;
+    const bool hasMode = kind == Kind::File;
+    const mode_t mode = lst.st_mode & 07777;
     const bool readOnly = attributes & AttrReadOnly;
     const mode_t wanted = readOnly ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
     // Clear read-only before and set it after the attribute write, which
     // needs write access for anyone but root.
-    if (hasMode && !readOnly && wanted != mode && ::fchmodat(at.dirfd, at.c_str(), wanted, 0) != 0)
+    if (hasMode && !readOnly && wanted != mode && !changeModeAt(at, wanted))
         return failErrno(err, path, errno);
 
     const uint32_t bits = attributes & StorableAttributes;
@@ -296,7 +307,7 @@ bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, 
                                           &e))
         return failErrno(err, path, e);
 
-    if (hasMode && readOnly && wanted != mode && ::fchmodat(at.dirfd, at.c_str(), wanted, 0) != 0)
+    if (hasMode && readOnly && wanted != mode && !changeModeAt(at, wanted))
         return failErrno(err, path, errno);
     if (err) *err = Error{};
     return true;

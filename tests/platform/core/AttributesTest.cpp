@@ -3,12 +3,16 @@
 #include "platform/core/FileService.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/SwappedLink.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -121,13 +125,83 @@ TEST_F(AttributeTest, ForeignBytesInTheAttributeAreIgnored)
     EXPECT_EQ(getAttributes(QStringLiteral("C:\\f")), AttrHidden | AttrSystem | AttrArchive | AttrTemporary);
 }
 
-TEST_F(AttributeTest, ALinkKeepsItsOwnAttributesAndTheTargetItsOwn)
+TEST_F(AttributeTest, AChangeOnALinkIsRefusedAndWhatItPointsAtKeepsItsOwn)
 {
     drives.build({"C:\\target=x"});
+    const std::string target = drives.native("C:\\target");
+    testkit::setMarks(target, {0444, "2"});
     ASSERT_EQ(::symlink("target", (drives.root(u'C') + "/link").c_str()), 0);
-    ASSERT_TRUE(setAttributes(QStringLiteral("C:\\link"), AttrHidden));
-    EXPECT_EQ(getAttributes(QStringLiteral("C:\\link")), AttrHidden);
-    EXPECT_EQ(getAttributes(QStringLiteral("C:\\target")), AttrArchive);
+    for (const uint32_t attributes : {uint32_t(AttrArchive), uint32_t(AttrHidden | AttrReadOnly), uint32_t(AttrSystem)}) {
+        Error err;
+        EXPECT_FALSE(setAttributes(QStringLiteral("C:\\link"), attributes, &err)) << attributes;
+        EXPECT_EQ(err.code, FsError::AccessDenied);
+        EXPECT_EQ(testkit::marksOf(target), (testkit::FileMarks{0444, "2"})) << attributes;
+    }
+    EXPECT_TRUE(drives.isLink(QStringLiteral("C:\\link")));
+}
+
+// ---- a link put in the file's place after the look at it ----
+
+struct SwapCase {
+    const char* name;
+    mode_t namedMode;             // the file the change looks at
+    uint32_t attributes;          // the change asked for
+    testkit::FileMarks outside;   // the file the link points at
+};
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+
+const SwapCase swapCases[] = {
+    {"ClearReadOnly", 0444, AttrArchive, {0444, "2"}},
+    {"SetReadOnly", 0644, AttrReadOnly | AttrArchive, {0644, "2"}},
+    {"SetHidden", 0644, AttrHidden | AttrArchive, {0644, std::nullopt}},
+    {"ClearHidden", 0644, AttrArchive, {0644, "34"}},
+};
+
+class SwappedForALink : public ::testing::TestWithParam<SwapCase> {
+protected:
+    testkit::DriveFixture drives{QStringLiteral("CD")};
+};
+
+TEST_P(SwappedForALink, WhatTheLinkPointsAtKeepsItsModeAndAttribute)
+{
+    const SwapCase& c = GetParam();
+    drives.build({"C:\\d\\f=named", "D:\\outside=o"});
+    ASSERT_EQ(::chmod(drives.native("C:\\d\\f").c_str(), c.namedMode), 0);
+    testkit::setMarks(drives.native("D:\\outside"), c.outside);
+    testkit::swapForLinkAtAttributeChange(drives, QStringLiteral("C:\\d\\f"), QStringLiteral("D:\\outside"));
+
+    setAttributes(QStringLiteral("C:\\d\\f"), c.attributes);
+
+    ASSERT_TRUE(drives.isLink(QStringLiteral("C:\\d\\f")));   // the swap came
+    EXPECT_EQ(testkit::marksOf(drives.native("D:\\outside")), c.outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SwappedForALink, ::testing::ValuesIn(swapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without /proc the C library cannot change a mode without following the
+// name: the change is refused rather than made through the name.
+TEST_F(AttributeTest, WithoutProcReadOnlyStaysRatherThanAModeChangeThatFollowsLinks)
+{
+    drives.build({"C:\\f=x"});
+    const std::string native = drives.native("C:\\f");
+    ASSERT_EQ(::chmod(native.c_str(), 0444), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // 2: no mount name space of its own here; the test is skipped.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            ::_exit(2);
+        ::_exit(setAttributes(QStringLiteral("C:\\f"), AttrArchive) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no mount name space of its own";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testkit::marksOf(native).mode, 0444u);
 }
 
 TEST_F(AttributeTest, FailuresAndFaults)

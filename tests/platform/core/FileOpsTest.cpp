@@ -140,7 +140,7 @@ TEST_F(FileOpsTest, MoveRenamesFilesFoldersAndLinksKeepingAttributes)
     drives.build({"C:\\a=A", "C:\\dir\\in=1", "C:\\to\\"});
     ASSERT_EQ(::symlink("a", drives.native("C:\\link").c_str()), 0);
     ASSERT_TRUE(setAttributes(p("C:\\a"), AttrHidden | AttrArchive));
-    ASSERT_TRUE(setAttributes(p("C:\\link"), AttrSystem));   // kept in the table
+    EXPECT_FALSE(setAttributes(p("C:\\link"), AttrSystem));   // a link has none of its own
     EXPECT_TRUE(moveEntry(p("C:\\a"), p("C:\\to\\b")));
     EXPECT_TRUE(moveEntry(p("C:\\dir"), p("C:\\to\\dir2")));
     EXPECT_TRUE(moveEntry(p("C:\\link"), p("C:\\to\\link2")));
@@ -148,7 +148,6 @@ TEST_F(FileOpsTest, MoveRenamesFilesFoldersAndLinksKeepingAttributes)
     EXPECT_EQ(drives.read("C:\\to\\dir2\\in"), "1");
     EXPECT_TRUE(S_ISLNK(modeOf("C:\\to\\link2")));
     EXPECT_EQ(getAttributes(p("C:\\to\\b")), AttrHidden | AttrArchive);
-    EXPECT_EQ(getAttributes(p("C:\\to\\link2")), AttrSystem);
     EXPECT_FALSE(drives.exists("C:\\a"));
 }
 
