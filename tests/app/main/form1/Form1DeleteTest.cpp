@@ -10,6 +10,7 @@
 #include "platform/core/FaultInjector.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/KeyCodes.h"
+#include "tests/testkit/SwappedLink.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -24,6 +25,8 @@ const QString CompleteQuestion = QStringLiteral("完全削除です．\rごみ�
 const QString DriveRefused =
     QStringLiteral("ドライブの削除は認めていません\rリスト内から要らないフォルダ　,　ファイルを\r選択して削除して下さい！！");
 const QString WindowsRefused = QStringLiteral("ウインドウズディレクトリ　及び\rシステムディレクトリの削除は出来ません");
+const QString CannotDelete = QStringLiteral("           ファイルを削除できません．\r           作業を強制的に中断します．\r"
+                                           "（ディスクが書き込み禁止になっていませんか？）");
 const QString InsideTrash = QStringLiteral("ゴミ箱フォルダとその中のファイル，フォルダはゴミ箱へ移動できません．\r"
                                            "ゴミ箱を空にするか，完全削除を使ってください．");
 
@@ -256,13 +259,31 @@ TEST_F(DeleteTest, AFileThatCannotBeDeletedStopsTheRestWithTheMessage)
     listAndSelect("docs", {"A.TXT", "B.TXT"});
     core::faults().failOn(core::FsOp::DeleteFile, QStringLiteral("D:\\docs\\A.TXT"), core::FsError::AccessDenied);
     dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
-    dialogs.expectMsgBox(QStringLiteral("           ファイルを削除できません．\r           作業を強制的に中断します．\r"
-                                        "（ディスクが書き込み禁止になっていませんか？）"),
-                         ui::vbOK)
-        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    dialogs.expectMsgBox(CannotDelete, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
     pressDelete();
     core::faults().clear();
     EXPECT_EQ(drives.names("D:\\docs"), (Names{"A.TXT", "B.TXT"}));
+    expectEnded();
+}
+
+// A link put in the read-only file's place just before read-only is cleared:
+// the file it points at keeps its mode and attribute, and the delete stops
+// with its message.
+TEST_F(DeleteTest, ALinkSwappedInBeforeReadOnlyIsClearedPassesNothingOn)
+{
+    drives.build({"D:\\docs\\A.TXT=a", "D:\\outside=o"});
+    testkit::setMarks(drives.native("D:\\docs\\A.TXT"), {0444, "2"});
+    testkit::setMarks(drives.native("D:\\outside"), {0444, "2"});
+    start();
+    state.TrashEnabled = false;
+    listAndSelect("docs", {"A.TXT"});
+    testkit::swapForLinkAtAttributeChange(drives, QStringLiteral("D:\\docs\\A.TXT"), QStringLiteral("D:\\outside"));
+    dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
+    dialogs.expectMsgBox(CannotDelete, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+    pressDelete();
+    EXPECT_TRUE(drives.isLink("D:\\docs\\A.TXT"));
+    EXPECT_EQ(testkit::marksOf(drives.native("D:\\outside")), (testkit::FileMarks{0444, "2"}));
+    EXPECT_EQ(drives.read("D:\\outside"), "o");
     expectEnded();
 }
 
