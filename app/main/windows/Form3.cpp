@@ -15,6 +15,8 @@ constexpr int HiddenBit = 2;
 constexpr int SystemBit = 4;
 constexpr int ArchiveBit = 32;
 
+const QString NoFileMessage = QStringLiteral("ファイルが指定されていません．");
+
 constexpr ui::Color SelectedBack = ui::rgb(255, 255, 128);
 constexpr ui::Color SelectedFore = ui::rgb(0, 0, 255);
 constexpr ui::Color UnselectedBack = ui::rgb(255, 255, 192);
@@ -129,7 +131,7 @@ void Form3::TabStrip1_Click()
         AttributeFrame.ZOrder(0);
         if (!readFileAttributes()) {
             settingControls = false;
-            ui::MsgBox(QStringLiteral("ファイルが指定されていません．"), ui::vbOKOnly | ui::vbCritical);
+            ui::MsgBox(NoFileMessage, ui::vbOKOnly | ui::vbCritical);
         }
         break;
     case 1:
@@ -205,6 +207,12 @@ void Form3::Command3_Click()
 
 void Form3::applyFileAttributes()
 {
+    // A link has no attributes of its own, and what it points at is never
+    // changed through it.
+    if (core::isLink(AttributePath)) {
+        ui::MsgBox(NoFileMessage, ui::vbOKOnly | ui::vbCritical);
+        return;
+    }
     if (core::setAttributes(AttributePath, static_cast<uint32_t>(PendingFileAttr.sum())))
         FileAttrEdited = false;
 }

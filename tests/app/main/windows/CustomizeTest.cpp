@@ -4,6 +4,7 @@
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/SwappedLink.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -550,6 +553,30 @@ TEST_F(CustomizeTest, ApplyOnTheAttributePageWritesAtOnce)
     form.ReadOnlyCheck.setValue(ui::vbUnchecked);
     form.Command2_Click();   // Cancel writes nothing
     EXPECT_EQ(attributesOf(WorkFile), 1u | 32u);
+}
+
+// A link has no attributes of its own: apply and OK refuse the change with
+// the page's message, and what it points at keeps its mode and attribute.
+TEST_F(CustomizeTest, TheAttributesOfALinkAreRefusedWithTheMessage)
+{
+    const std::string target = drives.native(OtherFile);
+    testkit::setMarks(target, {0444, "2"});
+    ASSERT_EQ(::symlink(target.c_str(), drives.native(QStringLiteral("C:\\work\\link")).c_str()), 0);
+    selectedRow = QStringLiteral("link");
+    form.Show();
+    clickTab(3);
+    form.ReadOnlyCheck.setValue(ui::vbUnchecked);
+    form.SystemCheck.setValue(ui::vbChecked);
+
+    dialogs.expectMsgBox(NoFile, ui::vbOK).withButtons(ui::vbOKOnly).withIcon(ui::vbCritical);
+    form.Command3.setValue(true);
+    EXPECT_TRUE(form.IsLoaded());
+    dialogs.expectMsgBox(NoFile, ui::vbOK).withButtons(ui::vbOKOnly).withIcon(ui::vbCritical);
+    form.Command1_Click();
+    EXPECT_FALSE(form.IsLoaded());
+
+    EXPECT_TRUE(drives.isLink(QStringLiteral("C:\\work\\link")));
+    EXPECT_EQ(testkit::marksOf(target), (testkit::FileMarks{0444, "2"}));
 }
 
 TEST_F(CustomizeTest, TheDialogStartsAfreshAtEveryLoad)
