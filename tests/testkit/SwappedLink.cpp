@@ -37,11 +37,12 @@ FileMarks marksOf(const std::string& native)
 
 void setMarks(const std::string& native, const FileMarks& marks)
 {
-    const bool done = ::chmod(native.c_str(), marks.mode) == 0
-                      && (marks.attribute ? ::lsetxattr(native.c_str(), AttributeName, marks.attribute->data(),
-                                                        marks.attribute->size(), 0)
-                                                == 0
-                                          : ::lremovexattr(native.c_str(), AttributeName) == 0 || errno == ENODATA);
+    // The attribute first: for anyone but root it needs write access.
+    const bool done = (marks.attribute ? ::lsetxattr(native.c_str(), AttributeName, marks.attribute->data(),
+                                                     marks.attribute->size(), 0)
+                                             == 0
+                                       : ::lremovexattr(native.c_str(), AttributeName) == 0 || errno == ENODATA)
+                      && ::chmod(native.c_str(), marks.mode) == 0;
     if (!done)
         ADD_FAILURE() << "cannot mark " << native;
 }
