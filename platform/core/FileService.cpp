@@ -295,19 +295,22 @@ bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, 
     const mode_t mode = lst.st_mode & 07777;
     const bool readOnly = attributes & AttrReadOnly;
     const mode_t wanted = readOnly ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
-    // Clear read-only before and set it after the attribute write, which
-    // needs write access for anyone but root.
-    if (hasMode && !readOnly && wanted != mode && !changeModeAt(at, wanted))
+    // The attribute write needs write access for anyone but root: a file is
+    // writable while it is made, read-only (if wanted) only after it.
+    const mode_t during = hasMode ? (mode | S_IWUSR) : mode;
+    if (during != mode && !changeModeAt(at, during))
         return failErrno(err, path, errno);
 
     const uint32_t bits = attributes & StorableAttributes;
     const uint32_t standard = kind == Kind::Folder ? 0 : static_cast<uint32_t>(AttrArchive);
     int e = 0;
     if (!AttributeStore::instance().store(at.wholePath(), lst, bits == standard ? std::nullopt : std::optional(bits),
-                                          &e))
+                                          &e)) {
+        if (during != mode) changeModeAt(at, mode);
         return failErrno(err, path, e);
+    }
 
-    if (hasMode && readOnly && wanted != mode && !changeModeAt(at, wanted))
+    if (hasMode && wanted != during && !changeModeAt(at, wanted))
         return failErrno(err, path, errno);
     if (err) *err = Error{};
     return true;

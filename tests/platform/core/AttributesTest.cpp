@@ -2,6 +2,7 @@
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
 
+#include "tests/testkit/BoundByPermissions.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/SwappedLink.h"
 
@@ -97,6 +98,18 @@ TEST_F(AttributeTest, ReadOnlyIsTheOwnerWriteBit)
     ASSERT_TRUE(setAttributes(QStringLiteral("C:\\f"), AttrReadOnly));
     ASSERT_EQ(::stat(native.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+// The attribute write needs write access for anyone but root.
+TEST_F(AttributeTest, AReadOnlyFileTakesAndDropsHiddenAndStaysReadOnlyForAnOrdinaryUser)
+{
+    drives.build({"C:\\f=x"});
+    const std::string native = drives.native("C:\\f");
+    ASSERT_EQ(::chmod(native.c_str(), 0444), 0);
+    EXPECT_TRUE(testkit::boundByPermissions([] { return setAttributes(QStringLiteral("C:\\f"), AttrReadOnly | AttrHidden); }));
+    EXPECT_EQ(testkit::marksOf(native), (testkit::FileMarks{0444, "2"}));
+    EXPECT_TRUE(testkit::boundByPermissions([] { return setAttributes(QStringLiteral("C:\\f"), AttrReadOnly | AttrArchive); }));
+    EXPECT_EQ(testkit::marksOf(native), (testkit::FileMarks{0444, std::nullopt}));
 }
 
 TEST_F(AttributeTest, StoredAsDecimalTextInTheExtendedAttribute)
