@@ -60,7 +60,8 @@ std::optional<DesktopEntry> readDesktopEntry(const std::string& native)
                              keyText(file, G_KEY_FILE_DESKTOP_KEY_ICON, true),
                              keyText(file, G_KEY_FILE_DESKTOP_KEY_TYPE, false),
                              keyFlag(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN),
-                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY)};
+                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY),
+                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_TERMINAL)};
     }
     g_key_file_free(file);
     return entry;

@@ -17,6 +17,7 @@ struct DesktopEntry {
     QString type;            // Type: "Application" for a program
     bool hidden = false;     // Hidden: deleted, it hides entries of its name in later folders
     bool noDisplay = false;  // NoDisplay: kept out of menus, a program all the same
+    bool terminal = false;   // Terminal: the program runs in a terminal window
 };
 
 // The [Desktop Entry] group of a file (Linux path); nullopt when the file
