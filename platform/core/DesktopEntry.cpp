@@ -60,7 +60,8 @@ std::optional<DesktopEntry> readDesktopEntry(const std::string& native)
                              keyText(file, G_KEY_FILE_DESKTOP_KEY_ICON, true),
                              keyText(file, G_KEY_FILE_DESKTOP_KEY_TYPE, false),
                              keyFlag(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN),
-                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY)};
+                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY),
+                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_TERMINAL)};
     }
     g_key_file_free(file);
     return entry;
@@ -169,50 +170,135 @@ std::optional<QList<Word>> splitExec(const QString& line)
     return words;
 }
 
-// Where a shell reading a command text stands: outside quotes, or inside
-// '...' or "..." (the text before a field code decides how a value there
-// is quoted).
-struct ShellQuoting {
-    enum State { Bare, InSingle, InDouble } state = Bare;
-    bool escaped = false;
+// A word's text with a stand-in for each field code: what the line itself
+// says, before any value goes in.
+QString wordText(const Word& w)
+{
+    QString text;
+    for (const Section& s : w)
+        for (const Piece& p : s.pieces)
+            text += p.code.isNull() ? p.text : QString(QChar::ObjectReplacementCharacter);
+    return text;
+}
 
-    void follow(const QString& text)
-    {
-        for (const QChar c : text) {
-            if (escaped) {
-                escaped = false;
-            } else if (state == InSingle) {
-                if (c == u'\'') state = Bare;
-            } else if (c == u'\\') {
-                escaped = true;
-            } else if (c == u'"') {
-                state = state == InDouble ? Bare : InDouble;
-            } else if (c == u'\'' && state == Bare) {
-                state = InSingle;
+// A program's file name that is a shell, also with a version after it
+// (ksh93, zsh5, bash-5.2).
+bool isShell(QString program)
+{
+    static const QStringList shells = {
+        QStringLiteral("sh"),  QStringLiteral("bash"),  QStringLiteral("dash"),  QStringLiteral("zsh"),
+        QStringLiteral("ksh"), QStringLiteral("ash"),   QStringLiteral("mksh"),  QStringLiteral("pdksh"),
+        QStringLiteral("rbash"), QStringLiteral("posh"), QStringLiteral("yash"), QStringLiteral("csh"),
+        QStringLiteral("tcsh"), QStringLiteral("fish"),
+    };
+    while (!program.isEmpty() && (program.back().isDigit() || program.back() == u'.' || program.back() == u'-'))
+        program.chop(1);
+    return shells.contains(program);
+}
+
+bool isOption(const QString& text)
+{
+    return text.size() > 1 && (text.front() == u'-' || text.front() == u'+');
+}
+
+// The shell at `shell` takes a command text after -c (also in a cluster
+// such as -ec or -lc, before or after other options): every word from its
+// first option through that text is read by the shell. An option's own
+// argument (-o name, --rcfile file) is never taken for the text; where it
+// is unclear, the reach ends later, never earlier.
+void markShellScript(const QStringList& texts, qsizetype shell, QList<bool>& read)
+{
+    bool command = false;
+    qsizetype end = -1;
+    for (qsizetype j = shell + 1; j < texts.size() && end < 0; ++j) {
+        const QString& t = texts[j];
+        if (t == u"--" || t == u"-") {
+            if (command)
+                end = j + 1;
+        } else if (!isOption(t)) {
+            if (command)
+                end = j;
+        } else if (t.startsWith(u"--")) {
+            if (command)
+                ++j;
+        } else {
+            command = command || t.contains(u'c');
+            if (command)
+                j += t.count(u'o') + t.count(u'O');
+        }
+    }
+    if (!command)
+        return;
+    if (end < 0 || end >= texts.size())
+        end = texts.size() - 1;
+    for (qsizetype j = shell + 1; j <= end; ++j)
+        read[j] = true;
+}
+
+// env -S splits its string and expands variables in it, a shell of its
+// own: everything after env counts as read by a shell.
+bool envSplitsAString(const QStringList& texts, qsizetype env)
+{
+    for (qsizetype j = env + 1; j < texts.size(); ++j) {
+        const QString& t = texts[j];
+        if (t == u"--" || (!isOption(t) && !t.contains(u'=')))
+            return false;
+        if (t.startsWith(u"--")) {
+            const QString name = t.mid(2).section(u'=', 0, 0);
+            if (QStringLiteral("split-string").startsWith(name))
+                return true;
+            const bool takesValue =
+                QStringLiteral("unset").startsWith(name) || QStringLiteral("chdir").startsWith(name);
+            if (takesValue && !t.contains(u'='))
+                ++j;
+        } else if (t.front() == u'-') {
+            for (qsizetype k = 1; k < t.size(); ++k) {
+                if (t[k] == u'S')
+                    return true;
+                if (t[k] == u'u' || t[k] == u'C') {
+                    if (k + 1 == t.size())
+                        ++j;
+                    break;
+                }
             }
         }
     }
+    return false;
+}
 
-    // The value as one word for the shell at this point.
-    QString quote(const QString& value) const
-    {
-        if (state == InSingle)
-            return QString(value).replace(u'\'', QStringLiteral("'\\''"));
-        if (state == InDouble) {
-            QString out;
-            for (const QChar c : value) {
-                if (c == u'\\' || c == u'"' || c == u'$' || c == u'`')
-                    out += u'\\';
-                out += c;
-            }
-            return out;
-        }
-        char* quoted = g_shell_quote(value.toUtf8().constData());
-        const QString result = QString::fromUtf8(quoted);
-        g_free(quoted);
-        return result;
+// Which words a shell reads as commands: the -c text of a shell named
+// anywhere in the line (as the program, after env or any other program
+// that starts one), everything after env -S, and, since something may
+// well hand it to a shell, a word that holds a code beside a blank.
+QList<bool> shellRead(const QList<Word>& words)
+{
+    QStringList texts;
+    for (const Word& w : words)
+        texts << wordText(w);
+    QList<bool> read(words.size(), false);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString program = texts[i].mid(texts[i].lastIndexOf(u'/') + 1);
+        if (isShell(program))
+            markShellScript(texts, i, read);
+        else if (program == u"env" && envSplitsAString(texts, i))
+            std::fill(read.begin() + i + 1, read.end(), true);
+        const bool blank = std::any_of(texts[i].begin(), texts[i].end(), isBlank);
+        if (blank && texts[i].contains(QChar::ObjectReplacementCharacter))
+            read[i] = true;
     }
-};
+    return read;
+}
+
+// A value a shell may read, even twice, and find nothing to run in it:
+// letters, digits, any non-ASCII character and ._-+,@%=:/ only.
+bool safeForShell(const QString& value)
+{
+    static const QString punctuation = QStringLiteral("._-+,@%=:/");
+    return std::all_of(value.begin(), value.end(), [](QChar c) {
+        return c.unicode() >= 128 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+               || punctuation.contains(c);
+    });
+}
 
 struct Expansion {
     const QStringList& files;
@@ -220,68 +306,62 @@ struct Expansion {
     const DesktopEntry& entry;
     const QString& location;
 
-    // What a code gives inside a word; shell: the word is a command text,
-    // and each value goes in quoted for the shell where the code stands.
-    QString value(QChar code, const ShellQuoting* shell) const
+    // What a code gives inside a word: one value, or in text a shell reads,
+    // every file of %F and %U.
+    QStringList values(QChar code, bool all) const
     {
-        auto one = [&](const QString& v) { return shell ? shell->quote(v) : v; };
-        auto list = [&](const QStringList& values, bool all) {
-            if (values.isEmpty())
-                return QString();
-            if (!all || !shell)
-                return one(values.first());
-            QStringList quoted;
-            for (const QString& v : values)
-                quoted << one(v);
-            return quoted.join(u' ');
-        };
         switch (code.unicode()) {
-        case u'f': case u'F': return list(files, code == u'F');
-        case u'u': case u'U': return list(uris, code == u'U');
-        case u'c': return one(entry.name);
-        case u'k': return one(location);
-        default: return QString();   // %i inside a word, %d %D %n %N %v %m and unknown codes
+        case u'f': return files.mid(0, 1);
+        case u'F': return all ? files : files.mid(0, 1);
+        case u'u': return uris.mid(0, 1);
+        case u'U': return all ? uris : uris.mid(0, 1);
+        case u'c': return {entry.name};
+        case u'k': return {location};
+        default: return {};   // %i inside a word, %d %D %n %N %v %m and unknown codes
         }
     }
 
-    QStringList word(const Word& w) const
+    // What a code alone (bare or in quotes of its own) gives as arguments of
+    // its own, or several, or none; nullopt for the codes that give one value.
+    std::optional<QStringList> whole(QChar code) const
     {
-        // A code alone, bare or in quotes of its own, is an argument of
-        // its own, or several, or none.
-        if (w.size() == 1 && w[0].pieces.size() == 1 && !w[0].pieces[0].code.isNull()) {
-            const QChar code = w[0].pieces[0].code;
-            if (code == u'F')
-                return files;
-            if (code == u'U')
-                return uris;
-            if (code == u'i')
-                return entry.icon.isEmpty() ? QStringList() : QStringList{QStringLiteral("--icon"), entry.icon};
+        switch (code.unicode()) {
+        case u'F': return files;
+        case u'U': return uris;
+        case u'i': return entry.icon.isEmpty() ? QStringList() : QStringList{QStringLiteral("--icon"), entry.icon};
+        default: return std::nullopt;
         }
-        // Text with a blank in it, or a code among other quoted text, is a
-        // command text for a shell ("sh -c \"script %f\""): a value in it is
-        // quoted for that shell, so it stays one word and runs nothing.
-        bool blank = false;
-        for (const Section& s : w)
-            for (const Piece& p : s.pieces)
-                blank = blank || std::any_of(p.text.begin(), p.text.end(), isBlank);
-        ShellQuoting shell;
+    }
+
+    // The arguments a word gives; nullopt when a value would go into text a
+    // shell reads and is not safe there.
+    std::optional<QStringList> word(const Word& w, bool readByShell) const
+    {
+        auto fit = [&](const QStringList& v) {
+            return !readByShell || std::all_of(v.begin(), v.end(), safeForShell);
+        };
+        if (w.size() == 1 && w[0].pieces.size() == 1 && !w[0].pieces[0].code.isNull()) {
+            if (const auto args = whole(w[0].pieces[0].code))
+                return fit(*args) ? args : std::nullopt;
+        }
         QString out;
         bool coded = false;
         for (const Section& s : w)
             for (const Piece& p : s.pieces) {
                 if (p.code.isNull()) {
                     out += p.text;
-                    shell.follow(p.text);
                     continue;
                 }
                 coded = true;
-                const bool forShell = blank || (s.quoting != Quoting::None && s.pieces.size() > 1);
-                out += value(p.code, forShell ? &shell : nullptr);
+                const QStringList v = values(p.code, readByShell);
+                if (!fit(v))
+                    return std::nullopt;
+                out += v.join(u' ');
             }
         // A code that gave nothing is no argument; quotes of nothing are one.
         if (coded && out.isEmpty())
-            return {};
-        return {out};
+            return QStringList();
+        return QStringList{out};
     }
 };
 
@@ -296,9 +376,14 @@ std::optional<QStringList> execArguments(const QString& exec, const QStringList&
     Expansion expansion{files, {}, entry, location};
     for (const QString& f : files)
         expansion.uris << fileUri(f);
+    const QList<bool> readByShell = shellRead(*words);
     QStringList out;
-    for (const Word& w : *words)
-        out << expansion.word(w);
+    for (qsizetype i = 0; i < words->size(); ++i) {
+        const std::optional<QStringList> args = expansion.word((*words)[i], readByShell[i]);
+        if (!args)
+            return std::nullopt;
+        out << *args;
+    }
     if (out.isEmpty() || out.first().isEmpty())
         return std::nullopt;
     return out;

@@ -17,6 +17,7 @@ struct DesktopEntry {
     QString type;            // Type: "Application" for a program
     bool hidden = false;     // Hidden: deleted, it hides entries of its name in later folders
     bool noDisplay = false;  // NoDisplay: kept out of menus, a program all the same
+    bool terminal = false;   // Terminal: the program runs in a terminal window
 };
 
 // The [Desktop Entry] group of a file (Linux path); nullopt when the file
@@ -27,12 +28,14 @@ std::optional<DesktopEntry> readDesktopEntry(const std::string& native);
 // The program and its arguments from an Exec line: files (Linux paths) go
 // where %f, %F, %u and %U stand (%u and %U as file URIs), %i gives
 // "--icon" and the icon, %c the name, %k the entry's location, %% a
-// percent sign; the deprecated codes vanish. A value is never split or
-// read as shell text: a code alone (bare, in quotes of its own, or in a
-// word such as --opt=%f) gives it as it is; a code in a command text for a
-// shell (among other quoted text, or in a word holding a blank) gives it
-// quoted for that shell. nullopt when the line cannot be split or names no
-// program.
+// percent sign; the deprecated codes vanish. A code alone (bare, in quotes
+// of its own, or in a word such as --opt=%f) gives its value as it is,
+// whatever it holds. Text that a shell reads (the command text after a
+// shell's -c, also through env, or a word holding a code beside a blank)
+// may be read twice over, so no quoting makes a value safe there: a value
+// goes in as it stands when it holds only letters, digits, non-ASCII
+// characters and ._-+,@%=:/, and any other value refuses the whole line.
+// nullopt when the line cannot be split, names no program, or is refused.
 std::optional<QStringList> execArguments(const QString& exec, const QStringList& files, const DesktopEntry& entry,
                                          const QString& location);
 

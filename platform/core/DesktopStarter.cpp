@@ -104,6 +104,28 @@ bool DesktopStarter::isProgramFile(const std::string& native)
     return (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
 }
 
+std::optional<DesktopStarter::TerminalCommand> DesktopStarter::terminalCommand(const DesktopEntry& entry,
+                                                                             const QString& location,
+                                                                             const QStringList& files)
+{
+    // The terminals GIO 2.74 tries, in its order.
+    static const char* const gioTerminals[] = {"gnome-terminal", "mate-terminal", "xfce4-terminal", "tilix", "konsole",
+                                               "nxterm",         "color-xterm",   "rxvt",           "dtterm", "xterm"};
+    if (!entry.terminal)
+        return std::nullopt;
+    for (const char* name : gioTerminals) {
+        if (GFree{g_find_program_in_path(name)}.p)
+            return std::nullopt;
+    }
+    GFree debian{g_find_program_in_path("x-terminal-emulator")};
+    if (!debian.p)
+        return std::nullopt;
+    TerminalCommand command{debian.p, execArguments(entry.exec, files, entry, location)};
+    if (command.arguments)
+        command.arguments->prepend(QStringLiteral("-e"));
+    return command;
+}
+
 FoundProgram DesktopStarter::findExecutable(const QString& document)
 {
     FoundProgram found;
@@ -150,6 +172,19 @@ int DesktopStarter::openDocument(const QString& document, const QString& working
     }
     GObjectPtr<GAppInfo> app{type.p ? g_app_info_get_default_for_type(type.p, FALSE) : nullptr};
     if (!app.p) return StartNoAssociation;
+
+    if (G_IS_DESKTOP_APP_INFO(app.p)) {
+        const char* location = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.p));
+        const auto entry = location ? readDesktopEntry(location) : std::nullopt;
+        const auto command = entry ? terminalCommand(*entry, QString::fromUtf8(location),
+                                                     {QString::fromStdString(*native)})
+                                   : std::nullopt;
+        if (command) {
+            if (!command->arguments)
+                return StartAccessDenied;
+            return start(QString::fromStdString(command->terminal), *command->arguments, workingFolder, windowState);
+        }
+    }
 
     // The desktop entry's own command line; its field codes take the
     // document, and the child starts in the working folder.

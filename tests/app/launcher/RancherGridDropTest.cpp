@@ -282,6 +282,33 @@ TEST_F(RancherDropTest, ADocumentThatCannotStartSaysSoForEachFile)
     EXPECT_EQ(starter.calls.size(), 1u);
 }
 
+// An entry that hands the dropped file to a shell's command text: a name
+// the shell could read as commands is refused with the cannot-start
+// message and nothing starts; a plain name goes in as it stands.
+TEST_F(RancherDropTest, ANameAShellCouldRunIsRefusedWhereTheEntryHandsItToAShell)
+{
+    // Exec=sh -c "prog \"\$(basename \"%f\")\"", with the key file's own escapes.
+    drives.write(QStringLiteral("C:\\apps\\base.desktop"),
+                 "[Desktop Entry]\nType=Application\nName=Base\n"
+                 "Exec=sh -c \"prog \\\\\"\\\\$(basename \\\\\"%f\\\\\")\\\\\"\"\n");
+    writeList({{QStringLiteral("Base"), {}, QStringLiteral("C:\\apps"), QStringLiteral("base.desktop"),
+                QStringLiteral("1")}});
+    launcher.showResident();
+    const QStringList names = {QStringLiteral("$(touch X)"), QStringLiteral("';touch X;'"),
+                               QStringLiteral("plain.txt")};
+    for (const QString& name : names)
+        drives.write(QStringLiteral("C:\\docs\\") + name, "x");
+    recordFiles(QStringLiteral("C:\\docs\\"), names);
+    dialogs.expectMsgBox(QStringLiteral(" 実行できません．"), ui::vbOK).withIcon(ui::vbCritical);
+    dialogs.expectMsgBox(QStringLiteral(" 実行できません．"), ui::vbOK).withIcon(ui::vbCritical);
+    dropFiles(centre(1));
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(starter.calls[0].program, QStringLiteral("sh"));
+    const QString plain = QString::fromStdString(drives.native(QStringLiteral("C:\\docs\\plain.txt")));
+    EXPECT_EQ(starter.calls[0].args,
+              (QStringList{QStringLiteral("-c"), QStringLiteral("prog \"$(basename \"%1\")\"").arg(plain)}));
+}
+
 TEST_F(RancherDropTest, FoldersTreesSearchAndTrashRowsRegisterNothing)
 {
     open(2);

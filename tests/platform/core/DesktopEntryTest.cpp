@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -68,36 +69,31 @@ const QStringList HostileNames = {
     QStringLiteral("/drop/a b"),          QStringLiteral("/drop/a;touch X"),       QStringLiteral("/drop/$(touch Y)"),
     QStringLiteral("/drop/`touch Z`"),    QStringLiteral("/drop/it's"),            QStringLiteral("/drop/say \"hi\""),
     QStringLiteral("/drop/line\nbreak"),  QStringLiteral("/drop/50%f %u"),         QStringLiteral("/drop/a\\b"),
-    QStringLiteral("/drop/a b;touch X;$(touch Y)"),
+    QStringLiteral("/drop/a b;touch X;$(touch Y)"), QStringLiteral("/drop/\"; touch X; \""),
+    QStringLiteral("/drop/${x:-y}"),      QStringLiteral("/drop/a|b&c"),           QStringLiteral("/drop/~x*?[y]"),
+};
+// Names nothing in a shell reads as syntax.
+const QStringList SafeNames = {
+    QStringLiteral("/drop/plain.txt"),
+    QStringLiteral("/drop/日本語 ファイル.txt").remove(u' '),
+    QStringLiteral("/drop/a-b_c+d,e@f%g=h:i.j"),
 };
 
-// How a shell splits a command text into words.
-QStringList shellWords(const QString& text)
-{
-    int argc = 0;
-    char** argv = nullptr;
-    if (!g_shell_parse_argv(text.toUtf8().constData(), &argc, &argv, nullptr))
-        return {QStringLiteral("<not a command line: ") + text + u'>'};
-    QStringList words;
-    for (int i = 0; i < argc; ++i)
-        words << QString::fromUtf8(argv[i]);
-    g_strfreev(argv);
-    return words;
-}
-
-// Every Exec form a launcher entry may use, against every hostile name:
-// each file arrives as exactly one argument, and where the entry hands a
-// command text to a shell, that shell sees the name as one quoted word.
+// Every Exec form a launcher entry may use, against every name: where the
+// code stands as a whole argument, each file arrives as exactly one
+// argument, whatever its name; where a shell reads the text around it, a
+// safe name goes in as it stands and any other refuses the line.
 TEST(ExecLine, EachDroppedFileIsExactlyOneArgumentWhateverItsName)
 {
     const DesktopEntry entry{QStringLiteral("Notes"), QString(), QString(), QString(), QStringLiteral("Application"),
                              false, false};
     const QString other = QStringLiteral("/drop/other one");
-    for (const QString& name : HostileNames) {
+    const QStringList none{QStringLiteral("<none>")};
+    auto args = [&](const QString& exec, const QStringList& files) {
+        return execArguments(exec, files, entry, QString()).value_or(none);
+    };
+    for (const QString& name : HostileNames + SafeNames) {
         SCOPED_TRACE(name.toStdString());
-        auto args = [&](const QString& exec, const QStringList& files) {
-            return execArguments(exec, files, entry, QString()).value_or(QStringList{QStringLiteral("<none>")});
-        };
         EXPECT_EQ(args(QStringLiteral("prog %f"), {name}), (QStringList{"prog", name}));
         EXPECT_EQ(args(QStringLiteral("prog \"%f\""), {name}), (QStringList{"prog", name}));
         EXPECT_EQ(args(QStringLiteral("prog '%f'"), {name}), (QStringList{"prog", name}));
@@ -108,63 +104,139 @@ TEST(ExecLine, EachDroppedFileIsExactlyOneArgumentWhateverItsName)
         const QStringList uri = args(QStringLiteral("prog %U"), {name});
         ASSERT_EQ(uri.size(), 2);
         EXPECT_EQ(QUrl(uri[1]).toLocalFile(), name);
+        // Arguments after a shell's command text are its positional
+        // parameters, which it never reads as commands.
+        EXPECT_EQ(args(QStringLiteral("sh -c 'prog \"$1\"' sh %f"), {name}),
+                  (QStringList{"sh", "-c", "prog \"$1\"", "sh", name}));
+        EXPECT_EQ(args(QStringLiteral("env A=1 bash -ec 'prog \"$@\"' bash %F"), {name, other}),
+                  (QStringList{"env", "A=1", "bash", "-ec", "prog \"$@\"", "bash", name, other}));
 
+        const bool safe = SafeNames.contains(name);
         const struct {
             const char* exec;
-            QStringList command;   // the words the shell reads from its command text
+            QStringList arguments;   // with NAME where the safe name stands
         } shellForms[] = {
-            {"sh -c \"/path/script %f\"", {"/path/script", name}},
-            {"sh -c '/path/script %f'", {"/path/script", name}},
-            {"sh -c /path/script\\ %f", {"/path/script", name}},
-            {"sh -c \"cat >%f\"", {"cat", QStringLiteral(">") + name}},
-            {"sh -c \"/path/script \\\"%f\\\"\"", {"/path/script", name}},
-            {"sh -c \"/path/script '%f'\"", {"/path/script", name}},
-            {"sh -c '/path/script \"%f\"'", {"/path/script", name}},
+            {"sh -c \"/path/script %f\"", {"sh", "-c", "/path/script NAME"}},
+            {"sh -c '/path/script %f'", {"sh", "-c", "/path/script NAME"}},
+            {"sh -c /path/script\\ %f", {"sh", "-c", "/path/script NAME"}},
+            {"sh -c \"cat >%f\"", {"sh", "-c", "cat >NAME"}},
+            {"sh -c \"/path/script \\\"%f\\\"\"", {"sh", "-c", "/path/script \"NAME\""}},
+            {"sh -c \"/path/script '%f'\"", {"sh", "-c", "/path/script 'NAME'"}},
+            {"sh -c '/path/script \"%f\"'", {"sh", "-c", "/path/script \"NAME\""}},
+            {"sh -c %f", {"sh", "-c", "NAME"}},
+            {"sh -c \"prog \\\"\\$(basename \\\"%f\\\")\\\"\"", {"sh", "-c", "prog \"$(basename \"NAME\")\""}},
+            {"bash -c \"prog \\$'%f'\"", {"bash", "-c", "prog $'NAME'"}},
+            {"sh -c prog\\;%f", {"sh", "-c", "prog;NAME"}},
+            {"sh -c \"eval prog %f\"", {"sh", "-c", "eval prog NAME"}},
+            {"sh -c \"eval prog '%f'\"", {"sh", "-c", "eval prog 'NAME'"}},
+            {"sh -c \"cat <<E\n%f\nE\"", {"sh", "-c", "cat <<E\nNAME\nE"}},
+            {"sh -c 'cat <<\"E\"\n%f\nE'", {"sh", "-c", "cat <<\"E\"\nNAME\nE"}},
+            {"sh -c \"prog \\\"\\${x:-%f}\\\"\"", {"sh", "-c", "prog \"${x:-NAME}\""}},
+            {"bash -c \"prog <<< %f\"", {"bash", "-c", "prog <<< NAME"}},
+            {"sh -c \"prog \\`echo '%f'\\`\"", {"sh", "-c", "prog `echo 'NAME'`"}},
+            {"sh -c \"sh -c 'prog %f'\"", {"sh", "-c", "sh -c 'prog NAME'"}},
+            {"/bin/sh -ec \"prog %f\"", {"/bin/sh", "-ec", "prog NAME"}},
+            {"sh -e -c \"prog %f\"", {"sh", "-e", "-c", "prog NAME"}},
+            {"bash -lc \"prog %f\"", {"bash", "-lc", "prog NAME"}},
+            {"bash -xc prog\\ %f", {"bash", "-xc", "prog NAME"}},
+            {"sh -c -e \"prog %f\"", {"sh", "-c", "-e", "prog NAME"}},
+            {"sh -c -o errexit \"prog %f\"", {"sh", "-c", "-o", "errexit", "prog NAME"}},
+            {"bash -o pipefail +x -c \"prog %f\"", {"bash", "-o", "pipefail", "+x", "-c", "prog NAME"}},
+            {"bash --norc -c \"prog %f\"", {"bash", "--norc", "-c", "prog NAME"}},
+            {"sh -c -- \"prog %f\"", {"sh", "-c", "--", "prog NAME"}},
+            {"dash -c \"prog %f\"", {"dash", "-c", "prog NAME"}},
+            {"zsh -c \"prog %f\"", {"zsh", "-c", "prog NAME"}},
+            {"ksh -c \"prog %f\"", {"ksh", "-c", "prog NAME"}},
+            {"/usr/bin/ksh93 -c \"prog %f\"", {"/usr/bin/ksh93", "-c", "prog NAME"}},
+            {"/usr/bin/env sh -c \"prog %f\"", {"/usr/bin/env", "sh", "-c", "prog NAME"}},
+            {"env LANG=C -u HOME -i /bin/bash -c \"prog %f\"",
+             {"env", "LANG=C", "-u", "HOME", "-i", "/bin/bash", "-c", "prog NAME"}},
+            {"env -S \"sh -c 'prog %f'\"", {"env", "-S", "sh -c 'prog NAME'"}},
+            {"env --split-string=\"sh -c 'prog %f'\"", {"env", "--split-string=sh -c 'prog NAME'"}},
+            {"nice -n 5 sh -c \"prog %f\"", {"nice", "-n", "5", "sh", "-c", "prog NAME"}},
+            {"term -e \"prog %f\"", {"term", "-e", "prog NAME"}},
+            {"term -e prog\\ %f", {"term", "-e", "prog NAME"}},
         };
         for (const auto& form : shellForms) {
             SCOPED_TRACE(form.exec);
-            const QStringList words = args(QString::fromUtf8(form.exec), {name});
-            ASSERT_EQ(words.size(), 3);
-            EXPECT_EQ(words.mid(0, 2), (QStringList{"sh", "-c"}));
-            EXPECT_EQ(shellWords(words[2]), form.command);
+            QStringList expected = form.arguments;
+            expected.replaceInStrings(QStringLiteral("NAME"), name);
+            EXPECT_EQ(args(QString::fromUtf8(form.exec), {name}), safe ? expected : none);
         }
-        const QStringList both = args(QStringLiteral("sh -c \"/path/script %F\""), {name, other});
-        ASSERT_EQ(both.size(), 3);
-        EXPECT_EQ(shellWords(both[2]), (QStringList{"/path/script", name, other}));
+        const QStringList both{"sh", "-c", QStringLiteral("/path/script ") + name + u' ' + SafeNames.first()};
+        EXPECT_EQ(args(QStringLiteral("sh -c \"/path/script %F\""), {name, SafeNames.first()}), safe ? both : none);
     }
 }
 
-// A real shell, as a launcher entry of that form starts it: the script
-// records its arguments, and nothing in the name is run.
+// Real shells, as a launcher entry of each form starts them in its working
+// folder: a name that would run something there is refused before anything
+// starts, and a name that goes in reaches the program whole. No marker file
+// ever appears.
 TEST(ExecLine, AShellGivenTheNameRunsNothingOfItAndPassesItWhole)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));
-    const QString dropped = QStringLiteral("a b;touch X;$(touch Y);`touch Z`'\"q");
-    drives.build({"C:\\work\\", QStringLiteral("C:\\") + dropped + u'='});
-    drives.write(QStringLiteral("C:\\record args.sh"), "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.out\"\n");
-    const QString script = QString::fromStdString(drives.native(QStringLiteral("C:\\record args.sh")));
-    std::filesystem::permissions(script.toStdString(), std::filesystem::perms::owner_all);
-    const QString name = QString::fromStdString(drives.native(QStringLiteral("C:\\") + dropped));
+    const QStringList hostile = {QStringLiteral("$(touch X)"),     QStringLiteral("\"; touch X; \""),
+                                 QStringLiteral("';touch X;'"),    QStringLiteral("`touch X`"),
+                                 QStringLiteral("a b;touch X"),    QStringLiteral("x\ntouch X"),
+                                 QStringLiteral("${x:-$(touch X)}"), QStringLiteral("a'\"$(touch X)\"'b")};
+    const QStringList safe = {QStringLiteral("ok-日本語_1,2+3@x=y:z%.txt")};
+    drives.build({"C:\\work\\", "C:\\bin\\"});
+    const auto dropped = [&](const QString& n) { return QString::fromStdString(drives.root(u'C') + '/') + n; };
+    for (const QString& n : hostile + safe)
+        std::ofstream(dropped(n).toStdString());
+    drives.write(QStringLiteral("C:\\bin\\record"), "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.out\"\n");
+    const std::string recorder = drives.native(QStringLiteral("C:\\bin\\record"));
+    std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
 
-    QString escapedScript = script;
-    escapedScript.replace(u' ', QStringLiteral("\\ "));
-    const QStringList forms = {QStringLiteral("sh -c \"'") + script + QStringLiteral("' %f\""),
-                               QStringLiteral("sh -c '") + escapedScript + QStringLiteral(" %F'"),
-                               QStringLiteral("sh -c \"\\\"") + script + QStringLiteral("\\\" \\\"%f\\\"\"")};
-    for (const QString& exec : forms) {
-        SCOPED_TRACE(exec.toStdString());
-        std::filesystem::remove(drives.native(QStringLiteral("C:\\record args.sh.out")));
-        const auto args = execArguments(exec, {name}, DesktopEntry{}, QString());
-        ASSERT_TRUE(args.has_value());
-        QProcess run;
-        run.setWorkingDirectory(QString::fromStdString(drives.native(QStringLiteral("C:\\work"))));
-        run.start(args->first(), args->mid(1));
-        ASSERT_TRUE(run.waitForFinished(20000));
-        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-        EXPECT_EQ(drives.read(QStringLiteral("C:\\record args.sh.out")), name.toStdString() + '\0');
-        EXPECT_TRUE(drives.names(QStringLiteral("C:\\work")).empty());
-        EXPECT_EQ(drives.names(QStringLiteral("C:\\")),
-                  (std::vector<std::string>{dropped.toStdString(), "record args.sh", "record args.sh.out", "work"}));
+    // SHELL is /bin/sh and bash in turn, PROG the recorder.
+    const QStringList forms = {
+        QStringLiteral("SHELL -c \"PROG %f\""),
+        QStringLiteral("SHELL -c 'PROG \"%f\"'"),
+        QStringLiteral("SHELL -c \"PROG \\\"%f\\\"\""),
+        QStringLiteral("SHELL -c \"PROG '%f'\""),
+        QStringLiteral("SHELL -c \"PROG \\\"\\$(echo \\\"%f\\\")\\\"\""),
+        QStringLiteral("SHELL -c :\\;PROG\\${IFS}%f"),
+        QStringLiteral("SHELL -c \"eval PROG %f\""),
+        QStringLiteral("SHELL -c \"eval PROG '%f'\""),
+        QStringLiteral("SHELL -c \"read -r f <<E\n%f\nE\nPROG \\\"\\$f\\\"\""),
+        QStringLiteral("SHELL -c \"PROG \\\"\\${x:-%f}\\\"\""),
+        QStringLiteral("SHELL -c \"PROG \\\"\\`echo '%f'\\`\\\"\""),
+        QStringLiteral("SHELL -c \"SHELL -c 'PROG %f'\""),
+        QStringLiteral("SHELL -ec \"PROG %f\""),
+        QStringLiteral("SHELL -e -c \"PROG %f\""),
+        QStringLiteral("env LC_ALL=C SHELL -c \"PROG %f\""),
+    };
+    const QStringList bashForms = {
+        QStringLiteral("bash -c \"PROG \\$'%f'\""),
+        QStringLiteral("bash -c \"read -r f <<< %f; PROG \\\"\\$f\\\"\""),
+        QStringLiteral("bash -lc \"PROG %f\""),
+    };
+    const QString positional = QStringLiteral("SHELL -c 'PROG \"$1\"' sh %f");
+    QStringList execs = bashForms;
+    for (const QString& shell : {QStringLiteral("/bin/sh"), QStringLiteral("bash")})
+        for (const QString& form : forms + QStringList{positional})
+            execs << QString(form).replace(QStringLiteral("SHELL"), shell);
+    const std::string out = recorder + ".out";
+    for (QString exec : execs) {
+        const bool wholeArgument = exec.endsWith(QStringLiteral(" sh %f"));
+        exec.replace(QStringLiteral("PROG"), QString::fromStdString(recorder));
+        for (const QString& n : hostile + safe) {
+            SCOPED_TRACE((exec + QStringLiteral(" <- ") + n).toStdString());
+            std::filesystem::remove(out);
+            const QString name = dropped(n);
+            const auto args = execArguments(exec, {name}, DesktopEntry{}, QString());
+            EXPECT_EQ(args.has_value(), safe.contains(n) || wholeArgument);
+            if (args) {
+                QProcess run;
+                run.setWorkingDirectory(QString::fromStdString(drives.native(QStringLiteral("C:\\work"))));
+                run.start(args->first(), args->mid(1));
+                ASSERT_TRUE(run.waitForFinished(20000));
+                EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+                EXPECT_EQ(drives.read(QStringLiteral("C:\\bin\\record.out")), name.toStdString() + '\0');
+            }
+            ASSERT_TRUE(drives.names(QStringLiteral("C:\\work")).empty());
+            ASSERT_FALSE(drives.exists(QStringLiteral("C:\\X")));
+        }
     }
 }
 

@@ -12,10 +12,13 @@
 
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/RecordingStarter.h"
+#include "tests/testkit/TerminalStandIns.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -57,7 +60,7 @@ protected:
         writeFile(drives.native("C:\\bin\\tool.sh"), script, 0755);
 
         // A private desktop: one application, the default for plain text.
-        const std::string xdg = drives.scratch();
+        xdg = drives.scratch();
         ::mkdir((xdg + "/data").c_str(), 0755);
         ::mkdir((xdg + "/data/applications").c_str(), 0755);
         ::mkdir((xdg + "/config").c_str(), 0755);
@@ -80,6 +83,7 @@ protected:
 
     testkit::DriveFixture drives{QStringLiteral("C")};
     std::string result;
+    std::string xdg;
     DesktopStarter starter;
 };
 
@@ -162,6 +166,76 @@ TEST_F(DesktopStarterTest, AnExecutableBitAloneDoesNotMakeADocumentAProgram)
               32);
     EXPECT_EQ(lines(readWhenComplete(result)),
               (std::vector<std::string>{drives.native("C:\\work dir"), drives.native("C:\\docs\\a b.txt")}));
+}
+
+// The default for plain text is an editor that runs in a terminal, and
+// PATH holds terminal stand-ins of a test's choosing.
+class TerminalEntryTest : public DesktopStarterTest {
+protected:
+    void SetUp() override
+    {
+        DesktopStarterTest::SetUp();
+        terminals.emplace(drives, xdg + "/data", xdg + "/config");
+        drives.build({"C:\\docs\\it's \"a b\".txt=text"});
+    }
+
+    std::optional<testkit::TerminalStandIns> terminals;
+    const QString doc = QStringLiteral("C:\\docs\\it's \"a b\".txt");
+};
+
+TEST_F(TerminalEntryTest, TheDebianTerminalOnlyWhenGioFindsNoneOfItsOwn)
+{
+    const QString editor = QString::fromStdString(terminals->editor());
+    DesktopEntry entry{QStringLiteral("Editor"), editor + QStringLiteral(" --new %f"), {}, {},
+                       QStringLiteral("Application"), false, false, true};
+    const QString file = QString::fromStdString(drives.native(doc));
+    terminals->usePath({"x-terminal-emulator"});
+    const auto command = DesktopStarter::terminalCommand(entry, QStringLiteral("/apps/editor.desktop"), {file});
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(std::filesystem::path(command->terminal).filename(), "x-terminal-emulator");
+    EXPECT_EQ(command->arguments, (QStringList{QStringLiteral("-e"), editor, QStringLiteral("--new"), file}));
+
+    // Into a shell's text the name cannot go: nothing to run.
+    DesktopEntry shell = entry;
+    shell.exec = QStringLiteral("sh -c \"") + editor + QStringLiteral(" %f\"");
+    const auto refused = DesktopStarter::terminalCommand(shell, QString(), {file});
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_FALSE(refused->arguments.has_value());
+
+    entry.terminal = false;
+    EXPECT_FALSE(DesktopStarter::terminalCommand(entry, QString(), {file}).has_value());
+    entry.terminal = true;
+    for (const char* gioTerminal : {"xterm", "konsole", "gnome-terminal"}) {
+        terminals->usePath({"x-terminal-emulator", gioTerminal});
+        EXPECT_FALSE(DesktopStarter::terminalCommand(entry, QString(), {file}).has_value()) << gioTerminal;
+    }
+    terminals->usePath({});
+    EXPECT_FALSE(DesktopStarter::terminalCommand(entry, QString(), {file}).has_value());
+}
+
+TEST_F(TerminalEntryTest, OpeningTheDocumentStartsTheTerminalThatIsThere)
+{
+    const std::string file = drives.native(doc);
+    const std::string folder = drives.native("C:\\work dir");
+
+    // Only Debian's terminal: it runs the entry's program with the file, each
+    // one argument, in the working folder.
+    terminals->usePath({"x-terminal-emulator"});
+    EXPECT_GT(starter.openDocument(doc, QStringLiteral("C:\\work dir"), WindowNormalFocus), 32);
+    EXPECT_EQ(terminals->recorded(),
+              (std::vector<std::string>{"x-terminal-emulator", folder, "-e", terminals->editor(), file}));
+
+    // One GIO knows: GIO starts it as ever.
+    terminals->clear();
+    terminals->usePath({"x-terminal-emulator", "xterm"});
+    EXPECT_GT(starter.openDocument(doc, QStringLiteral("C:\\work dir"), WindowNormalFocus), 32);
+    EXPECT_EQ(terminals->recorded(), (std::vector<std::string>{"xterm", folder, "-e", terminals->editor(), file}));
+
+    // None at all: the start fails as it did, and nothing runs.
+    terminals->clear();
+    terminals->usePath({});
+    EXPECT_EQ(starter.openDocument(doc, QStringLiteral("C:\\work dir"), WindowNormalFocus), StartAccessDenied);
+    EXPECT_FALSE(terminals->hasRecord());
 }
 
 TEST(RecordingStarter, RecordsAndAnswersAsTold)

@@ -10,6 +10,7 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/TerminalStandIns.h"
 
 #include <QThread>
 #include <filesystem>
@@ -193,6 +194,34 @@ TEST_F(RealStart, AProgramRunsInTheListedFolderAndAFileWithoutTheExecuteBitDoesN
     EXPECT_EQ(RunProgram(DecideOpen(folder, QStringLiteral("plain.exe"))), core::StartAccessDenied);
     QThread::msleep(100);
     EXPECT_FALSE(drives.exists(folder + QStringLiteral("ran")));
+}
+
+// A text file whose editor runs in a terminal, as vim's entry does on
+// Debian: with only x-terminal-emulator on PATH it opens there; with no
+// terminal at all the start fails with the usual message.
+TEST_F(RealStart, ATextFileWhoseEditorRunsInATerminalOpensInTheTerminalThereIs)
+{
+    ui::testApp();
+    testkit::TerminalStandIns terminals(drives, drives.home() + "/.local/share", drives.home() + "/.config");
+    drives.build({QStringLiteral("C:\\my docs\\read me.txt=words")});
+    const QString doc = QStringLiteral("C:\\my docs\\read me.txt");
+
+    terminals.usePath({"x-terminal-emulator"});
+    EXPECT_EQ(DocumentOpener::openWithAssociatedApp(doc), DocumentOpener::Opened);
+    EXPECT_EQ(terminals.recorded(),
+              (std::vector<std::string>{"x-terminal-emulator", drives.native(QStringLiteral("C:\\my docs")), "-e",
+                                        terminals.editor(), drives.native(doc)}));
+
+    terminals.clear();
+    terminals.usePath({});
+    testkit::ScriptedDialogs dialogs;
+    dialogs
+        .expectMsgBox(QStringLiteral("アプリケーション(No:5)%1　を実行できません")
+                          .arg(QString::fromStdString(terminals.editor())),
+                      ui::vbOK)
+        .withIcon(ui::vbCritical);
+    EXPECT_EQ(DocumentOpener::openWithAssociatedApp(doc), DocumentOpener::Failed);
+    EXPECT_FALSE(terminals.hasRecord());
 }
 
 }  // namespace
