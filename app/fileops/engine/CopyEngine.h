@@ -9,7 +9,9 @@
 // - A file is copied through core::copyFile: data to a temporary name in
 //   the target folder, then renamed into place. A failed, cancelled or
 //   killed copy leaves the source, any old target, and nothing under the
-//   final name.
+//   final name. A source that changed while it was copied (its identity,
+//   below, differs once the data is written) fails the copy: told as any
+//   failed copy.
 // - The overwrite policy: with ConfirmOverwrite off an existing target is
 //   replaced; otherwise a missing target is copied without a question (an
 //   "all" answer stays in force), an existing one under an "all" answer
