@@ -152,13 +152,14 @@ bool renameEntry(const QString& from, const QString& to, Error* err = nullptr);
 // not replaced (AccessDenied) and a folder cannot be copied.
 // What a move checks before it deletes its source: the file it copied is
 // still the one there, as the copy read it. Device and inode tell the file;
-// size and change time (in nanoseconds: any write, and any change of mode
-// or attributes, moves it) tell that it was not changed since.
+// size and modification time (in nanoseconds: any write moves it) tell that
+// its data was not changed since. Not the change time: another hard link of
+// the file made or removed moves that, and changes nothing of the file.
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t size = 0;
-    int64_t changeNs = 0;
+    int64_t modifiedNs = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 

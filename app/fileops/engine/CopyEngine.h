@@ -20,7 +20,8 @@
 //   tested on its own.
 // - A move deletes its source only after the copy is complete and checked:
 //   the source is still the file the copy read (device, inode, size and
-//   change time, taken from the open source when the copy began), checked
+//   modification time, taken from the open source when the copy began;
+//   another hard link made or removed changes none of them), checked
 //   after the copy and again just before the source goes, and the target
 //   holds as many bytes. A source changed meanwhile stays, told as a copy
 //   that does not match. Skipped, refused, failed and cancelled items keep

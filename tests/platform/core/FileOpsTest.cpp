@@ -232,6 +232,21 @@ TEST_F(FileOpsTest, ACopiedSourceIsDeletedOnlyWhileItIsTheFileThatWasCopied)
     EXPECT_FALSE(drives.exists("C:\\c"));
 }
 
+TEST_F(FileOpsTest, AnotherHardLinkMadeOrRemovedIsNoChangeOfTheCopiedSource)
+{
+    drives.build({"C:\\a=data"});
+    FileIdentity copied;
+    CopyOptions options;
+    options.copied = &copied;
+    ASSERT_TRUE(copyFile(p("C:\\a"), p("D:\\a"), options));
+    ASSERT_EQ(::link(drives.native("C:\\a").c_str(), drives.native("C:\\b").c_str()), 0);
+    EXPECT_EQ(fileIdentity(p("C:\\a")), copied);
+    ASSERT_EQ(::unlink(drives.native("C:\\b").c_str()), 0);
+    Error err;
+    EXPECT_TRUE(deleteCopiedSource(p("C:\\a"), copied, &err)) << err.message().toStdString();
+    EXPECT_FALSE(drives.exists("C:\\a"));
+}
+
 TEST_F(FileOpsTest, MoveFaultLeavesBothSides)
 {
     drives.build({"C:\\a=A"});

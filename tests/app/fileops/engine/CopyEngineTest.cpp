@@ -251,7 +251,7 @@ TEST_F(EngineTest, MoveWhoseSourceCannotBeDeletedTellsSoAndKeepsBoth)
 }
 
 // A source written to after its copy is complete (the same length in the
-// same second: only the change time tells): the move keeps it as it
+// same second: only the modification time tells): the move keeps it as it
 // is now and tells that the copy does not match.
 TEST_F(EngineTest, AMovedFileWrittenToAfterItsCopyStaysAndIsTold)
 {
@@ -705,6 +705,22 @@ INSTANTIATE_TEST_SUITE_P(Changes, FolderMoveWithAFileChangedWhileCopied, ::testi
                              return std::string(testkit::nameOf(info.param.change))
                                     + (info.param.oldTarget ? "OverAnOldTarget" : "");
                          });
+
+// Two names of one file: deleting one as a copied source is no change of
+// the other, so the whole source goes without a word.
+TEST_F(EngineTest, AFolderMoveOfTwoHardLinksOfOneFileRemovesTheWholeSource)
+{
+    drives.build({"C:\\top\\h1=shared", "C:\\top\\sub\\", "D:\\"});
+    ASSERT_EQ(::link(drives.native("C:\\top\\h1").c_str(), drives.native("C:\\top\\sub\\h2").c_str()), 0);
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_TRUE(r.sourceRemoved);
+    EXPECT_FALSE(drives.exists("C:\\top"));
+    EXPECT_EQ(drives.read("D:\\top\\h1"), "shared");
+    EXPECT_EQ(drives.read("D:\\top\\sub\\h2"), "shared");
+    EXPECT_EQ(dialogs.log().size(), 1u);   // the delete question alone
+}
 
 TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
 {
