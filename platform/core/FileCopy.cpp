@@ -97,11 +97,7 @@ Failure copyData(int in, int out, int64_t size, bool mayHaveHoles, const QString
             while (offset < chunkEnd) {
                 const int64_t n = copyRange(in, out, offset, chunkEnd - offset, kernelCopy);
                 if (n < 0) return fromSys(errno);
-                if (n == 0) {   // the source shrank while we copied it
-                    size = offset;
-                    dataEnd = chunkEnd = offset;
-                    break;
-                }
+                if (n == 0) return {FsError::Changed, 0};   // the source shrank while we copied it
                 offset += n;
             }
             dataWritten = offset;
@@ -135,6 +131,17 @@ std::string folderOf(const std::string& native)
 
 bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// The open source is still the file it was when opened: not shortened,
+// appended to or rewritten meanwhile, so that the copy holds one whole
+// version of it.
+Failure unchangedSinceOpened(int in, const struct stat& opened)
+{
+    struct stat now;
+    if (::fstat(in, &now) != 0) return fromSys(errno);
+    if (identityOf(now) != identityOf(opened)) return {FsError::Changed, 0};
+    return {};
+}
+
 }  // namespace
 
 namespace detail {
@@ -143,7 +150,7 @@ FileIdentity identityOf(const struct stat& st)
 {
     return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
                         static_cast<int64_t>(st.st_size),
-                        static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+                        static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 std::optional<FileIdentity> fileIdentityAt(const Place& at, const QString& path, Error* err)
@@ -288,6 +295,7 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
             if (!AttributeStore::instance().store(temporary.wholePath(), outSt, stored, &e))
                 failure = fromSys(e);
         }
+        if (!failure) failure = unchangedSinceOpened(in, inSt);
         if (!failure && unnamed) {
             // Named only now; an existing target is replaced through a
             // temporary name, as a named copy would be.
@@ -311,7 +319,7 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
         if (const int e = placeEntry(temporary, target, !options.failIfExists, false)) failure = fromSys(e);
     if (failure) {
         ::unlinkat(temporary.dirfd, temporary.c_str(), 0);
-        return fail(err, failure.code, to, failure.sysErrno);
+        return fail(err, failure.code, failure.code == FsError::Changed ? from : to, failure.sysErrno);
     }
     if (err) *err = Error{};
     return true;

@@ -143,21 +143,23 @@ bool renameEntry(const QString& from, const QString& to, Error* err = nullptr);
 // Copy one file (a link copies as a link). Refuses a source that is the
 // target before touching anything; with failIfExists refuses an existing
 // target. Writes to a temporary name in the target folder and renames into
-// place, so no partial file ever stands under the final name. progress is
-// called after every chunk (8 MiB, less on slow disks so that calls come
-// about every 250 ms) with the bytes done; returning false
-// cancels (Cancelled). Mode, last-write time and the stored attributes go
-// with the copy. As on Windows, a read-only target is not replaced
-// (AccessDenied) and a folder cannot be copied.
+// place, so no partial file ever stands under the final name. A source
+// that is not as it was when opened (FileIdentity) once its data is written
+// fails the copy (Changed). progress is called after every chunk (8 MiB,
+// less on slow disks so that calls come about every 250 ms) with the bytes
+// done; returning false cancels (Cancelled). Mode, last-write time and the
+// stored attributes go with the copy. As on Windows, a read-only target is
+// not replaced (AccessDenied) and a folder cannot be copied.
 // What a move checks before it deletes its source: the file it copied is
 // still the one there, as the copy read it. Device and inode tell the file;
-// size and change time (in nanoseconds: any write, and any change of mode
-// or attributes, moves it) tell that it was not changed since.
+// size and modification time (in nanoseconds: any write moves it) tell that
+// its data was not changed since. Not the change time: another hard link of
+// the file made or removed moves that, and changes nothing of the file.
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t size = 0;
-    int64_t changeNs = 0;
+    int64_t modifiedNs = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 

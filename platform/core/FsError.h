@@ -17,7 +17,7 @@ enum class FsError {
     NotEmpty,      // a folder to remove still holds entries
     NoSpace,
     Cancelled,
-    Changed,       // a source changed after it was copied: a move keeps it
+    Changed,       // a source changed while or after it was copied: a move keeps it
     Io,            // any other failure
 };
 

@@ -9,7 +9,9 @@
 // - A file is copied through core::copyFile: data to a temporary name in
 //   the target folder, then renamed into place. A failed, cancelled or
 //   killed copy leaves the source, any old target, and nothing under the
-//   final name.
+//   final name. A source that changed while it was copied (its identity,
+//   below, differs once the data is written) fails the copy: told as any
+//   failed copy.
 // - The overwrite policy: with ConfirmOverwrite off an existing target is
 //   replaced; otherwise a missing target is copied without a question (an
 //   "all" answer stays in force), an existing one under an "all" answer
@@ -18,7 +20,8 @@
 //   tested on its own.
 // - A move deletes its source only after the copy is complete and checked:
 //   the source is still the file the copy read (device, inode, size and
-//   change time, taken from the open source when the copy began), checked
+//   modification time, taken from the open source when the copy began;
+//   another hard link made or removed changes none of them), checked
 //   after the copy and again just before the source goes, and the target
 //   holds as many bytes. A source changed meanwhile stays, told as a copy
 //   that does not match. Skipped, refused, failed and cancelled items keep

@@ -2,14 +2,19 @@
 #include "platform/core/FileService.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/PatternBytes.h"
+#include "tests/testkit/SourceChange.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace core;
 
@@ -226,6 +231,21 @@ TEST_F(FileOpsTest, ACopiedSourceIsDeletedOnlyWhileItIsTheFileThatWasCopied)
     EXPECT_FALSE(drives.exists("C:\\c"));
 }
 
+TEST_F(FileOpsTest, AnotherHardLinkMadeOrRemovedIsNoChangeOfTheCopiedSource)
+{
+    drives.build({"C:\\a=data"});
+    FileIdentity copied;
+    CopyOptions options;
+    options.copied = &copied;
+    ASSERT_TRUE(copyFile(p("C:\\a"), p("D:\\a"), options));
+    ASSERT_EQ(::link(drives.native("C:\\a").c_str(), drives.native("C:\\b").c_str()), 0);
+    EXPECT_EQ(fileIdentity(p("C:\\a")), copied);
+    ASSERT_EQ(::unlink(drives.native("C:\\b").c_str()), 0);
+    Error err;
+    EXPECT_TRUE(deleteCopiedSource(p("C:\\a"), copied, &err)) << err.message().toStdString();
+    EXPECT_FALSE(drives.exists("C:\\a"));
+}
+
 TEST_F(FileOpsTest, MoveFaultLeavesBothSides)
 {
     drives.build({"C:\\a=A"});
@@ -332,6 +352,66 @@ TEST_F(FileOpsTest, AFaultHalfWayLeavesTheOldTargetAndNoPartialFile)
     EXPECT_EQ(drives.read("C:\\dst"), "precious");
     EXPECT_FALSE(anyTemporaryIn("C:"));
 }
+
+// ---- a source changed by another program while it is copied ----
+
+struct ChangedSourceCase {
+    testkit::SourceChange change;
+    bool oldTarget;
+    bool named;   // a source with attributes goes through a named temporary file
+};
+void PrintTo(const ChangedSourceCase& c, std::ostream* os) { *os << testkit::nameOf(c.change); }
+
+std::vector<ChangedSourceCase> changedSourceCases()
+{
+    std::vector<ChangedSourceCase> cases;
+    for (const testkit::SourceChange change : testkit::allSourceChanges())
+        for (const bool oldTarget : {false, true})
+            for (const bool named : {false, true})
+                cases.push_back({change, oldTarget, named});
+    return cases;
+}
+
+class ChangedWhileCopied : public FileOpsTest, public ::testing::WithParamInterface<ChangedSourceCase> {};
+
+// Changed between the first and the second chunk: the copy fails, the old
+// target (if any) stays as it was, and nothing else is left in its folder.
+TEST_P(ChangedWhileCopied, TheCopyFailsAndLeavesNoFragmentUnderTheTargetsName)
+{
+    const ChangedSourceCase& c = GetParam();
+    drives.write(p("C:\\src"), testkit::patternBytes((8u << 20) + (1u << 20), 45));   // two chunks
+    if (c.named) {
+        ASSERT_TRUE(setAttributes(p("C:\\src"), AttrHidden));
+    }
+    drives.build({c.oldTarget ? "D:\\dst=precious" : "D:\\"});
+    std::optional<std::string> left;
+    faults().onCall(
+        FsOp::Write, p("D:\\dst"),
+        [&] {
+            testkit::changeFile(drives.native("C:\\src"), c.change);
+            left = drives.read("C:\\src");
+        },
+        2);
+    CopyOptions options;
+    options.failIfExists = false;
+    Error err;
+    EXPECT_FALSE(copyFile(p("C:\\src"), p("D:\\dst"), options, &err));
+    EXPECT_EQ(err.code, FsError::Changed);
+    EXPECT_EQ(err.path, p("C:\\src"));
+    ASSERT_TRUE(left.has_value()) << "the copy never reached its second chunk";
+    EXPECT_EQ(drives.read("C:\\src"), left);
+    if (c.oldTarget) {
+        EXPECT_EQ(drives.read("D:\\dst"), "precious");
+    }
+    EXPECT_EQ(drives.names("D:\\"), c.oldTarget ? std::vector<std::string>{"dst"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedWhileCopied, ::testing::ValuesIn(changedSourceCases()),
+                         [](const auto& info) {
+                             const ChangedSourceCase& c = info.param;
+                             return std::string(testkit::nameOf(c.change)) + (c.oldTarget ? "OverAnOldTarget" : "")
+                                    + (c.named ? "ThroughANamedFile" : "");
+                         });
 
 TEST_F(FileOpsTest, CancelLeavesNothingUnderTheNewName)
 {

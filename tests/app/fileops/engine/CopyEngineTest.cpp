@@ -7,10 +7,14 @@
 #include "app/fileops/engine/MessageBoxQuestions.h"
 
 #include "tests/testkit/CancelQuestionScene.h"
+#include "tests/testkit/SourceChange.h"
 
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 using namespace fileops;
 
@@ -246,14 +250,15 @@ TEST_F(EngineTest, MoveWhoseSourceCannotBeDeletedTellsSoAndKeepsBoth)
     EXPECT_EQ(drives.read(Dst), "data");
 }
 
-// A source written to after its copy read it (the same length in the same
-// second: only the change time tells): the move keeps it as it is now and
-// tells that the copy does not match.
+// A source written to after its copy is complete (the same length in the
+// same second: only the modification time tells): the move keeps it as it
+// is now and tells that the copy does not match.
 TEST_F(EngineTest, AMovedFileWrittenToAfterItsCopyStaysAndIsTold)
 {
     drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
-    // The yield after the copy's one chunk.
-    dialogs.atYield(dialogs.yieldCount() + 1, [&] { drives.write(Src, "DATA"); });
+    // As the copy is checked (the target's second look-up: the overwrite
+    // decision made the first).
+    core::faults().onCall(core::FsOp::Stat, Dst, [&] { drives.write(Src, "DATA"); }, 2);
     dialogs.expectMsgBox(Src + " -> " + Dst + "\rコピー先が移動元と一致しません．移動元はそのまま残します．", ui::vbOK)
         .withStyle(ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Failed);
@@ -269,6 +274,62 @@ TEST_F(EngineTest, AMovedFileWrittenToJustBeforeItsSourceIsDeletedStays)
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Failed);
     EXPECT_EQ(drives.read(Src), "DATA");
 }
+
+// ---- a source changed by another program while it is copied ----
+
+struct ChangedFileCase {
+    testkit::SourceChange change;
+    bool moving;
+    bool oldTarget;
+};
+void PrintTo(const ChangedFileCase& c, std::ostream* os) { *os << testkit::nameOf(c.change); }
+
+std::vector<ChangedFileCase> changedFileCases()
+{
+    std::vector<ChangedFileCase> cases;
+    for (const testkit::SourceChange change : testkit::allSourceChanges())
+        for (const bool moving : {false, true})
+            for (const bool oldTarget : {false, true})
+                cases.push_back({change, moving, oldTarget});
+    return cases;
+}
+
+class FileChangedWhileCopied : public EngineTest, public ::testing::WithParamInterface<ChangedFileCase> {};
+
+// Changed once the copy has opened it (before its first chunk): told as a
+// copy that failed; the source stays as the other program left it, and no
+// fragment of it stands under the target's name.
+TEST_P(FileChangedWhileCopied, FailsAsAnyFailedCopyAndLeavesTheOldTargetOrNothing)
+{
+    const ChangedFileCase& c = GetParam();
+    drives.build({"C:\\src\\a.txt=the data of the source", "D:\\dst\\"});
+    if (c.oldTarget) {
+        drives.write(Dst, "old target");
+        questions.overwriteAnswers = {AnswerOverwrite};
+    }
+    std::optional<std::string> left;
+    core::faults().onCall(core::FsOp::Write, Dst, [&] {
+        testkit::changeFile(drives.native(Src), c.change);
+        left = drives.read(Src);
+    });
+    dialogs.expectMsgBox(stopAfterFailureText(Src, Dst, c.moving), ui::vbOK).withStyle(ui::vbOKCancel);
+
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, c.moving).outcome, ItemOutcome::Failed);
+
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(drives.read(Src), left);
+    if (c.oldTarget) {
+        EXPECT_EQ(drives.read(Dst), "old target");
+    }
+    EXPECT_EQ(names("D:\\dst"), c.oldTarget ? std::vector<std::string>{"a.txt"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FileChangedWhileCopied, ::testing::ValuesIn(changedFileCases()),
+                         [](const auto& info) {
+                             const ChangedFileCase& c = info.param;
+                             return std::string(c.moving ? "Move" : "Copy") + testkit::nameOf(c.change)
+                                    + (c.oldTarget ? "OverAnOldTarget" : "");
+                         });
 
 // ---- refusals before anything is touched ----
 
@@ -587,6 +648,78 @@ TEST_F(EngineTest, AFolderMoveKeepsAFileWrittenToAfterItsCopyAndGoesOn)
     EXPECT_EQ(drives.read("C:\\top\\a.txt"), "A");
     EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"a.txt"});
     EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
+}
+
+struct ChangedInTreeCase {
+    testkit::SourceChange change;
+    bool oldTarget;
+};
+void PrintTo(const ChangedInTreeCase& c, std::ostream* os) { *os << testkit::nameOf(c.change); }
+
+std::vector<ChangedInTreeCase> changedInTreeCases()
+{
+    std::vector<ChangedInTreeCase> cases;
+    for (const testkit::SourceChange change : testkit::allSourceChanges())
+        for (const bool oldTarget : {false, true})
+            cases.push_back({change, oldTarget});
+    return cases;
+}
+
+class FolderMoveWithAFileChangedWhileCopied : public EngineTest,
+                                              public ::testing::WithParamInterface<ChangedInTreeCase> {};
+
+// Changed once its copy has opened it: the tree's copy fails and is told,
+// the move deletes nothing, and no fragment stands under the target's name.
+TEST_P(FolderMoveWithAFileChangedWhileCopied, StopsAsAFailedTreeCopyAndKeepsTheWholeSource)
+{
+    const ChangedInTreeCase& c = GetParam();
+    drives.build({"C:\\top\\a.txt=the data of the source", "C:\\top\\sub\\b.txt=b", "D:\\"});
+    if (c.oldTarget) {
+        drives.write("D:\\top\\a.txt", "old target");
+        questions.overwriteAnswers = {AnswerOverwrite};
+    }
+    std::optional<std::string> left;
+    core::faults().onCall(core::FsOp::Write, "D:\\top\\a.txt", [&] {
+        testkit::changeFile(drives.native("C:\\top\\a.txt"), c.change);
+        left = drives.read("C:\\top\\a.txt");
+    });
+    dialogs.expectMsgBox(treeCopyFailedText("C:\\top\\a.txt", "D:\\top\\a.txt"), ui::vbOK).withStyle(ui::vbOKOnly);
+
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+
+    EXPECT_EQ(r.how, FolderMoveResult::NotMoved);
+    EXPECT_FALSE(r.sourceRemoved);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), left);
+    EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "b");
+    if (c.oldTarget) {
+        EXPECT_EQ(drives.read("D:\\top\\a.txt"), "old target");
+    } else {
+        EXPECT_FALSE(drives.exists("D:\\top\\a.txt"));
+    }
+    EXPECT_EQ(drives.temporaries("D:\\top"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FolderMoveWithAFileChangedWhileCopied, ::testing::ValuesIn(changedInTreeCases()),
+                         [](const auto& info) {
+                             return std::string(testkit::nameOf(info.param.change))
+                                    + (info.param.oldTarget ? "OverAnOldTarget" : "");
+                         });
+
+// Two names of one file: deleting one as a copied source is no change of
+// the other, so the whole source goes without a word.
+TEST_F(EngineTest, AFolderMoveOfTwoHardLinksOfOneFileRemovesTheWholeSource)
+{
+    drives.build({"C:\\top\\h1=shared", "C:\\top\\sub\\", "D:\\"});
+    ASSERT_EQ(::link(drives.native("C:\\top\\h1").c_str(), drives.native("C:\\top\\sub\\h2").c_str()), 0);
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_TRUE(r.sourceRemoved);
+    EXPECT_FALSE(drives.exists("C:\\top"));
+    EXPECT_EQ(drives.read("D:\\top\\h1"), "shared");
+    EXPECT_EQ(drives.read("D:\\top\\sub\\h2"), "shared");
+    EXPECT_EQ(dialogs.log().size(), 1u);   // the delete question alone
 }
 
 TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)

@@ -1,0 +1,25 @@
+#pragma once
+// What another program may do to a file while it is being copied: each
+// leaves it another file than the one the copy opened. For the tables of
+// the copy tests, staged from a fault injector's action.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+enum class SourceChange {
+    Emptied,     // truncated to nothing
+    Shortened,   // truncated to half its length
+    Grown,       // bytes appended
+    Rewritten,   // every byte changed, the same length, last written a second later
+};
+void PrintTo(SourceChange change, std::ostream* os);
+const char* nameOf(SourceChange change);
+const std::vector<SourceChange>& allSourceChanges();
+
+// Does it to the file at native (in place: the same inode); fails the test
+// when it cannot.
+void changeFile(const std::string& native, SourceChange change);
+
+}  // namespace testkit
