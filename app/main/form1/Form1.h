@@ -402,10 +402,6 @@ private:
 public:
 
     // ---- shared operations (Form1Shared.cpp) ----
-    // Lists CurrentFolderPath and every folder below it into the operation's
-    // SubDirFull and SubDirRel, with the progress window shown; returns the
-    // count (the top included).
-    int GetSubDirPath(fileops::OperationContext& ctx);
     void SoundPlay(const QString& WavName) override;
 
     // ==== settings file, window layout and splitter bars, tool bar and clock, customize dialog ====
