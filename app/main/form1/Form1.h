@@ -82,7 +82,7 @@ public:
     ~Form1() override;
 
     // ---- windows ----
-    ::Form2 Form2;                     // the splash, from start-up step 8 to step 13
+    ::Form2 Form2;                     // the splash, up while the start-up reads the drives
     ::Form4& Form4;                    // progress
     ::CpMvMsgForm& CpMvMsgForm;        // overwrite question
     ::RancherForm& RancherForm;        // launcher
@@ -561,7 +561,7 @@ public:
     void DirUp_MouseUp(int Button, int Shift, int X, int Y);
     void CurrentPath_Click();
 
-    // Recent files. mnuUsedFiles_Click runs at start-up step 19.
+    // Recent files. The start-up fills the menus through mnuUsedFiles_Click.
     RecentFilesMenu recentFiles{mnuUsedFilesList, mnuUsedFilesList2};
     void mnuUsedFiles_Click();
     void mnuUsedFiles2_Click();
