@@ -2,6 +2,7 @@
 
 #include "platform/core/ProgramPath.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace fshelp::protectedfile {
@@ -76,8 +77,10 @@ std::array<char, kHeaderBytes> buildHeader(std::string_view extension, std::stri
 {
     std::array<char, kHeaderBytes> h{};
     std::memcpy(h.data() + kMagicAt, kMagic.data(), kMagic.size());
+    // Copied as a range: a caller's null text is a view without a pointer,
+    // which memcpy may not be given even for no bytes.
     const std::string_view ext = cutAtCharBoundary(extension, kExtensionBytes);
-    std::memcpy(h.data() + kExtensionAt, ext.data(), ext.size());
+    std::copy(ext.begin(), ext.end(), h.begin() + kExtensionAt);
     // Field bytes past the text are NUL before their map, so the fields
     // never read as zero.
     auto field = [&](size_t at, size_t width, std::string_view text, auto map) {

@@ -1,8 +1,5 @@
 #include "app/main/ProgramSetUp.h"
 
-#include "app/fshelpbind/FshelpLibrary.h"
-#include "app/tools/split/MessageBoxSplitQuestions.h"
-
 #include "platform/core/DriveMap.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RecentFiles.h"
@@ -46,8 +43,4 @@ void setUpProgram()
 
     ui::Application::installDesktopServices();
     ui::Application::setTitle(QStringLiteral("Tavoファイル管理"));
-    FshelpLibrary::instance().setDiskPrompt([](const QString& text, const QString& caption) {
-        split::MessageBoxSplitQuestions questions;
-        return questions.askNextDisk(text, caption) ? 1 : 2;
-    });
 }

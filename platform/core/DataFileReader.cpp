@@ -2,6 +2,7 @@
 
 #include "FileService.h"
 #include "FileServiceDetail.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -92,6 +93,11 @@ DataFileStatus DataFileReader::parse(std::string_view bytes)
     size_t start = 0;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         start = 3;
+    if (const size_t valid = utf8::validPrefix(bytes); valid != bytes.size()) {
+        const auto line = std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(valid), '\n') + 1;
+        failAt(DataFileStatus::NotUtf8, static_cast<int>(line));
+        return status_;
+    }
     int line = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);

@@ -4,7 +4,9 @@
 // Numbers are written as text with a leading blank when not negative;
 // Booleans as " True" / " False". A UTF-8 byte-order mark at the start (an
 // editor's) is passed over. A file beyond the size limit is not read at
-// all: no data file of the program sensibly holds more.
+// all: no data file of the program sensibly holds more. A file that is not
+// UTF-8 throughout is refused whole: read with replacement characters, its
+// bytes would be lost at the next save.
 #include "FsError.h"
 
 #include <QString>
@@ -23,6 +25,7 @@ enum class DataFileStatus {
     TooFewRecords,  // a record was asked for beyond the last line
     NotANumber,     // a number record holds something else
     TooLarge,       // the file is larger than the reader's limit
+    NotUtf8,        // bytes that are not UTF-8 (failedRecord: the line holding the first)
     ValueRefused,   // a value holds a double quote or a line break (writer)
     WriteFailed,    // the file could not be written (see the Error)
 };

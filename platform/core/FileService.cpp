@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -566,6 +567,26 @@ namespace core {
 
 using namespace detail;
 
+namespace {
+
+// ENAMETOOLONG for a name that no entry of its folder can carry (longer
+// than that file system allows, or a path longer than the system takes),
+// else 0.
+int nameTooLong(const std::string& native)
+{
+    if (native.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    const size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    const size_t nameBytes = slash == std::string::npos ? native.size() : native.size() - slash - 1;
+    struct statvfs vfs;
+    if (::statvfs(folder.c_str(), &vfs) == 0 && nameBytes > vfs.f_namemax)
+        return ENAMETOOLONG;
+    return 0;
+}
+
+}  // namespace
+
 StagedFile::~StagedFile() { discard(); }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
@@ -596,6 +617,13 @@ StagedFile StagedFile::create(const QString& finalPath, Error* err, Checks check
     std::string native;
     if (!resolve(finalPath, native, err))
         return staged;
+    // The short temporary name would be made; a final name its folder cannot
+    // carry would fail only at the rename, after all the writing (for a join,
+    // after every disk). Refused before anything is made.
+    if (const int e = nameTooLong(native)) {
+        failErrno(err, finalPath, e);
+        return staged;
+    }
     struct stat st;
     if (checks == CheckHere && ::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         fail(err, FsError::AccessDenied, finalPath, S_ISDIR(st.st_mode) ? EISDIR : 0);

@@ -30,6 +30,22 @@ bool decode(std::string_view s, size_t& i, char32_t& out)
     return true;
 }
 
+size_t validPrefix(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t at = i;
+        char32_t c;
+        if (!decode(s, i, c))
+            return at;
+    }
+    return i;
+}
+
 bool isShowableName(std::string_view s)
 {
     if (s.empty() || s == "." || s == "..")

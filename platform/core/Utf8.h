@@ -9,6 +9,10 @@ namespace core::utf8 {
 // overlong or surrogate sequence or one beyond U+10FFFF.
 bool decode(std::string_view s, size_t& i, char32_t& out);
 
+// How many bytes from the start are whole, valid sequences: s.size() when
+// all of s is valid UTF-8, else the offset of the first bad sequence.
+size_t validPrefix(std::string_view s);
+
 // C0, DEL and C1 controls.
 constexpr bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 

@@ -425,6 +425,23 @@ TEST_F(RestoreRunTest, ATargetThatIsAFileOfTheSetIsRefused)
     }
 }
 
+// A name longer than the folder can hold: refused before the first disk is
+// asked for, not after every disk when the joined file would take it.
+TEST_F(RestoreRunTest, ATargetNameTooLongForItsFolderIsRefusedBeforeAnyDisk)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    insertDisk1(set, set.info(3, 2500000));
+    drives.build({"C:\\out\\"});
+    const QString name = QString(100, QChar(0x3042)) + QStringLiteral(".DAT");   // 304 bytes
+    expectSave(QStringLiteral("C:\\out\\") + name);
+    dialogs.expectMsgBox(QStringLiteral("復元用ファイルが開けません．"), ui::vbOK)
+        .withStyle(ui::vbOKOnly)
+        .withTitle(QStringLiteral("ファイルオープンエラー"));
+    dialogs.expectMsgBox(kStopped, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Failed);
+    EXPECT_TRUE(outNames().empty());
+}
+
 TEST_F(RestoreRunTest, CancelInTheSaveDialogStops)
 {
     const SplitSet set(pattern(1000), 1200000);

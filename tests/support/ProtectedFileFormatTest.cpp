@@ -114,6 +114,17 @@ TEST(ProtectedFileFormat, ShortFieldsAndLongTexts)
     EXPECT_EQ(parseHeader(buildHeader("", " 1", " 0", "").data()).password, "");
 }
 
+// A caller's null text arrives as an empty view without a pointer: the
+// extension field stays all NUL and the other fields as for "".
+TEST(ProtectedFileFormat, AnExtensionWithoutBytesLeavesItsFieldEmpty)
+{
+    const auto h = buildHeader(std::string_view(), " 32", " 3", "pw");
+    EXPECT_EQ(std::string(h.data() + kExtensionAt, kExtensionBytes), "\0\0\0"s);
+    EXPECT_TRUE(hasMagic(h.data()));
+    EXPECT_EQ(h, buildHeader("", " 32", " 3", "pw"));
+    EXPECT_EQ(parseHeader(h.data()).plainBytes, 3);
+}
+
 TEST(ProtectedFileFormat, AttributeTextKeepsOnlyTheFourBits)
 {
     const struct {

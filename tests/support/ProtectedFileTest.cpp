@@ -287,6 +287,16 @@ TEST_F(Protected, WriterRefusalsCreateNothing)
     EXPECT_EQ(drives.names("C:\\p"), (std::vector<std::string>{"doc.txt", "huge.bin"}));
 }
 
+// A protected name longer than the folder can hold cannot be created (2),
+// and nothing is left behind.
+TEST_F(Protected, ANameTooLongForItsFolderCannotBeCreated)
+{
+    drives.write("C:\\p\\doc.txt", "abc");
+    const QString target = QStringLiteral("C:\\p\\") + QString(100, QChar(0x3042)) + QStringLiteral(".TPF");
+    EXPECT_EQ(lib().AngoGo("C:\\p\\doc.txt", target.toUtf8().constData(), "txt", " 32", " 3", "pw"), 2);
+    EXPECT_EQ(drives.names("C:\\p"), std::vector<std::string>{"doc.txt"});
+}
+
 // The size field holds what the writer read, so a caller's wrong count can
 // never make a protected file that restores to other bytes.
 TEST_F(Protected, StoredSizeIsTheFilesOwnWhateverTheCallerCounted)

@@ -106,8 +106,6 @@ public:
     void takeOverwriteAnswer(OverwriteAnswerCode answer);
     // "Overwrite all", "skip all" or the skip-all flag is in force.
     bool allAnswerInForce() const;
-    // Same-named folders of this drag are merged without asking.
-    bool mergeAllFolders = false;
 
     // Lets pending window events run (the progress window's cancel).
     void yield();

@@ -56,6 +56,11 @@ LoadResult parse(std::string_view bytes)
         return result;
     }
     core::DataFileReader reader = readUpToBadLine(bytes);
+    // Read in part, a file that is not UTF-8 would lose its bytes at the next save.
+    if (reader.status() == core::DataFileStatus::NotUtf8) {
+        result.outcome = Outcome::Broken;
+        return result;
+    }
     Contents& c = result.contents;
     LauncherSettings& s = c.settings;
     int top = 0, left = 0, count = 0;

@@ -48,7 +48,7 @@ enum class Outcome {
     Missing,     // no file (or a folder of that name): everything at its load value
     Read,        // the whole file
     HeaderCut,   // the header ended or held a non-number: what came before it counts, no entries
-    Broken,      // the entries cannot be read as line 3 announces, or the file is too large or unreadable
+    Broken,      // the entries cannot be read as line 3 announces, or the file is too large, unreadable or not UTF-8
 };
 
 struct Contents {

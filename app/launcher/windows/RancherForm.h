@@ -181,8 +181,9 @@ protected:
 
 private:
     enum class CloseStart { Command, Unload };
-    // The close from step 2 on: release the icons, save, unload, then give
-    // the main window back. False when the save failed and the launcher stays.
+    // The close once it is decided (the question answered, or the close
+    // box): release the icons, save, unload, then give the main window
+    // back. False when the save failed and the launcher stays.
     bool closeLauncher(CloseStart start);
     bool saveList();
     // The steps after the window has gone: release the main window, and

@@ -82,7 +82,7 @@ public:
     ~Form1() override;
 
     // ---- windows ----
-    ::Form2 Form2;                     // the splash, from start-up step 8 to step 13
+    ::Form2 Form2;                     // the splash, up while the start-up reads the drives
     ::Form4& Form4;                    // progress
     ::CpMvMsgForm& CpMvMsgForm;        // overwrite question
     ::RancherForm& RancherForm;        // launcher
@@ -402,10 +402,6 @@ private:
 public:
 
     // ---- shared operations (Form1Shared.cpp) ----
-    // Lists CurrentFolderPath and every folder below it into the operation's
-    // SubDirFull and SubDirRel, with the progress window shown; returns the
-    // count (the top included).
-    int GetSubDirPath(fileops::OperationContext& ctx);
     void SoundPlay(const QString& WavName) override;
 
     // ==== settings file, window layout and splitter bars, tool bar and clock, customize dialog ====
@@ -565,7 +561,7 @@ public:
     void DirUp_MouseUp(int Button, int Shift, int X, int Y);
     void CurrentPath_Click();
 
-    // Recent files. mnuUsedFiles_Click runs at start-up step 19.
+    // Recent files. The start-up fills the menus through mnuUsedFiles_Click.
     RecentFilesMenu recentFiles{mnuUsedFilesList, mnuUsedFilesList2};
     void mnuUsedFiles_Click();
     void mnuUsedFiles2_Click();

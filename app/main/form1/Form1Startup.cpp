@@ -40,7 +40,7 @@ void Form1::recordDesignLayout()
 
 void Form1::Form_Load()
 {
-    // 1. Start values: the shared state as a fresh one holds it.
+    // Start values: the shared state as a fresh one holds it.
     state.reset();
     OverwriteAllFolders = false;
     ListSortColumn = 1;

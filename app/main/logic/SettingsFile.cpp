@@ -79,6 +79,7 @@ SettingsFault faultOf(core::DataFileStatus status)
     case core::DataFileStatus::TooFewRecords: return SettingsFault::TooFewRecords;
     case core::DataFileStatus::NotANumber: return SettingsFault::NotANumber;
     case core::DataFileStatus::TooLarge: return SettingsFault::TooLarge;
+    case core::DataFileStatus::NotUtf8: return SettingsFault::NotUtf8;
     default: return SettingsFault::Unreadable;
     }
 }

@@ -12,8 +12,8 @@
 // is missing, a folder, or hidden or system (not an ordinary file) reads as
 // Missing: the start-up values stay. Anything else that cannot be read in
 // full (fewer than 39 records, a number record that is not a number or
-// does not fit, a line that is not one quoted value, a read failure) is
-// Broken, and nothing of it is applied.
+// does not fit, a line that is not one quoted value, bytes that are not
+// UTF-8, a read failure) is Broken, and nothing of it is applied.
 //
 // Writing replaces the file atomically (a failed save leaves the old one).
 // A text the format cannot hold (a double quote, a line break) is refused
@@ -37,6 +37,7 @@ enum class SettingsFault {
     NotANumber,
     OutOfRange,      // a number its target cannot hold
     TooLarge,        // more bytes than any settings file sensibly holds
+    NotUtf8,         // bytes that are not UTF-8
     TooManyWarpPaths,
 };
 

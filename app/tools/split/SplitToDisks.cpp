@@ -120,12 +120,12 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
         }
     }
 
-    if (!reportResult(*result, basePath))
+    if (!reportResult(*result))
         return End::CloseWindow;
     return writeRestoreInfo(job, basePath, *result);
 }
 
-bool SplitToDisks::reportResult(int32_t result, const QString&)
+bool SplitToDisks::reportResult(int32_t result)
 {
     if (result >= 1) {
         questions_.tellFirstDiskBack();

@@ -38,7 +38,7 @@ private:
     // Runs a step until it works; "drive not ready" asks whether to retry.
     template <class Step>
     std::optional<std::invoke_result_t<Step>> retrying(Step step);
-    bool reportResult(int32_t result, const QString& basePath);
+    bool reportResult(int32_t result);
     End writeRestoreInfo(const SplitJob& job, const QString& basePath, int32_t pieces);
     bool isFirstDisk(const QString& basePath) const;
 

@@ -110,6 +110,24 @@ TEST(LauncherList, StrayQuotesEndTheFileWhereTheyStand)
     EXPECT_EQ(read.outcome, Outcome::Broken);
 }
 
+TEST(LauncherList, BytesThatAreNotUtf8BreakTheFileWhereverTheyStand)
+{
+    // In the header, after it, and after a line whose stray quotes would
+    // otherwise end the file there: nothing of it is taken.
+    const std::string sjis = "\x83\x65\x83\x58\x83\x67";
+    const std::string entry = lines({"a", "", "C:\\", "a.exe", "1"});
+    for (const std::string& file :
+         {DefaultHeader.substr(0, 18) + "\"" + sjis + "\"\r\n",
+          lines({" 1", " 2", " 1", "True", " 1", " 10", " 2", " 0", "True", "a", "", "C:\\"}) + "\"" + sjis + ".exe\"\r\n\"1\"\r\n",
+          DefaultHeader.substr(0, 18) + "\"1\"2\"\r\n\"" + sjis + "\"\r\n" + entry}) {
+        const auto read = launcherlist::parse(file);
+        EXPECT_EQ(read.outcome, Outcome::Broken);
+        EXPECT_EQ(read.headerRead, 0);
+        EXPECT_FALSE(read.contents.top);
+        EXPECT_TRUE(read.contents.entries.empty());
+    }
+}
+
 TEST(LauncherList, FewerEntriesThanAnnouncedIsBroken)
 {
     std::string file = lines({" 0", " 0", " 3", "True", " 1", " 10", " 2", " 20000", "True"});

@@ -208,6 +208,77 @@ TEST(DataFile, AnEditorsByteOrderMarkAtTheStartIsPassedOver)
     EXPECT_EQ(r.parse("\xEF\xBB\xBF" "a\r\n"), DataFileStatus::BadQuotes);
 }
 
+TEST(DataFile, EveryFormOfUtf8IsRead)
+{
+    DataFileReader r;
+    // One- to four-byte sequences at the edges of their ranges, then Japanese.
+    ASSERT_EQ(r.parse("\"\x7F\xC2\x80\xDF\xBF\"\r\n"
+                      "\"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\"\r\n"
+                      "\"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"\r\n"
+                      "\"C:\\日本語\\ﾌｫﾙﾀﾞｰ\\𠮷野家.txt\"\r\n"),
+              DataFileStatus::Ok);
+    EXPECT_EQ(r.records(), (QStringList{QString::fromUcs4(U"\x7F\x80\x7FF"),
+                                        QString::fromUcs4(U"\x800\xD7FF\xE000\xFFFF"),
+                                        QString::fromUcs4(U"\x10000\x10FFFF"),
+                                        QStringLiteral("C:\\日本語\\ﾌｫﾙﾀﾞｰ\\𠮷野家.txt")}));
+}
+
+struct NotUtf8Case {
+    const char* what;
+    const char* bytes;
+    int line;   // the line holding the first bad byte
+};
+
+void PrintTo(const NotUtf8Case& c, std::ostream* os) { *os << c.what; }
+
+const NotUtf8Case notUtf8Cases[] = {
+    {"ShiftJisPattern", "\" True\"\r\n\"z:\\\x83\x65\x83\x58\x83\x67*.*\"\r\n\" 7\"\r\n", 2},
+    {"Latin1Letter", "\"caf\xE9\"\r\n", 1},
+    {"LoneContinuationByte", "\"a\"\r\n\"b\"\r\n\"\x80\"\r\n", 3},
+    {"LastContinuationByte", "\"\xBF\"\r\n", 1},
+    {"OverlongSlashInTwoBytes", "\"\xC0\xAF\"\r\n", 1},
+    {"OverlongTwoByteLimit", "\"\xC1\xBF\"\r\n", 1},
+    {"OverlongInThreeBytes", "\"\xE0\x80\xAF\"\r\n", 1},
+    {"OverlongInFourBytes", "\"\xF0\x80\x80\xAF\"\r\n", 1},
+    {"HighSurrogate", "\"a\"\n\"\xED\xA0\x80\"\n", 2},
+    {"LowSurrogate", "\"\xED\xBF\xBF\"\r\n", 1},
+    {"SurrogatePair", "\"\xED\xA0\xBD\xED\xB8\x80\"\r\n", 1},
+    {"BeyondTheLastCodePoint", "\"\xF4\x90\x80\x80\"\r\n", 1},
+    {"LeadByteThatNeverStarts", "\"\xF8\x88\x80\x80\x80\"\r\n", 1},
+    {"ByteFF", "\"\xFF\"\r\n", 1},
+    {"ShortSequenceBeforeTheQuote", "\"\xE3\x81\"\r\n", 1},
+    {"TruncatedAtTheEnd", "\"a\"\r\n\"\xE3\x81", 2},
+    {"TruncatedFourByteAtTheEnd", "\"\xF0\x9F\x98", 1},
+    {"OutsideTheQuotes", "\"a\"\x83\r\n", 1},
+    {"AfterAByteOrderMark", "\xEF\xBB\xBF\"\x82\xA0\"\r\n", 1},
+};
+
+class DataFileNotUtf8 : public ::testing::TestWithParam<NotUtf8Case> {};
+
+TEST_P(DataFileNotUtf8, IsRefusedWholeNamingTheLine)
+{
+    const NotUtf8Case& c = GetParam();
+    DataFileReader r;
+    EXPECT_EQ(r.parse(c.bytes), DataFileStatus::NotUtf8);
+    EXPECT_EQ(r.failedRecord(), c.line);
+    // Nothing of it can be read, not even the lines before the fault.
+    EXPECT_EQ(r.recordCount(), 0);
+    QString text;
+    EXPECT_FALSE(r.readText(text));
+    EXPECT_EQ(r.status(), DataFileStatus::NotUtf8);
+}
+INSTANTIATE_TEST_SUITE_P(Table, DataFileNotUtf8, ::testing::ValuesIn(notUtf8Cases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(DataFile, AFileThatIsNotUtf8IsRefusedByTheLoadToo)
+{
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.write(QStringLiteral("C:\\tavo.ini"), "\" True\"\r\n\"\x83\x65\x83\x58\x83\x67\"\r\n");
+    DataFileReader r;
+    EXPECT_EQ(r.load(QStringLiteral("C:\\tavo.ini")), DataFileStatus::NotUtf8);
+    EXPECT_EQ(r.failedRecord(), 2);
+}
+
 TEST(DataFile, AFileBeyondTheLimitIsRefusedUnread)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));

@@ -183,6 +183,7 @@ TEST_F(SettingsFileTest, BrokenFilesAreReportedAndNothingIsApplied)
         {"width beyond 32 bits", 5, " 3000000000", "", SettingsFault::OutOfRange, 6},
         {"bad quotes in a warp line", 0, " True", "\"C:\\a\"b\\\"\r\n", SettingsFault::BadLine, 40},
         {"unquoted record", 1, nullptr, "", SettingsFault::BadLine, 2},
+        {"Shift-JIS warp path", 0, " True", "\"C:\\\x83\x65\x83\x58\x83\x67\\\"\r\n", SettingsFault::NotUtf8, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
