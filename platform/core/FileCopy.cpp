@@ -270,9 +270,11 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
                       : ::openat(target.dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, inSt.st_mode & 0777);
         }
         unnamed = out >= 0;
+        // Stored flags need a writable file, also when the source is read-only:
+        // the final mode follows once they are written.
         if (!unnamed)
             out = ::openat(temporary.dirfd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                           inSt.st_mode & 0777);
+                           (inSt.st_mode & 0777) | (stored ? S_IWUSR : 0));
         if (out < 0) {
             const int e = errno;
             ::close(in);
@@ -282,6 +284,11 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
                            options);
         struct stat outSt;
         if (!failure && ::fstat(out, &outSt) != 0) failure = fromSys(errno);
+        if (!failure && stored) {
+            int e = 0;
+            if (!AttributeStore::instance().store(temporary.wholePath(), outSt, stored, &e))
+                failure = fromSys(e);
+        }
         if (!failure && (outSt.st_mode & 07777) != (inSt.st_mode & 07777)) {
             if (::fchmod(out, inSt.st_mode & 07777) != 0) failure = fromSys(errno);
             outSt.st_mode = (outSt.st_mode & ~07777) | (inSt.st_mode & 07777);
@@ -289,11 +296,6 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
         if (!failure) {
             const struct timespec times[2] = {inSt.st_atim, inSt.st_mtim};
             if (::futimens(out, times) != 0) failure = fromSys(errno);
-        }
-        if (!failure && stored) {
-            int e = 0;
-            if (!AttributeStore::instance().store(temporary.wholePath(), outSt, stored, &e))
-                failure = fromSys(e);
         }
         if (!failure) failure = unchangedSinceOpened(in, inSt);
         if (!failure && unnamed) {

@@ -1,6 +1,7 @@
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
 
+#include "tests/testkit/BoundByPermissions.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/PatternBytes.h"
 #include "tests/testkit/SourceChange.h"
@@ -325,6 +326,16 @@ TEST_F(FileOpsTest, CopyKeepsDataModeTimeAndAttributes)
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), static_cast<int64_t>(data.size()));
     EXPECT_FALSE(anyTemporaryIn("C:"));
+}
+
+TEST_F(FileOpsTest, AnOrdinaryUserCopiesAReadOnlyFileWithItsFlags)
+{
+    drives.build({"C:\\ro=data"});
+    ASSERT_TRUE(setAttributes(p("C:\\ro"), AttrReadOnly | AttrHidden));
+    EXPECT_TRUE(testkit::boundByPermissions([this] { return copyFile(p("C:\\ro"), p("D:\\ro"), {}); }));
+    EXPECT_EQ(drives.read("D:\\ro"), "data");
+    EXPECT_EQ(getAttributes(p("D:\\ro")), AttrReadOnly | AttrHidden);
+    EXPECT_FALSE(anyTemporaryIn("D:"));
 }
 
 TEST_F(FileOpsTest, CopyReplacesOnlyWhenAsked)
