@@ -6,11 +6,16 @@
 #include "platform/ui/QtDialogService.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/WindowFit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -173,6 +178,88 @@ INSTANTIATE_TEST_SUITE_P(Filters, QtFilterTest,
 TEST(QtDialogServiceTest, CarriageReturnsBreakLines)
 {
     EXPECT_EQ(QtDialogService::displayText(QStringLiteral("a\rb\r\nc\nd")), QStringLiteral("a\nb\nc\nd"));
+}
+
+namespace {
+
+// Asks through the program's dialog service; while the real box is up,
+// look sees it, then its first button answers.
+void lookAtRealMessageBox(const QString& text, int style, std::function<void(QMessageBox&)> look)
+{
+    QTimer::singleShot(0, [look] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                look(*box);
+                box->buttons().value(0)->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no message box";
+    });
+    QtDialogService service;
+    service.msgBox(text, style, QStringLiteral("Tavoファイル管理"));
+}
+
+QString withoutBreakMarks(QString text) { return text.remove(QChar(0x200B)); }
+
+}  // namespace
+
+// Every message shows its text whole inside its box, however long a name
+// or a path without blanks in it is; a short message stays as it is.
+TEST(QtDialogServiceTest, AMessageShowsLongNamesAndPathsWholeInsideTheBox)
+{
+    testApp();
+    const QString ascii255 = QString(254, u'n') + u'Z';
+    const QString kana255 = QString(85, QChar(0xFF71));    // "ｱ", three bytes each
+    const QString kanji255 = QString(85, QChar(0x540D));   // "名"
+    QString deep = QStringLiteral("c:");
+    for (int level = 0; level < 60; ++level)
+        deep += u'\\' + QString(60, QChar(u'a' + level % 26));
+    const QString stays = QStringLiteral("\rファイル，フォルダは元の場所に残っています．");
+    const struct {
+        const char* what;
+        QString text;
+        bool shortText;
+    } cases[] = {
+        {"short", QStringLiteral("指定されたドライブ [c:\\] の準備が出来ていません．"), true},
+        {"two short lines", QStringLiteral("選択されたファイルを削除します．\rよろしいですね？"), true},
+        {"255-byte name", QStringLiteral("c:\\") + ascii255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
+        {"255-byte kana name", QStringLiteral("c:\\") + kana255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
+        {"255-byte kanji name", QStringLiteral("c:\\") + kanji255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
+        {"deep path", deep + QStringLiteral("　このフォルダが削除できません．作業を終了します．") + stays, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool looked = false;
+        lookAtRealMessageBox(c.text, vbOKOnly | vbCritical, [&](QMessageBox& box) {
+            looked = true;
+            EXPECT_EQ(testkit::clippedParts(box), QStringList());
+            const QRect screen = box.screen()->availableGeometry();
+            EXPECT_LE(box.frameGeometry().width(), screen.width());
+            EXPECT_LE(box.frameGeometry().height(), screen.height());
+            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_TRUE(label);
+            EXPECT_EQ(withoutBreakMarks(label->text()), QtDialogService::displayText(c.text));
+            if (c.shortText) {
+                // Each line on a line of its own, as before.
+                EXPECT_EQ(label->text(), QtDialogService::displayText(c.text));
+                EXPECT_FALSE(label->wordWrap());
+            }
+        });
+        EXPECT_TRUE(looked);
+    }
+}
+
+TEST(QtDialogServiceTest, NamesInAMessageAreNeverReadAsMarkup)
+{
+    testApp();
+    const QString text = QStringLiteral("c:\\<b>x</b>.txt　ファイルを削除できません．");
+    lookAtRealMessageBox(text, vbOKOnly, [&](QMessageBox& box) {
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(label->text(), text);
+    });
 }
 
 namespace {
