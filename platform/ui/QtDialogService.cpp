@@ -1,6 +1,7 @@
 #include "QtDialogService.h"
 
 #include "Color.h"
+#include "LocalizedFileModel.h"
 #include "platform/core/ProgramPath.h"
 
 #include <QApplication>
@@ -52,15 +53,17 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
             dialog.setDefaultSuffix(request.defaultExtension);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     }
+    // Qt's own dialog, never the desktop's: it speaks the program's
+    // language and shows the drives as places.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new LocalizedFileModel(&dialog));
     if (!request.places.isEmpty()) {
-        // The drives as places: only the dialog of our own toolkit shows them.
         QList<QUrl> urls;
         for (const QString& place : request.places) {
             const QString native = nativeFolder(place);
             if (!native.isEmpty())
                 urls.append(QUrl::fromLocalFile(native));
         }
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setSidebarUrls(urls);
     }
     if (dialog.exec() != QDialog::Accepted)

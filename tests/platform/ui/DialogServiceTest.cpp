@@ -11,13 +11,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 #include <fstream>
@@ -323,6 +327,57 @@ TEST(QtDialogServiceTest, TheOpenDialogOffersTheDrivesAndTellsAFileNoDriveNames)
 
     const auto cancelled = openWithRealDialog(request, [](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(cancelled, std::nullopt);
+}
+
+// The file dialogs speak the program's language: their column titles, the
+// type of a folder, sizes and dates, once the program's set-up has made it
+// Japanese. Qt's own widget dialog, never the desktop's, whatever is asked.
+TEST(QtDialogServiceTest, TheFileDialogsShowSizesDatesAndTitlesInJapanese)
+{
+    testApp();
+    const QLocale saved;
+    ASSERT_TRUE(Application::installJapaneseLocale());
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    // Twelve bytes of no known type.
+    drives.build({QStringLiteral("C:\\docs\\sub\\"),
+                  QStringLiteral("C:\\docs\\small.dat=\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11"),
+                  QStringLiteral("C:\\docs\\large.dat=") + QString(3000, u'x')});
+    FileDialogRequest request;
+    request.initialFolder = QStringLiteral("C:\\docs");
+    QStringList titles;
+    QHash<QString, QStringList> rows;   // name: size, type, date
+    bool ownDialog = false;
+    openWithRealDialog(request, [&](QFileDialog& dialog) {
+        ownDialog = dialog.testOption(QFileDialog::DontUseNativeDialog);
+        const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(view);
+        const QAbstractItemModel* model = view->model();
+        // Qt's file model reads the folder on a thread of its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 3; }));
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+            titles << model->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            auto cell = [&](int column) { return model->index(row, column, view->rootIndex()).data().toString(); };
+            rows.insert(cell(0), {cell(1), cell(2), cell(3)});
+        }
+        dialog.reject();
+    });
+    QLocale::setDefault(saved);
+
+    EXPECT_TRUE(ownDialog);
+    ASSERT_EQ(titles.size(), 4);
+    for (const char* english : {"Name", "Size", "Type", "Date Modified"})
+        EXPECT_FALSE(titles.contains(QString::fromLatin1(english))) << english;
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[QStringLiteral("small.dat")].value(0), QStringLiteral("12 バイト"));
+    EXPECT_EQ(rows[QStringLiteral("large.dat")].value(0), QStringLiteral("2.93 KB"));
+    EXPECT_EQ(rows[QStringLiteral("sub")].value(0), QString());
+    EXPECT_EQ(rows[QStringLiteral("sub")].value(1), QStringLiteral("フォルダー"));
+    EXPECT_NE(rows[QStringLiteral("small.dat")].value(1), QStringLiteral("unknown"));
+    // Dates as Japanese writes them: year first, no month names.
+    const QRegularExpression japaneseDate(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        EXPECT_TRUE(japaneseDate.match(it->value(2)).hasMatch()) << it->value(2).toStdString();
 }
 
 // Typing a path from "/" opens the dialog's completion list, which then
