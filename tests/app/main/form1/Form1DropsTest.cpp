@@ -747,6 +747,39 @@ TEST_F(Drops, AFolderRowWhoseNodeWentIsAMismatchAndTheDropStillEndsCleanly)
     expectTwinTrees();
 }
 
+// A folder row whose node was renamed meanwhile: the user is told to bring
+// the information up to date, and the drop ends as it stands: nothing is
+// sorted, and the list shows what it showed.
+class OutOfStepRows : public Drops, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(OutOfStepRows, EndTheDropAsItStands)
+{
+    const bool ontoTree = GetParam() == Place::Tree1;
+    startIn();
+    form.TreeView1_Expand(other);
+    const ui::Node target = ontoTree ? other : child(work, QStringLiteral("box"));
+    const QString targetPath = ontoTree ? QStringLiteral("C:\\other\\") : QStringLiteral("C:\\work\\box\\");
+    // A node the target took last, out of its children's order.
+    TwinTrees(form.TreeView1.Nodes, form.TreeView2.Nodes).addChild(target.Index(), QStringLiteral("Aa"), 1);
+    const QStringList targetChildren = children(target);
+    dragRows({QStringLiteral("sub"), QStringLiteral("a.txt")});
+    sub.setText(QStringLiteral("renamed"));
+    form.TreeView2.Nodes(sub.Index()).setText(QStringLiteral("renamed"));
+    dialogs.expectMsgBox(FolderMismatch, ui::vbOK).withStyle(ui::vbOKOnly);
+    dropOn(GetParam(), QStringLiteral("box"), target);
+
+    EXPECT_FALSE(drives.exists(targetPath + QStringLiteral("sub")));
+    EXPECT_FALSE(drives.exists(targetPath + QStringLiteral("a.txt")));
+    EXPECT_EQ(children(target), targetChildren);
+    EXPECT_TRUE(row(QStringLiteral("sub")));
+    EXPECT_FALSE(row(QStringLiteral("renamed")));
+    expectDragEnded();
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, OutOfStepRows, ::testing::Values(Place::Tree1, Place::ListRow),
+                         [](const auto& info) { return std::string(info.param == Place::Tree1 ? "OntoATree" : "OntoAFolderRow"); });
+
 TEST_F(Drops, ATreeFolderWhoseNodeWentIsAMismatch)
 {
     startIn();
