@@ -28,7 +28,7 @@ void setUpProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("tavo5"));
     // Standard dialogs and buttons in the program's language.
-    ui::Application::installJapaneseTranslations();
+    ui::Application::installJapaneseLocale();
 
     core::setDriveMap(core::DriveMap::fromEnvironment());
     // Each of these may fail (a read-only home, no recently-used list); the

@@ -1,7 +1,9 @@
 #include "Application.h"
 #include "Logging.h"
 
+#include <QHash>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "DialogService.h"
@@ -18,6 +20,25 @@ std::function<void()>& endHandler()
     static std::function<void()> handler;
     return handler;
 }
+
+// The words of the file dialogs' type column that Qt's own Japanese
+// translations lack.
+class FileTypeWords : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || !sourceText)
+            return {};
+        static const QHash<QByteArray, QString> words = {
+            {"Folder", QStringLiteral("フォルダー")},
+            {"Drive", QStringLiteral("ドライブ")},
+            {"File", QStringLiteral("ファイル")},
+        };
+        return words.value(QByteArray(sourceText));
+    }
+};
 
 }  // namespace
 
@@ -43,8 +64,12 @@ void Application::installDesktopServices()
         setDialogService(&service);
 }
 
-bool Application::installJapaneseTranslations()
+bool Application::installJapaneseLocale()
 {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    static const bool wordsInstalled =
+        QCoreApplication::installTranslator(new FileTypeWords(QCoreApplication::instance()));
+    (void)wordsInstalled;
     static QTranslator* translator = nullptr;
     if (translator)
         return true;

@@ -23,10 +23,13 @@ public:
     // Installs QtDialogService when no dialog service is installed.
     static void installDesktopServices();
 
-    // Loads Qt's own Japanese translations (qtbase_ja), so that standard
-    // dialogs and buttons speak the program's language. False when they
-    // are not installed (the dialogs then stay in English).
-    static bool installJapaneseTranslations();
+    // Makes Japanese the program's locale (the sizes and dates of the
+    // standard dialogs) and loads Qt's own Japanese translations
+    // (qtbase_ja) with the few words of the file dialogs they lack, so that
+    // standard dialogs and buttons speak the program's language. False when
+    // the translations are not installed (the dialogs' texts then stay in
+    // English).
+    static bool installJapaneseLocale();
 };
 
 // A QApplication for tests (offscreen unless QT_QPA_PLATFORM says otherwise),

@@ -1,15 +1,22 @@
 #include "QtDialogService.h"
 
 #include "Color.h"
+#include "LocalizedFileModel.h"
 #include "platform/core/ProgramPath.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QUrl>
+
+#include <climits>
 
 namespace ui {
 
@@ -46,15 +53,17 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
             dialog.setDefaultSuffix(request.defaultExtension);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     }
+    // Qt's own dialog, never the desktop's: it speaks the program's
+    // language and shows the drives as places.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new LocalizedFileModel(&dialog));
     if (!request.places.isEmpty()) {
-        // The drives as places: only the dialog of our own toolkit shows them.
         QList<QUrl> urls;
         for (const QString& place : request.places) {
             const QString native = nativeFolder(place);
             if (!native.isEmpty())
                 urls.append(QUrl::fromLocalFile(native));
         }
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setSidebarUrls(urls);
     }
     if (dialog.exec() != QDialog::Accepted)
@@ -62,7 +71,88 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
     return programPathOf(dialog.selectedFiles().value(0));
 }
 
+// Longer than this many characters, a run without a break between its
+// letters may break after any of them (a long name, a path without blanks).
+constexpr int LongRun = 20;
+const QChar BreakHere(0x200B);   // zero width space: a break, never drawn
+
+QString breakableRun(const QString& run)
+{
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, run);
+    int count = 0;
+    while (letters.toNextBoundary() != -1)
+        ++count;
+    if (count <= LongRun)
+        return run;
+    QString out;
+    out.reserve(run.size() * 2);
+    letters.toStart();
+    for (qsizetype from = 0, to; (to = letters.toNextBoundary()) != -1; from = to) {
+        if (from > 0)
+            out += BreakHere;
+        out += QStringView(run).sliced(from, to - from);
+    }
+    return out;
+}
+
+// The room Qt's message box gives its text: at its usual width (its soft
+// limit), and at its widest (its hard limit, but never past nine tenths
+// of the screen, so that the window's frame stays on it too), each less
+// what the icon and the margins take.
+struct TextRoom {
+    int usual;
+    int widest;
+};
+
+TextRoom textRoomOf(QMessageBox& box, QLabel& label, const QRect& screen)
+{
+    const int usual = qMin(screen.width() / 2, 500);
+    const int hardLimit = screen.width() <= 1024 ? screen.width() : qMin(screen.width() - 480, 1000);
+    const int widest = qMin(hardLimit, screen.width() * 9 / 10);
+    box.layout()->activate();
+    const int besideText = qMax(0, box.layout()->totalMinimumSize().width() - label.minimumSizeHint().width());
+    return {usual - besideText, widest - besideText};
+}
+
+// A text so long that at the box's usual width it would stand taller than
+// half the screen gets a wider box, up to the widest Qt makes.
+void keepTallTextOnScreen(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box.screen();
+    if (!label || !screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int tallest = available.height() / 2;
+    const QFontMetrics metrics = label->fontMetrics();
+    const QString text = label->text();
+    const auto heightAt = [&](int width) {
+        return metrics.boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, text).height();
+    };
+    const TextRoom room = textRoomOf(box, *label, available);
+    if (room.usual <= 0 || heightAt(room.usual) <= tallest)
+        return;
+    int narrow = room.usual, wide = room.widest;
+    while (narrow + 1 < wide) {
+        const int middle = (narrow + wide) / 2;
+        if (heightAt(middle) <= tallest)
+            wide = middle;
+        else
+            narrow = middle;
+    }
+    label->setMinimumWidth(wide);
+}
+
 }  // namespace
+
+QString QtDialogService::breakableText(const QString& text)
+{
+    QString out;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype from = 0, to; (to = breaks.toNextBoundary()) != -1; from = to)
+        out += breakableRun(text.sliced(from, to - from));
+    return out;
+}
 
 QString QtDialogService::displayText(const QString& text)
 {
@@ -89,7 +179,9 @@ int QtDialogService::msgBox(const QString& prompt, int style, const QString& tit
 {
     QMessageBox box(owner());
     box.setWindowTitle(title);
-    box.setText(displayText(prompt));
+    // Names are shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(breakableText(displayText(prompt)));
     switch (msgBoxIcon(style)) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -119,6 +211,7 @@ int QtDialogService::msgBox(const QString& prompt, int style, const QString& tit
     const size_t defaultIndex = size_t((style & vbDefaultButtonMask) >> 8);
     if (defaultIndex < choices.size())
         box.setDefaultButton(choices[defaultIndex].button);
+    keepTallTextOnScreen(box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& c : choices) {

@@ -184,10 +184,12 @@ void settle(const QWidget* window)
 
 }  // namespace
 
-QStringList clippedParts(const ui::Form& form)
+QStringList clippedParts(const ui::Form& form) { return clippedParts(*form.window()); }
+
+QStringList clippedParts(const QWidget& shown)
 {
     QStringList faults;
-    const QWidget* window = form.window();
+    const QWidget* window = &shown;
     settle(window);
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (w->isWindow() || !w->isVisibleTo(window))

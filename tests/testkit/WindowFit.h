@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace ui {
 class Form;
 }
@@ -20,5 +22,7 @@ namespace testkit {
 // its view, or a column narrower than its header or one of its cells.
 // Empty when everything lies whole inside the window.
 QStringList clippedParts(const ui::Form& form);
+// The same for a window of Qt's own (a message box, a file dialog).
+QStringList clippedParts(const QWidget& window);
 
 }  // namespace testkit

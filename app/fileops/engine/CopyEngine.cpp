@@ -430,6 +430,7 @@ FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, 
     result.how = FolderMoveResult::Copied;
     const DeleteResult removed = DeleteFolderTree(ctx, DeleteForm::MoveSource, SourceFolder, &result.copy);
     result.sourceRemoved = removed.deleted;
+    result.sourceDeletionFailed = !removed.failedFolder.isEmpty();
     return result;
 }
 

@@ -108,6 +108,9 @@ struct FolderMoveResult {
     // Copied: the source went completely (false: parts stayed, e.g. skipped
     // files with their folders, or the removal was declined).
     bool sourceRemoved = false;
+    // Copied: the deletion of the source stopped on a failure (told), so the
+    // source's drive may differ from what was known of it anywhere.
+    bool sourceDeletionFailed = false;
     TreeCopyResult copy;
 };
 

@@ -83,9 +83,10 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
         }
         return result;
     };
-    auto failed = [&](const QString& at) {
+    auto failed = [&](const QString& at, const QString& file = QString()) {
         ctx.ask.tellDeleteFailed(at);
         result.failedFolder = at;
+        result.failedFile = file;
         ctx.progress.close();
         return result;
     };
@@ -151,7 +152,7 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
                                    : here->removeFile(entry.name) || here->removeFile(entry.name) ? Removal::Gone
                                                                                                   : Removal::Failed;
             if (removal == Removal::Failed)
-                return failed(f);
+                return failed(f, here->pathOf(entry.name));
             if (removal == Removal::Kept)
                 continue;
             ctx.showItemWhenDue([&] { return here->pathOf(entry.name); });

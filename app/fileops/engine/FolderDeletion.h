@@ -30,6 +30,8 @@ struct DeleteResult {
     // Set when the deletion stopped on a failure: the folder it was working
     // in (the handler re-reads the drive's nodes).
     QString failedFolder;
+    // Set with it when what would not go was a file (or link) in that folder.
+    QString failedFile;
     int result() const { return deleted ? 1 : 0; }
 };
 

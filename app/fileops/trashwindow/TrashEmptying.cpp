@@ -16,10 +16,10 @@ namespace {
 
 // The questions of the folder deleter as the emptying answers them: the
 // user has already agreed to the whole emptying, so no folder is asked
-// about again; a folder that will not go is told as the deleter tells it.
+// about again; what would not go is told by the emptying, which knows
+// whether it was a file or the folder.
 class EmptyingQuestions : public fileops::OperationQuestions {
 public:
-    explicit EmptyingQuestions(fileops::OperationQuestions& outer) : outer(outer) {}
     OverwriteAnswerCode askOverwrite(const fileops::OverwriteQuestion&) override { return AnswerCancelAll; }
     bool askStopAfterFailure(const QString&, const QString&, bool) override { return true; }
     void tellTreeCopyFailed(const QString&, const QString&) override {}
@@ -27,14 +27,11 @@ public:
     void tellRefused(fileops::Refusal, const QString&, const QString&, bool) override {}
     void tellSourceKept(fileops::SourceKept, const QString&, const QString&) override {}
     bool confirmDelete(fileops::DeleteForm, const QString&) override { return true; }
-    void tellDeleteFailed(const QString& folder) override { outer.tellDeleteFailed(folder); }
+    void tellDeleteFailed(const QString&) override {}
     bool askMergeFolder(const QString&) override { return false; }
     bool askMergeAllFolders() override { return false; }
     void tellDriveUnreadable(const QString&) override {}
     void tellShortage(const fileops::ShortageFigures&) override {}
-
-private:
-    fileops::OperationQuestions& outer;
 };
 
 // The progress window stays open from the first row to the last: the
@@ -103,7 +100,7 @@ QString systemErrorText()
 EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>& items,
                            const std::function<void(const TrashRow&)>& gone)
 {
-    EmptyingQuestions questions(ctx.ask);
+    EmptyingQuestions questions;
     EmptyingProgress progress(ctx.progress);
     fileops::OperationContext folders(ctx, questions, progress);
 
@@ -152,8 +149,12 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
                 gone(row);
             } else if (r.cancelled) {
                 return stop(EmptyingOutcome::Cancelled, QString());
+            } else if (!r.failedFile.isEmpty()) {
+                return stop(EmptyingOutcome::FileFailed, r.failedFile);
             } else {
-                return stop(EmptyingOutcome::FolderStopped, r.failedFolder.isEmpty() ? path : r.failedFolder);
+                const QString stayed = r.failedFolder.isEmpty() ? path : r.failedFolder;
+                ctx.ask.tellDeleteFailed(stayed);
+                return stop(EmptyingOutcome::FolderStopped, stayed);
             }
         } else {
             return stop(EmptyingOutcome::FileFailed, row.path());

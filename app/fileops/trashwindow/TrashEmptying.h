@@ -29,7 +29,7 @@ struct EmptyingOutcome {
         Emptied,          // every row given is gone
         Cancelled,        // the progress window's cancel; what is left stays listed
         FolderStopped,    // a folder would not go even after a retry (already told, naming it)
-        FileFailed,       // a file would not go (for the caller to tell)
+        FileFailed,       // a file, in the trash or in a trashed folder, would not go (for the caller to tell)
         NoTrashFolder,    // a row's trash folder is no real folder now (a link took its name):
                           // nothing was removed through it (for the caller to tell)
     };

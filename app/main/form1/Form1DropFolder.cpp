@@ -263,6 +263,10 @@ void Form1::showMovedFolder(const DropRequest& request, const fileops::FolderMov
     // of it when its deletion was declined) is shown as it is now.
     if (!sourceGone)
         rereadFolderNode(request.sourceNode);
+    // A deletion that stopped on a failure said it would bring the
+    // information up to date: the listed folder's drive is read again.
+    if (moved.sourceDeletionFailed)
+        rereadListedDrive(request.sourceNode);
 }
 
 void Form1::copyDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,

@@ -236,6 +236,13 @@ void Form1::internalDrop(DropRun& run)
             }
             run.result = runDropItems(run.request, DropItems(run.drag, run.targetPrefix), ctx);
         }
+        if (run.result.outOfStep) {
+            // Nothing is sorted, read or listed anew: the user was told to
+            // refresh. Nodes a merge parked stand for no folder, though.
+            PurgeParkedNodes();
+            closeDrop();
+            return;
+        }
         endInternalDrop(run);
     } catch (const std::exception&) {
         core::logPassedOver(mainLog(), "a drop");
@@ -300,6 +307,7 @@ DropResult Form1::runDropItems(const DropRequest& request, const QList<DropItem>
             const std::optional<DropRequest> folderRequest = folderDropRequest(request, item, result.reselectNode);
             if (!folderRequest) {
                 ui::MsgBox(FolderMismatch, ui::vbOKOnly);
+                result.outOfStep = true;
                 break;
             }
             result.add(DropFolder(ctx, *folderRequest));

@@ -47,6 +47,9 @@ struct DropResult {
     // The progress window's cancel stopped the drop: the nodes it touched
     // are read again.
     bool refreshAfterCancel = false;
+    // A dragged folder no longer matched its node: the user was told to
+    // bring the information up to date, and the drop ends as it stands.
+    bool outOfStep = false;
 
     // Keeps what a later folder of the same drop did as well (its request
     // began from this result's reselectNode).

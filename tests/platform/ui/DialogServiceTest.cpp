@@ -6,13 +6,22 @@
 #include "platform/ui/QtDialogService.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/WindowFit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 #include <fstream>
@@ -177,6 +186,88 @@ TEST(QtDialogServiceTest, CarriageReturnsBreakLines)
 
 namespace {
 
+// Asks through the program's dialog service; while the real box is up,
+// look sees it, then its first button answers.
+void lookAtRealMessageBox(const QString& text, int style, std::function<void(QMessageBox&)> look)
+{
+    QTimer::singleShot(0, [look] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                look(*box);
+                box->buttons().value(0)->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no message box";
+    });
+    QtDialogService service;
+    service.msgBox(text, style, QStringLiteral("Tavoファイル管理"));
+}
+
+QString withoutBreakMarks(QString text) { return text.remove(QChar(0x200B)); }
+
+}  // namespace
+
+// Every message shows its text whole inside its box, however long a name
+// or a path without blanks in it is; a short message stays as it is.
+TEST(QtDialogServiceTest, AMessageShowsLongNamesAndPathsWholeInsideTheBox)
+{
+    testApp();
+    const QString ascii255 = QString(254, u'n') + u'Z';
+    const QString kana255 = QString(85, QChar(0xFF71));    // "ｱ", three bytes each
+    const QString kanji255 = QString(85, QChar(0x540D));   // "名"
+    QString deep = QStringLiteral("c:");
+    for (int level = 0; level < 60; ++level)
+        deep += u'\\' + QString(60, QChar(u'a' + level % 26));
+    const QString stays = QStringLiteral("\rファイル，フォルダは元の場所に残っています．");
+    const struct {
+        const char* what;
+        QString text;
+        bool shortText;
+    } cases[] = {
+        {"short", QStringLiteral("指定されたドライブ [c:\\] の準備が出来ていません．"), true},
+        {"two short lines", QStringLiteral("選択されたファイルを削除します．\rよろしいですね？"), true},
+        {"255-byte name", QStringLiteral("c:\\") + ascii255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
+        {"255-byte kana name", QStringLiteral("c:\\") + kana255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
+        {"255-byte kanji name", QStringLiteral("c:\\") + kanji255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
+        {"deep path", deep + QStringLiteral("　このフォルダが削除できません．作業を終了します．") + stays, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool looked = false;
+        lookAtRealMessageBox(c.text, vbOKOnly | vbCritical, [&](QMessageBox& box) {
+            looked = true;
+            EXPECT_EQ(testkit::clippedParts(box), QStringList());
+            const QRect screen = box.screen()->availableGeometry();
+            EXPECT_LE(box.frameGeometry().width(), screen.width());
+            EXPECT_LE(box.frameGeometry().height(), screen.height());
+            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_TRUE(label);
+            EXPECT_EQ(withoutBreakMarks(label->text()), QtDialogService::displayText(c.text));
+            if (c.shortText) {
+                // Each line on a line of its own, as before.
+                EXPECT_EQ(label->text(), QtDialogService::displayText(c.text));
+                EXPECT_FALSE(label->wordWrap());
+            }
+        });
+        EXPECT_TRUE(looked);
+    }
+}
+
+TEST(QtDialogServiceTest, NamesInAMessageAreNeverReadAsMarkup)
+{
+    testApp();
+    const QString text = QStringLiteral("c:\\<b>x</b>.txt　ファイルを削除できません．");
+    lookAtRealMessageBox(text, vbOKOnly, [&](QMessageBox& box) {
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(label->text(), text);
+    });
+}
+
+namespace {
+
 // Runs the real dialog that `ask` opens; while it is up, `act` works in it.
 std::optional<QString> answerRealDialog(const std::function<std::optional<QString>()>& ask,
                                         std::function<void(QFileDialog&)> act)
@@ -236,6 +327,57 @@ TEST(QtDialogServiceTest, TheOpenDialogOffersTheDrivesAndTellsAFileNoDriveNames)
 
     const auto cancelled = openWithRealDialog(request, [](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(cancelled, std::nullopt);
+}
+
+// The file dialogs speak the program's language: their column titles, the
+// type of a folder, sizes and dates, once the program's set-up has made it
+// Japanese. Qt's own widget dialog, never the desktop's, whatever is asked.
+TEST(QtDialogServiceTest, TheFileDialogsShowSizesDatesAndTitlesInJapanese)
+{
+    testApp();
+    const QLocale saved;
+    ASSERT_TRUE(Application::installJapaneseLocale());
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    // Twelve bytes of no known type.
+    drives.build({QStringLiteral("C:\\docs\\sub\\"),
+                  QStringLiteral("C:\\docs\\small.dat=\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11"),
+                  QStringLiteral("C:\\docs\\large.dat=") + QString(3000, u'x')});
+    FileDialogRequest request;
+    request.initialFolder = QStringLiteral("C:\\docs");
+    QStringList titles;
+    QHash<QString, QStringList> rows;   // name: size, type, date
+    bool ownDialog = false;
+    openWithRealDialog(request, [&](QFileDialog& dialog) {
+        ownDialog = dialog.testOption(QFileDialog::DontUseNativeDialog);
+        const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(view);
+        const QAbstractItemModel* model = view->model();
+        // Qt's file model reads the folder on a thread of its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 3; }));
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+            titles << model->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            auto cell = [&](int column) { return model->index(row, column, view->rootIndex()).data().toString(); };
+            rows.insert(cell(0), {cell(1), cell(2), cell(3)});
+        }
+        dialog.reject();
+    });
+    QLocale::setDefault(saved);
+
+    EXPECT_TRUE(ownDialog);
+    ASSERT_EQ(titles.size(), 4);
+    for (const char* english : {"Name", "Size", "Type", "Date Modified"})
+        EXPECT_FALSE(titles.contains(QString::fromLatin1(english))) << english;
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[QStringLiteral("small.dat")].value(0), QStringLiteral("12 バイト"));
+    EXPECT_EQ(rows[QStringLiteral("large.dat")].value(0), QStringLiteral("2.93 KB"));
+    EXPECT_EQ(rows[QStringLiteral("sub")].value(0), QString());
+    EXPECT_EQ(rows[QStringLiteral("sub")].value(1), QStringLiteral("フォルダー"));
+    EXPECT_NE(rows[QStringLiteral("small.dat")].value(1), QStringLiteral("unknown"));
+    // Dates as Japanese writes them: year first, no month names.
+    const QRegularExpression japaneseDate(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        EXPECT_TRUE(japaneseDate.match(it->value(2)).hasMatch()) << it->value(2).toStdString();
 }
 
 // Typing a path from "/" opens the dialog's completion list, which then

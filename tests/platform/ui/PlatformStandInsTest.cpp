@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLocale>
 
 using namespace ui;
 
@@ -169,8 +170,11 @@ TEST_F(SoundTest, TheRealPlayerNeverBlocksAndIsSilentWithoutAFile)
 TEST(JapaneseTranslations, StandardButtonsAndDialogTextsAreJapanese)
 {
     ui::testApp();
-    ASSERT_TRUE(Application::installJapaneseTranslations());
-    EXPECT_TRUE(Application::installJapaneseTranslations());   // once is enough
+    const QLocale saved;
+    ASSERT_TRUE(Application::installJapaneseLocale());
+    EXPECT_TRUE(Application::installJapaneseLocale());   // once is enough
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+    QLocale::setDefault(saved);
     for (const char* text : {"Cancel", "&Yes", "&No"}) {
         const QString translated = QCoreApplication::translate("QPlatformTheme", text);
         EXPECT_NE(translated, QString::fromLatin1(text)) << text;

@@ -193,6 +193,20 @@ TEST_F(TrashEmptying, AFileThatWillNotGoStopsTheEmptyingForTheWindowToTell)
     EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\old\\a.txt"));
 }
 
+// A file inside a trashed folder is a file too: not told as a folder that
+// cannot be deleted, but left for the window to tell.
+TEST_F(TrashEmptying, AFileInATrashedFolderThatWillNotGoStopsTheEmptyingAsAFile)
+{
+    core::faults().failOn(core::FsOp::DeleteFile, "C:\\TRASHQVL\\old\\sub\\deep\\b.txt", core::FsError::InUse);
+    const trash::EmptyingOutcome outcome = empty(trash::readTrashRows(Drives));
+    EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::FileFailed);
+    EXPECT_EQ(outcome.failedPath, QStringLiteral("c:\\TRASHQVL\\old\\sub\\deep\\b.txt"));
+    EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_EQ(drives.read("C:\\TRASHQVL\\old\\sub\\deep\\b.txt"), "b");
+    EXPECT_TRUE(drives.exists("D:\\TRASHQVL\\pics\\p.png"));
+}
+
 TEST_F(TrashEmptying, ALinkInTheTrashIsRemovedAsALinkNeverFollowed)
 {
     std::filesystem::create_directory_symlink(drives.native("C:\\docs"), drives.native("C:\\TRASHQVL\\docslink"));

@@ -339,16 +339,33 @@ TEST_F(TrashWindow, AFolderThatCannotBeRemovedEndsTheEmptyingWithAMessageNamingI
     EXPECT_EQ(trashChildren(1, "c:"), 1);   // not pruned: the trash is not empty
 }
 
+// A file in the trash, or in a trashed folder: the system error, and the
+// row in hand stays listed.
 TEST_F(TrashWindow, AFileThatCannotBeDeletedGivesTheSystemErrorAndStaysListed)
 {
-    core::faults().failOn(core::FsOp::DeleteFile, "C:\\TRASHQVL\\a.txt", core::FsError::InUse);
-    choose(QStringLiteral("C:ドライブの"));
-    dialogs.expectMsgBox(trash::systemErrorText(), ui::vbOK).withIcon(ui::vbCritical);
-    window.Command2_Click();
-    EXPECT_TRUE(rowNamed("a.txt", "c:"));
-    EXPECT_FALSE(rowNamed("b.txt", "c:"));
-    EXPECT_EQ(drives.read("C:\\TRASHQVL\\a.txt"), "a");
-    EXPECT_FALSE(progress.IsLoaded());
+    const struct {
+        const char* file;
+        const char* content;
+        const char* rowInHand;
+        const char* rowBefore;   // went before it, from the bottom up
+    } cases[] = {
+        // The second emptying goes on where the first stopped.
+        {"C:\\TRASHQVL\\a.txt", "a", "a.txt", "b.txt"},
+        {"C:\\TRASHQVL\\zeta\\in.txt", "z", "zeta", "a.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        core::faults().failOn(core::FsOp::DeleteFile, QString::fromUtf8(c.file), core::FsError::InUse);
+        choose(QStringLiteral("C:ドライブの"));
+        dialogs.expectMsgBox(trash::systemErrorText(), ui::vbOK).withIcon(ui::vbCritical);
+        window.Command2_Click();
+        core::faults().clear();
+        EXPECT_TRUE(rowNamed(QString::fromUtf8(c.rowInHand), "c:"));
+        EXPECT_FALSE(rowNamed(QString::fromUtf8(c.rowBefore), "c:"));
+        EXPECT_EQ(drives.read(QString::fromUtf8(c.file)), c.content);
+        EXPECT_FALSE(progress.IsLoaded());
+        EXPECT_EQ(dialogs.pending(), 0);
+    }
 }
 
 // A link that took the trash folder's name after the window listed it:

@@ -13,6 +13,7 @@
 #include "app/state/OperationGuard.h"
 #include "app/tools/search/SarchForm.h"
 
+#include "platform/core/FaultInjector.h"
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
 
@@ -602,6 +603,67 @@ TEST_F(Drops, ACancelledMoveOfATreesFolderRereadsItsParent)
     expectDragEnded();
 }
 
+// ---- a move whose source cannot be deleted ----
+
+struct FailedSourceCase {
+    const char* name;
+    bool fromList;   // the list's folder row, else TreeView1's folder
+    Place place;     // where it is dropped: the node or the list's row "to"
+    QChar listedDrive;
+};
+
+class FailedSourceDeletion : public Drops, public ::testing::WithParamInterface<FailedSourceCase> {
+protected:
+    ~FailedSourceDeletion() override { core::faults().clear(); }
+};
+
+// The folder's copy on another drive is whole, but its source cannot be
+// deleted: the deletion says so, and that it brings the information up to
+// date, which it does by reading the listed folder's drive again.
+TEST_P(FailedSourceDeletion, ReadsTheListedFoldersDriveAgain)
+{
+    const FailedSourceCase& c = GetParam();
+    drives.build({QStringLiteral("D:\\to\\")});
+    startIn();
+    const ui::Node to = child(driveNode(u'D'), QStringLiteral("to"));
+    ASSERT_TRUE(to);
+    if (c.listedDrive == u'D')
+        list(driveNode(u'D'));
+    if (c.fromList) {
+        dragRows({QStringLiteral("sub")});
+    } else {
+        state.TreeView1Active = true;
+        state.Drag = treeDrag(1, sub);
+        form.beginOwnDrag(form.TreeView1);
+    }
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    // Made behind the trees' back: shown once the drive is read again.
+    drives.build({QString(c.listedDrive) + QStringLiteral(":\\late\\")});
+    core::faults().failOn(core::FsOp::DeleteFile, QStringLiteral("C:\\work\\sub\\s.txt"), core::FsError::InUse);
+    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\work\\sub")),
+                         ui::vbOK);
+    dialogs.expectMsgBox(fileops::deleteFailedText(QStringLiteral("c:\\work\\sub")), ui::vbOK);
+    dropOn(c.place, QStringLiteral("to"), to);
+
+    EXPECT_EQ(drives.read("D:\\to\\sub\\s.txt"), "s");
+    EXPECT_EQ(drives.read("C:\\work\\sub\\s.txt"), "s");
+    const ui::Node drive = driveNode(c.listedDrive);
+    EXPECT_TRUE(children(drive).contains(QStringLiteral("late")));
+    EXPECT_TRUE(drive.Selected());
+    EXPECT_EQ(form.ListedNode, drive);
+    expectListAgreesWithDisk();
+    expectTwinTrees();
+    expectDragEnded();
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, FailedSourceDeletion,
+    ::testing::Values(FailedSourceCase{"ATreesFolderOntoATree", false, Place::Tree1, u'C'},
+                      FailedSourceCase{"AListsFolderRowOntoATree", true, Place::Tree2, u'C'},
+                      FailedSourceCase{"ATreesFolderOntoAFolderRow", false, Place::ListRow, u'D'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- refusals ----
 
 TEST_F(Drops, ADriveNodeDraggedFromATreeIsRefusedOnTheListAndTheTrees)
@@ -684,6 +746,39 @@ TEST_F(Drops, AFolderRowWhoseNodeWentIsAMismatchAndTheDropStillEndsCleanly)
     expectListAgreesWithDisk();
     expectTwinTrees();
 }
+
+// A folder row whose node was renamed meanwhile: the user is told to bring
+// the information up to date, and the drop ends as it stands: nothing is
+// sorted, and the list shows what it showed.
+class OutOfStepRows : public Drops, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(OutOfStepRows, EndTheDropAsItStands)
+{
+    const bool ontoTree = GetParam() == Place::Tree1;
+    startIn();
+    form.TreeView1_Expand(other);
+    const ui::Node target = ontoTree ? other : child(work, QStringLiteral("box"));
+    const QString targetPath = ontoTree ? QStringLiteral("C:\\other\\") : QStringLiteral("C:\\work\\box\\");
+    // A node the target took last, out of its children's order.
+    TwinTrees(form.TreeView1.Nodes, form.TreeView2.Nodes).addChild(target.Index(), QStringLiteral("Aa"), 1);
+    const QStringList targetChildren = children(target);
+    dragRows({QStringLiteral("sub"), QStringLiteral("a.txt")});
+    sub.setText(QStringLiteral("renamed"));
+    form.TreeView2.Nodes(sub.Index()).setText(QStringLiteral("renamed"));
+    dialogs.expectMsgBox(FolderMismatch, ui::vbOK).withStyle(ui::vbOKOnly);
+    dropOn(GetParam(), QStringLiteral("box"), target);
+
+    EXPECT_FALSE(drives.exists(targetPath + QStringLiteral("sub")));
+    EXPECT_FALSE(drives.exists(targetPath + QStringLiteral("a.txt")));
+    EXPECT_EQ(children(target), targetChildren);
+    EXPECT_TRUE(row(QStringLiteral("sub")));
+    EXPECT_FALSE(row(QStringLiteral("renamed")));
+    expectDragEnded();
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, OutOfStepRows, ::testing::Values(Place::Tree1, Place::ListRow),
+                         [](const auto& info) { return std::string(info.param == Place::Tree1 ? "OntoATree" : "OntoAFolderRow"); });
 
 TEST_F(Drops, ATreeFolderWhoseNodeWentIsAMismatch)
 {

@@ -7,6 +7,7 @@
 #include "tests/testkit/DriveFixture.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,7 +43,8 @@ TEST_F(HelpViewerTest, ShowsTheShippedHelpInJapanese)
 }
 
 // The help tells what the program does now: no tool is said to be
-// missing, and a broken settings file is said to go where it really goes.
+// missing, the list's headings sort as they do, and a broken settings file
+// is said to go where it really goes.
 TEST_F(HelpViewerTest, TheShippedHelpClaimsNothingTheProgramDoesOtherwise)
 {
     drives.write(QStringLiteral("C:\\tavo.html"), shippedHelp());
@@ -50,6 +52,19 @@ TEST_F(HelpViewerTest, TheShippedHelpClaimsNothingTheProgramDoesOtherwise)
     const QString text = viewer.plainText();
     EXPECT_FALSE(text.contains(QStringLiteral("まだ使えません")));
     EXPECT_FALSE(text.contains(QStringLiteral("削除して終了")));
+
+    // A heading sorts its column ascending only, and the size heading not at all.
+    QStringList sortSentences;
+    for (const QString& sentence : text.split(u'．'))
+        if (sentence.contains(QStringLiteral("並べ替え")))
+            sortSentences << sentence;
+    ASSERT_FALSE(sortSentences.isEmpty());
+    for (const QString& sentence : sortSentences)
+        EXPECT_FALSE(sentence.contains(QStringLiteral("降順"))) << sentence.toStdString();
+    EXPECT_TRUE(sortSentences.join(u'．').contains(QStringLiteral("昇順")));
+    EXPECT_TRUE(std::any_of(sortSentences.begin(), sortSentences.end(), [](const QString& sentence) {
+        return sentence.contains(QStringLiteral("ｻｲｽﾞ")) && sentence.contains(QStringLiteral("並べ替えません"));
+    }));
 
     drives.write(QStringLiteral("C:\\tavo.ini"), "broken");
     const auto aside = core::moveAsideBroken(QStringLiteral("C:\\tavo.ini"));
