@@ -1,11 +1,10 @@
 #include "tests/testkit/HandPointer.h"
 
 #include <QApplication>
-#include <QMouseEvent>
+#include <QMetaObject>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 
@@ -86,13 +85,17 @@ void HandPointer::click(QWidget* w, QPoint at, Qt::KeyboardModifiers modifiers, 
 
 void HandPointer::clickWithReleaseQueued(QWidget* w, QPoint at, Qt::MouseButton button)
 {
-    auto* release =
-        new QMouseEvent(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
-    QSpontaneKeyEvent::setSpontaneous(release);
-    QCoreApplication::postEvent(w, release);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
-    QSpontaneKeyEvent::setSpontaneous(&press);
-    QApplication::instance()->notify(w, &press);
+    // A posted event reaches its widget as one the program sent itself; the
+    // queue holds the delivery of the window system's release instead.
+    QPointer<QWidget> target(w);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [target, at, button] {
+            if (target)
+                QTest::mouseRelease(target, button, {}, at);
+        },
+        Qt::QueuedConnection);
+    QTest::mousePress(w, button, {}, at);
     QCoreApplication::processEvents();
 }
 

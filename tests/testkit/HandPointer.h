@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <Qt>
 
-class QEvent;
 class QWidget;
 class QWindow;
 
@@ -31,9 +30,9 @@ public:
     void click(QWidget* w, QPoint at, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton);
 
     // A click as it reaches a program busy with other events: the release
-    // already waits in the event queue while the press is being handled.
-    // Both come from the window system (spontaneous), which is what the
-    // program's input gate looks at.
+    // already waits in the event queue while the press is being handled, and
+    // a handler that lets events run meets it then. Both come as the window
+    // system's (spontaneous), which is what the program's input gate looks at.
     static void clickWithReleaseQueued(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 
 private:

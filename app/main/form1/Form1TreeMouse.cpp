@@ -14,6 +14,7 @@
 #include "platform/ui/KeyCodes.h"
 
 #include <stdexcept>
+#include <utility>
 
 int Form1::driveTypeOfHead(const QString& text) const
 {
@@ -63,6 +64,7 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
             state.CurrentNode = node;
             if (!node)
                 throw std::runtime_error("no node under the pointer");
+            heldFocusListing_ = {};   // a drag lists nothing
             if (Button == ui::vbLeftButton)
                 startTreeDrag(tree, node);
             else
@@ -160,6 +162,7 @@ void Form1::TreeView2_MouseUp(int Button, int, int, int) { treeMouseUp(2, Button
 void Form1::treeMouseUp(int tree, int Button)
 {
     TreeDragArmed = true;
+    const HeldFocusListing focusListing = std::exchange(heldFocusListing_, {});
 
     // Nodd is the node last added to TreeView1: the trees have been built.
     // When that node has been removed since, the trees still stand.
@@ -190,6 +193,8 @@ void Form1::treeMouseUp(int tree, int Button)
         if (treeActive(tree)) {
             listOnUserClick();
             LastUsedTree = tree;
+        } else if (focusListing.tree == tree) {
+            listFocusedSelection(focusListing.selected);
         }
     }
     treeActive(tree) = false;
