@@ -60,10 +60,13 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
     const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
     if (moved && TreeDragArmed && (Button == ui::vbLeftButton || Button == ui::vbRightButton)) {
         try {
-            const ui::Node node = view.HitTest(X, Y);
+            // The node where the button went down: the first move past the
+            // threshold may come far from the press (a quick flick, merged
+            // motion events), over a neighbour.
+            const ui::Node node = view.HitTest(DragStartPt.X, DragStartPt.Y);
             state.CurrentNode = node;
             if (!node)
-                throw std::runtime_error("no node under the pointer");
+                throw std::runtime_error("no node under the press");
             heldFocusListing_ = {};   // a drag lists nothing
             if (Button == ui::vbLeftButton)
                 startTreeDrag(tree, node);

@@ -62,7 +62,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TreeMouse, AProgramDragStartsPastFifteenTwipsAndCarriesTheNodeUnderThePointer)
+TEST_F(TreeMouse, AProgramDragStartsPastFifteenTwipsAndCarriesThePressedNode)
 {
     drives.build({"C:\\a\\", "C:\\b\\"});
     loadShown();
@@ -118,7 +118,7 @@ TEST_F(TreeMouse, APressOnEmptySpaceStartsNoDragUntilTheNextPress)
     EXPECT_FALSE(ui::DragManager::instance().isActive());
     // Passed over without a word to the user, but noted in the log.
     ASSERT_EQ(log.of("tavo.main").size(), 1);
-    EXPECT_TRUE(log.of("tavo.main")[0].contains("no node under the pointer"));
+    EXPECT_TRUE(log.of("tavo.main")[0].contains("no node under the press"));
     EXPECT_FALSE(state.CurrentNode);
     EXPECT_FALSE(form->TreeDragArmed);
     EXPECT_FALSE(state.TreeView1Active);
@@ -638,6 +638,30 @@ TEST_F(TreeClicks, AFolderFromOneTreeDropsOnARowListedFromTheOther)
     EXPECT_EQ(drives.read("A:\\target\\dest\\d.txt"), "d");
     EXPECT_TRUE(drives.exists("C:\\dest\\d.txt"));
     EXPECT_TRUE(noMessagesSinceLoad());
+}
+
+// A quick flick: the first move the window reports comes two rows above
+// the press, over another folder. The drag carries the pressed folder.
+TEST_F(TreeClicks, AFlickCarriesThePressedFolder)
+{
+    drives.build({"C:\\alpha\\", "C:\\beta\\", "C:\\src\\s.txt=s", "C:\\target\\"});
+    loadShown();
+    activate();
+    open(driveC());
+    const QString c = driveC().Text();
+    const ui::Node src = node1(c + "\\src");
+
+    hand.press(viewport(1), centerOf(1, src));
+    hand.jumpTo(viewport(1), centerOf(1, node1(c + "\\alpha")));
+    ASSERT_TRUE(ui::DragManager::instance().isActive());
+    EXPECT_EQ(state.Drag.node, src);
+    EXPECT_EQ(state.CurrentFolderPath, "c:\\src");
+    hand.moveTo(viewport(1), centerOf(1, node1(c + "\\target")));
+    hand.release();
+
+    EXPECT_EQ(drives.read("C:\\target\\src\\s.txt"), "s");
+    EXPECT_FALSE(drives.exists("C:\\target\\alpha"));
+    EXPECT_TRUE(drives.exists("C:\\src\\s.txt"));
 }
 
 // After a click on a removable drive that lists nothing, the status frame
