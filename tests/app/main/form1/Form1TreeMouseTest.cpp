@@ -385,10 +385,10 @@ public:
     // the release waits, as a slow disk makes it.
     class ListingHeldUntilRelease : public QObject {
     public:
-        explicit ListingHeldUntilRelease(const QString& pattern) : pattern_(pattern)
+        explicit ListingHeldUntilRelease(const QString& pattern)
         {
             QCoreApplication::instance()->installEventFilter(this);
-            arm(pattern_, shared_);
+            arm(pattern, shared_);
         }
         ~ListingHeldUntilRelease() override
         {
@@ -436,7 +436,6 @@ public:
             shared_->letGo = true;
             shared_->released.notify_all();
         }
-        QString pattern_;
         std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     };
 
