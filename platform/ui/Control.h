@@ -110,6 +110,9 @@ public:
     static Control* fromWidget(const QWidget* w);
     // Filter of the widgets' events; true consumes the event.
     virtual bool filterEvent(QObject* watched, QEvent* event);
+    // A press gave this control the focus and has not reached it yet: a
+    // GotFocus handler asks, to leave to the press what the press decides.
+    bool awaitsPress() const { return pressAwaited_; }
 
 protected:
     // parent: the form, frame or picture box that holds the control.

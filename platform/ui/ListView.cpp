@@ -14,8 +14,8 @@
 
 namespace ui {
 
-// The parts both Qt views share: the press that raises ItemClick and the end
-// of an in-place edit.
+// The parts both Qt views share: the press that raises ItemClick, the
+// selection a press leaves for a drag, and the end of an in-place edit.
 template <class Base>
 class ListView::Part : public Base {
 public:
@@ -27,9 +27,25 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override
     {
+        holdSelection_ = pressKeepsSelection(e);
         Base::mousePressEvent(e);
         if (owner_)
             owner_->pressed(this, e->position().toPoint());
+    }
+    // The view would take the moves before a drag begins for a drag-select
+    // from the press to the pointer, and narrow the rows about to be dragged
+    // to the ones it crosses. The release without a drag still narrows the
+    // selection to the pressed row.
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (holdSelection_ && (e->buttons() & Qt::LeftButton))
+            return;
+        Base::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        holdSelection_ = false;
+        Base::mouseReleaseEvent(e);
     }
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
@@ -39,7 +55,19 @@ protected:
     }
 
 private:
+    // A plain left press on a selected row of a list that selects several:
+    // the selected rows may be about to be dragged.
+    bool pressKeepsSelection(const QMouseEvent* e) const
+    {
+        if (e->button() != Qt::LeftButton || (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            || this->selectionMode() != QAbstractItemView::ExtendedSelection)
+            return false;
+        const QModelIndex i = this->indexAt(e->position().toPoint());
+        return i.isValid() && this->selectionModel()->isSelected(i);
+    }
+
     ListView* owner_;
+    bool holdSelection_ = false;
 };
 
 class ListView::ReportView : public Part<QTreeView> {

@@ -8,6 +8,11 @@
 // Sorted stays true, rows added without a position go to their sorted place
 // (by row text); rows the program places itself stay where it puts them.
 //
+// With MultiSelect, a plain press on a selected row keeps the selection
+// while the button is held, so that a drag carries every selected row; a
+// release without a drag narrows it to that row. Ctrl and Shift clicks
+// select as usual.
+//
 // Events: ItemClick after a press on a row (after MouseDown, with the row
 // already selected), ColumnClick, and Before/AfterLabelEdit around an
 // in-place edit begun by StartLabelEdit (AfterLabelEdit gets the typed text,

@@ -357,6 +357,8 @@ private:
     void expandFolderNode(ui::Node node, int tree);
     void collapseFolderNode(ui::Node node);
     void treeGotFocus(int tree);
+    // Lists a tree's selected node when the list shows another one.
+    void listFocusedSelection(const ui::Node& selected);
     void treeMouseMove(int tree, int Button, int X, int Y);
     void startTreeDrag(int tree, const ui::Node& node);
     void startFolderDragOut(int tree, const ui::Node& node);
@@ -365,6 +367,12 @@ private:
     // CurrentNode, LastNodeHead and the path strings from a picked node.
     void pickNode(const ui::Node& node, bool setHead);
     int driveTypeOfHead(const QString& text) const;
+    // The listing that a tree's focus asks for when a press gave it the
+    // focus: it waits for the press's release (see treeGotFocus).
+    struct HeldFocusListing {
+        int tree = 0;
+        ui::Node selected;
+    } heldFocusListing_;
 
 public:
     // ---- file list (Form1FileList.cpp) ----

@@ -14,6 +14,7 @@
 #include "platform/ui/KeyCodes.h"
 
 #include <stdexcept>
+#include <utility>
 
 int Form1::driveTypeOfHead(const QString& text) const
 {
@@ -59,10 +60,14 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
     const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
     if (moved && TreeDragArmed && (Button == ui::vbLeftButton || Button == ui::vbRightButton)) {
         try {
-            const ui::Node node = view.HitTest(X, Y);
+            // The node where the button went down: the first move past the
+            // threshold may come far from the press (a quick flick, merged
+            // motion events), over a neighbour.
+            const ui::Node node = view.HitTest(DragStartPt.X, DragStartPt.Y);
             state.CurrentNode = node;
             if (!node)
-                throw std::runtime_error("no node under the pointer");
+                throw std::runtime_error("no node under the press");
+            heldFocusListing_ = {};   // a drag lists nothing
             if (Button == ui::vbLeftButton)
                 startTreeDrag(tree, node);
             else
@@ -160,6 +165,7 @@ void Form1::TreeView2_MouseUp(int Button, int, int, int) { treeMouseUp(2, Button
 void Form1::treeMouseUp(int tree, int Button)
 {
     TreeDragArmed = true;
+    const HeldFocusListing focusListing = std::exchange(heldFocusListing_, {});
 
     // Nodd is the node last added to TreeView1: the trees have been built.
     // When that node has been removed since, the trees still stand.
@@ -190,6 +196,8 @@ void Form1::treeMouseUp(int tree, int Button)
         if (treeActive(tree)) {
             listOnUserClick();
             LastUsedTree = tree;
+        } else if (focusListing.tree == tree) {
+            listFocusedSelection(focusListing.selected);
         }
     }
     treeActive(tree) = false;

@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include "platform/ui/TextBox.h"
+#include "tests/testkit/HandPointer.h"
 
 using namespace ui;
 
@@ -433,3 +434,75 @@ TEST_F(ListViewTest, RemovingManyRowsAtOnceKeepsTheOthersTheirHandlesAndKeys)
     processEvents();
     EXPECT_EQ(list.model()->rowCount(), 4);
 }
+
+// ---- a press on selected rows, as a hand makes it ----
+
+struct HeldSelectionCase {
+    const char* name;
+    int view;
+    bool byShift;   // the rows chosen by a click and a Shift click, else by Ctrl clicks
+};
+
+void PrintTo(const HeldSelectionCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldSelection : public ListViewTest, public ::testing::WithParamInterface<HeldSelectionCase> {
+protected:
+    void SetUp() override
+    {
+        form.Show();
+        list.setView(GetParam().view);
+        list.setMultiSelect(true);
+        for (const char* n : {"a", "b", "c", "d", "e"})
+            list.ListItems.Add(0, "", n);
+        processEvents();
+    }
+    QWidget* viewport() const { return list.currentView()->viewport(); }
+    QPoint centerOf(int row) const { return list.currentView()->visualRect(list.model()->index(row - 1, 0)).center(); }
+    QStringList selected() const
+    {
+        QStringList out;
+        for (int i = 1; i <= list.ListItems.Count(); ++i)
+            if (list.ListItems(i).Selected())
+                out << list.ListItems(i).Text();
+        return out;
+    }
+    testkit::HandPointer hand;
+};
+
+// A press on one of the selected rows keeps them all while the pointer
+// moves a pixel at a time (a drag takes them all); a release without a drag
+// narrows the selection to that row.
+TEST_P(HeldSelection, APressOnASelectedRowKeepsTheSelectionUntilTheRelease)
+{
+    if (GetParam().byShift) {
+        hand.click(viewport(), centerOf(2));
+        hand.click(viewport(), centerOf(4), Qt::ShiftModifier);
+    } else {
+        hand.click(viewport(), centerOf(2));
+        hand.click(viewport(), centerOf(3), Qt::ControlModifier);
+        hand.click(viewport(), centerOf(4), Qt::ControlModifier);
+    }
+    ASSERT_EQ(selected(), QStringList({"b", "c", "d"}));
+
+    QStringList clicked;
+    list.ItemClick.connect([&](ListItem item) { clicked << item.Text(); });
+    hand.press(viewport(), centerOf(3));
+    hand.moveTo(viewport(), centerOf(5));
+    EXPECT_EQ(selected(), QStringList({"b", "c", "d"}));
+    EXPECT_EQ(clicked, QStringList({"c"}));
+    hand.release();
+
+    hand.click(viewport(), centerOf(3));
+    EXPECT_EQ(selected(), QStringList({"c"}));
+    // A Ctrl click on a selected row still takes it out.
+    hand.click(viewport(), centerOf(5), Qt::ControlModifier);
+    hand.click(viewport(), centerOf(3), Qt::ControlModifier);
+    EXPECT_EQ(selected(), QStringList({"e"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, HeldSelection,
+                         ::testing::Values(HeldSelectionCase{"ReportCtrl", lvwReport, false},
+                                           HeldSelectionCase{"ReportShift", lvwReport, true},
+                                           HeldSelectionCase{"ListCtrl", lvwList, false},
+                                           HeldSelectionCase{"ListShift", lvwList, true}),
+                         [](const auto& info) { return std::string(info.param.name); });

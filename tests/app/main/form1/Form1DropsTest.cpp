@@ -16,8 +16,13 @@
 #include "platform/core/FaultInjector.h"
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/ListModel.h"
+#include "platform/ui/TreeModel.h"
+#include "tests/testkit/HandPointer.h"
 
 #include <QCoreApplication>
+#include <QTreeView>
+#include <filesystem>
 #include <cstdio>
 #include <unistd.h>
 
@@ -217,6 +222,49 @@ INSTANTIATE_TEST_SUITE_P(Places, FileRowDrops,
                                            FileDropCase{"CopyOntoTreeView2", Place::Tree2, false},
                                            FileDropCase{"MoveOntoTreeView2", Place::Tree2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Rows chosen with Ctrl clicks, or with a click and a Shift click, then
+// dragged as a hand drags them: a press on one of them, a pixel, another,
+// then on to a node of the tree. Every selected row is copied.
+TEST_F(Drops, AHandDragCarriesEverySelectedRow)
+{
+    startIn();
+    form.ListView1.setMultiSelect(true);
+    QWidget* rows = form.ListView1.currentView()->viewport();
+    auto centerOf = [&](const QString& name) {
+        return form.ListView1.currentView()->visualRect(form.ListView1.model()->index(row(name).Index() - 1, 0)).center();
+    };
+    QTreeView* tree = form.TreeView1.view();
+    form.TreeView1.Nodes(other.Index()).EnsureVisible();
+    QCoreApplication::processEvents();
+    const QPoint target = tree->visualRect(form.TreeView1.model()->indexOf(other.data())).center();
+    const QStringList names{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+
+    for (const bool byShift : {false, true}) {
+        SCOPED_TRACE(byShift ? "a click and a Shift click" : "Ctrl clicks");
+        testkit::HandPointer hand;
+        hand.click(rows, centerOf(names[0]));
+        if (byShift) {
+            hand.click(rows, centerOf(names[2]), Qt::ShiftModifier);
+        } else {
+            hand.click(rows, centerOf(names[1]), Qt::ControlModifier);
+            hand.click(rows, centerOf(names[2]), Qt::ControlModifier);
+        }
+        hand.press(rows, centerOf(names[1]));
+        hand.moveTo(tree->viewport(), target);
+        ASSERT_TRUE(drag.isActive());
+        ASSERT_EQ(form.TreeView1.DropHighlight(), other);
+        hand.release();
+
+        for (const QString& name : names) {
+            EXPECT_TRUE(drives.exists(QStringLiteral("C:\\other\\") + name)) << name.toStdString();
+            std::filesystem::remove(drives.native(QStringLiteral("C:\\other\\") + name));
+        }
+        EXPECT_TRUE(drives.exists(QStringLiteral("C:\\work\\b.txt")));
+        expectDragEnded();
+        EXPECT_TRUE(noMessagesSinceStart());
+    }
+}
 
 TEST_F(Drops, MovedFilesLeaveTheListOneAfterAnother)
 {

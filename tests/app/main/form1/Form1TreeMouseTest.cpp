@@ -1,18 +1,26 @@
 // Mouse handling of the main window's folder trees.
 #include "TreeFormFixture.h"
 
+#include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/logic/SizeTexts.h"
 #include "platform/core/FaultInjector.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
+#include "tests/testkit/HandPointer.h"
 #include "tests/testkit/LogCapture.h"
 #include "tests/testkit/RecordingExternalDrag.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -54,7 +62,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TreeMouse, AProgramDragStartsPastFifteenTwipsAndCarriesTheNodeUnderThePointer)
+TEST_F(TreeMouse, AProgramDragStartsPastFifteenTwipsAndCarriesThePressedNode)
 {
     drives.build({"C:\\a\\", "C:\\b\\"});
     loadShown();
@@ -110,7 +118,7 @@ TEST_F(TreeMouse, APressOnEmptySpaceStartsNoDragUntilTheNextPress)
     EXPECT_FALSE(ui::DragManager::instance().isActive());
     // Passed over without a word to the user, but noted in the log.
     ASSERT_EQ(log.of("tavo.main").size(), 1);
-    EXPECT_TRUE(log.of("tavo.main")[0].contains("no node under the pointer"));
+    EXPECT_TRUE(log.of("tavo.main")[0].contains("no node under the press"));
     EXPECT_FALSE(state.CurrentNode);
     EXPECT_FALSE(form->TreeDragArmed);
     EXPECT_FALSE(state.TreeView1Active);
@@ -370,6 +378,68 @@ namespace {
 // the event queue, where a handler that yields during the focus change
 // would meet it before the press has been handled.
 class TreeClicks : public TreeMouse {
+public:
+    // The reading of a folder's rows (the pattern "X:\folder\*.*") stands
+    // still on its thread until the window has met the release of the click
+    // under way: a listing of that folder started by the click yields while
+    // the release waits, as a slow disk makes it.
+    class ListingHeldUntilRelease : public QObject {
+    public:
+        explicit ListingHeldUntilRelease(const QString& pattern)
+        {
+            QCoreApplication::instance()->installEventFilter(this);
+            arm(pattern, shared_);
+        }
+        ~ListingHeldUntilRelease() override
+        {
+            QCoreApplication::instance()->removeEventFilter(this);
+            letGo();
+        }
+        bool held() const
+        {
+            std::lock_guard lock(shared_->mutex);
+            return shared_->held;
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonRelease)
+                letGo();
+            return false;
+        }
+
+    private:
+        struct Shared {
+            std::mutex mutex;
+            std::condition_variable released;
+            bool held = false, letGo = false;
+        };
+        static void arm(const QString& pattern, const std::shared_ptr<Shared>& s)
+        {
+            core::faults().onCall(core::FsOp::Enumerate, pattern, [pattern, s] {
+                // The trees read sub-folders on the window's thread: only
+                // the list's reading thread may stand still.
+                if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                    arm(pattern, s);
+                    return;
+                }
+                std::unique_lock lock(s->mutex);
+                s->held = true;
+                // Only a safety net: a release that never comes fails the test.
+                s->released.wait_for(lock, std::chrono::seconds(30), [&] { return s->letGo; });
+            });
+        }
+        void letGo()
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->letGo = true;
+            shared_->released.notify_all();
+        }
+        std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    };
+
+protected:
 protected:
     void activate()
     {
@@ -386,12 +456,16 @@ protected:
     void userClickAt(int tree, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         const ui::TreeView& view = tree == 1 ? form->TreeView1 : form->TreeView2;
-        QWidget* vp = view.view()->viewport();
-        QCoreApplication::postEvent(vp, new QMouseEvent(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), button,
-                                                        Qt::NoButton, Qt::NoModifier));
-        QTest::mousePress(vp, button, {}, at);
-        QCoreApplication::processEvents();
+        testkit::HandPointer::clickWithReleaseQueued(view.view()->viewport(), at, button);
     }
+    QWidget* viewport(int tree) const { return (tree == 1 ? form->TreeView1 : form->TreeView2).view()->viewport(); }
+    // The middle of a node's row, in its tree's viewport.
+    QPoint centerOf(int tree, const ui::Node& node) const
+    {
+        const ui::TreeView& view = tree == 1 ? form->TreeView1 : form->TreeView2;
+        return view.view()->visualRect(view.model()->indexOf(view.Nodes(node.Index()).data())).center();
+    }
+    testkit::HandPointer hand;
 };
 
 }  // namespace
@@ -469,6 +543,124 @@ TEST_F(TreeClicks, TheFirstRightClickIntoTheOtherTreeOpensItsMenu)
     ASSERT_EQ(popups.log().size(), 1u);
     EXPECT_EQ(form->PopupOrigin, 2);
     EXPECT_EQ(state.CurrentFolderPath, "c:\\b");
+}
+
+// With the bar between the trees moved down both trees show every folder.
+// A click into one tree after a click in the other lists the node clicked,
+// either way round, also when reading a folder takes a while and the
+// click's release already waits.
+TEST_F(TreeClicks, AClickAfterOneInTheOtherTreeListsItsNode)
+{
+    drives.build({"A:\\target\\", "A:\\x.txt=x", "C:\\dest\\d.txt=d", "C:\\pics\\p.jpg=p"});
+    loadShown();
+    activate();
+    open(driveC());
+    open(form->TreeView2.Nodes(driveC().Index()));
+    const QString c = driveC().Text();
+    userClick(1, driveC());
+    ASSERT_EQ(rows(), QStringList({"dest", "pics"}));
+
+    const struct {
+        int tree;
+        ui::Node node;
+        QStringList rows;
+    } clicks[] = {
+        {2, driveA(), {"target", "x.txt"}},
+        {1, node1(c + "\\pics"), {"p.jpg"}},
+        {2, node1(c + "\\dest"), {"d.txt"}},
+    };
+    for (const auto& click : clicks) {
+        const ui::TreeView& view = click.tree == 1 ? form->TreeView1 : form->TreeView2;
+        const ui::Node node = view.Nodes(click.node.Index());
+        SCOPED_TRACE(node.FullPath().toStdString());
+        // What the tree showed selected before the click, if the list were
+        // to follow the focus to it: it is read slowly.
+        const ui::Node before = view.SelectedItem();
+        ASSERT_TRUE(before);
+        ASSERT_NE(before.Index(), node.Index());
+        ASSERT_NE(before.Index(), form->ListedNode.Index());
+        ListingHeldUntilRelease slow(NodeFolderPath(before.FullPath()) + "*.*");
+
+        userClick(click.tree, node);
+        EXPECT_FALSE(slow.held());   // the old selection was never listed on the way
+        EXPECT_EQ(form->ListedNode, node);
+        EXPECT_EQ(view.SelectedItem(), node);
+        EXPECT_EQ(rows(), click.rows);
+        EXPECT_EQ(form->LastUsedTree, click.tree);
+    }
+}
+
+// A press on the other tree's expand button clicks no node: the tree takes
+// the focus, and its selection is listed once the button is released.
+TEST_F(TreeClicks, APressOnTheOtherTreesExpandButtonListsItsSelection)
+{
+    drives.build({"A:\\x.txt=x", "C:\\dest\\d.txt=d"});
+    loadShown();
+    activate();
+    const ui::Node upperC = form->TreeView2.Nodes(driveC().Index());
+    userClick(2, form->TreeView2.Nodes(driveA().Index()));
+    userClick(1, driveC());
+    ASSERT_EQ(rows(), QStringList({"dest"}));
+
+    const QRect row = form->TreeView2.view()->visualRect(form->TreeView2.model()->indexOf(upperC.data()));
+    userClickAt(2, QPoint(row.left() - form->TreeView2.view()->indentation() / 2, row.center().y()));
+    EXPECT_TRUE(upperC.Expanded());
+    EXPECT_EQ(form->ListedNode, form->TreeView2.Nodes(driveA().Index()));
+    EXPECT_EQ(rows(), QStringList({"x.txt"}));
+}
+
+// A folder dragged from the lower tree onto a folder row of the folder
+// listed from the upper tree: the press moves the focus, the list keeps
+// what it showed, and the folder lands in the row's folder.
+TEST_F(TreeClicks, AFolderFromOneTreeDropsOnARowListedFromTheOther)
+{
+    drives.build({"A:\\target\\", "A:\\x.txt=x", "C:\\dest\\d.txt=d", "C:\\pics\\"});
+    loadShown();
+    activate();
+    open(driveC());
+    const ui::Node dest = node1(driveC().Text() + "\\dest");
+    userClick(1, driveC());
+    userClick(2, form->TreeView2.Nodes(driveA().Index()));
+    ASSERT_EQ(rows(), QStringList({"target", "x.txt"}));
+    QAbstractItemView* list = form->ListView1.currentView();
+    const QPoint targetRow = list->visualRect(list->model()->index(0, 0)).center();
+
+    hand.press(viewport(1), centerOf(1, dest));
+    EXPECT_EQ(rows(), QStringList({"target", "x.txt"}));
+    hand.moveTo(list->viewport(), targetRow);
+    ASSERT_TRUE(ui::DragManager::instance().isActive());
+    EXPECT_EQ(state.Drag.node, dest);
+    EXPECT_EQ(form->ListedNode, form->TreeView2.Nodes(driveA().Index()));
+    ASSERT_EQ(form->ListView1.DropHighlight().Text(), "target");
+    hand.release();
+
+    EXPECT_EQ(drives.read("A:\\target\\dest\\d.txt"), "d");
+    EXPECT_TRUE(drives.exists("C:\\dest\\d.txt"));
+    EXPECT_TRUE(noMessagesSinceLoad());
+}
+
+// A quick flick: the first move the window reports comes two rows above
+// the press, over another folder. The drag carries the pressed folder.
+TEST_F(TreeClicks, AFlickCarriesThePressedFolder)
+{
+    drives.build({"C:\\alpha\\", "C:\\beta\\", "C:\\src\\s.txt=s", "C:\\target\\"});
+    loadShown();
+    activate();
+    open(driveC());
+    const QString c = driveC().Text();
+    const ui::Node src = node1(c + "\\src");
+
+    hand.press(viewport(1), centerOf(1, src));
+    hand.jumpTo(viewport(1), centerOf(1, node1(c + "\\alpha")));
+    ASSERT_TRUE(ui::DragManager::instance().isActive());
+    EXPECT_EQ(state.Drag.node, src);
+    EXPECT_EQ(state.CurrentFolderPath, "c:\\src");
+    hand.moveTo(viewport(1), centerOf(1, node1(c + "\\target")));
+    hand.release();
+
+    EXPECT_EQ(drives.read("C:\\target\\src\\s.txt"), "s");
+    EXPECT_FALSE(drives.exists("C:\\target\\alpha"));
+    EXPECT_TRUE(drives.exists("C:\\src\\s.txt"));
 }
 
 // After a click on a removable drive that lists nothing, the status frame

@@ -18,10 +18,13 @@
 #include "platform/ui/TreeView.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/FakeClock.h"
+#include "tests/testkit/HandPointer.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -343,6 +346,32 @@ TEST_F(SearchWindow, ADraggedRowIsRecordedAndDisarmedWhenItsDragEnds)
 
     ui::DragManager::instance().pressKey(27, 0);
     EXPECT_FALSE(state.DragFromSearch);
+}
+
+// Rows chosen with a click and Ctrl clicks, dragged as a hand drags them
+// (a press on one of them, a pixel, another, then on): the drag records
+// every selected row.
+TEST_F(SearchWindow, AHandDragRecordsEverySelectedRow)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        window.addResultRow({QString::fromUtf8(name), QStringLiteral("C:\\docs"), QStringLiteral("5"), {}, {}});
+    QCoreApplication::processEvents();
+    QAbstractItemView* view = window.ListView1.currentView();
+    auto centerOf = [&](int row) { return view->visualRect(view->model()->index(row - 1, 0)).center(); };
+    testkit::HandPointer hand;
+    hand.click(view->viewport(), centerOf(1));
+    hand.click(view->viewport(), centerOf(2), Qt::ControlModifier);
+    hand.click(view->viewport(), centerOf(3), Qt::ControlModifier);
+
+    hand.press(view->viewport(), centerOf(2));
+    hand.moveTo(view->viewport(), centerOf(3) + QPoint(0, 10));
+    ASSERT_TRUE(ui::DragManager::instance().isActive());
+    QStringList dragged;
+    for (const DraggedRow& row : state.Drag.rows)
+        dragged << row.name;
+    EXPECT_EQ(dragged, QStringList({"a.txt", "b.txt", "c.txt"}));
+    ui::DragManager::instance().pressKey(27, 0);
+    hand.release();
 }
 
 TEST_F(SearchWindow, AMoveWithoutTheLeftButtonDisarmsTheRows)
