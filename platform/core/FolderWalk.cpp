@@ -137,9 +137,11 @@ std::shared_ptr<const Folder> Folder::makeSub(const std::string& entryName, bool
     return openSub(entryName, err);
 }
 
-std::vector<FindData> Folder::list(unsigned fields, Error* err) const
+std::vector<FindData> Folder::list(unsigned fields, Error* err, size_t* passedOver) const
 {
     auto e = FindEnumeration::open(*this, fields, err);
+    if (passedOver)
+        *passedOver = e ? e->namesPassedOver() : 0;
     return e ? e->rest(1) : std::vector<FindData>{};
 }
 

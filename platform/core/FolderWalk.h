@@ -66,8 +66,9 @@ public:
     // The sub-folder, made first when the name is free (*made tells).
     std::shared_ptr<const Folder> makeSub(const std::string& entryName, bool* made = nullptr,
                                           Error* err = nullptr) const;
-    // Every entry, as listFolder(path + "\*.*") lists them.
-    std::vector<FindData> list(unsigned fields, Error* err = nullptr) const;
+    // Every entry, as listFolder(path + "\*.*") lists them; *passedOver
+    // receives how many names it holds that a program path cannot hold.
+    std::vector<FindData> list(unsigned fields, Error* err = nullptr, size_t* passedOver = nullptr) const;
     // Removes a file or link of this folder for good, read-only or not (what
     // a link points at is never touched): one unlinkat, as rm does. A folder
     // fails (AccessDenied, EISDIR). Consults the fault injector (DeleteFile).
