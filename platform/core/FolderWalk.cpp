@@ -407,7 +407,8 @@ int FolderWalk::list(const QString& topName, QStringList& full, QStringList& rel
         const auto folder = open(folderPath);
         if (!folder)
             continue;
-        auto search = FindEnumeration::open(*folder, FindEnumeration::NameOnly);
+        // Only the sub-folders matter: the files are passed over unsorted.
+        auto search = FindEnumeration::open(*folder, FindEnumeration::NameOnly | FindEnumeration::FoldersOnly);
         if (!search)
             continue;
         FindData entry;

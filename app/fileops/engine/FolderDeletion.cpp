@@ -138,6 +138,10 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
 
     for (qsizetype i = folders.size() - 1; i >= 0; --i) {
         const QString f = folders[i];
+        // Reading a large folder takes a while: the window gets its turn
+        // first when it is due.
+        if (ctx.showItemWhenDue([&] { return f + u'\\'; }) && ctx.CancelRequested)
+            return finish(true);
         core::Error openErr;
         const auto here = walk.open(f, &openErr);
         if (!here) {
@@ -167,12 +171,16 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
                 return finish(true);
             continue;
         }
-        // The folder is read whole before anything in it goes.
+        // The folder is read whole before anything in it goes, in no
+        // particular order; its entries are then taken one by one, with a
+        // look at the time after each.
         core::Error listErr;
-        const auto entries = here->list(core::FindEnumeration::NameOnly, &listErr);
-        if (entries.empty() && listErr && listErr.code != core::FsError::NotFound)
+        const auto listing =
+            core::FindEnumeration::open(*here, core::FindEnumeration::NameOnly | core::FindEnumeration::Unsorted, &listErr);
+        if (!listing && listErr.code != core::FsError::NotFound)
             return failed(f);
-        for (const core::FindData& entry : entries) {
+        core::FindData entry;
+        while (listing && listing->next(entry)) {
             if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
                 continue;
             // The delete form's step is one unlinkat in the open folder: a

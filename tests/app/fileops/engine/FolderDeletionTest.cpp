@@ -181,6 +181,21 @@ TEST_F(DeletionTest, AFolderThatIsAMountPointItselfIsLeftWhole)
     EXPECT_EQ(drives.read("C:\\top\\mnt\\m.txt"), "m");
 }
 
+// A folder is read twice, for its sub-folders and then for its files: with
+// 100,000 files each read takes a while, so the window gets its turn in
+// between when it is due (here: at every look at the time).
+TEST_F(DeletionTest, TheWindowGetsItsTurnBetweenTheTwoReadsOfAFolder)
+{
+    drives.build({"C:\\many\\a.txt=a", "C:\\many\\b.txt=b"});
+    int atListing = -1, atReading = -1;
+    core::faults().onCall(core::FsOp::Enumerate, "C:\\many\\*.*", [&] { atListing = dialogs.yieldCount(); }, 1);
+    core::faults().onCall(core::FsOp::Enumerate, "C:\\many\\*.*", [&] { atReading = dialogs.yieldCount(); }, 2);
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::Delete, "C:\\many"), ui::vbOK);
+    EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\many").result(), 1);
+    ASSERT_GE(atListing, 0);
+    EXPECT_GT(atReading, atListing);
+}
+
 TEST_F(DeletionTest, ALinkInTheTreeIsRemovedNeverItsTarget)
 {
     ASSERT_EQ(::symlink(drives.native("C:\\keep.txt").c_str(), drives.native("C:\\top\\tokeep").c_str()), 0);
