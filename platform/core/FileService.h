@@ -61,7 +61,10 @@ public:
     // their directory records (a status read only where the record does not
     // tell the type): a large folder of files costs one read of its names,
     // with no sort of the files.
-    enum Fields : unsigned { NameOnly = 0, SizeAndTime = 1, FullAttributes = 2, All = 3, FoldersOnly = 4 };
+    // Unsorted, added to any of them: the entries after "." and ".." come
+    // in the order the file system gives them, for a caller to whom the
+    // order is nothing (a deletion) and the sort of a large folder is time.
+    enum Fields : unsigned { NameOnly = 0, SizeAndTime = 1, FullAttributes = 2, All = 3, FoldersOnly = 4, Unsorted = 8 };
 
     ~FindEnumeration();
     // nullptr when nothing matches or the folder cannot be read; *err says why.
@@ -80,6 +83,9 @@ public:
     // entry is the one after it. False (and at the end) when no entry left
     // has that name.
     bool skipPast(std::string_view name);
+    // How many names of the folder a program path cannot hold: listed by
+    // no mask, and so never touched.
+    size_t namesPassedOver() const;
 
 private:
     FindEnumeration() = default;

@@ -39,6 +39,7 @@ struct FindEnumeration::State {
     std::string arena;
     std::vector<Entry> entries;
     size_t position = 0;
+    size_t namesPassedOver = 0;
     unsigned fields = 0;
     struct stat folderStat {};
 
@@ -133,13 +134,6 @@ bool FindEnumeration::State::deliver(const Entry& e, FindData& out) const
 
 namespace {
 
-// Whether an entry is listed at all: the mask matches it and a program
-// path can hold its name (other names are left alone entirely).
-bool listable(std::string_view name, const WildcardPattern& wildcard)
-{
-    return wildcard.matches(name) && utf8::isShowableName(name);
-}
-
 // Opens a folder for reading its entries: the descriptor, or -1 with *err
 // set. The caller has consulted the fault injector.
 int openFolder(const QString& folderPath, std::string& native, Error* err)
@@ -191,9 +185,9 @@ bool readEntries(int dirfd, const QString& folderPath, Error* err, Visit&& visit
 // come first, one comparison.
 class FirstFile {
 public:
-    void consider(std::string_view name, bool isLink, const WildcardPattern& wildcard)
+    void consider(std::string_view name, bool isLink)
     {
-        if ((found_ && name >= name_) || !listable(name, wildcard))
+        if (found_ && name >= name_)
             return;
         name_.assign(name);
         isLink_ = isLink;
@@ -272,7 +266,7 @@ std::unique_ptr<FindEnumeration> FindEnumeration::read(int dirfd, const QString&
                                                        Error* err)
 {
     auto state = std::make_unique<State>();
-    state->fields = fields & ~FoldersOnly;
+    state->fields = fields & ~(FoldersOnly | Unsorted);
     state->folderNative = std::move(xattrFolder);
     state->dirfd = dirfd;
     ::fstat(state->dirfd, &state->folderStat);
@@ -283,19 +277,24 @@ std::unique_ptr<FindEnumeration> FindEnumeration::read(int dirfd, const QString&
     auto add = [&state](std::string_view name, EntryKind kind, bool isLink) { state->add(name, kind, isLink); };
     const bool read = readEntries(dirfd, folderPath, err, [&](const dirent64& d) {
         const std::string_view name(d.d_name);
-        // A regular file needs no status read to be passed over.
-        if (foldersOnly && d.d_type == DT_REG) {
-            firstFile.consider(name, false, wildcard);
+        // A name a program path cannot hold is left alone entirely.
+        if (!utf8::isShowableName(name)) {
+            ++state->namesPassedOver;
             return true;
         }
-        if (!listable(name, wildcard))
+        if (!wildcard.matches(name))
             return true;
+        // A regular file needs no status read to be passed over.
+        if (foldersOnly && d.d_type == DT_REG) {
+            firstFile.consider(name, false);
+            return true;
+        }
         EntryKind kind;
         bool isLink;
         if (!classify(dirfd, d.d_name, d.d_type, kind, isLink))
             return true;
         if (foldersOnly && kind == EntryKind::File)
-            firstFile.consider(name, isLink, wildcard);
+            firstFile.consider(name, isLink);
         else
             add(name, kind, isLink);
         return true;
@@ -305,8 +304,9 @@ std::unique_ptr<FindEnumeration> FindEnumeration::read(int dirfd, const QString&
     firstFile.addTo(add);
 
     const State& s = *state;
-    std::sort(state->entries.begin(), state->entries.end(),
-              [&s](const Entry& a, const Entry& b) { return s.nameOf(a) < s.nameOf(b); });
+    if (!(fields & Unsorted))
+        std::sort(state->entries.begin(), state->entries.end(),
+                  [&s](const Entry& a, const Entry& b) { return s.nameOf(a) < s.nameOf(b); });
 
     // A drive root has no "." and ".."; every other folder lists them first.
     const bool isRoot = normalizePath(folderPath).value_or(QString()).size() == 2;
@@ -366,6 +366,8 @@ bool folderHasEntries(const QString& folderPath, Error* err)
     if (read && err) *err = Error{};
     return found;
 }
+
+size_t FindEnumeration::namesPassedOver() const { return state_ ? state_->namesPassedOver : 0; }
 
 bool FindEnumeration::next(FindData& out)
 {

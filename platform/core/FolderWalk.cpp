@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace core {
@@ -137,9 +139,11 @@ std::shared_ptr<const Folder> Folder::makeSub(const std::string& entryName, bool
     return openSub(entryName, err);
 }
 
-std::vector<FindData> Folder::list(unsigned fields, Error* err) const
+std::vector<FindData> Folder::list(unsigned fields, Error* err, size_t* passedOver) const
 {
     auto e = FindEnumeration::open(*this, fields, err);
+    if (passedOver)
+        *passedOver = e ? e->namesPassedOver() : 0;
     return e ? e->rest(1) : std::vector<FindData>{};
 }
 
@@ -214,6 +218,8 @@ bool Folder::renameWithin(const QString& name, const QString& newName, Error* er
 }
 
 bool isNotAFolder(const Error& err) { return err.code == FsError::BadPath && err.sysErrno == ENOTDIR; }
+
+bool isMountPoint(const Error& err) { return err.code == FsError::InUse && err.sysErrno == EXDEV; }
 
 // ---- calls on an entry ----
 
@@ -315,6 +321,29 @@ std::optional<std::vector<std::string>> FolderWalk::namesBelowTop(const QString&
     return names;
 }
 
+std::optional<FolderWalk::MountId> FolderWalk::mountOf(int dirfd, const char* name)
+{
+    struct statx sx;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+    if (::statx(dirfd, name, flags, STATX_MNT_ID, &sx) != 0)
+        return std::nullopt;
+    return MountId{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_mask & STATX_MNT_ID ? sx.stx_mnt_id : 0};
+}
+
+bool FolderWalk::mayGoBelowTop(Error* err)
+{
+    if (!stopAtMounts_)
+        return true;
+    if (!topMount_) {
+        // The folder holding the top: the open folder it was reached in, or
+        // its ".." (which leads out of a mount to the folder it is mounted on).
+        topMount_ = mountOf(topFolder_->fd(), "");
+        const auto holder = within_ ? mountOf(within_->fd(), "") : mountOf(topFolder_->fd(), "..");
+        topIsMountPoint_ = !topMount_ || !holder || *topMount_ != *holder;
+    }
+    return !topIsMountPoint_ || fail(err, FsError::InUse, top_, EXDEV);
+}
+
 std::shared_ptr<const Folder> FolderWalk::reach(const QString& folderPath, bool makeLast, bool* made, Error* err)
 {
     if (made) *made = false;
@@ -326,9 +355,16 @@ std::shared_ptr<const Folder> FolderWalk::reach(const QString& folderPath, bool 
     // Name by name from the top each time, so that a parent that has
     // changed since is seen too.
     auto here = openTop(err);
+    if (here && !mayGoBelowTop(err))
+        return nullptr;
     for (size_t i = 0; here && i < names->size(); ++i) {
         const bool lastName = i + 1 == names->size();
         here = lastName && makeLast ? here->makeSub((*names)[i], made, err) : here->openSub((*names)[i], err);
+        // Each folder on the top's mount, or the walk goes no further.
+        if (here && stopAtMounts_ && mountOf(here->fd(), "") != topMount_) {
+            fail(err, FsError::InUse, here->path(), EXDEV);
+            return nullptr;
+        }
     }
     return here;
 }
@@ -371,7 +407,8 @@ int FolderWalk::list(const QString& topName, QStringList& full, QStringList& rel
         const auto folder = open(folderPath);
         if (!folder)
             continue;
-        auto search = FindEnumeration::open(*folder, FindEnumeration::NameOnly);
+        // Only the sub-folders matter: the files are passed over unsorted.
+        auto search = FindEnumeration::open(*folder, FindEnumeration::NameOnly | FindEnumeration::FoldersOnly);
         if (!search)
             continue;
         FindData entry;

@@ -66,8 +66,9 @@ public:
     // The sub-folder, made first when the name is free (*made tells).
     std::shared_ptr<const Folder> makeSub(const std::string& entryName, bool* made = nullptr,
                                           Error* err = nullptr) const;
-    // Every entry, as listFolder(path + "\*.*") lists them.
-    std::vector<FindData> list(unsigned fields, Error* err = nullptr) const;
+    // Every entry, as listFolder(path + "\*.*") lists them; *passedOver
+    // receives how many names it holds that a program path cannot hold.
+    std::vector<FindData> list(unsigned fields, Error* err = nullptr, size_t* passedOver = nullptr) const;
     // Removes a file or link of this folder for good, read-only or not (what
     // a link points at is never touched): one unlinkat, as rm does. A folder
     // fails (AccessDenied, EISDIR). Consults the fault injector (DeleteFile).
@@ -105,6 +106,9 @@ private:
 
 // Whether a failure says that an entry is no folder (a link, or a file).
 bool isNotAFolder(const Error& err);
+// Whether a failure says that a folder is a mount point, one that a walk
+// does not go below (FolderWalk::stopAtMountPoints).
+bool isMountPoint(const Error& err);
 
 // What an engine's step for one file works on: an entry of an open folder
 // (never looked up by its folder's path again), or a whole program path.
@@ -142,6 +146,15 @@ public:
 
     const QString& top() const { return top_; }
 
+    // From here on the walk never goes below a mount point: a folder of the
+    // tree (the top too) on another file system than the folder holding it,
+    // another device or another mount of the same one, as a bind mount is.
+    // Opening it, or anything below it, fails with isMountPoint and its
+    // path in err->path; a listing lists no sub-folder of it. The walks that
+    // delete do so: the user deletes a tree, not the disks and shares that
+    // are mounted inside it.
+    void stopAtMountPoints() { stopAtMounts_ = true; }
+
     // Called for every folder found, before it is added, with the folder in
     // whose listing it was found (the progress window names it and lets
     // events run).
@@ -172,6 +185,10 @@ private:
     // The names from the top down to path; nullopt when path is not in the tree.
     std::optional<std::vector<std::string>> namesBelowTop(const QString& path) const;
     std::shared_ptr<const Folder> reach(const QString& folderPath, bool makeLast, bool* made, Error* err);
+    // Whether the walk may go below the open top: stopAtMountPoints is
+    // off, or the top is on the mount of the folder holding it (err set
+    // when not). The top's mount, into topMount_.
+    bool mayGoBelowTop(Error* err);
 
     QString top_;
     TopLink topLink_ = TopNotFollowed;
@@ -179,6 +196,18 @@ private:
     std::string topName_;
     // The top, opened once for the whole walk.
     std::shared_ptr<const Folder> topFolder_;
+    bool stopAtMounts_ = false;
+    // Which mount a folder is on: its device and, where the system tells
+    // it, the mount's id (another mount of one device differs only there).
+    struct MountId {
+        uint64_t device = 0, mount = 0;
+        bool operator==(const MountId&) const = default;
+    };
+    static std::optional<MountId> mountOf(int dirfd, const char* name);
+    // Looked at once for the walk: the top's mount, and whether it is a
+    // mount point itself.
+    std::optional<MountId> topMount_;
+    bool topIsMountPoint_ = false;
 };
 
 }  // namespace core

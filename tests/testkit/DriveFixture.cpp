@@ -210,6 +210,20 @@ std::string DriveFixture::linkToAnotherFileSystem(const QString& programPath)
     return folder;
 }
 
+std::string DriveFixture::mountAt(const QString& folderPath, Mount kind)
+{
+    const std::string point = native(folderPath);
+    std::error_code ec;
+    fs::create_directories(point, ec);
+    const bool mounted = kind == Mount::OtherFileSystem
+                             ? ::mount("tavo-mounted-disk", point.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0
+                             : ::mount(makeFolder().c_str(), point.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (!mounted)
+        return {};
+    mounted_.push_back(point);
+    return point;
+}
+
 bool DriveFixture::isLink(const QString& programPath) const
 {
     std::error_code ec;

@@ -74,6 +74,14 @@ public:
     // the fixture; returns that folder's Linux path, empty when this machine
     // has no other file system at hand (the test then skips).
     std::string linkToAnotherFileSystem(const QString& programPath);
+    // Mounts a fresh empty folder at the folder (made first, parents too),
+    // as a disk or share mounted inside a tree: another file system (a
+    // tmpfs), or another mount of the drive's own file system (a bind
+    // mount: the same device, another mount id). Unmounted with the
+    // fixture. Returns the Linux path of the mount point; empty when this
+    // machine refuses to mount (not root), and the test then skips.
+    enum class Mount { OtherFileSystem, SameFileSystem };
+    std::string mountAt(const QString& folderPath, Mount kind);
     // Whether the entry is a link (not followed).
     bool isLink(const QString& programPath) const;
     // The home folder HOME names while the fixture lives (outside every drive).

@@ -118,10 +118,14 @@ bool TreeCopy::copyFolder(const QString& folder, const QString& to)
 
     // The whole folder is read before any of it is copied.
     core::Error listErr = openErr;
-    const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &listErr)
+    size_t passedOver = 0;
+    const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &listErr, &passedOver)
                                 : std::vector<core::FindData>{};
     if (entries.empty() && listErr && listErr.code != core::FsError::NotFound)
         return failAfterInFlight([&] { ctx.ask.tellTreeCopyFailed(folder, to); });
+    // A move tells it when the folder cannot go; a copy tells it here.
+    if (passedOver > 0 && !moving)
+        ctx.ask.tellNamesPassedOver(folder);
     return queueEntries(source, target, entries) && endFolder(folder);
 }
 
@@ -178,8 +182,11 @@ bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
         return wasCancelled || cancelSeen() ? stopAll(true) : stopped();
     if (decision == OverwriteDecision::Stop)
         return stopAll(false);
-    if (decision == OverwriteDecision::Skip)
+    if (decision == OverwriteDecision::Skip) {
+        if (moving)
+            result.keptSources.insert(source.path);
         return true;
+    }
     ctx.showItem(source.path);
     if (ctx.CancelRequested)
         return stopAll(true);
@@ -213,6 +220,7 @@ bool TreeCopy::settle()
         if (done.checkFailed) {
             // Changed while it was copied: the move keeps it (with its folder).
             ctx.ask.tellSourceKept(SourceKept::NotVerified, done.job.source.path, done.job.target.path);
+            result.keptSources.insert(done.job.source.path);
             continue;
         }
         if (moving)

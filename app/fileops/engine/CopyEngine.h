@@ -42,6 +42,7 @@
 #include "platform/core/FolderWalk.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -87,13 +88,18 @@ struct TreeCopyResult {
     // Filled for the copy of a move (MoveFolder) only; a plain copy does not
     // check, so it lists none and a move-form deletion over it deletes no file.
     QHash<QString, CopiedSource> copiedSources;
+    // Sources a move keeps knowingly: skipped on the user's answer, or told
+    // as changed while they were copied (a move only).
+    QSet<QString> keptSources;
     bool complete() const { return folders >= 0; }
 };
 
 // Copies the folder SourceFolder (no trailing "\", named SourceName) with
 // everything below it to TargetPrefix + SourceName. An existing folder of
 // that name is copied into (each clash under the overwrite policy). Each
-// folder's entries are read completely before any of them is copied.
+// folder's entries are read completely before any of them is copied; a
+// folder holding names that a program path cannot hold (never copied) is
+// told, and the copy goes on. A copy goes through mount points.
 // Decisions, questions, progress and messages run on the caller's thread in
 // list order; the copies of each folder then run on a few threads, folders
 // side by side. A question or a failure first waits for the copies under

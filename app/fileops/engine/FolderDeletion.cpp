@@ -2,6 +2,8 @@
 
 #include "platform/core/FileService.h"
 
+#include <QSet>
+
 namespace fileops {
 
 namespace {
@@ -35,12 +37,20 @@ SourceGone deleteCopied(const core::EntryAt& entry, const CopiedSource& copied)
     return SourceGone::Failed;
 }
 
-bool holdsEntries(const core::Folder& folder)
+// What a folder that would not go still holds.
+enum class Leftovers { None, KeptOnly, Others };
+Leftovers leftoversOf(const core::Folder& folder, const QSet<QString>& kept)
 {
-    for (const core::FindData& entry : folder.list(core::FindEnumeration::NameOnly))
-        if (entry.name != "." && entry.name != "..")
-            return true;
-    return false;
+    size_t passedOver = 0;
+    Leftovers found = Leftovers::None;
+    for (const core::FindData& entry : folder.list(core::FindEnumeration::NameOnly, nullptr, &passedOver)) {
+        if (entry.name == "." || entry.name == "..")
+            continue;
+        if (!kept.contains(folder.pathOf(entry.name)))
+            return Leftovers::Others;
+        found = Leftovers::KeptOnly;
+    }
+    return passedOver > 0 ? Leftovers::Others : found;
 }
 
 bool removeFolderTwice(const core::EntryAt& folder)
@@ -65,6 +75,7 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
 
     const QString name = folder.section(u'\\', -1);
     core::FolderWalk walk = within ? core::FolderWalk(within, name.toStdString()) : core::FolderWalk(folder);
+    walk.stopAtMountPoints();
     QStringList folders;
     const QHash<QString, CopiedSource> noneCopied;
     const QHash<QString, CopiedSource>& copied = moveForm && moveCopy ? moveCopy->copiedSources : noneCopied;
@@ -91,7 +102,18 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
         return result;
     };
 
-    bool keptAny = false;
+    // What stays that the user knows of: a move's sources skipped on the
+    // user's answer or told as changed, mount points (told at the end), and
+    // folders that hold nothing else. A folder of a move that holds anything
+    // more (a file made in it meanwhile, a name the copy could not list)
+    // stays as well, and is told at the end.
+    QSet<QString> kept;
+    QString toTell;
+    const auto keepAndTell = [&](const QString& path) {
+        kept.insert(path);
+        if (toTell.isEmpty())
+            toTell = path;
+    };
     // One file or link. A move keeps what it did not copy, and a source
     // changed since its copy (told).
     enum class Removal { Gone, Kept, Failed };
@@ -100,13 +122,14 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
             return deleteEntry(entry, isLink) ? Removal::Gone : Removal::Failed;
         const auto it = copied.constFind(entry.path);
         if (it == copied.constEnd()) {
-            keptAny = true;   // skipped or failed in the copy: its source stays
+            if (moveCopy && moveCopy->keptSources.contains(entry.path))
+                kept.insert(entry.path);
             return Removal::Kept;
         }
         switch (deleteCopied(entry, *it)) {
         case SourceGone::Yes: return Removal::Gone;
         case SourceGone::Changed:
-            keptAny = true;
+            kept.insert(entry.path);
             ctx.ask.tellSourceKept(SourceKept::NotVerified, entry.path, it->target);
             return Removal::Kept;
         case SourceGone::Failed: break;
@@ -116,9 +139,20 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
 
     for (qsizetype i = folders.size() - 1; i >= 0; --i) {
         const QString f = folders[i];
+        // Reading a large folder takes a while: the window gets its turn
+        // first when it is due.
+        if (ctx.showItemWhenDue([&] { return f + u'\\'; }) && ctx.CancelRequested)
+            return finish(true);
         core::Error openErr;
         const auto here = walk.open(f, &openErr);
         if (!here) {
+            // On another file system (or below such a folder): the folder
+            // is left with everything it holds.
+            if (core::isMountPoint(openErr)) {
+                if (!kept.contains(openErr.path))
+                    keepAndTell(openErr.path);
+                continue;
+            }
             if (!core::isNotAFolder(openErr))
                 return failed(f);
             // Listed as a folder, a link (or a file) now: one entry of its
@@ -138,12 +172,16 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
                 return finish(true);
             continue;
         }
-        // The folder is read whole before anything in it goes.
+        // The folder is read whole before anything in it goes, in no
+        // particular order; its entries are then taken one by one, with a
+        // look at the time after each.
         core::Error listErr;
-        const auto entries = here->list(core::FindEnumeration::NameOnly, &listErr);
-        if (entries.empty() && listErr && listErr.code != core::FsError::NotFound)
+        const auto listing =
+            core::FindEnumeration::open(*here, core::FindEnumeration::NameOnly | core::FindEnumeration::Unsorted, &listErr);
+        if (!listing && listErr.code != core::FsError::NotFound)
             return failed(f);
-        for (const core::FindData& entry : entries) {
+        core::FindData entry;
+        while (listing && listing->next(entry)) {
             if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
                 continue;
             // The delete form's step is one unlinkat in the open folder: a
@@ -164,15 +202,18 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
             return finish(true);
         const core::EntryAt self = here->parent() ? core::EntryAt(here->parent(), here->name()) : core::EntryAt(f);
         if (!removeFolderTwice(self)) {
-            // In a move, a folder that still holds what was not moved stays.
-            if (moveForm && holdsEntries(*here)) {
-                keptAny = true;
-                continue;
-            }
-            return failed(f);
+            const Leftovers leftovers = leftoversOf(*here, kept);
+            if (leftovers == Leftovers::KeptOnly)
+                kept.insert(f);
+            else if (moveForm && leftovers == Leftovers::Others)
+                keepAndTell(f);
+            else
+                return failed(f);
         }
     }
-    if (keptAny)
+    if (!toTell.isEmpty())
+        return failed(toTell);
+    if (!kept.isEmpty())
         return finish(false);
     result.deleted = true;
     return finish(false);

@@ -11,10 +11,16 @@
 //
 // The tree is walked without passing through a link (core::FolderWalk): a
 // folder that has become a link since it was listed is removed as a link
-// (by a move only when its copy copied it so), never entered.
+// (by a move only when its copy copied it so), never entered. Nor does the
+// walk go below a mount point (a disk or share mounted inside the tree): that
+// folder stays with all it holds, the rest of the tree is deleted, and the
+// folder is then told as one that cannot be deleted.
 //
 // A file or folder that will not go is tried once more, then the deletion
 // stops with a message naming the folder; what was deleted stays deleted.
+// A move's source folder that stays because it holds what the move did not
+// copy is told the same way once the rest is deleted, unless all it holds
+// stayed on the user's answer or was told already.
 // The progress window ("削除中") is opened after the question and closed on
 // every way out; it names the item in hand whenever 50 ms have passed (with
 // a yield), and the cancel flag ends the deletion after the item in hand.

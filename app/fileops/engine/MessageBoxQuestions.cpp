@@ -48,6 +48,12 @@ QString deleteFailedText(const QString& folder)
                   QStringLiteral("ディスクとの整合性が失われています．"), QStringLiteral("情報の更新を行います．")});
 }
 
+QString namesPassedOverText(const QString& folder)
+{
+    return lines({folder + QStringLiteral("　このフォルダには名前を扱えないファイルがあります．"),
+                  QStringLiteral("それらはコピーしていません．")});
+}
+
 QString shortageText(const ShortageFigures& f)
 {
     const auto n = [](int64_t v) { return QString::number(v); };
@@ -104,6 +110,11 @@ void MessageBoxQuestions::tellSourceKept(SourceKept why, const QString& source, 
     ui::MsgBox(lines({source + QStringLiteral(" -> ") + target,
                       QStringLiteral("コピー先が移動元と一致しません．移動元はそのまま残します．")}),
                ui::vbOKOnly | ui::vbCritical);
+}
+
+void MessageBoxQuestions::tellNamesPassedOver(const QString& folder)
+{
+    ui::MsgBox(namesPassedOverText(folder), ui::vbOKOnly | ui::vbExclamation);
 }
 
 bool MessageBoxQuestions::confirmDelete(DeleteForm form, const QString& folderPath)

@@ -16,6 +16,7 @@ public:
     void tellFolderNotMade(const QString& folder) override;
     void tellRefused(Refusal why, const QString& source, const QString& target, bool moving) override;
     void tellSourceKept(SourceKept why, const QString& source, const QString& target) override;
+    void tellNamesPassedOver(const QString& folder) override;
     bool confirmDelete(DeleteForm form, const QString& folderPath) override;
     void tellDeleteFailed(const QString& folder) override;
     bool askMergeFolder(const QString& folderName) override;
@@ -29,6 +30,7 @@ QString stopAfterFailureText(const QString& source, const QString& target, bool 
 QString treeCopyFailedText(const QString& source, const QString& target);
 QString deleteQuestionText(DeleteForm form, const QString& folderPath);
 QString deleteFailedText(const QString& folder);
+QString namesPassedOverText(const QString& folder);
 QString shortageText(const ShortageFigures& figures);
 // The program's one date-time text of a file time ("1998/05/03 12:34:56", local time).
 using core::dateTimeText;

@@ -66,6 +66,9 @@ public:
     virtual void tellRefused(Refusal why, const QString& source, const QString& target, bool moving) = 0;
     // A move copied its source but kept it (target holds the copy).
     virtual void tellSourceKept(SourceKept why, const QString& source, const QString& target) = 0;
+    // A folder of a tree copy holds names that no program path can hold:
+    // they were not copied; the copy goes on.
+    virtual void tellNamesPassedOver(const QString& folder) = 0;
 
     // Asked before a folder tree is deleted; true goes ahead.
     virtual bool confirmDelete(DeleteForm form, const QString& folderPath) = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <functional>
 #include <sys/socket.h>
@@ -61,8 +62,13 @@ TEST_F(FindEnumerationTest, EntriesComeInByteOrderOfTheirNames)
 {
     drives.build({"C:\\f\\b=1", "C:\\f\\B=1", "C:\\f\\a=1", "C:\\f\\_=1", "C:\\f\\Z\\", "C:\\f\\é=1",
                   "C:\\f\\10=1", "C:\\f\\9=1"});
-    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\f\\*.*"), FindEnumeration::NameOnly)),
-              (Names{".", "..", "10", "9", "B", "Z", "_", "a", "b", "é"}));
+    const Names sorted{".", "..", "10", "9", "B", "Z", "_", "a", "b", "é"};
+    EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\f\\*.*"), FindEnumeration::NameOnly)), sorted);
+    // Unsorted: the same entries after the dots, in the file system's order.
+    Names unsorted = namesOf(listFolder(QStringLiteral("C:\\f\\*.*"), FindEnumeration::NameOnly | FindEnumeration::Unsorted));
+    ASSERT_EQ(unsorted.size(), sorted.size());
+    std::sort(unsorted.begin() + 2, unsorted.end());
+    EXPECT_EQ(unsorted, sorted);
 }
 
 TEST_F(FindEnumerationTest, SizesAndTimesAre64Bit)
@@ -138,6 +144,12 @@ TEST_F(FindEnumerationTest, NamesAProgramPathCannotHoldAreNotListed)
         ::close(::open((root + "/" + bad).c_str(), O_CREAT | O_WRONLY, 0644));
     drives.build({"C:\\good=1"});
     EXPECT_EQ(namesOf(listFolder(QStringLiteral("C:\\*"), FindEnumeration::All)), (Names{"good"}));
+    // Counted whatever the mask, so that a copy can tell what it left behind.
+    for (const unsigned fields : {unsigned(FindEnumeration::NameOnly), FindEnumeration::NameOnly | FindEnumeration::FoldersOnly}) {
+        const auto e = FindEnumeration::open(QStringLiteral("C:\\g*"), fields);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->namesPassedOver(), 4u);
+    }
 }
 
 TEST_F(FindEnumerationTest, NothingMatchingMeansNoEnumeration)

@@ -9,6 +9,8 @@
 #include "tests/testkit/CancelQuestionScene.h"
 #include "tests/testkit/SourceChange.h"
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -559,6 +561,62 @@ TEST_F(EngineTest, LinksInATreeAreCopiedAsLinksAndFifosAreSkipped)
     EXPECT_EQ(names("D:\\top"), (std::vector<std::string>{"a.txt", "dangling", "loop", "sub"}));
 }
 
+// Names a program path cannot hold are never listed, so never copied nor
+// touched: the copy says which folder holds them and goes on; a move keeps
+// them with their folder and tells it.
+struct UnlistableCase {
+    const char* label;
+    const char* name;
+};
+void PrintTo(const UnlistableCase& c, std::ostream* os) { *os << c.label; }
+
+class UnlistableName : public EngineTest, public ::testing::WithParamInterface<UnlistableCase> {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
+        odd = drives.native("C:\\top\\sub") + "/" + GetParam().name;
+        std::ofstream(odd) << "odd";
+    }
+    std::string readOdd() const
+    {
+        std::ifstream in(odd);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string odd;
+};
+
+TEST_P(UnlistableName, AFolderCopyTellsTheFolderThatHoldsItAndCopiesTheRest)
+{
+    dialogs.expectMsgBox(namesPassedOverText("C:\\top\\sub"), ui::vbOK).withStyle(ui::vbOKOnly | ui::vbExclamation);
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.folders, 2);
+    EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
+    EXPECT_EQ(names("D:\\top\\sub"), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(readOdd(), "odd");
+}
+
+TEST_P(UnlistableName, AFolderMoveKeepsItWithItsFolderAndTellsTheFolder)
+{
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    dialogs.expectMsgBox(deleteFailedText("C:\\top\\sub"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_FALSE(r.sourceRemoved);
+    // Everything else went.
+    EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"sub"});
+    EXPECT_EQ(names("C:\\top\\sub"), std::vector<std::string>{GetParam().name});
+    EXPECT_EQ(readOdd(), "odd");
+    EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnlistableName,
+                         ::testing::Values(UnlistableCase{"Newline", "new\nline.txt"},
+                                           UnlistableCase{"Backslash", "back\\slash.txt"},
+                                           UnlistableCase{"NotUtf8", "\x82\xa0sjis.txt"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // ---- folder moves ----
 
 TEST_F(EngineTest, FolderMoveWithinADriveIsARenameWhateverItHolds)
@@ -602,19 +660,42 @@ TEST_F(EngineTest, SkipInsideAFolderMoveKeepsTheSkippedSourceWithItsFolder)
     EXPECT_FALSE(progress.isOpen());
 }
 
-TEST_F(EngineTest, FolderMoveDeletesOnlyWhatItCopiedNotFilesThatAppearedMeanwhile)
+// Made in the source while the tree is copied: no copied source, so it
+// stays with its folder, and the move says which folder stayed.
+struct Appearing {
+    const char* name;
+    const char* made;    // a line of DriveFixture::build
+    const char* stays;   // the folder told
+};
+void PrintTo(const Appearing& c, std::ostream* os) { *os << c.name; }
+
+class AppearsDuringAMove : public EngineTest, public ::testing::WithParamInterface<Appearing> {};
+
+TEST_P(AppearsDuringAMove, StaysInTheSourceAndTheMoveTellsItsFolder)
 {
-    drives.build({"C:\\top\\a.txt=a", "D:\\"});
-    // A file written into the source while the tree is copied is no copied source.
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     progress.onItem = [&](int, const QString& item) {
-        if (item == "C:\\top\\a.txt") drives.write("C:\\top\\late.txt", "late");
+        if (item == "C:\\top\\a.txt") drives.build({GetParam().made});
     };
+    const QString stays = GetParam().stays;
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    dialogs.expectMsgBox(deleteFailedText(stays), ui::vbOK).withStyle(ui::vbOKOnly);
     const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
     EXPECT_FALSE(r.sourceRemoved);
-    EXPECT_EQ(drives.read("C:\\top\\late.txt"), "late");
+    const QString made = QString::fromUtf8(GetParam().made).section(u'=', 0, 0);
+    EXPECT_TRUE(drives.exists(made));
+    EXPECT_FALSE(drives.exists("D:\\" + made.mid(3)));
     EXPECT_FALSE(drives.exists("C:\\top\\a.txt"));
+    EXPECT_FALSE(drives.exists("C:\\top\\sub\\b.txt"));
+    EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
+    EXPECT_FALSE(progress.isOpen());
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, AppearsDuringAMove,
+                         ::testing::Values(Appearing{"AFile", "C:\\top\\late.txt=late", "C:\\top"},
+                                           Appearing{"AFolderBelow", "C:\\top\\sub\\late\\", "C:\\top\\sub"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, AFolderMoveKeepsAFileEditedAfterItWasCopiedWithItsFolder)
 {
@@ -735,6 +816,37 @@ TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
     EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
     EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
 }
+
+// A disk or share mounted inside the moved folder: copied through, but its
+// files are no part of the source the move deletes.
+class MountInSource : public EngineTest, public ::testing::WithParamInterface<testkit::DriveFixture::Mount> {};
+
+TEST_P(MountInSource, AFolderMoveCopiesThroughItThenKeepsItWithAllItHoldsAndTellsIt)
+{
+    if (drives.mountAt("C:\\top\\mnt", GetParam()).empty())
+        GTEST_SKIP() << "this machine refuses to mount";
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\mnt\\m.txt=m", "C:\\top\\mnt\\inner\\i.txt=i",
+                  "C:\\top\\zz\\z.txt=z", "D:\\"});
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    dialogs.expectMsgBox(deleteFailedText("C:\\top\\mnt"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("D:\\top\\mnt\\m.txt"), "m");
+    EXPECT_EQ(drives.read("D:\\top\\mnt\\inner\\i.txt"), "i");
+    EXPECT_EQ(drives.read("D:\\top\\zz\\z.txt"), "z");
+    EXPECT_EQ(drives.read("C:\\top\\mnt\\m.txt"), "m");
+    EXPECT_EQ(drives.read("C:\\top\\mnt\\inner\\i.txt"), "i");
+    EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"mnt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, MountInSource,
+                         ::testing::Values(testkit::DriveFixture::Mount::OtherFileSystem,
+                                           testkit::DriveFixture::Mount::SameFileSystem),
+                         [](const auto& info) {
+                             return info.param == testkit::DriveFixture::Mount::OtherFileSystem ? "AnotherFileSystem"
+                                                                                                : "AnotherMountOfOne";
+                         });
 
 TEST_F(EngineTest, FolderMoveSourceDeclinedKeepsTheSourceAndTheCopy)
 {

@@ -24,6 +24,12 @@ TEST(MessageTexts, FailedFileOfATreeCopy)
                              "(ドライブが書き込み禁止になっていませんか)\r   送り先で最新の情報を取ってみて下さい"));
 }
 
+TEST(MessageTexts, NamesATreeCopyPassedOver)
+{
+    EXPECT_EQ(namesPassedOverText("C:\\t\\s"),
+              QStringLiteral("C:\\t\\s　このフォルダには名前を扱えないファイルがあります．\rそれらはコピーしていません．"));
+}
+
 TEST(MessageTexts, DeleteQuestionsAndTheFailureReport)
 {
     EXPECT_EQ(deleteQuestionText(DeleteForm::MoveSource, "C:\\t"),

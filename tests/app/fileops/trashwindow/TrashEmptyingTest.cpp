@@ -183,6 +183,22 @@ TEST_F(TrashEmptying, AFolderThatWillNotGoEvenAfterTheRetryEndsTheEmptyingWithAM
     EXPECT_TRUE(drives.exists("D:\\TRASHQVL\\pics\\p.png"));
 }
 
+TEST_F(TrashEmptying, ATrashedFolderHoldingAMountPointLeavesItWithAllItHoldsAndTellsIt)
+{
+    // Another mount of the drive's own file system: one device, another mount.
+    if (drives.mountAt("C:\\TRASHQVL\\old\\mnt", testkit::DriveFixture::Mount::SameFileSystem).empty())
+        GTEST_SKIP() << "this machine refuses to mount";
+    drives.build({"C:\\TRASHQVL\\old\\mnt\\m.txt=m", "C:\\TRASHQVL\\old\\mnt\\inner\\i.txt=i"});
+    dialogs.expectMsgBox(fileops::deleteFailedText("c:\\TRASHQVL\\old\\mnt"), ui::vbOK);
+    const trash::EmptyingOutcome outcome = empty(trash::emptyingOrder(trash::readTrashRows(Drives), "C:"));
+    EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::FolderStopped);
+    EXPECT_EQ(outcome.failedPath, QStringLiteral("c:\\TRASHQVL\\old\\mnt"));
+    EXPECT_EQ(gone, QStringList{"c:|note.txt"});
+    EXPECT_EQ(drives.read("C:\\TRASHQVL\\old\\mnt\\m.txt"), "m");
+    EXPECT_EQ(drives.read("C:\\TRASHQVL\\old\\mnt\\inner\\i.txt"), "i");
+    EXPECT_EQ(drives.names("C:\\TRASHQVL\\old"), std::vector<std::string>{"mnt"});
+}
+
 TEST_F(TrashEmptying, AFileThatWillNotGoStopsTheEmptyingForTheWindowToTell)
 {
     core::faults().failOn(core::FsOp::DeleteFile, "C:\\TRASHQVL\\note.txt", core::FsError::InUse);
