@@ -58,6 +58,8 @@ bool removeFolderTwice(const core::EntryAt& folder)
     return core::removeFolder(folder) || core::removeFolder(folder);
 }
 
+constexpr int64_t FolderReadAheadMs = 40;
+
 }  // namespace
 
 DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QString& folder,
@@ -139,9 +141,10 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
 
     for (qsizetype i = folders.size() - 1; i >= 0; --i) {
         const QString f = folders[i];
-        // Reading a large folder takes a while: the window gets its turn
-        // first when it is due.
-        if (ctx.showItemWhenDue([&] { return f + u'\\'; }) && ctx.CancelRequested)
+        // Reading a large folder takes a while (about 30 ms for 100,000
+        // names on tmpfs): the window gets its turn first unless it has
+        // just had one.
+        if (ctx.showItemWhenDue([&] { return f + u'\\'; }, FolderReadAheadMs) && ctx.CancelRequested)
             return finish(true);
         core::Error openErr;
         const auto here = walk.open(f, &openErr);

@@ -5,14 +5,15 @@
 namespace fileops {
 
 OperationContext::OperationContext(OperationQuestions& questions, ProgressSink& sink)
-    : ask(questions), progress(sink), CancelRequested(ownCancel_)
+    : ask(questions), progress(sink), CancelRequested(ownCancel_), lastYield_(ownLastYield_)
 {
     attachedBefore_ = progress.attach(this);
     attached_ = true;
 }
 
 OperationContext::OperationContext(OperationContext& parent, OperationQuestions& questions, ProgressSink& sink)
-    : ask(questions), progress(sink), ConfirmOverwrite(parent.ConfirmOverwrite), CancelRequested(parent.CancelRequested)
+    : ask(questions), progress(sink), ConfirmOverwrite(parent.ConfirmOverwrite), CancelRequested(parent.CancelRequested),
+      lastYield_(parent.lastYield_)
 {
 }
 
@@ -49,10 +50,15 @@ void OperationContext::showItem(const QString& text)
     yield();
 }
 
-bool OperationContext::showItemWhenDue(const std::function<QString()>& text)
+int64_t OperationContext::msSinceYield() const
 {
     const auto since = std::chrono::steady_clock::now() - lastYield_;
-    if (!ui::yieldDue(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()))
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+}
+
+bool OperationContext::showItemWhenDue(const std::function<QString()>& text, int64_t aheadMs)
+{
+    if (!ui::yieldDue(msSinceYield() + aheadMs))
         return false;
     showItem(text());
     return true;

@@ -71,12 +71,13 @@ public:
 class OperationContext : public Cancellable {
 private:
     CancelFlag ownCancel_;
+    std::chrono::steady_clock::time_point ownLastYield_ = std::chrono::steady_clock::now();
 
 public:
     OperationContext(OperationQuestions& questions, ProgressSink& progress);
     // A nested operation (the emptying's folder deletions): answers of its
-    // own, and its parent's cancel, so that the progress window's button
-    // stops both.
+    // own, and its parent's cancel and yields, so that the progress window's
+    // button stops both and the window's turns are reckoned across both.
     OperationContext(OperationContext& parent, OperationQuestions& questions, ProgressSink& progress);
     ~OperationContext() override;
     OperationContext(const OperationContext&) = delete;
@@ -114,8 +115,11 @@ public:
     // As showItem, but only when a while has passed since the last yield
     // (the dialog service says how long: 50 ms in the program), for loops
     // whose steps are cheaper than a yield; text is made only then. True
-    // when it yielded.
-    bool showItemWhenDue(const std::function<QString()>& text);
+    // when it yielded. A step about to take long asks aheadMs sooner, so
+    // that the window gets its turn before it rather than after it.
+    bool showItemWhenDue(const std::function<QString()>& text, int64_t aheadMs = 0);
+    // How long it is since the window had its last turn.
+    int64_t msSinceYield() const;
 
     // The operation's last folder listing, breadth-first: element 0 the top,
     // full paths without a trailing "\", relative paths beginning with the
@@ -136,7 +140,7 @@ public:
 private:
     bool attached_ = false;
     Cancellable* attachedBefore_ = nullptr;
-    std::chrono::steady_clock::time_point lastYield_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point& lastYield_;
 };
 
 }  // namespace fileops

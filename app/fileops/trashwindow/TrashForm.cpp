@@ -28,6 +28,7 @@ const QString FolderTypeText = QStringLiteral("ﾌｫﾙﾀﾞｰ");
 constexpr int SizeColumn = 3;
 // How often deleted rows leave the list while the trash is emptied.
 constexpr int RowDropIntervalMs = 250;
+constexpr int RowDropAfterYieldMs = 5;
 
 // Every question of the emptying but the overwrite window, which a
 // deletion never asks, as the program's message boxes.
@@ -248,7 +249,9 @@ void TrashForm::Command2_Click()
         sinceDropped.start();
         outcome = trash::emptyTrash(ctx, order, [&](const trash::TrashRow& row) {
             gone[row.name] |= driveBit(row.driveText);
-            if (sinceDropped.elapsed() >= RowDropIntervalMs) {
+            // Right after the window's turn, so that dropping a batch from a
+            // long list never stretches the time until its next one.
+            if (sinceDropped.elapsed() >= RowDropIntervalMs && ctx.msSinceYield() <= RowDropAfterYieldMs) {
                 dropRows(gone);
                 gone.clear();
                 sinceDropped.restart();
