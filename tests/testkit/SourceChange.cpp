@@ -1,6 +1,11 @@
 #include "tests/testkit/SourceChange.h"
 
+#include "platform/core/FaultInjector.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,6 +68,21 @@ void changeFile(const std::string& native, SourceChange change)
     }
     ::close(fd);
     EXPECT_TRUE(done) << "could not change " << native;
+}
+
+std::shared_ptr<const std::optional<std::string>> changeAtWrite(const QString& target, const std::string& sourceNative,
+                                                                 SourceChange change, int nth)
+{
+    auto left = std::make_shared<std::optional<std::string>>();
+    core::faults().onCall(
+        core::FsOp::Write, target,
+        [=] {
+            changeFile(sourceNative, change);
+            std::ifstream in(sourceNative, std::ios::binary);
+            *left = std::string(std::istreambuf_iterator<char>(in), {});
+        },
+        nth);
+    return left;
 }
 
 }  // namespace testkit

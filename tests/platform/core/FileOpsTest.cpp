@@ -395,22 +395,15 @@ TEST_P(ChangedWhileCopied, TheCopyFailsAndLeavesNoFragmentUnderTheTargetsName)
         ASSERT_TRUE(setAttributes(p("C:\\src"), AttrHidden));
     }
     drives.build({c.oldTarget ? "D:\\dst=precious" : "D:\\"});
-    std::optional<std::string> left;
-    faults().onCall(
-        FsOp::Write, p("D:\\dst"),
-        [&] {
-            testkit::changeFile(drives.native("C:\\src"), c.change);
-            left = drives.read("C:\\src");
-        },
-        2);
+    const auto left = testkit::changeAtWrite(p("D:\\dst"), drives.native("C:\\src"), c.change, 2);
     CopyOptions options;
     options.failIfExists = false;
     Error err;
     EXPECT_FALSE(copyFile(p("C:\\src"), p("D:\\dst"), options, &err));
     EXPECT_EQ(err.code, FsError::Changed);
     EXPECT_EQ(err.path, p("C:\\src"));
-    ASSERT_TRUE(left.has_value()) << "the copy never reached its second chunk";
-    EXPECT_EQ(drives.read("C:\\src"), left);
+    ASSERT_TRUE(left->has_value()) << "the copy never reached its second chunk";
+    EXPECT_EQ(drives.read("C:\\src"), *left);
     if (c.oldTarget) {
         EXPECT_EQ(drives.read("D:\\dst"), "precious");
     }

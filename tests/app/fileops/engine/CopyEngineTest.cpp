@@ -309,17 +309,13 @@ TEST_P(FileChangedWhileCopied, FailsAsAnyFailedCopyAndLeavesTheOldTargetOrNothin
         drives.write(Dst, "old target");
         questions.overwriteAnswers = {AnswerOverwrite};
     }
-    std::optional<std::string> left;
-    core::faults().onCall(core::FsOp::Write, Dst, [&] {
-        testkit::changeFile(drives.native(Src), c.change);
-        left = drives.read(Src);
-    });
+    const auto left = testkit::changeAtWrite(Dst, drives.native(Src), c.change);
     dialogs.expectMsgBox(stopAfterFailureText(Src, Dst, c.moving), ui::vbOK).withStyle(ui::vbOKCancel);
 
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, c.moving).outcome, ItemOutcome::Failed);
 
-    ASSERT_TRUE(left.has_value());
-    EXPECT_EQ(drives.read(Src), left);
+    ASSERT_TRUE(left->has_value());
+    EXPECT_EQ(drives.read(Src), *left);
     if (c.oldTarget) {
         EXPECT_EQ(drives.read(Dst), "old target");
     }
@@ -759,19 +755,15 @@ TEST_P(FolderMoveWithAFileChangedWhileCopied, StopsAsAFailedTreeCopyAndKeepsTheW
         drives.write("D:\\top\\a.txt", "old target");
         questions.overwriteAnswers = {AnswerOverwrite};
     }
-    std::optional<std::string> left;
-    core::faults().onCall(core::FsOp::Write, "D:\\top\\a.txt", [&] {
-        testkit::changeFile(drives.native("C:\\top\\a.txt"), c.change);
-        left = drives.read("C:\\top\\a.txt");
-    });
+    const auto left = testkit::changeAtWrite("D:\\top\\a.txt", drives.native("C:\\top\\a.txt"), c.change);
     dialogs.expectMsgBox(treeCopyFailedText("C:\\top\\a.txt", "D:\\top\\a.txt"), ui::vbOK).withStyle(ui::vbOKOnly);
 
     const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
 
     EXPECT_EQ(r.how, FolderMoveResult::NotMoved);
     EXPECT_FALSE(r.sourceRemoved);
-    ASSERT_TRUE(left.has_value());
-    EXPECT_EQ(drives.read("C:\\top\\a.txt"), left);
+    ASSERT_TRUE(left->has_value());
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), *left);
     EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "b");
     if (c.oldTarget) {
         EXPECT_EQ(drives.read("D:\\top\\a.txt"), "old target");
