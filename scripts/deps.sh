@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
   fonts-noto-cjk xvfb xdotool desktop-file-utils
   ripgrep   # the search timing program compares against it
+  yash mksh rc fish bash-static   # shells the launcher's Exec-line tests run
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -181,19 +181,39 @@ QString wordText(const Word& w)
     return text;
 }
 
-// A program's file name that is a shell, also with a version after it
-// (ksh93, zsh5, bash-5.2).
+// A non-ASCII character that some shell takes as a blank or a separator
+// (yash splits words at U+3000 under a UTF-8 locale).
+bool isForeignBlank(QChar c)
+{
+    if (c.unicode() < 128)
+        return false;
+    switch (c.category()) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: break;
+    }
+    const char16_t u = c.unicode();
+    return u == 0x0085 || u == 0x180E || (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
+}
+
+// A program's file name that is a shell: every name ending in "sh" (ssh
+// too), rc, es and fish, also with a version or "-static" after it
+// (ksh93, bash-5.2, mksh-static).
 bool isShell(QString program)
 {
-    static const QStringList shells = {
-        QStringLiteral("sh"),  QStringLiteral("bash"),  QStringLiteral("dash"),  QStringLiteral("zsh"),
-        QStringLiteral("ksh"), QStringLiteral("ash"),   QStringLiteral("mksh"),  QStringLiteral("pdksh"),
-        QStringLiteral("rbash"), QStringLiteral("posh"), QStringLiteral("yash"), QStringLiteral("csh"),
-        QStringLiteral("tcsh"), QStringLiteral("fish"),
-    };
-    while (!program.isEmpty() && (program.back().isDigit() || program.back() == u'.' || program.back() == u'-'))
-        program.chop(1);
-    return shells.contains(program);
+    for (bool chopped = true; chopped;) {
+        chopped = false;
+        while (!program.isEmpty() && (program.back().isDigit() || program.back() == u'.' || program.back() == u'-')) {
+            program.chop(1);
+            chopped = true;
+        }
+        if (program.endsWith(QStringLiteral("-static"))) {
+            program.chop(7);
+            chopped = true;
+        }
+    }
+    return program.endsWith(QStringLiteral("sh")) || program == u"rc" || program == u"es" || program == u"fish";
 }
 
 bool isOption(const QString& text)
@@ -201,11 +221,20 @@ bool isOption(const QString& text)
     return text.size() > 1 && (text.front() == u'-' || text.front() == u'+');
 }
 
+// fish's --command, also shortened as its option parser allows, with
+// the text after it or after "=".
+bool isCommandOption(const QString& option)
+{
+    const QString name = option.mid(2).section(u'=', 0, 0);
+    return !name.isEmpty() && QStringLiteral("command").startsWith(name);
+}
+
 // The shell at `shell` takes a command text after -c (also in a cluster
-// such as -ec or -lc, before or after other options): every word from its
-// first option through that text is read by the shell. An option's own
-// argument (-o name, --rcfile file) is never taken for the text; where it
-// is unclear, the reach ends later, never earlier.
+// such as -ec or -lc, before or after other options) or --command, or in
+// --command=text: every word from its first option through that text is
+// read by the shell. An option's own argument (-o name, --rcfile file) is
+// never taken for the text; where it is unclear, the reach ends later,
+// never earlier.
 void markShellScript(const QStringList& texts, qsizetype shell, QList<bool>& read)
 {
     bool command = false;
@@ -217,6 +246,10 @@ void markShellScript(const QStringList& texts, qsizetype shell, QList<bool>& rea
                 end = j + 1;
         } else if (!isOption(t)) {
             if (command)
+                end = j;
+        } else if (t.startsWith(u"--") && isCommandOption(t)) {
+            command = true;
+            if (t.contains(u'='))
                 end = j;
         } else if (t.startsWith(u"--")) {
             if (command)
@@ -282,7 +315,8 @@ QList<bool> shellRead(const QList<Word>& words)
             markShellScript(texts, i, read);
         else if (program == u"env" && envSplitsAString(texts, i))
             std::fill(read.begin() + i + 1, read.end(), true);
-        const bool blank = std::any_of(texts[i].begin(), texts[i].end(), isBlank);
+        const bool blank = std::any_of(texts[i].begin(), texts[i].end(),
+                                       [](QChar c) { return isBlank(c) || isForeignBlank(c); });
         if (blank && texts[i].contains(QChar::ObjectReplacementCharacter))
             read[i] = true;
     }
@@ -290,12 +324,15 @@ QList<bool> shellRead(const QList<Word>& words)
 }
 
 // A value a shell may read, even twice, and find nothing to run in it:
-// letters, digits, any non-ASCII character and ._-+,@%=:/ only.
+// letters, digits, non-ASCII characters other than blanks and separators,
+// and ._-+,@%=:/ only.
 bool safeForShell(const QString& value)
 {
     static const QString punctuation = QStringLiteral("._-+,@%=:/");
     return std::all_of(value.begin(), value.end(), [](QChar c) {
-        return c.unicode() >= 128 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+        if (c.unicode() >= 128)
+            return !isForeignBlank(c);
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
                || punctuation.contains(c);
     });
 }

@@ -31,10 +31,13 @@ std::optional<DesktopEntry> readDesktopEntry(const std::string& native);
 // percent sign; the deprecated codes vanish. A code alone (bare, in quotes
 // of its own, or in a word such as --opt=%f) gives its value as it is,
 // whatever it holds. Text that a shell reads (the command text after a
-// shell's -c, also through env, or a word holding a code beside a blank)
-// may be read twice over, so no quoting makes a value safe there: a value
-// goes in as it stands when it holds only letters, digits, non-ASCII
-// characters and ._-+,@%=:/, and any other value refuses the whole line.
+// shell's -c or --command, also through env, or a word holding a code
+// beside a blank) may be read twice over, so no quoting makes a value safe
+// there: a value goes in as it stands when it holds only letters, digits,
+// non-ASCII characters that no shell takes as a blank or separator, and
+// ._-+,@%=:/, and any other value refuses the whole line. A shell is known
+// by its program's name: any ending in "sh", rc, es and fish, also with a
+// version or "-static" after it.
 // nullopt when the line cannot be split, names no program, or is refused.
 std::optional<QStringList> execArguments(const QString& exec, const QStringList& files, const DesktopEntry& entry,
                                          const QString& location);

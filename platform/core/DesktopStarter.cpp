@@ -104,25 +104,43 @@ bool DesktopStarter::isProgramFile(const std::string& native)
     return (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
 }
 
-std::optional<DesktopStarter::TerminalCommand> DesktopStarter::terminalCommand(const DesktopEntry& entry,
-                                                                             const QString& location,
-                                                                             const QStringList& files)
+std::optional<DesktopStarter::Terminal> DesktopStarter::findTerminal()
 {
-    // The terminals GIO 2.74 tries, in its order.
-    static const char* const gioTerminals[] = {"gnome-terminal", "mate-terminal", "xfce4-terminal", "tilix", "konsole",
-                                               "nxterm",         "color-xterm",   "rxvt",           "dtterm", "xterm"};
-    if (!entry.terminal)
-        return std::nullopt;
-    for (const char* name : gioTerminals) {
-        if (GFree{g_find_program_in_path(name)}.p)
-            return std::nullopt;
+    // Debian policy keeps the arguments after x-terminal-emulator's -e as
+    // they are. Then the terminals GLib 2.74 tries, in its order, with the
+    // flag each takes the rest of its arguments after; not tilix, whose -e
+    // joins them into one text, nor a -e that takes one text and splits it
+    // (gnome-terminal's).
+    static const struct {
+        const char* name;
+        const char* flag;
+    } terminals[] = {{"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"}, {"mate-terminal", "-x"},
+                     {"xfce4-terminal", "-x"},      {"konsole", "-e"},        {"nxterm", "-e"},
+                     {"color-xterm", "-e"},         {"rxvt", "-e"},           {"dtterm", "-e"},
+                     {"xterm", "-e"}};
+    for (const auto& t : terminals) {
+        const GFree found{g_find_program_in_path(t.name)};
+        if (found.p)
+            return Terminal{found.p, QString::fromLatin1(t.flag)};
     }
-    GFree debian{g_find_program_in_path("x-terminal-emulator")};
-    if (!debian.p)
+    return std::nullopt;
+}
+
+std::optional<QStringList> DesktopStarter::entryCommand(const DesktopEntry& entry, const QString& location,
+                                                        const QStringList& files)
+{
+    std::optional<QStringList> command = execArguments(entry.exec, files, entry, location);
+    if (!command || !entry.terminal)
+        return command;
+    const auto terminal = findTerminal();
+    // By its path: xterm runs a lone argument it cannot start through a
+    // shell, and konsole splits one it does not find.
+    const auto program = locateProgram(command->first());
+    if (!terminal || !program || !isRunnable(*program))
         return std::nullopt;
-    TerminalCommand command{debian.p, execArguments(entry.exec, files, entry, location)};
-    if (command.arguments)
-        command.arguments->prepend(QStringLiteral("-e"));
+    command->first() = QString::fromStdString(*program);
+    command->prepend(terminal->flag);
+    command->prepend(QString::fromStdString(terminal->program));
     return command;
 }
 
@@ -176,13 +194,11 @@ int DesktopStarter::openDocument(const QString& document, const QString& working
     if (G_IS_DESKTOP_APP_INFO(app.p)) {
         const char* location = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.p));
         const auto entry = location ? readDesktopEntry(location) : std::nullopt;
-        const auto command = entry ? terminalCommand(*entry, QString::fromUtf8(location),
-                                                     {QString::fromStdString(*native)})
-                                   : std::nullopt;
-        if (command) {
-            if (!command->arguments)
+        if (entry && entry->terminal) {
+            const auto command = entryCommand(*entry, QString::fromUtf8(location), {QString::fromStdString(*native)});
+            if (!command)
                 return StartAccessDenied;
-            return start(QString::fromStdString(command->terminal), *command->arguments, workingFolder, windowState);
+            return start(command->first(), command->mid(1), workingFolder, windowState);
         }
     }
 

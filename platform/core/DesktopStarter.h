@@ -25,17 +25,24 @@ public:
     // Runnable, and starts as a program does (ELF image or "#!" script).
     static bool isProgramFile(const std::string& native);
 
-    // An entry that runs in a terminal, when GIO would find none for it:
-    // GIO looks for its own list of terminals by name, and Debian's
-    // x-terminal-emulator is not among them.
-    struct TerminalCommand {
-        std::string terminal;                   // x-terminal-emulator's Linux path
-        std::optional<QStringList> arguments;   // "-e", the program, its arguments; nullopt: the files cannot go in
+    // The terminal window a program that needs one (Terminal=true) runs in:
+    // the terminal's Linux path and its flag, after which every argument is
+    // the program or one of its arguments, each kept whole.
+    struct Terminal {
+        std::string program;
+        QString flag;
     };
-    // nullopt when GIO starts the entry as it stands: not a terminal entry,
-    // one of GIO's terminals on PATH, or no x-terminal-emulator either.
-    static std::optional<TerminalCommand> terminalCommand(const DesktopEntry& entry, const QString& location,
-                                                          const QStringList& files);
+    // Debian's x-terminal-emulator with -e, else the first on PATH of
+    // GLib's terminals whose flag keeps the arguments whole; nullopt when
+    // there is none.
+    static std::optional<Terminal> findTerminal();
+    // A desktop entry's program and arguments from its Exec line with the
+    // files in its field codes (execArguments), no shell between. An entry
+    // that runs in a terminal gets the terminal, its flag and the program
+    // by its Linux path in front. nullopt when the line refuses the files,
+    // or the entry needs a terminal and there is none or no such program.
+    static std::optional<QStringList> entryCommand(const DesktopEntry& entry, const QString& location,
+                                                   const QStringList& files);
 };
 
 }  // namespace core

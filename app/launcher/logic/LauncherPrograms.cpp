@@ -46,8 +46,7 @@ std::optional<Launch> launchFor(const LauncherEntry& e, const QStringList& docum
     const auto desktop = location ? core::readDesktopEntry(*location) : std::nullopt;
     if (!desktop)
         return std::nullopt;
-    const QString where = QString::fromStdString(*location);
-    auto args = core::execArguments(desktop->exec, files, *desktop, QString::fromStdString(*location));
+    auto args = core::DesktopStarter::entryCommand(*desktop, QString::fromStdString(*location), files);
     if (!args)
         return std::nullopt;
     const QString program = args->takeFirst();

@@ -29,9 +29,11 @@ struct Launch {
     QStringList args;
 };
 // How entry e starts, with documents (program paths) as its arguments: a
-// desktop entry by its Exec line, anything else with one argument per
-// document. Documents are passed by the Linux path of their short form.
-// nullopt when a document or the desktop entry cannot be read.
+// desktop entry by its Exec line (in a terminal when the entry asks for
+// one), anything else with one argument per document. Documents are passed
+// by the Linux path of their short form. nullopt when a document or the
+// desktop entry cannot be read, its Exec line refuses the documents, or it
+// needs a terminal and there is none.
 std::optional<Launch> launchFor(const LauncherEntry& e, const QStringList& documents);
 
 // ChDrive and ChDir to a folder (an entry's before it starts, the program's

@@ -231,15 +231,20 @@ public:
 
     // ---- Form1 variables ----
 
-    // Start-up and layout.
+    // A folder drop: "overwrite all" answered to its folder question.
     bool OverwriteAllFolders = false;
+    // Layout: the separator being dragged.
     bool TreeSeparatorDragging = false;
     bool ListSeparatorDragging = false;
     bool CornerSeparatorDragging = false;
+    // Commands under way: a new folder waiting for its name, a drag with Alt
+    // held (the free space is checked first).
     bool NewFolderPending = false;
     bool CapacityCheckMode = false;
+    // Layout: the height of the last resize, the window's layout as designed.
     int LastFormHeight = 0;
     MainWindowLayout DesignLayout;
+    // The tool bar's clock; the preview icons' instance, cleared at start-up.
     bool ClockOn = true;
     int PreviewIconInstance = 0;
 

@@ -11,8 +11,8 @@
 
 #include <exception>
 
-// The five media sizes were switches of the original format program; the
-// configured program gets the drive alone and asks for the rest itself.
+// The five media sizes are one command: the configured format program gets
+// the drive alone and asks for the size and the rest itself.
 void Form1::mnu144MB_Click() { formatRemovableDrive(); }
 void Form1::mnu125MB_Click() { formatRemovableDrive(); }
 void Form1::mnu128MB_Click() { formatRemovableDrive(); }

@@ -179,8 +179,9 @@ void Form1::startLauncher()
 }
 
 // Binds the library's shortcut lookup before the first recent file is
-// opened, so that a missing library shows now rather than at that click;
-// the answer is not used.
+// opened; the answer is not used. A missing library is passed over here
+// without a word (noted in the log) and shows at the first command that
+// needs it.
 void Form1::bindShortcutLookup()
 {
     passOver("binding the shortcut lookup", [&] {

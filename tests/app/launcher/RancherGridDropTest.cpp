@@ -11,6 +11,7 @@
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/ScriptedPopups.h"
+#include "tests/testkit/TerminalStandIns.h"
 
 namespace {
 
@@ -307,6 +308,38 @@ TEST_F(RancherDropTest, ANameAShellCouldRunIsRefusedWhereTheEntryHandsItToAShell
     const QString plain = QString::fromStdString(drives.native(QStringLiteral("C:\\docs\\plain.txt")));
     EXPECT_EQ(starter.calls[0].args,
               (QStringList{QStringLiteral("-c"), QStringLiteral("prog \"$(basename \"%1\")\"").arg(plain)}));
+}
+
+// An entry that runs in a terminal starts in the terminal there is: the
+// terminal's flag, then the program and the dropped name, each one
+// argument, blanks and ";" and all. With no terminal it cannot start.
+TEST_F(RancherDropTest, AnEntryThatRunsInATerminalStartsInOneWithTheDroppedNameWhole)
+{
+    testkit::TerminalStandIns terminals(drives, drives.scratch(), drives.scratch());
+    const QString editor = QString::fromStdString(terminals.editor());
+    drives.write(QStringLiteral("C:\\apps\\top.desktop"),
+                 "[Desktop Entry]\nType=Application\nName=Top\nTerminal=true\nExec=" + terminals.editor()
+                     + " --file %f\n");
+    writeList({{QStringLiteral("Top"), {}, QStringLiteral("C:\\apps"), QStringLiteral("top.desktop"), QStringLiteral("1")}});
+    launcher.showResident();
+    const QString name = QStringLiteral("a b;touch X.txt");
+    drives.write(QStringLiteral("C:\\docs\\") + name, "x");
+    const QString dropped = QString::fromStdString(drives.native(QStringLiteral("C:\\docs\\") + name));
+
+    terminals.usePath({"x-terminal-emulator", "xterm"});
+    recordFiles(QStringLiteral("C:\\docs\\"), {name});
+    dropFiles(centre(1));
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_TRUE(starter.calls[0].program.endsWith(QStringLiteral("/x-terminal-emulator")))
+        << starter.calls[0].program.toStdString();
+    EXPECT_EQ(starter.calls[0].args, (QStringList{QStringLiteral("-e"), editor, QStringLiteral("--file"), dropped}));
+    EXPECT_EQ(starter.calls[0].workingFolder, QStringLiteral("C:\\apps"));
+
+    terminals.usePath({});
+    recordFiles(QStringLiteral("C:\\docs\\"), {name});
+    dialogs.expectMsgBox(QStringLiteral(" 実行できません．"), ui::vbOK).withIcon(ui::vbCritical);
+    dropFiles(centre(1));
+    EXPECT_EQ(starter.calls.size(), 1u);
 }
 
 TEST_F(RancherDropTest, FoldersTreesSearchAndTrashRowsRegisterNothing)

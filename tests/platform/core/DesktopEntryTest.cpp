@@ -72,6 +72,16 @@ const QStringList HostileNames = {
     QStringLiteral("/drop/a b;touch X;$(touch Y)"), QStringLiteral("/drop/\"; touch X; \""),
     QStringLiteral("/drop/${x:-y}"),      QStringLiteral("/drop/a|b&c"),           QStringLiteral("/drop/~x*?[y]"),
 };
+// Names whose only odd character is one that some shell takes as a blank
+// or a separator: every space (U+3000, the ideographic space, among them),
+// the line and paragraph separators, and the invisible ones.
+const QStringList ForeignBlankNames = [] {
+    QStringList names;
+    for (char16_t c : {u'\u00A0', u'\u1680', u'\u2003', u'\u202F', u'\u3000', u'\u2028', u'\u2029', u'\u0085',
+                       u'\u180E', u'\u200B', u'\u200C', u'\u200D', u'\u2060', u'\uFEFF'})
+        names << QStringLiteral("/drop/a=1") + QChar(c) + QStringLiteral("touch") + QChar(c) + QStringLiteral("X");
+    return names;
+}();
 // Names nothing in a shell reads as syntax.
 const QStringList SafeNames = {
     QStringLiteral("/drop/plain.txt"),
@@ -92,7 +102,7 @@ TEST(ExecLine, EachDroppedFileIsExactlyOneArgumentWhateverItsName)
     auto args = [&](const QString& exec, const QStringList& files) {
         return execArguments(exec, files, entry, QString()).value_or(none);
     };
-    for (const QString& name : HostileNames + SafeNames) {
+    for (const QString& name : HostileNames + ForeignBlankNames + SafeNames) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(args(QStringLiteral("prog %f"), {name}), (QStringList{"prog", name}));
         EXPECT_EQ(args(QStringLiteral("prog \"%f\""), {name}), (QStringList{"prog", name}));
@@ -154,6 +164,19 @@ TEST(ExecLine, EachDroppedFileIsExactlyOneArgumentWhateverItsName)
             {"env -S \"sh -c 'prog %f'\"", {"env", "-S", "sh -c 'prog NAME'"}},
             {"env --split-string=\"sh -c 'prog %f'\"", {"env", "--split-string=sh -c 'prog NAME'"}},
             {"nice -n 5 sh -c \"prog %f\"", {"nice", "-n", "5", "sh", "-c", "prog NAME"}},
+            {"lksh -c prog\\;%f", {"lksh", "-c", "prog;NAME"}},
+            {"rksh -c \"prog %f\"", {"rksh", "-c", "prog NAME"}},
+            {"rzsh -c \"prog %f\"", {"rzsh", "-c", "prog NAME"}},
+            {"/bin/bash-static -c \"prog %f\"", {"/bin/bash-static", "-c", "prog NAME"}},
+            {"mksh-static -c \"prog %f\"", {"mksh-static", "-c", "prog NAME"}},
+            {"yash -c \"env X=1 %f\"", {"yash", "-c", "env X=1 NAME"}},
+            {"rc -c \"prog;%f\"", {"rc", "-c", "prog;NAME"}},
+            {"es -c \"prog %f\"", {"es", "-c", "prog NAME"}},
+            {"fish --command=\"prog %f\"", {"fish", "--command=prog NAME"}},
+            {"fish --command \"prog %f\"", {"fish", "--command", "prog NAME"}},
+            {"fish --comm \"prog %f\"", {"fish", "--comm", "prog NAME"}},
+            {"fish -ic \"prog %f\"", {"fish", "-ic", "prog NAME"}},
+            {"ssh -c \"prog %f\"", {"ssh", "-c", "prog NAME"}},
             {"term -e \"prog %f\"", {"term", "-e", "prog NAME"}},
             {"term -e prog\\ %f", {"term", "-e", "prog NAME"}},
         };
@@ -171,14 +194,17 @@ TEST(ExecLine, EachDroppedFileIsExactlyOneArgumentWhateverItsName)
 // Real shells, as a launcher entry of each form starts them in its working
 // folder: a name that would run something there is refused before anything
 // starts, and a name that goes in reaches the program whole. No marker file
-// ever appears.
+// ever appears. The shells run under a UTF-8 locale, where yash splits
+// words at U+3000, U+2003 and U+1680.
 TEST(ExecLine, AShellGivenTheNameRunsNothingOfItAndPassesItWhole)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));
     const QStringList hostile = {QStringLiteral("$(touch X)"),     QStringLiteral("\"; touch X; \""),
                                  QStringLiteral("';touch X;'"),    QStringLiteral("`touch X`"),
                                  QStringLiteral("a b;touch X"),    QStringLiteral("x\ntouch X"),
-                                 QStringLiteral("${x:-$(touch X)}"), QStringLiteral("a'\"$(touch X)\"'b")};
+                                 QStringLiteral("${x:-$(touch X)}"), QStringLiteral("a'\"$(touch X)\"'b"),
+                                 QStringLiteral("a=1\u3000touch\u3000X"), QStringLiteral("a=1\u2003touch\u2003X"),
+                                 QStringLiteral("a=1\u1680touch\u1680X")};
     const QStringList safe = {QStringLiteral("ok-日本語_1,2+3@x=y:z%.txt")};
     drives.build({"C:\\work\\", "C:\\bin\\"});
     const auto dropped = [&](const QString& n) { return QString::fromStdString(drives.root(u'C') + '/') + n; };
@@ -216,6 +242,32 @@ TEST(ExecLine, AShellGivenTheNameRunsNothingOfItAndPassesItWhole)
     for (const QString& shell : {QStringLiteral("/bin/sh"), QStringLiteral("bash")})
         for (const QString& form : forms + QStringList{positional})
             execs << QString(form).replace(QStringLiteral("SHELL"), shell);
+    // More shells, known by their names, with the forms that matter to
+    // them: "env %f PROG %f" runs whatever follows a blank the shell sees in
+    // the name (the safe name, holding "=", is an assignment to env).
+    const QStringList otherForms = {
+        QStringLiteral("SHELL -c \"PROG %f\""),
+        QStringLiteral("SHELL -c :\\;PROG\\ %f"),
+        QStringLiteral("SHELL -c \"env %f PROG %f\""),
+        positional,
+    };
+    for (const QString& shell : {QStringLiteral("yash"), QStringLiteral("lksh"), QStringLiteral("/bin/mksh-static"),
+                                 QStringLiteral("bash-static")})
+        for (const QString& form : otherForms)
+            execs << QString(form).replace(QStringLiteral("SHELL"), shell);
+    // Restricted shells run a program only from PATH, which holds C:\bin
+    // below; zsh is not installed, and rzsh is mksh under that name.
+    const std::string rzsh = drives.native(QStringLiteral("C:\\bin\\rzsh"));
+    std::filesystem::create_symlink("/bin/mksh", rzsh);
+    for (const QString& shell : {QStringLiteral("rksh"), QString::fromStdString(rzsh)})
+        execs << shell + QStringLiteral(" -c \"record %f\"") << shell + QStringLiteral(" -c :\\;record\\ %f");
+    execs << QStringLiteral("rc -c \"PROG %f\"") << QStringLiteral("rc -c \"true;PROG %f\"")
+          << QStringLiteral("fish -c \"PROG %f\"") << QStringLiteral("fish --command=\"PROG %f\"")
+          << QStringLiteral("fish --command \"true; PROG %f\"");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("PATH"), QString::fromStdString(drives.native(QStringLiteral("C:\\bin"))) + u':'
+                                                   + environment.value(QStringLiteral("PATH")));
     const std::string out = recorder + ".out";
     for (QString exec : execs) {
         const bool wholeArgument = exec.endsWith(QStringLiteral(" sh %f"));
@@ -229,6 +281,7 @@ TEST(ExecLine, AShellGivenTheNameRunsNothingOfItAndPassesItWhole)
             if (args) {
                 QProcess run;
                 run.setWorkingDirectory(QString::fromStdString(drives.native(QStringLiteral("C:\\work"))));
+                run.setProcessEnvironment(environment);
                 run.start(args->first(), args->mid(1));
                 ASSERT_TRUE(run.waitForFinished(20000));
                 EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();

@@ -183,34 +183,64 @@ protected:
     const QString doc = QStringLiteral("C:\\docs\\it's \"a b\".txt");
 };
 
-TEST_F(TerminalEntryTest, TheDebianTerminalOnlyWhenGioFindsNoneOfItsOwn)
+// Debian's terminal first, else the first of GLib's terminals on PATH, each
+// with the flag that hands on the arguments after it one by one.
+TEST_F(TerminalEntryTest, AnEntryRunsInTheDebianTerminalFirstElseInGLibsFirstWithItsOwnFlag)
 {
     const QString editor = QString::fromStdString(terminals->editor());
     DesktopEntry entry{QStringLiteral("Editor"), editor + QStringLiteral(" --new %f"), {}, {},
                        QStringLiteral("Application"), false, false, true};
     const QString file = QString::fromStdString(drives.native(doc));
-    terminals->usePath({"x-terminal-emulator"});
-    const auto command = DesktopStarter::terminalCommand(entry, QStringLiteral("/apps/editor.desktop"), {file});
-    ASSERT_TRUE(command.has_value());
-    EXPECT_EQ(std::filesystem::path(command->terminal).filename(), "x-terminal-emulator");
-    EXPECT_EQ(command->arguments, (QStringList{QStringLiteral("-e"), editor, QStringLiteral("--new"), file}));
+    const struct {
+        std::vector<std::string> path;
+        const char* terminal;
+        const char* flag;
+    } cases[] = {
+        {{"x-terminal-emulator", "xterm", "gnome-terminal"}, "x-terminal-emulator", "-e"},
+        {{"xterm", "gnome-terminal"}, "gnome-terminal", "--"},
+        {{"xterm", "mate-terminal"}, "mate-terminal", "-x"},
+        {{"xterm", "xfce4-terminal"}, "xfce4-terminal", "-x"},
+        {{"xterm", "konsole"}, "konsole", "-e"},
+        {{"xterm", "tilix"}, "xterm", "-e"},
+        {{"xterm"}, "xterm", "-e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        terminals->usePath(c.path);
+        const auto command = DesktopStarter::entryCommand(entry, QStringLiteral("/apps/editor.desktop"), {file});
+        ASSERT_TRUE(command.has_value());
+        ASSERT_FALSE(command->isEmpty());
+        EXPECT_EQ(std::filesystem::path(command->first().toStdString()).filename(), c.terminal);
+        EXPECT_EQ(command->mid(1), (QStringList{QString::fromLatin1(c.flag), editor, QStringLiteral("--new"), file}));
+    }
 
-    // Into a shell's text the name cannot go: nothing to run.
+    // The program by its Linux path, found on PATH as the terminal would.
+    terminals->usePath({"xterm"});
+    DesktopEntry byName = entry;
+    byName.exec = QStringLiteral("xterm --new %f");
+    const auto named = DesktopStarter::entryCommand(byName, QString(), {file});
+    ASSERT_TRUE(named.has_value());
+    ASSERT_EQ(named->size(), 5);
+    EXPECT_TRUE(named->at(2).startsWith(u'/') && named->at(2).endsWith(QStringLiteral("/xterm"))) << named->at(2).toStdString();
+    EXPECT_EQ(named->mid(3), (QStringList{QStringLiteral("--new"), file}));
+
+    // Into a shell's text the name cannot go; a program that is not there,
+    // no terminal, or only one that would join the arguments: nothing.
     DesktopEntry shell = entry;
     shell.exec = QStringLiteral("sh -c \"") + editor + QStringLiteral(" %f\"");
-    const auto refused = DesktopStarter::terminalCommand(shell, QString(), {file});
-    ASSERT_TRUE(refused.has_value());
-    EXPECT_FALSE(refused->arguments.has_value());
-
-    entry.terminal = false;
-    EXPECT_FALSE(DesktopStarter::terminalCommand(entry, QString(), {file}).has_value());
-    entry.terminal = true;
-    for (const char* gioTerminal : {"xterm", "konsole", "gnome-terminal"}) {
-        terminals->usePath({"x-terminal-emulator", gioTerminal});
-        EXPECT_FALSE(DesktopStarter::terminalCommand(entry, QString(), {file}).has_value()) << gioTerminal;
+    EXPECT_FALSE(DesktopStarter::entryCommand(shell, QString(), {file}).has_value());
+    DesktopEntry missing = entry;
+    missing.exec = QStringLiteral("tavo-no-such-program %f");
+    EXPECT_FALSE(DesktopStarter::entryCommand(missing, QString(), {file}).has_value());
+    for (const std::vector<std::string>& path : {std::vector<std::string>{}, std::vector<std::string>{"tilix"}}) {
+        terminals->usePath(path);
+        EXPECT_FALSE(DesktopStarter::entryCommand(entry, QString(), {file}).has_value());
     }
-    terminals->usePath({});
-    EXPECT_FALSE(DesktopStarter::terminalCommand(entry, QString(), {file}).has_value());
+
+    // An entry that needs no terminal starts as its Exec line says.
+    entry.terminal = false;
+    EXPECT_EQ(DesktopStarter::entryCommand(entry, QString(), {file}),
+              (QStringList{editor, QStringLiteral("--new"), file}));
 }
 
 TEST_F(TerminalEntryTest, OpeningTheDocumentStartsTheTerminalThatIsThere)
@@ -225,9 +255,14 @@ TEST_F(TerminalEntryTest, OpeningTheDocumentStartsTheTerminalThatIsThere)
     EXPECT_EQ(terminals->recorded(),
               (std::vector<std::string>{"x-terminal-emulator", folder, "-e", terminals->editor(), file}));
 
-    // One GIO knows: GIO starts it as ever.
+    // Debian's terminal comes before one GLib knows, which serves without it.
     terminals->clear();
     terminals->usePath({"x-terminal-emulator", "xterm"});
+    EXPECT_GT(starter.openDocument(doc, QStringLiteral("C:\\work dir"), WindowNormalFocus), 32);
+    EXPECT_EQ(terminals->recorded(),
+              (std::vector<std::string>{"x-terminal-emulator", folder, "-e", terminals->editor(), file}));
+    terminals->clear();
+    terminals->usePath({"xterm"});
     EXPECT_GT(starter.openDocument(doc, QStringLiteral("C:\\work dir"), WindowNormalFocus), 32);
     EXPECT_EQ(terminals->recorded(), (std::vector<std::string>{"xterm", folder, "-e", terminals->editor(), file}));
 
