@@ -11,15 +11,36 @@
 #include "WordSearch.h"
 
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 namespace {
 
-// Never destroyed: a caller may still enumerate while the process exits.
+// The C interface has no handle, so what outlives one call is process-wide:
+// the open folder enumeration, the host's disk prompt and the last split's
+// checksum. Each is reached under this lock, so calls from several threads
+// never see it half changed; what overlapping calls mean is said beside each.
+std::mutex& stateLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+// One enumeration at a time: a DirFind or FileFind replaces whatever search
+// was open, whoever opened it, so a host runs each enumeration to its end
+// (or DirFindKill) before it starts the next. Never destroyed: a caller may
+// still enumerate while the process exits.
 fshelp::SharedSearch& sharedSearch()
 {
     static auto* search = new fshelp::SharedSearch;
     return *search;
+}
+
+template <class Work>
+auto withSharedSearch(Work&& work)
+{
+    std::lock_guard lock(stateLock());
+    return work(sharedSearch());
 }
 
 struct DiskPromptHook {
@@ -27,23 +48,22 @@ struct DiskPromptHook {
     void* context = nullptr;
 };
 
+// A split takes the hook registered when it starts and keeps it to its end.
 DiskPromptHook& diskPrompt()
 {
     static DiskPromptHook hook;
     return hook;
 }
 
-// The checksum of the last split that wrote all of its source.
+// The checksum of the last split that wrote all of its source: of two
+// overlapping splits, the one that ended last.
 std::optional<uint64_t>& lastSplitChecksum()
 {
     static std::optional<uint64_t> checksum;
     return checksum;
 }
 
-std::string_view textArg(const char* text)
-{
-    return text ? std::string_view(text) : std::string_view();
-}
+std::string_view textArg(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
 // Nothing may unwind into a C caller: an exception (in practice only
 // running out of memory) becomes the function's failure code.
@@ -63,27 +83,29 @@ extern "C" {
 
 int32_t DirFind(const char* pattern, char* name)
 {
-    return guarded(-1, [&] { return sharedSearch().dirFind(pattern, name); });
+    return guarded(-1, [&] { return withSharedSearch([&](auto& search) { return search.dirFind(pattern, name); }); });
 }
 
 int32_t DirFindN(char* name)
 {
-    return guarded(0, [&] { return sharedSearch().dirFindNext(name); });
+    return guarded(0, [&] { return withSharedSearch([&](auto& search) { return search.dirFindNext(name); }); });
 }
 
 int32_t DirFindKill(void)
 {
-    return guarded(-1, [&] { return sharedSearch().kill(); });
+    return guarded(-1, [&] { return withSharedSearch([](auto& search) { return search.kill(); }); });
 }
 
 int32_t FileFind(const char* pattern, char* name, char* date, int32_t mask)
 {
-    return guarded(-1, [&] { return sharedSearch().fileFind(pattern, name, date, mask); });
+    return guarded(
+        -1, [&] { return withSharedSearch([&](auto& search) { return search.fileFind(pattern, name, date, mask); }); });
 }
 
 int32_t FileFindN(char* name, char* date, int32_t mask)
 {
-    return guarded(-1, [&] { return sharedSearch().fileFindNext(name, date, mask); });
+    return guarded(
+        -1, [&] { return withSharedSearch([&](auto& search) { return search.fileFindNext(name, date, mask); }); });
 }
 
 int32_t GetLinkFileFullPath(const char* linkPath, const char* name, char* out)
@@ -104,7 +126,10 @@ int32_t GetLinkFileFullPath(const char* linkPath, const char* name, char* out)
 
 int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize)
 {
-    lastSplitChecksum().reset();
+    {
+        std::lock_guard lock(stateLock());
+        lastSplitChecksum().reset();
+    }
     return guarded(-1, [&] {
         const auto sourcePath = fshelp::programPathArg(source);
         const auto prefixPath = fshelp::programPathArg(prefix);
@@ -112,11 +137,15 @@ int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize
             return -2;
         if (!prefixPath)
             return -3;
-        const DiskPromptHook hook = diskPrompt();
+        const DiskPromptHook hook = [] {
+            std::lock_guard lock(stateLock());
+            return diskPrompt();
+        }();
         fshelp::SplitWriter writer([hook](const std::string& text, const std::string& caption) {
             return hook.prompt ? hook.prompt(text.c_str(), caption.c_str(), hook.context) : 2;
         });
         const int32_t pieces = writer.run(*sourcePath, *prefixPath, pieceSize);
+        std::lock_guard lock(stateLock());
         lastSplitChecksum() = writer.checksum();
         return pieces;
     });
@@ -124,11 +153,13 @@ int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize
 
 void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context)
 {
+    std::lock_guard lock(stateLock());
     diskPrompt() = DiskPromptHook{prompt, context};
 }
 
 int32_t FshelpSplitChecksum(uint64_t* checksum)
 {
+    std::lock_guard lock(stateLock());
     const auto& last = lastSplitChecksum();
     if (!checksum || !last)
         return 0;

@@ -35,12 +35,6 @@ bool opened(int fd, const QString& path, Error* err)
     return true;
 }
 
-QString withoutTrailingSlash(const QString& path)
-{
-    if (path.endsWith(u'\\') && path.size() > 2)
-        return path.left(path.size() - 1);
-    return path;
-}
 
 bool isDriveRootPath(const QString& path)
 {
@@ -94,7 +88,7 @@ std::shared_ptr<const Folder> Folder::openWhole(const QString& path, const QStri
 
 std::shared_ptr<const Folder> Folder::open(const QString& path, bool followLast, Error* err)
 {
-    const QString shown = withoutTrailingSlash(path);
+    const QString shown = withoutTrailingBackslash(path);
     return openWhole(shown, shown, followLast, FolderFlags, err);
 }
 
@@ -282,7 +276,7 @@ bool deleteCopiedSource(const EntryAt& entry, const FileIdentity& copied, Error*
 
 // ---- FolderWalk ----
 
-FolderWalk::FolderWalk(const QString& top, TopLink topLink) : top_(withoutTrailingSlash(top)), topLink_(topLink) {}
+FolderWalk::FolderWalk(const QString& top, TopLink topLink) : top_(withoutTrailingBackslash(top)), topLink_(topLink) {}
 
 FolderWalk::FolderWalk(std::shared_ptr<const Folder> within, const std::string& topName)
     : top_(within->pathOf(topName)), within_(std::move(within)), topName_(topName)
@@ -301,7 +295,7 @@ std::shared_ptr<const Folder> FolderWalk::openTop(Error* err)
 
 std::optional<std::vector<std::string>> FolderWalk::namesBelowTop(const QString& path) const
 {
-    const QString shown = withoutTrailingSlash(path);
+    const QString shown = withoutTrailingBackslash(path);
     // The drive letter in any case, the names exactly.
     const bool sameStart = shown.size() >= top_.size() && !top_.isEmpty()
                            && QStringView(shown).left(1).compare(QStringView(top_).left(1), Qt::CaseInsensitive) == 0

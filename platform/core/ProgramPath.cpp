@@ -12,10 +12,7 @@ namespace {
 
 bool isControl(QChar c) { return utf8::isControl(c.unicode()); }
 
-bool isDriveLetter(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
+bool isDriveLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 // Splits "X:\a\b" into its letter and resolved components.
 bool parse(const QString& path, QChar& letter, QStringList& components)
@@ -23,17 +20,20 @@ bool parse(const QString& path, QChar& letter, QStringList& components)
     if (path.size() < 2 || !isDriveLetter(path[0]) || path[1] != u':' || !path.isValidUtf16())
         return false;
     if (path.size() > 2 && path[2] != u'\\')
-        return false;   // "C:name" is relative to a current folder, not a full path
+        return false;  // "C:name" is relative to a current folder, not a full path
     letter = path[0].toUpper();
     components.clear();
     for (QStringView part : QStringView(path).mid(2).split(u'\\', Qt::SkipEmptyParts)) {
-        if (part == u".") continue;
+        if (part == u".")
+            continue;
         if (part == u"..") {
-            if (!components.isEmpty()) components.removeLast();
+            if (!components.isEmpty())
+                components.removeLast();
             continue;
         }
         for (QChar c : part)
-            if (c == u'/' || isControl(c)) return false;
+            if (c == u'/' || isControl(c))
+                return false;
         components.append(part.toString());
     }
     return true;
@@ -45,24 +45,18 @@ std::vector<std::string_view> splitNative(std::string_view path)
     size_t i = 0;
     while (i < path.size()) {
         size_t j = path.find('/', i);
-        if (j == std::string_view::npos) j = path.size();
+        if (j == std::string_view::npos)
+            j = path.size();
         const std::string_view part = path.substr(i, j - i);
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            if (!parts.empty())
+                parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
         i = j + 1;
     }
     return parts;
-}
-
-QString stripTrailingSeparators(const QString& path)
-{
-    QString p = path;
-    while (p.size() > 2 && p.endsWith(u'\\'))
-        p.chop(1);
-    return p;
 }
 
 }  // namespace
@@ -96,8 +90,10 @@ std::optional<QString> toProgramPath(const std::string& nativePath)
     size_t bestDepth = 0;
     for (const Drive& d : drives) {
         const auto folder = splitNative(d.folder);
-        if (folder.size() > parts.size()) continue;
-        if (!std::equal(folder.begin(), folder.end(), parts.begin())) continue;
+        if (folder.size() > parts.size())
+            continue;
+        if (!std::equal(folder.begin(), folder.end(), parts.begin()))
+            continue;
         if (!best || folder.size() > bestDepth) {
             best = &d;
             bestDepth = folder.size();
@@ -117,10 +113,7 @@ std::optional<QString> toProgramPath(const std::string& nativePath)
     return out;
 }
 
-bool isShowableName(const std::string& nativeName)
-{
-    return utf8::isShowableName(nativeName);
-}
+bool isShowableName(const std::string& nativeName) { return utf8::isShowableName(nativeName); }
 
 QChar driveLetterOf(const QString& programPath)
 {
@@ -131,29 +124,42 @@ QChar driveLetterOf(const QString& programPath)
 
 QString parentOf(const QString& programPath)
 {
-    const QString p = stripTrailingSeparators(programPath);
+    const QString p = withoutTrailingBackslash(programPath);
     const qsizetype slash = p.lastIndexOf(u'\\');
-    if (slash < 0) return p;
-    if (slash <= 2) return p.left(2);
+    if (slash < 0)
+        return p;
+    if (slash <= 2)
+        return p.left(2);
     return p.left(slash);
 }
 
 QString fileNameOf(const QString& programPath)
 {
-    const QString p = stripTrailingSeparators(programPath);
+    const QString p = withoutTrailingBackslash(programPath);
     const qsizetype slash = p.lastIndexOf(u'\\');
     if (slash < 0)
         return driveLetterOf(p).isNull() ? p : QString();
     return p.mid(slash + 1);
 }
 
+QString withoutTrailingBackslash(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 2 && p.endsWith(u'\\'))
+        p.chop(1);
+    return p;
+}
+
 QString joinPath(const QString& folder, const QString& name)
 {
     QString f = folder;
-    while (f.endsWith(u'\\')) f.chop(1);
+    while (f.endsWith(u'\\'))
+        f.chop(1);
     QString n = name;
-    while (n.startsWith(u'\\')) n.remove(0, 1);
-    if (n.isEmpty()) return f;
+    while (n.startsWith(u'\\'))
+        n.remove(0, 1);
+    if (n.isEmpty())
+        return f;
     return f + u'\\' + n;
 }
 
@@ -174,7 +180,8 @@ bool isAcceptableName(const QString& name)
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;
     for (QChar c : name)
-        if (c == u'\\' || c == u'/' || isControl(c)) return false;
+        if (c == u'\\' || c == u'/' || isControl(c))
+            return false;
     return name.isValidUtf16();
 }
 

@@ -27,6 +27,9 @@ QChar driveLetterOf(const QString& programPath);       // upper case, or QChar()
 QString parentOf(const QString& programPath);          // "C:\a\b" -> "C:\a"; "C:\a" -> "C:"
 QString fileNameOf(const QString& programPath);        // last component
 QString joinPath(const QString& folder, const QString& name);  // one "\" between
+// A folder without its trailing "\": "C:\dir\" -> "C:\dir". A drive root
+// becomes "X:", the form parentOf gives; nothing shorter is cut.
+QString withoutTrailingBackslash(const QString& path);
 
 // The canonical spelling of a program path: upper-case letter, "." and ".."
 // resolved (never above the root), no empty or trailing components; a drive

@@ -1,5 +1,6 @@
 #include "platform/core/SystemQueries.h"
 
+#include "platform/core/ProgramPath.h"
 #include "platform/core/WindowsFolder.h"
 
 #include <QRegularExpression>
@@ -37,11 +38,7 @@ std::optional<MemoryStatus> memoryStatus()
 
 QString GetWindowsDir()
 {
-    QString dir = core::windowsFolder();
-    // A drive root comes back as "X:" already; anything else has no trailing "\".
-    while (dir.size() > 2 && dir.endsWith(u'\\'))
-        dir.chop(1);
-    return dir;
+    return core::withoutTrailingBackslash(core::windowsFolder());
 }
 
 int32_t ProcessorTypeFrom(const QString& machine, const QString& cpuInfo)

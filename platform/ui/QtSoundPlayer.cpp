@@ -37,6 +37,11 @@ void QtSoundPlayer::play(const QString& programPath)
     started_ = true;
 }
 
+bool QtSoundPlayer::soundUnderWay() const
+{
+    return effect_ && (effect_->isPlaying() || effect_->status() == QSoundEffect::Loading);
+}
+
 void QtSoundPlayer::beep() { QApplication::beep(); }
 
 void QtSoundPlayer::stop()

@@ -17,6 +17,8 @@ public:
     void stop() override;
     // Whether the last play() reached the audio device.
     bool lastPlayStarted() const { return started_; }
+    // Whether a sound is loading or playing now.
+    bool soundUnderWay() const;
 
 private:
     std::unique_ptr<QSoundEffect> effect_;

@@ -4,6 +4,7 @@
 #include "app/fileops/engine/FolderDeletion.h"
 
 #include "platform/core/FileService.h"
+#include "platform/core/ProgramPath.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,12 +36,6 @@ FileFacts factsOf(const QString& path, const std::optional<core::FindData>& info
         facts.lastWriteTime = info->lastWriteTime;
     }
     return facts;
-}
-
-// "C:\dir\" -> "C:\dir"; "C:\" -> "C:".
-QString withoutTrailingSlash(const QString& prefix)
-{
-    return prefix.endsWith(u'\\') ? prefix.left(prefix.size() - 1) : prefix;
 }
 
 // One folder tree being copied: both walks, the copy threads and what the
@@ -291,7 +286,7 @@ void TreeCopy::idle()
 TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, const QString& sourceName,
                         const QString& targetPrefix, bool moving)
 {
-    const QString targetTop = withoutTrailingSlash(targetPrefix) + u'\\' + sourceName;
+    const QString targetTop = core::withoutTrailingBackslash(targetPrefix) + u'\\' + sourceName;
     if (core::isSameOrInside(sourceFolder, targetTop)) {
         ctx.ask.tellRefused(Refusal::FolderIntoItself, sourceFolder, targetTop, moving);
         TreeCopyResult result;
@@ -302,12 +297,12 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     // Both sides are walked in their open folders: a link that takes a
     // folder's place meanwhile is never passed through.
     core::FolderWalk from(sourceFolder);
-    core::FolderWalk into(withoutTrailingSlash(targetPrefix), core::FolderWalk::TopFollowed);
+    core::FolderWalk into(core::withoutTrailingBackslash(targetPrefix), core::FolderWalk::TopFollowed);
     const int count = ctx.GetSubDirPath(from, sourceName);
 
     CopyWorkers workers(CopyThreads, ctx.CancelRequested);
     TreeCopy tree(ctx, workers, from, into, moving);
-    return tree.run(count, withoutTrailingSlash(targetPrefix) + u'\\');
+    return tree.run(count, core::withoutTrailingBackslash(targetPrefix) + u'\\');
 }
 
 }  // namespace
@@ -420,7 +415,7 @@ FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, 
                             const QString& TargetPrefix)
 {
     FolderMoveResult result;
-    const QString targetTop = withoutTrailingSlash(TargetPrefix) + u'\\' + SourceName;
+    const QString targetTop = core::withoutTrailingBackslash(TargetPrefix) + u'\\' + SourceName;
     if (core::isSameOrInside(SourceFolder, targetTop)) {
         ctx.ask.tellRefused(Refusal::FolderIntoItself, SourceFolder, targetTop, true);
         result.copy.refused = true;

@@ -9,6 +9,7 @@
 
 #include "platform/core/CurrentFolder.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramPath.h"
 #include "platform/core/ProgramStarter.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyCodes.h"
@@ -24,13 +25,6 @@ namespace {
 const QString GridDragTag = QStringLiteral("IconMove");
 const QString OccupiedLine = QStringLiteral("ドロップした所にはアイコンが既に登録されています。");
 const QString ChoiceLine = QStringLiteral("[はい] で入れ替え　[いいえ] で挿入  になります");
-
-QString withoutTrailingBackslash(QString folder)
-{
-    if (folder.endsWith(u'\\'))
-        folder.chop(1);
-    return folder;
-}
 
 }  // namespace
 
@@ -381,7 +375,7 @@ void RancherForm::Picture1_DragDrop(ui::Control* Source, int X, int Y)
         timerOn();
         return;
     }
-    const QString folder = withoutTrailingBackslash(record.folderPath);
+    const QString folder = core::withoutTrailingBackslash(record.folderPath);
     bool storable = launcherprograms::canStore(folder);
     for (const DraggedRow& row : record.rows)
         storable = storable && launcherprograms::canStore(row.name);
@@ -446,7 +440,10 @@ void RancherForm::RancherRecord_Click()
 {
     if (ChangeMode) {
         ChangeMode = false;
-        const QString folder = withoutTrailingBackslash(RancherDialog.AppliText.Text());
+        // A typed folder loses its last "\\" only: what the user typed stays.
+        QString folder = RancherDialog.AppliText.Text();
+        if (folder.endsWith(u'\\'))
+            folder.chop(1);
         ui::ListItem row = FromGrid ? menuRow : RancherListView1.SelectedItem();
         if (row) {
             row.setText(RancherDialog.TitleText.Text());

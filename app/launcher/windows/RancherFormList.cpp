@@ -6,6 +6,7 @@
 #include "app/launcher/logic/LauncherPrograms.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramPath.h"
 #include "platform/core/ProgramStarter.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyCodes.h"
@@ -169,9 +170,7 @@ void RancherForm::RancherListView1_DragDrop(ui::Control*, int, int)
     if (record.source != DragSource::FileList || record.rows.isEmpty() || record.rows.first().isFolder) {
         ui::MsgBox(NotAFileText, ui::vbCritical);
     } else {
-        QString folder = record.folderPath;
-        if (folder.endsWith(u'\\'))
-            folder.chop(1);
+        const QString folder = core::withoutTrailingBackslash(record.folderPath);
         const QString name = record.rows.first().name;
         if (launcherprograms::kindOf(folder + u'\\' + name) == launcherprograms::Kind::Document) {
             ui::MsgBox(NotAProgramText, ui::vbCritical);

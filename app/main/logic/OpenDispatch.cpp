@@ -1,12 +1,13 @@
 #include "app/main/logic/OpenDispatch.h"
 
+#include "platform/core/ProgramPath.h"
 #include "platform/core/ProgramStarter.h"
 
 OpenAction DecideOpen(const QString& folderPrefix, const QString& name)
 {
     OpenAction action;
     action.path = folderPrefix + name;
-    action.workingFolder = folderPrefix.endsWith(u'\\') ? folderPrefix.chopped(1) : folderPrefix;
+    action.workingFolder = core::withoutTrailingBackslash(folderPrefix);
     const QString end = name.right(3).toLower();
     if (end == u"exe" || end == u"com" || end == u"bat")
         action.kind = OpenAction::RunProgram;

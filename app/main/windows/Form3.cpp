@@ -3,6 +3,7 @@
 #include "app/main/logic/ListPatternRule.h"
 
 #include "platform/core/FileService.h"
+#include "platform/core/ProgramPath.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Twips.h"
 
@@ -29,9 +30,8 @@ QString attributePathOf(const QString& folderPrefix, const QString& name)
     if (!name.isEmpty())
         return folderPrefix + name;
     // "C:\dir\" names the folder "C:\dir"; a drive root keeps its "\".
-    if (folderPrefix.size() > 3 && folderPrefix.endsWith(u'\\'))
-        return folderPrefix.chopped(1);
-    return folderPrefix;
+    const QString folder = core::withoutTrailingBackslash(folderPrefix);
+    return folder.size() == 2 ? folder + u'\\' : folder;
 }
 
 void setChoiceLook(ui::Label& label, bool selected)

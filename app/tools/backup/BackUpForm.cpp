@@ -9,6 +9,7 @@
 
 #include "platform/core/DataFileReader.h"
 #include "platform/core/DataFileWriter.h"
+#include "platform/core/ProgramPath.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/TreeView.h"
@@ -199,10 +200,7 @@ std::optional<QString> BackUpForm::folderOfRow(const DraggedRow& row)
         ui::MsgBox(QStringLiteral("ファイルリスト情報エラーです！　最新の情報を取ってください"), ui::vbCritical);
         return std::nullopt;
     }
-    QString path = NodeFolderPath(row.node.FullPath());
-    if (path.endsWith(u'\\'))
-        path.chop(1);
-    return path;
+    return core::withoutTrailingBackslash(NodeFolderPath(row.node.FullPath()));
 }
 
 bool BackUpForm::acceptedPath(const QString& path)

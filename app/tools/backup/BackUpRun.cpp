@@ -4,6 +4,7 @@
 
 #include "platform/core/FileService.h"
 #include "platform/core/FolderWalk.h"
+#include "platform/core/ProgramPath.h"
 
 #include <utility>
 
@@ -455,7 +456,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     // written through a link that stands where a folder was, or where a
     // target folder would be.
     core::FolderWalk from(CurrentFolderPath);
-    core::FolderWalk into(Base.endsWith(u'\\') ? Base.left(Base.size() - 1) : Base, core::FolderWalk::TopFollowed);
+    core::FolderWalk into(core::withoutTrailingBackslash(Base), core::FolderWalk::TopFollowed);
     const int n = GGetSubDirPath(from, CurrentFolderName);
     ctx.yield();
     lastYield = Clock::now();

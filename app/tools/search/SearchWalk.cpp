@@ -324,12 +324,7 @@ QByteArray searchWordBytes(const QString& words, bool matchCase)
 
 QString searchFolderOf(const QString& place)
 {
-    QString folder = place;
-    while (folder.size() > 2 && folder.endsWith(u'\\'))
-        folder.chop(1);
-    if (folder.size() == 3 && folder.endsWith(u'\\'))
-        folder.chop(1);
-    return folder;
+    return core::withoutTrailingBackslash(place);
 }
 
 SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, const WordCheck& wordCheck,

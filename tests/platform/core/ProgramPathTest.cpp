@@ -165,6 +165,19 @@ TEST(PathHelpers, ParentNameJoinAndLetter)
     EXPECT_TRUE(driveLetterOf(QStringLiteral("\\x")).isNull());
 }
 
+TEST(PathHelpers, WithoutTrailingBackslashADriveRootIsItsLetter)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"C:\\dir\\", "C:\\dir"}, {"C:\\dir", "C:\\dir"}, {"C:\\dir\\\\", "C:\\dir"}, {"C:\\a\\b\\", "C:\\a\\b"},
+        {"C:\\", "C:"}, {"C:\\\\", "C:"}, {"C:", "C:"}, {"\\", "\\"}, {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withoutTrailingBackslash(QString::fromUtf8(c.path)), QString::fromUtf8(c.folder)) << c.path;
+}
+
 TEST(PathHelpers, NormalizeAndAcceptableNames)
 {
     EXPECT_EQ(normalizePath(QStringLiteral("c:\\a\\.\\b\\..\\c\\")), QStringLiteral("C:\\a\\c"));

@@ -11,7 +11,6 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/RecordingSoundPlayer.h"
 
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLocale>
@@ -152,17 +151,19 @@ TEST_F(SoundTest, TheRealPlayerNeverBlocksAndIsSilentWithoutAFile)
     drives.write(QStringLiteral("C:\\tavo\\kinou.wav"), wav);
 
     QtSoundPlayer player;
-    QElapsedTimer t;
-    t.start();
     player.play(QStringLiteral("C:\\tavo\\missing.wav"));
     EXPECT_FALSE(player.lastPlayStarted());
     player.play(QStringLiteral("Q:\\unmapped.wav"));
     EXPECT_FALSE(player.lastPlayStarted());
-    player.play(QStringLiteral("C:\\tavo\\kinou.wav"));
-    player.play(QStringLiteral("C:\\tavo\\kinou.wav"));
+    for (int round = 0; round < 2; ++round) {
+        player.play(QStringLiteral("C:\\tavo\\kinou.wav"));
+        // A play that waited for its sound would come back with it over; this
+        // one comes back with the second of sound still ahead (or, with no
+        // audio device here, having started nothing).
+        if (player.lastPlayStarted())
+            EXPECT_TRUE(player.soundUnderWay());
+    }
     player.stop();
-    // A one-second sound played twice returns long before it could have been heard.
-    EXPECT_LT(t.elapsed(), 900);
 }
 
 // Standard dialogs and buttons speak Japanese once Qt's own translations

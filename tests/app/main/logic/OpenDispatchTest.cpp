@@ -15,7 +15,10 @@
 #include <QThread>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using testkit::RecordingStarter;
 
@@ -191,8 +194,17 @@ TEST_F(RealStart, AProgramRunsInTheListedFolderAndAFileWithoutTheExecuteBitDoesN
     EXPECT_EQ(std::filesystem::canonical(where->substr(0, where->size() - 1)),
               std::filesystem::canonical(drives.native(QStringLiteral("C:\\my progs"))));
 
+    // From here on every program this test starts stays its child (a
+    // detached start leaves its program to the nearest such ancestor), so a
+    // program that the refused start began would be there to wait for.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct Unreap {
+        ~Unreap() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    } unreap;
     EXPECT_EQ(RunProgram(DecideOpen(folder, QStringLiteral("plain.exe"))), core::StartAccessDenied);
-    QThread::msleep(100);
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the refused start left a process";
+    EXPECT_EQ(errno, ECHILD);
     EXPECT_FALSE(drives.exists(folder + QStringLiteral("ran")));
 }
 

@@ -16,6 +16,16 @@
 
 namespace {
 
+// Runs what the event queue holds, and what that posts, a bounded number of
+// rounds: a window that keeps scheduling paints is still at it afterwards.
+void drainEvents()
+{
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 class SystemInformation : public ::testing::Test {
 protected:
     SystemInformation() : app(ui::testApp())
@@ -81,16 +91,19 @@ TEST_F(SystemInformation, MemoryLoadFollowsRepaintsWithoutAPaintLoop)
 {
     window.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
-    QTest::qWait(50);
-    EXPECT_EQ(window.Label6.Caption(), QStringLiteral("[使用ﾒﾓﾘ容量]:42%"));
+    QTRY_COMPARE(window.Label6.Caption(), QStringLiteral("[使用ﾒﾓﾘ容量]:42%"));
     load = 77;
     window.window()->repaint();
-    QTest::qWait(50);
-    EXPECT_EQ(window.Label6.Caption(), QStringLiteral("[使用ﾒﾓﾘ容量]:77%"));
-    // A settled window stops asking: each paint that changes nothing paints nothing more.
+    QTRY_COMPARE(window.Label6.Caption(), QStringLiteral("[使用ﾒﾓﾘ容量]:77%"));
+    // A settled window stops asking: a paint that changes nothing asks once
+    // and schedules no paint after it, however often the queue is run.
+    drainEvents();
     const int settled = loadQueries;
-    QTest::qWait(200);
-    EXPECT_LE(loadQueries - settled, 2);
+    window.window()->repaint();
+    const int afterOnePaint = loadQueries;
+    EXPECT_GE(afterOnePaint - settled, 1);
+    drainEvents();
+    EXPECT_EQ(loadQueries, afterOnePaint);
 }
 
 TEST_F(SystemInformation, EndButtonClosesAndTheNextShowStartsAfresh)
