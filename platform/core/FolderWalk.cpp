@@ -47,6 +47,16 @@ std::string nativeBelow(const std::string& folder, const std::string& name)
     return folder + (folder.size() > 1 ? "/" : "") + name;
 }
 
+// The mount of an entry of an open folder, "" for the folder itself.
+std::optional<MountId> mountOf(int dirfd, const char* name)
+{
+    struct statx sx;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+    if (::statx(dirfd, name, flags, STATX_MNT_ID, &sx) != 0)
+        return std::nullopt;
+    return MountId{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_mask & STATX_MNT_ID ? sx.stx_mnt_id : 0};
+}
+
 // Where an entry named by a whole program path is: resolved through the drive map.
 bool placeOfEntry(const EntryAt& entry, Place& at, Error* err)
 {
@@ -158,6 +168,13 @@ bool Folder::removeFile(const std::string& entryName, Error* err) const
         store.forget(lst);
     if (err) *err = Error{};
     return true;
+}
+
+bool Folder::isMountPoint() const
+{
+    const auto mount = mountOf(fd_, "");
+    const auto holder = parent_ ? mountOf(parent_->fd(), "") : mountOf(fd_, "..");
+    return !mount || !holder || *mount != *holder;
 }
 
 bool Folder::nativeName(const QString& name, std::string& out, Error* err) const
@@ -315,25 +332,13 @@ std::optional<std::vector<std::string>> FolderWalk::namesBelowTop(const QString&
     return names;
 }
 
-std::optional<FolderWalk::MountId> FolderWalk::mountOf(int dirfd, const char* name)
-{
-    struct statx sx;
-    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
-    if (::statx(dirfd, name, flags, STATX_MNT_ID, &sx) != 0)
-        return std::nullopt;
-    return MountId{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_mask & STATX_MNT_ID ? sx.stx_mnt_id : 0};
-}
-
 bool FolderWalk::mayGoBelowTop(Error* err)
 {
     if (!stopAtMounts_)
         return true;
     if (!topMount_) {
-        // The folder holding the top: the open folder it was reached in, or
-        // its ".." (which leads out of a mount to the folder it is mounted on).
         topMount_ = mountOf(topFolder_->fd(), "");
-        const auto holder = within_ ? mountOf(within_->fd(), "") : mountOf(topFolder_->fd(), "..");
-        topIsMountPoint_ = !topMount_ || !holder || *topMount_ != *holder;
+        topIsMountPoint_ = !topMount_ || topFolder_->isMountPoint();
     }
     return !topIsMountPoint_ || fail(err, FsError::InUse, top_, EXDEV);
 }

@@ -31,6 +31,13 @@
 
 namespace core {
 
+// Which mount a folder is on: its device and, where the system tells it,
+// the mount's id (another mount of one device differs only there).
+struct MountId {
+    uint64_t device = 0, mount = 0;
+    bool operator==(const MountId&) const = default;
+};
+
 // An open folder.
 class Folder : public std::enable_shared_from_this<Folder> {
 public:
@@ -76,6 +83,13 @@ public:
 
     // The three calls below name entries by program names: "", ".", "..",
     // and one holding "\", "/" or a control character are none (BadPath).
+
+    // Whether the folder is a mount point: on another mount than the folder
+    // holding it (the folder it was opened in, else its "..", which leads
+    // out of a mount to the folder it is mounted on), another file system
+    // or another mount of the same one, as a bind mount is. A folder whose
+    // mount cannot be looked at counts as one.
+    bool isMountPoint() const;
 
     // Whether an entry of that name lies directly inside (a link as itself).
     // Consults the fault injector (Stat).
@@ -197,13 +211,6 @@ private:
     // The top, opened once for the whole walk.
     std::shared_ptr<const Folder> topFolder_;
     bool stopAtMounts_ = false;
-    // Which mount a folder is on: its device and, where the system tells
-    // it, the mount's id (another mount of one device differs only there).
-    struct MountId {
-        uint64_t device = 0, mount = 0;
-        bool operator==(const MountId&) const = default;
-    };
-    static std::optional<MountId> mountOf(int dirfd, const char* name);
     // Looked at once for the walk: the top's mount, and whether it is a
     // mount point itself.
     std::optional<MountId> topMount_;

@@ -35,6 +35,7 @@ public:
     int stockClears2 = 0;
     int emptyStockShown = 0;
     int newInfoCalls = 0;
+    QStringList rereadInPlace;   // the nodes' full paths
 
     bool overlayShown(ToolOverlay overlay) const
     {
@@ -53,6 +54,7 @@ public:
     void SoundPlay(const QString& WavName) override { sounds.append(WavName); }
     void SyncCurrentFolder() override {}
     void mnuNewInfo_Click() override { ++newInfoCalls; }
+    void rereadNodeInPlace(ui::Node node) override { rereadInPlace.append(node.FullPath()); }
     DragRecord recordFileListDrag() const override { return fileListDrag; }
     void openHelpFile(const QString& path) override { helpShown.append(path); }
     void showEmptyDragStock() override { ++emptyStockShown; }

@@ -156,8 +156,10 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
                     keepAndTell(openErr.path);
                 continue;
             }
-            if (!core::isNotAFolder(openErr))
+            if (!core::isNotAFolder(openErr)) {
+                result.unreadable = true;
                 return failed(f);
+            }
             // Listed as a folder, a link (or a file) now: one entry of its
             // parent, never entered. Below a parent that changed so, nothing
             // of the tree is left to delete.
@@ -181,8 +183,10 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
         core::Error listErr;
         const auto listing =
             core::FindEnumeration::open(*here, core::FindEnumeration::NameOnly | core::FindEnumeration::Unsorted, &listErr);
-        if (!listing && listErr.code != core::FsError::NotFound)
+        if (!listing && listErr.code != core::FsError::NotFound) {
+            result.unreadable = true;
             return failed(f);
+        }
         core::FindData entry;
         while (listing && listing->next(entry)) {
             if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))

@@ -38,6 +38,8 @@ struct DeleteResult {
     QString failedFolder;
     // Set with it when what would not go was a file (or link) in that folder.
     QString failedFile;
+    // Set with it when that folder could not be opened or listed.
+    bool unreadable = false;
     int result() const { return deleted ? 1 : 0; }
 };
 

@@ -57,10 +57,16 @@ namespace {
 
 // The drive's trash folder as it stands, held for the renames into it. A
 // name held by anything but a real folder fails with Exists: sysErrno ELOOP
-// for a link (also one to a folder), ENOTDIR for the rest.
+// for a link (also one to a folder), ENOTDIR for the rest. A folder that is
+// a mount point (a disk, or another mount of the drive's own) is no trash
+// folder either: it fails as one (core::isMountPoint).
 std::shared_ptr<const core::Folder> holdFolder(const QString& folder, core::Error& err)
 {
     auto held = core::Folder::openForRenames(folder, &err);
+    if (held && held->isMountPoint()) {
+        err = core::Error{core::FsError::InUse, folder, EXDEV};
+        return nullptr;
+    }
     if (held || !core::isNotAFolder(err))
         return held;
     core::Error looked;
@@ -184,6 +190,8 @@ QString reasonText(Refusal why, const core::Error& error)
     case Refusal::NotFound: return QStringLiteral("見つかりません．情報の更新を行ってください．");
     case Refusal::NameTooLong: return QStringLiteral("名前が長すぎるため，ゴミ箱の同じ名前の項目と並べて置けません．");
     case Refusal::FolderNotMade:
+        if (core::isMountPoint(error))
+            return QStringLiteral("別のディスクがマウントされています．マウントされたフォルダはゴミ箱フォルダに使えません．");
         if (error.code == core::FsError::Exists && error.sysErrno == ELOOP)
             return QStringLiteral("同じ名前のリンクがあります．リンクはゴミ箱フォルダに使えません．");
         if (error.code == core::FsError::Exists)

@@ -29,9 +29,10 @@ bool isInside(const QString& programPath);
 bool showsTrashImage(const QString& name);
 
 // What stands under a drive's trash folder name, told by the open the
-// moves in make (the name not followed). Only a real folder is a trash
-// folder: a link (also one to a folder), a file or a special file is none,
-// and nothing is moved in, listed or removed through it.
+// moves in make (the name not followed). Only a real folder of the drive is
+// a trash folder: a link (also one to a folder), a file or a special file is
+// none, nor is a folder that is a mount point, and nothing is moved in,
+// listed or removed through it.
 enum class FolderKind { Missing, Real, NoTrash };
 FolderKind folderKind(QChar driveLetter);
 
@@ -77,7 +78,7 @@ Refusal refusalOf(const core::Error& error);
 // Makes the drive's trash folder when it is missing; an existing real
 // folder is fine. FolderNotMade (with the error) when it cannot be made or
 // anything but a real folder holds its name: a link (error sysErrno
-// ELOOP), a file (ENOTDIR).
+// ELOOP), a file (ENOTDIR); a mount point (core::isMountPoint) too.
 MoveResult makeFolder(QChar driveLetter);
 
 // Moves a file or folder (no trailing "\") into its drive's trash folder

@@ -61,13 +61,20 @@ bool isTrashEntry(const TrashRow& row)
 // everything in it is removed in the open folder.
 class TrashFolders {
 public:
-    // nullptr with err set when it is not there or no real folder.
+    // nullptr with err set when it is not there or no real folder; a
+    // mount point is none (core::isMountPoint): what the mount holds is
+    // not the trash's.
     std::shared_ptr<const core::Folder> of(const TrashRow& row, core::Error& err)
     {
         const QChar letter = row.driveText.at(0).toUpper();
         if (const auto it = open_.constFind(letter); it != open_.constEnd())
             return *it;
-        auto opened = core::Folder::open(row.drive() + u'\\' + FolderName, false, &err);
+        const QString path = row.drive() + u'\\' + FolderName;
+        auto opened = core::Folder::open(path, false, &err);
+        if (opened && opened->isMountPoint()) {
+            err = core::Error{core::FsError::InUse, path, EXDEV};
+            return nullptr;
+        }
         if (opened)
             open_.insert(letter, opened);
         return opened;
@@ -125,7 +132,7 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
         core::Error err;
         const auto trash = trashFolders.of(row, err);
         if (!trash) {
-            if (core::isNotAFolder(err))
+            if (core::isNotAFolder(err) || core::isMountPoint(err))
                 return stop(EmptyingOutcome::NoTrashFolder, folderOf(row.driveText.at(0)));
             if (err.code != core::FsError::NotFound)
                 return stop(EmptyingOutcome::FileFailed, row.path());
@@ -152,6 +159,9 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
                 return stop(EmptyingOutcome::Cancelled, QString());
             } else if (!r.failedFile.isEmpty()) {
                 return stop(EmptyingOutcome::FileFailed, r.failedFile);
+            } else if (r.unreadable) {
+                // A folder that cannot be opened or listed is told as a file is.
+                return stop(EmptyingOutcome::FileFailed, r.failedFolder);
             } else {
                 const QString stayed = r.failedFolder.isEmpty() ? path : r.failedFolder;
                 ctx.ask.tellDeleteFailed(stayed);

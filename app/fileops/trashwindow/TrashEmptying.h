@@ -29,9 +29,10 @@ struct EmptyingOutcome {
         Emptied,          // every row given is gone
         Cancelled,        // the progress window's cancel; what is left stays listed
         FolderStopped,    // a folder would not go even after a retry (already told, naming it)
-        FileFailed,       // a file, in the trash or in a trashed folder, would not go (for the caller to tell)
-        NoTrashFolder,    // a row's trash folder is no real folder now (a link took its name):
-                          // nothing was removed through it (for the caller to tell)
+        FileFailed,       // a file, in the trash or in a trashed folder, would not go, or a folder
+                          // of a trashed folder could not be opened or listed (for the caller to tell)
+        NoTrashFolder,    // a row's trash folder is no real folder now (a link took its name, or
+                          // it is a mount point): nothing was removed through it (for the caller to tell)
     };
     Kind kind = Emptied;
     QString failedPath;
@@ -42,7 +43,8 @@ struct EmptyingOutcome {
 // row whose entry is no longer there, as soon as it is gone; a folder that
 // a cancel or a failure left half-emptied stays, and so does its row.
 // A link in the trash is removed as a link, never followed, and nothing is
-// removed from a trash folder whose name a link (or a file) has taken.
+// removed from a trash folder whose name a link (or a file) has taken, nor
+// from one that is a mount point.
 EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>& items,
                            const std::function<void(const TrashRow&)>& gone);
 

@@ -259,22 +259,30 @@ void TrashForm::Command2_Click()
         });
         dropRows(gone);
     }
-    updateTrashNodes(drive, outcome.complete());
+    updateTrashNodes(drive, outcome.kind);
     progress.Unload();
     if (outcome.kind == trash::EmptyingOutcome::FileFailed || outcome.kind == trash::EmptyingOutcome::NoTrashFolder)
         ui::MsgBox(trash::systemErrorText(), ui::vbCritical);
 }
 
-void TrashForm::updateTrashNodes(const QString& drive, bool complete)
+void TrashForm::updateTrashNodes(const QString& drive, trash::EmptyingOutcome::Kind kind)
 {
     ui::NodeStore& tree1 = main.folderTree(1).Nodes;
-    if (complete) {
+    if (kind == trash::EmptyingOutcome::Emptied) {
         trash::pruneTrashNodes(tree1, main.folderTree(2).Nodes, drive);
         main.DrawListView1();
         return;
     }
-    // Part of the trash is left: what the trees show of it is read again.
-    const QList<ui::Node> nodes = trash::trashNodes(tree1, drive);
+    if (kind != trash::EmptyingOutcome::Cancelled) {
+        // A failure: the nodes show what is left, and the list stays where
+        // the user had it.
+        for (const ui::Node& node : trash::trashNodes(tree1, drive))
+            main.rereadNodeInPlace(node);
+        return;
+    }
+    // A cancel: every trash node is read again, each becoming current; the
+    // list shows the last.
+    const QList<ui::Node> nodes = trash::trashNodes(tree1, QString());
     for (const ui::Node& node : nodes) {
         if (!node)
             continue;

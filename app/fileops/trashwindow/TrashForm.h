@@ -3,6 +3,7 @@
 // lets a row be dragged back into the main window (whose drops move it out
 // of the trash and call TrashRowRestored), and empties one drive's trash or
 // every drive's. It reaches the main window only through MainWindowPort.
+#include "app/fileops/trashwindow/TrashEmptying.h"
 #include "app/fileops/trashwindow/TrashRows.h"
 
 #include "app/shared/windows/MainWindowPort.h"
@@ -61,9 +62,9 @@ private:
     // Takes the rows of these entries off the list.
     void dropRows(const GoneEntries& entries);
     // After an emptying: the trees' trash nodes of the drive (every drive
-    // when empty) lose their children, or, when the emptying did not end
-    // complete, are read again from disk.
-    void updateTrashNodes(const QString& drive, bool complete);
+    // when empty) lose their children; after a failure they are read again
+    // from disk in place; after a cancel every trash node is read again.
+    void updateTrashNodes(const QString& drive, trash::EmptyingOutcome::Kind kind);
 
     AppState& state;
     MainWindowPort& main;

@@ -655,6 +655,8 @@ public:
     ui::Picture dragIcon(DragIconKind kind) const override;
     void setToolOverlay(ToolOverlay overlay, bool visible) override;
     void openHelpFile(const QString& path) override { helpViewer.showFile(path); }
+    // Form1Trees.cpp.
+    void rereadNodeInPlace(ui::Node node) override;
     // Also takes the stock's hint away (Form1DragModel.cpp).
     void showEmptyDragStock() override;
 

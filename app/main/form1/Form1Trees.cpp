@@ -8,6 +8,7 @@
 #include "app/fshelpbind/FshelpUnavailable.h"
 #include "app/main/logic/DriveList.h"
 #include "app/main/logic/DriveNode.h"
+#include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/FolderNodeReader.h"
 #include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/logic/TwinTrees.h"
@@ -177,6 +178,50 @@ void Form1::mnuNewInfo_Click()
         return;
 
     twins.sort(targetIndex);
+    DrawListView1();
+}
+
+void Form1::rereadNodeInPlace(ui::Node node)
+{
+    if (!node || isParkedNode(node))
+        return;
+    // The list shows the node's folder or one below it: its node may go
+    // with the old children.
+    const bool listedHere = isWithinNode(ListedNode, node);
+    const bool listedBelow = listedHere && ListedNode != node;
+    const QString listedPrefix = listedHere ? NodeFolderPath(ListedNode.FullPath()) : QString();
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
+    twins.recordAddsIn(Nodd, Nodd2);
+    twins.removeChildren(node);
+    const int index = node.Index();
+    FolderNodeReader reader(twins);
+    ui::Node listed = node;
+    try {
+        reader.readChildren(index);
+        twins.sort(index);
+        // Down the new nodes to the listed folder, as far as it still stands.
+        for (ui::Node child = listedBelow ? node.Child() : ui::Node(); child;) {
+            const QString prefix = NodeFolderPath(child.FullPath());
+            if (!listedPrefix.startsWith(prefix)) {
+                child = child.Next();
+                continue;
+            }
+            listed = child;
+            if (prefix == listedPrefix)
+                break;
+            if (child.Child().Text() == ExpandPlaceholderText) {
+                reader.replacePlaceholder(child.Index());
+                twins.sort(child.Index());
+            }
+            child = child.Child();
+        }
+    } catch (const FshelpUnavailable&) {
+        core::logPassedOver(mainLog(), "re-reading a folder node in place");
+    }
+    if (!listedHere)
+        return;
+    state.CurrentNode = listed;
+    listed.setSelected(true);
     DrawListView1();
 }
 

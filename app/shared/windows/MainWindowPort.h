@@ -5,6 +5,7 @@
 // build and run without the main window.
 #include "app/state/DragRecord.h"
 
+#include "platform/ui/Node.h"
 #include "platform/ui/Picture.h"
 
 #include <QString>
@@ -53,6 +54,11 @@ public:
     virtual void SoundPlay(const QString& WavName) = 0;
     virtual void SyncCurrentFolder() = 0;
     virtual void mnuNewInfo_Click() = 0;
+    // Reads a node's sub-folders again from the disk without making it
+    // current: the file list stays on its folder, shown afresh when it is
+    // that node's or one below it, or, when that folder is gone, on the
+    // nearest folder above it that stands.
+    virtual void rereadNodeInPlace(ui::Node node) = 0;
     // What a drag from the file list would carry now: its selected rows.
     virtual DragRecord recordFileListDrag() const = 0;
     // Shows a help file (a program path) in the program's help viewer.

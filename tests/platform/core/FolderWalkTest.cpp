@@ -208,6 +208,16 @@ TEST_P(MountedInside, AWalkThatStopsAtMountPointsNeverGoesBelowOneWhileOtherWalk
         EXPECT_EQ(err.path, mnt);
     }
     EXPECT_EQ(drives.read(QStringLiteral("C:\\top\\sub\\mnt\\inner\\i.txt")), "i");
+
+    // The open folder tells it itself, opened by its path or in its parent.
+    const auto sub = core::Folder::open(QStringLiteral("C:\\top\\sub"), false);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->isMountPoint());
+    EXPECT_FALSE(sub->openSub("deep")->isMountPoint());
+    EXPECT_TRUE(sub->openSub("mnt")->isMountPoint());
+    EXPECT_TRUE(core::Folder::open(mnt, false)->isMountPoint());
+    EXPECT_TRUE(core::Folder::openForRenames(mnt)->isMountPoint());
+    EXPECT_FALSE(core::Folder::openForRenames(mnt + QStringLiteral("\\inner"))->isMountPoint());
 }
 
 INSTANTIATE_TEST_SUITE_P(Mounts, MountedInside, ::testing::Values(Mount::OtherFileSystem, Mount::SameFileSystem),

@@ -70,6 +70,35 @@ TEST_F(DeletionTest, AFileThatCannotBeDeletedIsRetriedThenReportedAndTheRestStay
     EXPECT_FALSE(progress.isOpen());
 }
 
+// A folder of the tree that cannot be opened or listed (no permission, say)
+// is told as the folder where the deletion stopped, and the result says so.
+TEST_F(DeletionTest, AFolderThatCannotBeOpenedOrListedStopsTheDeletionNamingItAndIsMarked)
+{
+    for (const core::FsOp op : {core::FsOp::OpenFolder, core::FsOp::Enumerate}) {
+        SCOPED_TRACE(int(op));
+        start();
+        core::faults().clear();
+        core::faults().failOn(op, "C:\\top\\sub\\deep", core::FsError::AccessDenied);
+        expectQuestion(ui::vbOK);
+        dialogs.expectMsgBox(deleteFailedText("C:\\top\\sub\\deep"), ui::vbOK).withStyle(ui::vbOKOnly);
+        const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
+        EXPECT_EQ(r.result(), 0);
+        EXPECT_EQ(r.failedFolder, "C:\\top\\sub\\deep");
+        EXPECT_TRUE(r.failedFile.isEmpty());
+        EXPECT_TRUE(r.unreadable);
+        EXPECT_EQ(drives.read("C:\\top\\sub\\deep\\c.txt"), "c");
+    }
+    // A file that will not go is no unreadable folder.
+    start();
+    core::faults().clear();
+    core::faults().failOn(core::FsOp::DeleteFile, "C:\\top\\sub\\deep\\c.txt", core::FsError::InUse);
+    expectQuestion(ui::vbOK);
+    dialogs.expectMsgBox(deleteFailedText("C:\\top\\sub\\deep"), ui::vbOK);
+    const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
+    EXPECT_EQ(r.failedFile, "C:\\top\\sub\\deep\\c.txt");
+    EXPECT_FALSE(r.unreadable);
+}
+
 TEST_F(DeletionTest, AFolderThatWillNotGoIsReportedAfterASecondAttempt)
 {
     core::faults().failOn(core::FsOp::RemoveFolder, "C:\\top\\sub", core::FsError::InUse, 2);

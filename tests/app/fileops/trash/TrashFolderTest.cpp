@@ -2,6 +2,7 @@
 
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
+#include "platform/core/FolderWalk.h"
 #include "tests/testkit/BoundByPermissions.h"
 #include "tests/testkit/DriveFixture.h"
 
@@ -257,6 +258,38 @@ TEST_F(TrashMove, ANameHeldByAnythingButARealFolderIsNoTrashFolder)
         EXPECT_EQ(fresh.names(QStringLiteral("F:\\own")), (Names{"own.txt", "sub"}));
         EXPECT_EQ(fresh.names(QStringLiteral("F:\\own\\sub")), Names{"deep.txt"});
         EXPECT_EQ(fresh.read(QStringLiteral("F:\\own\\own.txt")), "own");
+    }
+}
+
+// A folder that is a mount point under the trash folder's name (a disk,
+// or another mount of the drive's own file system) is no trash folder:
+// the delete is refused naming it, the item stays and the mount keeps
+// all it holds.
+TEST_F(TrashMove, AMountPointUnderTheTrashFoldersNameIsNoTrashFolder)
+{
+    using Mount = testkit::DriveFixture::Mount;
+    for (const Mount kind : {Mount::SameFileSystem, Mount::OtherFileSystem}) {
+        SCOPED_TRACE(kind == Mount::SameFileSystem ? "another mount of the drive's" : "another file system");
+        testkit::DriveFixture fresh{QStringLiteral("C")};
+        fresh.build({"C:\\DOCS\\A.TXT=a", "C:\\DOCS\\dir\\in.txt=in"});
+        if (fresh.mountAt(QStringLiteral("C:\\TRASHQVL"), kind).empty())
+            GTEST_SKIP() << "this machine refuses to mount";
+        fresh.build({"C:\\TRASHQVL\\held.txt=held"});
+        EXPECT_EQ(trash::folderKind(u'C'), trash::FolderKind::NoTrash);
+        const trash::MoveResult made = trash::makeFolder(u'C');
+        EXPECT_EQ(made.refusal, trash::Refusal::FolderNotMade);
+        EXPECT_TRUE(core::isMountPoint(made.error));
+        for (const QString& item : {QStringLiteral("C:\\DOCS\\A.TXT"), QStringLiteral("C:\\DOCS\\dir")}) {
+            const trash::MoveResult r = trash::moveIn(item);
+            EXPECT_EQ(r.refusal, trash::Refusal::FolderNotMade);
+            EXPECT_EQ(trash::refusalText(r, item).split(u'\r'),
+                      (QStringList{QStringLiteral("C:\\TRASHQVL　ゴミ箱フォルダが作れません．"),
+                                   QStringLiteral("別のディスクがマウントされています．マウントされたフォルダはゴミ箱フォルダに使えません．"),
+                                   QStringLiteral("ファイル，フォルダは元の場所に残っています．")}));
+        }
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\DOCS\\A.TXT")), "a");
+        EXPECT_EQ(fresh.read(QStringLiteral("C:\\DOCS\\dir\\in.txt")), "in");
+        EXPECT_EQ(fresh.names(QStringLiteral("C:\\TRASHQVL")), Names{"held.txt"});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/fileops/trashwindow/TrashRows.h"
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
+#include "app/fileops/trash/TrashFolder.h"
 
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
@@ -16,6 +17,7 @@
 #include <optional>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using trash::TrashRow;
@@ -223,6 +225,24 @@ TEST_F(TrashEmptying, AFileInATrashedFolderThatWillNotGoStopsTheEmptyingAsAFile)
     EXPECT_TRUE(drives.exists("D:\\TRASHQVL\\pics\\p.png"));
 }
 
+// A folder of a trashed folder that cannot be opened or listed is no
+// folder that would not go: it is left for the window to tell, as a file is.
+TEST_F(TrashEmptying, AFolderInATrashedFolderThatCannotBeOpenedOrListedStopsTheEmptyingAsAFile)
+{
+    for (const core::FsOp op : {core::FsOp::OpenFolder, core::FsOp::Enumerate}) {
+        SCOPED_TRACE(int(op));
+        core::faults().clear();
+        core::faults().failOn(op, "C:\\TRASHQVL\\old\\sub\\deep", core::FsError::AccessDenied);
+        gone.clear();
+        const trash::EmptyingOutcome outcome = empty(trash::readTrashRows(Drives));
+        EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::FileFailed);
+        EXPECT_EQ(outcome.failedPath, QStringLiteral("c:\\TRASHQVL\\old\\sub\\deep"));
+        EXPECT_TRUE(dialogs.log().empty());
+        EXPECT_TRUE(gone.isEmpty());
+        EXPECT_EQ(drives.read("C:\\TRASHQVL\\old\\sub\\deep\\b.txt"), "b");
+    }
+}
+
 TEST_F(TrashEmptying, ALinkInTheTrashIsRemovedAsALinkNeverFollowed)
 {
     std::filesystem::create_directory_symlink(drives.native("C:\\docs"), drives.native("C:\\TRASHQVL\\docslink"));
@@ -326,6 +346,39 @@ TEST_F(TrashEmptying, ATrashFolderThatBecameALinkIsNoTrashFolderAndNothingIsRemo
     EXPECT_EQ(drives.read("D:\\outside\\old\\a.txt"), "oa");
 }
 
+// A disk, or another mount of the drive's own, mounted at the trash
+// folder's name after the window listed it: nothing of that drive is
+// listed, and nothing the mount holds is removed, not even under the names
+// the trash held.
+TEST_F(TrashEmptying, ATrashFolderThatIsAMountPointIsNeitherListedNorEmptied)
+{
+    using Mount = testkit::DriveFixture::Mount;
+    for (const Mount kind : {Mount::SameFileSystem, Mount::OtherFileSystem}) {
+        SCOPED_TRACE(kind == Mount::SameFileSystem ? "another mount of the drive's" : "another file system");
+        testkit::DriveFixture fresh{QStringLiteral("CD")};
+        fresh.build({"C:\\TRASHQVL\\note.txt=n", "C:\\TRASHQVL\\old\\a.txt=a", "D:\\TRASHQVL\\pics\\p.png=p"});
+        const QList<TrashRow> rows = trash::readTrashRows(Drives);
+        ASSERT_EQ(describe(rows), (QStringList{"c:|old/", "d:|pics/", "c:|note.txt"}));
+        if (fresh.mountAt("C:\\TRASHQVL", kind).empty())
+            GTEST_SKIP() << "this machine refuses to mount";
+        fresh.build({"C:\\TRASHQVL\\note.txt=m", "C:\\TRASHQVL\\old\\a.txt=m", "C:\\TRASHQVL\\old\\sub\\b.txt=m"});
+
+        EXPECT_EQ(trash::folderKind(u'C'), trash::FolderKind::NoTrash);
+        EXPECT_EQ(describe(trash::readTrashRows(Drives)), QStringList{"d:|pics/"});
+        for (const QString& drive : {QStringLiteral("C:"), QString()}) {
+            gone.clear();
+            const trash::EmptyingOutcome outcome = empty(trash::emptyingOrder(rows, drive));
+            EXPECT_EQ(outcome.kind, trash::EmptyingOutcome::NoTrashFolder);
+            EXPECT_EQ(outcome.failedPath, QStringLiteral("c:\\TRASHQVL"));
+            EXPECT_TRUE(gone.isEmpty());
+        }
+        EXPECT_EQ(fresh.names("C:\\TRASHQVL"), (std::vector<std::string>{"note.txt", "old"}));
+        EXPECT_EQ(fresh.read("C:\\TRASHQVL\\old\\a.txt"), "m");
+        EXPECT_EQ(fresh.read("C:\\TRASHQVL\\old\\sub\\b.txt"), "m");
+        EXPECT_EQ(fresh.read("D:\\TRASHQVL\\pics\\p.png"), "p");
+    }
+}
+
 TEST_F(TrashEmptying, OnlyANameDirectlyInsideATrashFolderIsDeleted)
 {
     TrashRow climbing;
@@ -391,20 +444,38 @@ TEST_F(TrashNodes, PruningOneDriveEmptiesItsTrashNodeInBothTreesAndNothingElse)
     EXPECT_EQ(tree1.Count(), tree2.Count());
 }
 
-// A "TRASHQVL" that is a link on disk shows what lies behind it: the
-// emptying never takes its children away.
-TEST_F(TrashNodes, ALinkUnderTheTrashFoldersNameIsNoTrashNode)
+// A "TRASHQVL" that is a link on disk, or a folder that is a mount point,
+// shows what lies behind it: the emptying never takes its children away.
+TEST_F(TrashNodes, ALinkOrAMountPointUnderTheTrashFoldersNameIsNoTrashNode)
 {
-    testkit::DriveFixture drives{QStringLiteral("CD")};
-    drives.build({"C:\\theirs\\old\\", "D:\\TRASHQVL\\pics\\"});
-    std::filesystem::create_directory_symlink(drives.native("C:\\theirs"), drives.native("C:\\TRASHQVL"));
-    ASSERT_EQ(trash::trashNodes(tree1, QString()).size(), 1);
-    EXPECT_EQ(trash::trashNodes(tree1, QString())[0].FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
-    EXPECT_TRUE(trash::trashNodes(tree1, QStringLiteral("C:")).isEmpty());
-    trash::pruneTrashNodes(tree1, tree2, QString());
-    for (const ui::NodeStore* tree : {&tree1, &tree2}) {
-        EXPECT_EQ(childrenOf(*tree, "c: [HOME]\\TRASHQVL"), 1);
-        EXPECT_EQ(childrenOf(*tree, "d: [ROOT]\\TRASHQVL"), 0);
+    using Mount = testkit::DriveFixture::Mount;
+    const struct {
+        const char* what;
+        std::function<bool(testkit::DriveFixture&)> make;
+    } cases[] = {
+        {"a link",
+         [](testkit::DriveFixture& drives) {
+             std::filesystem::create_directory_symlink(drives.native("C:\\theirs"), drives.native("C:\\TRASHQVL"));
+             return true;
+         }},
+        {"a bind mount", [](testkit::DriveFixture& drives) { return !drives.mountAt("C:\\TRASHQVL", Mount::SameFileSystem).empty(); }},
+        {"another file system",
+         [](testkit::DriveFixture& drives) { return !drives.mountAt("C:\\TRASHQVL", Mount::OtherFileSystem).empty(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::DriveFixture drives{QStringLiteral("CD")};
+        drives.build({"C:\\theirs\\old\\", "D:\\TRASHQVL\\pics\\"});
+        if (!c.make(drives))
+            GTEST_SKIP() << "this machine refuses to mount";
+        ASSERT_EQ(trash::trashNodes(tree1, QString()).size(), 1);
+        EXPECT_EQ(trash::trashNodes(tree1, QString())[0].FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
+        EXPECT_TRUE(trash::trashNodes(tree1, QStringLiteral("C:")).isEmpty());
+        trash::pruneTrashNodes(tree1, tree2, QString());
+        for (const ui::NodeStore* tree : {&tree1, &tree2}) {
+            EXPECT_EQ(childrenOf(*tree, "c: [HOME]\\TRASHQVL"), 1);
+            EXPECT_EQ(childrenOf(*tree, "d: [ROOT]\\TRASHQVL"), 0);
+        }
     }
 }
 

@@ -335,29 +335,39 @@ TEST_F(TrashWindow, AFolderThatCannotBeRemovedEndsTheEmptyingWithAMessageNamingI
     // From the bottom up: b.txt, a.txt and zeta went; alpha stopped it.
     EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "a.txt|d:"}));
     EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\alpha\\sub"));
-    EXPECT_EQ(main.newInfoCalls, 1);
-    EXPECT_EQ(trashChildren(1, "c:"), 1);   // not pruned: the trash is not empty
+    // Not pruned (the trash is not empty): read again where they stand.
+    EXPECT_EQ(main.rereadInPlace, QStringList{"c: [HOME]\\TRASHQVL"});
+    EXPECT_EQ(main.newInfoCalls, 0);
+    EXPECT_EQ(trashChildren(1, "c:"), 1);
 }
 
-// A file in the trash, or in a trashed folder: the system error, and the
-// row in hand stays listed.
+// A file in the trash, or in a trashed folder, and a folder in a trashed
+// folder that cannot be opened or listed: the system error, and the row in
+// hand stays listed. The trash nodes are read again without becoming
+// current: the file list stays where the user had it.
 TEST_F(TrashWindow, AFileThatCannotBeDeletedGivesTheSystemErrorAndStaysListed)
 {
     const struct {
+        core::FsOp op;
+        const char* failing;
         const char* file;
         const char* content;
         const char* rowInHand;
         const char* rowBefore;   // went before it, from the bottom up
     } cases[] = {
-        // The second emptying goes on where the first stopped.
-        {"C:\\TRASHQVL\\a.txt", "a", "a.txt", "b.txt"},
-        {"C:\\TRASHQVL\\zeta\\in.txt", "z", "zeta", "a.txt"},
+        // Each emptying goes on where the one before stopped.
+        {core::FsOp::DeleteFile, "C:\\TRASHQVL\\a.txt", "C:\\TRASHQVL\\a.txt", "a", "a.txt", "b.txt"},
+        {core::FsOp::DeleteFile, "C:\\TRASHQVL\\zeta\\in.txt", "C:\\TRASHQVL\\zeta\\in.txt", "z", "zeta", "a.txt"},
+        {core::FsOp::OpenFolder, "C:\\TRASHQVL\\alpha\\sub", "C:\\TRASHQVL\\alpha\\sub\\deep.txt", "a", "alpha", "zeta"},
     };
+    const ui::Node listed = main.TreeView1.Nodes(QStringLiteral("dd3"));
+    state.CurrentNode = listed;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        core::faults().failOn(core::FsOp::DeleteFile, QString::fromUtf8(c.file), core::FsError::InUse);
+        SCOPED_TRACE(c.failing);
+        core::faults().failOn(c.op, QString::fromUtf8(c.failing), core::FsError::AccessDenied);
         choose(QStringLiteral("C:ドライブの"));
         dialogs.expectMsgBox(trash::systemErrorText(), ui::vbOK).withIcon(ui::vbCritical);
+        main.rereadInPlace.clear();
         window.Command2_Click();
         core::faults().clear();
         EXPECT_TRUE(rowNamed(QString::fromUtf8(c.rowInHand), "c:"));
@@ -365,7 +375,30 @@ TEST_F(TrashWindow, AFileThatCannotBeDeletedGivesTheSystemErrorAndStaysListed)
         EXPECT_EQ(drives.read(QString::fromUtf8(c.file)), c.content);
         EXPECT_FALSE(progress.IsLoaded());
         EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(main.rereadInPlace, QStringList{"c: [HOME]\\TRASHQVL"});
+        EXPECT_EQ(main.newInfoCalls, 0);
+        EXPECT_EQ(state.CurrentNode, listed);
     }
+}
+
+// A cancel reads every drive's trash nodes again, whichever drive was
+// being emptied; the last becomes current.
+TEST_F(TrashWindow, ACancelWhileOneDriveIsEmptiedReadsEveryTrashNodeAgain)
+{
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many.append(QStringLiteral("C:\\TRASHQVL\\b%1.txt=x").arg(i, 2, 10, QChar(u'0')));
+    drives.build(many);
+    window.Unload();
+    window.Show();
+    choose(QStringLiteral("C:ドライブの"));
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
+    dialogs.atYield(dialogs.yieldCount() + 20, [&] { progress.DedEnd_Click(); });
+    window.Command2_Click();
+    EXPECT_TRUE(rowNamed(QStringLiteral("alpha"), "c:"));
+    EXPECT_EQ(main.newInfoCalls, 2);
+    EXPECT_EQ(state.CurrentNode.FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
+    EXPECT_TRUE(main.rereadInPlace.isEmpty());
 }
 
 // A link that took the trash folder's name after the window listed it:
@@ -385,6 +418,26 @@ TEST_F(TrashWindow, ATrashFolderSwappedForALinkIsNotEmptiedThroughIt)
     EXPECT_FALSE(progress.IsLoaded());
 
     // Opened again, the window lists nothing of that drive.
+    window.Unload();
+    window.Show();
+    EXPECT_EQ(listed(), (QStringList{"mid|d:", "a.txt|d:"}));
+}
+
+// A folder mounted at the trash folder's name after the window listed it
+// (here another mount of the drive's own file system) holds no trash:
+// nothing it holds is removed, not even under the names the trash held.
+TEST_F(TrashWindow, ATrashFolderThatBecameAMountPointIsNotEmptied)
+{
+    if (drives.mountAt("C:\\TRASHQVL", testkit::DriveFixture::Mount::SameFileSystem).empty())
+        GTEST_SKIP() << "this machine refuses to mount";
+    drives.build({"C:\\TRASHQVL\\b.txt=theirs", "C:\\TRASHQVL\\a.txt=theirs", "C:\\TRASHQVL\\zeta\\in.txt=theirs"});
+    choose(QStringLiteral("C:ドライブの"));
+    dialogs.expectMsgBox(trash::systemErrorText(), ui::vbOK).withIcon(ui::vbCritical);
+    window.Command2_Click();
+    EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "a.txt|d:", "b.txt|c:"}));
+    EXPECT_EQ(drives.names("C:\\TRASHQVL"), (std::vector<std::string>{"a.txt", "b.txt", "zeta"}));
+    EXPECT_EQ(drives.read("C:\\TRASHQVL\\zeta\\in.txt"), "theirs");
+
     window.Unload();
     window.Show();
     EXPECT_EQ(listed(), (QStringList{"mid|d:", "a.txt|d:"}));

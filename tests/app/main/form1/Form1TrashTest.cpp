@@ -2,7 +2,11 @@
 // on, and the drop target's feedback and refusals.
 #include "MainWindowFixture.h"
 
+#include "app/fileops/trashwindow/TrashEmptying.h"
 #include "app/fileops/trashwindow/TrashForm.h"
+#include "app/shared/logic/NodeFolderPath.h"
+
+#include "platform/core/FaultInjector.h"
 
 #include "platform/ui/KeyCodes.h"
 
@@ -101,5 +105,72 @@ TEST_F(TrashIcon, ADropFromAnotherWindowDeletesNothingWhateverTheFlagsHold)
     EXPECT_TRUE(state.FileListActive && state.TreeView1Active);
     EXPECT_TRUE(noMessagesSinceStart());
 }
+
+// An emptying that stops on a file that will not go: the trash node shows
+// what is left, read without becoming current, and the file list stays on
+// its folder unless that folder went, and then shows the nearest one above
+// it that stands.
+struct ListedDuringEmptying {
+    const char* listed;   // a program path
+    const char* after;    // the folder listed after the emptying, ending in "\\"
+};
+
+class TrashEmptyingFailure : public MainWindowTest, public ::testing::WithParamInterface<ListedDuringEmptying> {
+protected:
+    // The node of a program path below a drive, expanded down to it.
+    ui::Node nodeOf(const QString& path)
+    {
+        const QStringList names = path.split(u'\\');
+        ui::Node node = driveNode(names[0].at(0));
+        for (qsizetype i = 1; node && i < names.size(); ++i)
+            node = child(node, names[i]);
+        return node;
+    }
+};
+
+TEST_P(TrashEmptyingFailure, ReadsTheTrashNodeAgainAndTheListStaysUnlessItsFolderWent)
+{
+    // From the bottom up: "gone" goes; in "aa" the deepest-listed "in" goes,
+    // then x.txt in "deep" will not.
+    drives.build({"C:\\docs\\d.txt=d", "C:\\TRASHQVL\\gone\\g\\g.txt=g", "C:\\TRASHQVL\\aa\\deep\\x.txt=x",
+                  "C:\\TRASHQVL\\aa\\in\\i.txt=i"});
+    start();
+    for (const char* path : {"C:\\TRASHQVL\\gone\\g", "C:\\TRASHQVL\\aa\\deep", "C:\\TRASHQVL\\aa\\in"})
+        ASSERT_TRUE(nodeOf(QString::fromUtf8(path))) << path;
+    const ui::Node listed = nodeOf(QString::fromUtf8(GetParam().listed));
+    ASSERT_TRUE(listed);
+    list(listed);
+
+    TrashForm& window = form.trashWindow();
+    window.Show();
+    for (int i = 0; i < window.Combo1.ListCount(); ++i)
+        if (window.Combo1.List(i) == QStringLiteral("C:ドライブの"))
+            window.Combo1.setListIndex(i);
+    ASSERT_EQ(window.Combo1.Text(), QStringLiteral("C:ドライブの"));
+    core::faults().failOn(core::FsOp::DeleteFile, "C:\\TRASHQVL\\aa\\deep\\x.txt", core::FsError::InUse);
+    dialogs.expectMsgBox(trash::systemErrorText(), ui::vbOK).withIcon(ui::vbCritical);
+    window.Command2_Click();
+    core::faults().clear();
+    window.Unload();
+
+    EXPECT_EQ(drives.names("C:\\TRASHQVL"), std::vector<std::string>{"aa"});
+    EXPECT_EQ(drives.names("C:\\TRASHQVL\\aa"), std::vector<std::string>{"deep"});
+    const ui::Node trashNode = child(driveNode(u'C'), QStringLiteral("TRASHQVL"));
+    for (ui::TreeView* tree : {&form.TreeView1, &form.TreeView2}) {
+        const ui::Node own = tree->Nodes(trashNode.Index());
+        ASSERT_EQ(own.Children(), 1);
+        EXPECT_EQ(own.Child().Text(), QStringLiteral("aa"));
+    }
+    EXPECT_EQ(state.CurrentFolderPrefix, QString::fromUtf8(GetParam().after));
+    EXPECT_EQ(NodeFolderPath(state.CurrentNode.FullPath()), QString::fromUtf8(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listed, TrashEmptyingFailure,
+    ::testing::Values(ListedDuringEmptying{"C:\\docs", "c:\\docs\\"},
+                      ListedDuringEmptying{"C:\\TRASHQVL", "c:\\TRASHQVL\\"},
+                      ListedDuringEmptying{"C:\\TRASHQVL\\aa\\deep", "c:\\TRASHQVL\\aa\\deep\\"},
+                      ListedDuringEmptying{"C:\\TRASHQVL\\gone\\g", "c:\\TRASHQVL\\"},
+                      ListedDuringEmptying{"C:\\TRASHQVL\\aa\\in", "c:\\TRASHQVL\\aa\\"}));
 
 }  // namespace
