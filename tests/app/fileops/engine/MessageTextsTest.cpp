@@ -28,6 +28,9 @@ TEST(MessageTexts, NamesATreeCopyPassedOver)
 {
     EXPECT_EQ(namesPassedOverText("C:\\t\\s"),
               QStringLiteral("C:\\t\\s　このフォルダには名前を扱えないファイルがあります．\rそれらはコピーしていません．"));
+    EXPECT_EQ(specialsPassedOverText("C:\\t\\s"),
+              QStringLiteral("C:\\t\\s　このフォルダには特殊なファイル(FIFO，ソケット，デバイス)があります．\r"
+                             "それらはコピーしていません．"));
 }
 
 TEST(MessageTexts, DeleteQuestionsAndTheFailureReport)
