@@ -56,7 +56,7 @@ QString namesPassedOverText(const QString& folder)
 
 QString specialsPassedOverText(const QString& folder)
 {
-    return lines({folder + QStringLiteral("　このフォルダには特殊なファイル(FIFO，ソケット，デバイス)があります．"),
+    return lines({folder + QStringLiteral("　このフォルダには特殊なファイルがあります．"),
                   QStringLiteral("それらはコピーしていません．")});
 }
 
