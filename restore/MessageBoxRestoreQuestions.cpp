@@ -87,4 +87,17 @@ bool MessageBoxRestoreQuestions::askRightDisk(DiskCheck where)
     return ui::MsgBox(kWrongDisk, ui::vbOKCancel, title) == ui::vbOK;
 }
 
+bool MessageBoxRestoreQuestions::askReplace(const QString& target)
+{
+    return ui::MsgBox(target + QStringLiteral("　は既に存在します．置き換えますか？"), ui::vbYesNo | ui::vbExclamation,
+                      QStringLiteral("＊＊＊自動復元処理＊＊＊"))
+           == ui::vbYes;
+}
+
+void MessageBoxRestoreQuestions::tellKeptAs(const QString& path)
+{
+    ui::MsgBox(QStringLiteral("復元したファイルは　") + path + QStringLiteral("　に保存しました．"), ui::vbOKOnly,
+               QStringLiteral("復元情報"));
+}
+
 }  // namespace joinback

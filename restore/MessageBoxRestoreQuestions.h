@@ -14,6 +14,8 @@ public:
     void tellFirstPiece(const QString& pieceName) override;
     bool askNextDisk(const QString& pieceName) override;
     bool askRightDisk(DiskCheck where) override;
+    bool askReplace(const QString& target) override;
+    void tellKeptAs(const QString& path) override;
 };
 
 }  // namespace joinback

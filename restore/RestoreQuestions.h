@@ -42,6 +42,11 @@ public:
     virtual bool askNextDisk(const QString& pieceName) = 0;
     // The disk in holds no fitting piece: true when the right one is in now.
     virtual bool askRightDisk(DiskCheck where) = 0;
+    // A file the user did not agree to replace stands at the target (it
+    // appeared, or changed, after the save dialog): true replaces it.
+    virtual bool askReplace(const QString& target) = 0;
+    // The joined file was kept beside that file under this name.
+    virtual void tellKeptAs(const QString& path) = 0;
 };
 
 }  // namespace joinback

@@ -61,6 +61,17 @@ CopyBuffer allocateBuffer(const std::function<bool(int64_t)>& gate)
     return buffer;
 }
 
+// "BIG (2).DAT" for "BIG.DAT" and n = 2; a leading dot starts no extension.
+QString numberedName(const QString& path, int n)
+{
+    const QString name = core::fileNameOf(path);
+    qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0)
+        dot = name.size();
+    return core::joinPath(core::parentOf(path),
+                          name.left(dot) + QStringLiteral(" (%1)").arg(n) + name.mid(dot));
+}
+
 }  // namespace
 
 RestoreRun::RestoreRun(RestoreSetup setup, RestoreQuestions& questions)
@@ -83,6 +94,7 @@ ExitStatus RestoreRun::WinMain()
         questions_.tell(RestoreNotice::Stopped);
         return Cancelled;
     }
+    agreedTarget_ = core::fileIdentity(*target);
 
     switch (CheckFreeSpace(*target)) {
     case 0:
@@ -263,13 +275,24 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
     const bool sizeAgrees = total == info_.sourceSize;
     // Flushed first where the user may take the disk out next.
     const bool durable = core::driveMap().driveType(core::driveLetterOf(target)) == core::DriveRemovable;
-    core::Error err;
-    if (!joined.commit(/*replace=*/sizeAgrees, durable, &err) && err.code != core::FsError::Exists) {
-        questions_.tell(RestoreNotice::WriteFailed);
-        return Failed;
+    QString placedAt = target;
+    if (sizeAgrees) {
+        switch (placeJoined(joined, target, durable, placedAt)) {
+        case Placing::Placed: break;
+        case Placing::Refused: return cannotOpen();
+        case Placing::Failed:
+            questions_.tell(RestoreNotice::WriteFailed);
+            return Failed;
+        }
+    } else {
+        core::Error err;
+        if (!joined.commit(/*replace=*/false, durable, &err) && err.code != core::FsError::Exists) {
+            questions_.tell(RestoreNotice::WriteFailed);
+            return Failed;
+        }
     }
 
-    const auto status = core::fileInfo(target);
+    const auto status = core::fileInfo(placedAt);
     if (!status) {
         questions_.tell(RestoreNotice::SizeNotChecked);
         return SizeNotConfirmed;
@@ -280,6 +303,56 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
     }
     questions_.tell(RestoreNotice::NotRestored);
     return SizeNotConfirmed;
+}
+
+RestoreRun::Placing RestoreRun::placeJoined(core::StagedFile& joined, const QString& target, bool durable,
+                                            QString& placedAt)
+{
+    std::optional<core::FileIdentity> agreed = agreedTarget_;
+    for (;;) {
+        core::Error err;
+        const auto standing = core::fileIdentity(target, &err);
+        if (!standing && err.code != core::FsError::NotFound)
+            return Placing::Failed;
+        const bool replace = standing.has_value();
+        if (standing && standing != agreed) {
+            if (!questions_.askReplace(target))
+                return placeBeside(joined, target, durable, placedAt);
+            // Agreed to what stands there now: looked at again before it goes.
+            agreed = standing;
+            continue;
+        }
+        // The file replaced must not be one the join still reads from.
+        if (replace && isFileOfTheSet(target))
+            return Placing::Refused;
+        if (joined.commit(replace, durable, &err)) {
+            placedAt = target;
+            return Placing::Placed;
+        }
+        // A file appeared between the look and the placing: looked at again.
+        if (replace || err.code != core::FsError::Exists)
+            return Placing::Failed;
+    }
+}
+
+// The joined file stays in the target's folder under the next free name.
+RestoreRun::Placing RestoreRun::placeBeside(core::StagedFile& joined, const QString& target, bool durable,
+                                            QString& placedAt)
+{
+    for (int n = 2; n < 10000; ++n) {
+        const QString name = numberedName(target, n);
+        core::Error err;
+        if (!joined.retarget(name, &err))
+            return Placing::Failed;
+        if (joined.commit(/*replace=*/false, durable, &err)) {
+            placedAt = name;
+            questions_.tellKeptAs(name);
+            return Placing::Placed;
+        }
+        if (err.code != core::FsError::Exists)
+            return Placing::Failed;
+    }
+    return Placing::Failed;
 }
 
 }  // namespace joinback

@@ -71,11 +71,19 @@ private:
     bool pieceLengthFits(int64_t number, int64_t length) const;
     PieceCheck openPiece(int64_t number, core::File& piece);
     bool isFileOfTheSet(const QString& target) const;
+    enum class Placing { Placed, Refused, Failed };
+    // Puts the joined file at the target, replacing only the file the user
+    // agreed to replace; placedAt receives where it went.
+    Placing placeJoined(core::StagedFile& joined, const QString& target, bool durable, QString& placedAt);
+    Placing placeBeside(core::StagedFile& joined, const QString& target, bool durable, QString& placedAt);
 
     RestoreSetup setup_;
     RestoreQuestions& questions_;
     core::RestoreInfo info_;
     int64_t firstPieceLength_ = -1;
+    // What stood at the target when the save dialog returned (the file the
+    // user agreed to replace there); none when nothing stood.
+    std::optional<core::FileIdentity> agreedTarget_;
 };
 
 }  // namespace joinback

@@ -175,19 +175,28 @@ bool DataFileReader::readBool(bool& out)
 
 std::optional<QString> moveAsideBroken(const QString& programPath, Error* err)
 {
-    const QString aside = programPath + QStringLiteral(".broken");
-    std::string from, to;
-    if (!detail::passFault(FsOp::Move, programPath, err) || !detail::passFault(FsOp::Move, aside, err)
-        || !detail::resolve(programPath, from, err) || !detail::resolve(aside, to, err))
+    std::string from;
+    if (!detail::passFault(FsOp::Move, programPath, err) || !detail::resolve(programPath, from, err))
         return std::nullopt;
-    // A rename needs no right on the file itself, and replaces an older
-    // broken file (or a link of that name, never what it points to).
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        detail::failErrno(err, programPath, errno);
-        return std::nullopt;
+    // An older broken file is kept: the next free NAME.broken, .broken.2 ...
+    // is taken, never replaced. A rename needs no right on the file itself.
+    for (int n = 1; n < 10000; ++n) {
+        const QString aside = programPath + QStringLiteral(".broken") + (n > 1 ? u'.' + QString::number(n) : QString());
+        std::string to;
+        if (!detail::passFault(FsOp::Move, aside, err) || !detail::resolve(aside, to, err))
+            return std::nullopt;
+        const int e = detail::placeEntry(from, to, /*replace=*/false, /*isFolder=*/false);
+        if (e == 0) {
+            if (err) *err = Error{};
+            return aside;
+        }
+        if (e != EEXIST) {
+            detail::failErrno(err, programPath, e);
+            return std::nullopt;
+        }
     }
-    if (err) *err = Error{};
-    return aside;
+    detail::failErrno(err, programPath, EEXIST);
+    return std::nullopt;
 }
 
 }  // namespace core

@@ -63,8 +63,9 @@ private:
 };
 
 // A data file found broken is never deleted: it is renamed to its own name
-// followed by ".broken" (replacing an older one), whatever its mode, so
-// that the next start does not meet it again and the user still has it.
+// followed by ".broken" (or ".broken.2", ".3" ... where an older one is
+// kept), whatever its mode, so that the next start does not meet it again
+// and the user still has it.
 // The new program path, or nullopt (err set) when it cannot be moved.
 std::optional<QString> moveAsideBroken(const QString& programPath, Error* err = nullptr);
 

@@ -591,7 +591,7 @@ StagedFile::~StagedFile() { discard(); }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : file_(std::move(other.file_)), native_(std::move(other.native_)), temporary_(std::move(other.temporary_)),
-      path_(std::move(other.path_))
+      path_(std::move(other.path_)), sealed_(other.sealed_)
 {
     other.temporary_.clear();
 }
@@ -604,6 +604,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
         native_ = std::move(other.native_);
         temporary_ = std::move(other.temporary_);
         path_ = std::move(other.path_);
+        sealed_ = other.sealed_;
         other.temporary_.clear();
     }
     return *this;
@@ -664,24 +665,46 @@ bool StagedFile::removeFinal(Error* err)
 
 bool StagedFile::commit(bool replace, bool durable, Error* err)
 {
-    if (!file_.isOpen())
-        return fail(err, FsError::Io, path_);
-    bool ok = true;
-    if (durable && ::fsync(file_.fd()) != 0)
-        ok = failErrno(err, path_, errno);
-    if (!file_.close() && ok)
-        ok = fail(err, file_.lastError().code, path_, file_.lastError().sysErrno);
-    if (ok) {
-        if (const int e = placeEntry(temporary_, native_, replace, false))
-            ok = failErrno(err, path_, e);
+    if (!sealed_) {
+        if (!file_.isOpen())
+            return fail(err, FsError::Io, path_);
+        bool ok = true;
+        if (durable && ::fsync(file_.fd()) != 0)
+            ok = failErrno(err, path_, errno);
+        if (!file_.close() && ok)
+            ok = fail(err, file_.lastError().code, path_, file_.lastError().sysErrno);
+        if (!ok) {
+            discard();
+            return false;
+        }
+        sealed_ = true;
     }
-    if (!ok) {
-        discard();
+    if (const int e = placeEntry(temporary_, native_, replace, false)) {
+        failErrno(err, path_, e);
+        // Someone else's file holds the name: the caller may choose another.
+        if (e != EEXIST || replace)
+            discard();
         return false;
     }
     temporary_.clear();
+    sealed_ = false;
     if (err)
         *err = Error{};
+    return true;
+}
+
+bool StagedFile::retarget(const QString& finalPath, Error* err)
+{
+    std::string native;
+    if (!resolve(finalPath, native, err))
+        return false;
+    const auto folderOf = [](const std::string& p) { return p.substr(0, p.rfind('/') + 1); };
+    if (temporary_.empty() || folderOf(native) != folderOf(native_))
+        return fail(err, FsError::AccessDenied, finalPath);
+    if (const int e = nameTooLong(native))
+        return failErrno(err, finalPath, e);
+    native_ = std::move(native);
+    path_ = finalPath;
     return true;
 }
 
@@ -691,6 +714,7 @@ void StagedFile::discard()
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
     temporary_.clear();
+    sealed_ = false;
 }
 
 }  // namespace core

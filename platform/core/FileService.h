@@ -86,6 +86,9 @@ public:
     // How many names of the folder a program path cannot hold: listed by
     // no mask, and so never touched.
     size_t namesPassedOver() const;
+    // How many FIFOs, sockets and devices (and links to one) the mask
+    // matched: they are never listed, so never copied.
+    size_t specialsPassedOver() const;
 
 private:
     FindEnumeration() = default;
@@ -264,8 +267,11 @@ public:
     // room it takes; false when there is none or it cannot be removed.
     bool removeFinal(Error* err = nullptr);
     // Flushes the data to the disk (durable), closes and renames into
-    // place; without replace an existing entry is refused (Exists).
+    // place; without replace an existing entry is refused (Exists), and the
+    // staged file is kept for another commit (to another name, or replacing).
     bool commit(bool replace, bool durable = true, Error* err = nullptr);
+    // Another final name in the same folder, for the next commit.
+    bool retarget(const QString& finalPath, Error* err = nullptr);
     void discard();
 
 private:
@@ -273,6 +279,7 @@ private:
     std::string native_;
     std::string temporary_;
     QString path_;
+    bool sealed_ = false;   // flushed and closed, not yet in place
 };
 
 // Write a whole file atomically: temporary name beside it, then rename.

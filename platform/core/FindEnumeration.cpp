@@ -40,6 +40,7 @@ struct FindEnumeration::State {
     std::vector<Entry> entries;
     size_t position = 0;
     size_t namesPassedOver = 0;
+    size_t specialsPassedOver = 0;
     unsigned fields = 0;
     struct stat folderStat {};
 
@@ -61,7 +62,9 @@ namespace {
 
 // The kind of an entry from its directory record, stat-ing only when the
 // record does not tell (links, and file systems that leave d_type unknown).
-bool classify(int dirfd, const char* name, unsigned char dtype, EntryKind& kind, bool& isLink)
+// False for an entry that is not listed: one gone meanwhile, or a FIFO, a
+// socket or a device, or a link to one (*special set).
+bool classify(int dirfd, const char* name, unsigned char dtype, EntryKind& kind, bool& isLink, bool* special = nullptr)
 {
     isLink = false;
     switch (dtype) {
@@ -69,7 +72,9 @@ bool classify(int dirfd, const char* name, unsigned char dtype, EntryKind& kind,
     case DT_DIR: kind = EntryKind::Folder; return true;
     case DT_LNK:
     case DT_UNKNOWN: break;
-    default: return false;   // FIFOs, sockets, devices
+    default:
+        if (special) *special = true;
+        return false;
     }
     struct stat st;
     if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -84,7 +89,9 @@ bool classify(int dirfd, const char* name, unsigned char dtype, EntryKind& kind,
     switch (detail::kindOfMode(st.st_mode)) {
     case detail::Kind::File: kind = EntryKind::File; return true;
     case detail::Kind::Folder: kind = EntryKind::Folder; return true;
-    case detail::Kind::Special: return false;
+    case detail::Kind::Special:
+        if (special) *special = true;
+        return false;
     }
     return false;
 }
@@ -291,8 +298,11 @@ std::unique_ptr<FindEnumeration> FindEnumeration::read(int dirfd, const QString&
         }
         EntryKind kind;
         bool isLink;
-        if (!classify(dirfd, d.d_name, d.d_type, kind, isLink))
+        bool special = false;
+        if (!classify(dirfd, d.d_name, d.d_type, kind, isLink, &special)) {
+            state->specialsPassedOver += special;
             return true;
+        }
         if (foldersOnly && kind == EntryKind::File)
             firstFile.consider(name, isLink);
         else
@@ -368,6 +378,8 @@ bool folderHasEntries(const QString& folderPath, Error* err)
 }
 
 size_t FindEnumeration::namesPassedOver() const { return state_ ? state_->namesPassedOver : 0; }
+
+size_t FindEnumeration::specialsPassedOver() const { return state_ ? state_->specialsPassedOver : 0; }
 
 bool FindEnumeration::next(FindData& out)
 {

@@ -143,11 +143,13 @@ std::shared_ptr<const Folder> Folder::makeSub(const std::string& entryName, bool
     return openSub(entryName, err);
 }
 
-std::vector<FindData> Folder::list(unsigned fields, Error* err, size_t* passedOver) const
+std::vector<FindData> Folder::list(unsigned fields, Error* err, size_t* passedOver, size_t* specials) const
 {
     auto e = FindEnumeration::open(*this, fields, err);
     if (passedOver)
         *passedOver = e ? e->namesPassedOver() : 0;
+    if (specials)
+        *specials = e ? e->specialsPassedOver() : 0;
     return e ? e->rest(1) : std::vector<FindData>{};
 }
 

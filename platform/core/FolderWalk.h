@@ -74,8 +74,10 @@ public:
     std::shared_ptr<const Folder> makeSub(const std::string& entryName, bool* made = nullptr,
                                           Error* err = nullptr) const;
     // Every entry, as listFolder(path + "\*.*") lists them; *passedOver
-    // receives how many names it holds that a program path cannot hold.
-    std::vector<FindData> list(unsigned fields, Error* err = nullptr, size_t* passedOver = nullptr) const;
+    // receives how many names it holds that a program path cannot hold,
+    // *specials how many FIFOs, sockets and devices it holds (not listed).
+    std::vector<FindData> list(unsigned fields, Error* err = nullptr, size_t* passedOver = nullptr,
+                               size_t* specials = nullptr) const;
     // Removes a file or link of this folder for good, read-only or not (what
     // a link points at is never touched): one unlinkat, as rm does. A folder
     // fails (AccessDenied, EISDIR). Consults the fault injector (DeleteFile).

@@ -176,6 +176,70 @@ TEST_F(RestoreRunTest, AJoinThatIsNotTheSplitFileNeverTakesTheTargetsName)
     }
 }
 
+// The save dialog asked about what stood at the target then. A file that
+// appears there during the join, or the agreed file changed meanwhile, is
+// asked about again; No keeps the joined file beside it under the next free
+// name, which is told.
+TEST_F(RestoreRunTest, AFileAtTheTargetThatTheUserDidNotAgreeToReplaceIsAskedAbout)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    const QString target = QStringLiteral("C:\\out\\BIG.DAT");
+    const QString replace = QStringLiteral("C:\\out\\BIG.DAT　は既に存在します．置き換えますか？");
+    const std::string theirs = "another program's file";
+    const struct {
+        const char* name;
+        const char* before;        // at the target when the save dialog returns
+        const char* second;        // "BIG (2).DAT" already there
+        const char* duringJoin;    // written at the target at the disk-2 prompt
+        int answer;                // to the question; 0: none asked
+        const char* keptAs;        // where the joined file goes
+    } cases[] = {
+        {"appeared, replaced", nullptr, nullptr, "another program's file", ui::vbYes, "BIG.DAT"},
+        {"appeared, kept", nullptr, nullptr, "another program's file", ui::vbNo, "BIG (2).DAT"},
+        {"appeared, kept past a taken name", nullptr, "two", "another program's file", ui::vbNo, "BIG (3).DAT"},
+        {"agreed file changed, kept", "the user's older file", nullptr, "another program's file", ui::vbNo,
+         "BIG (2).DAT"},
+        {"agreed file unchanged", "the user's older file", nullptr, nullptr, 0, "BIG.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::DriveFixture fresh("AC");
+        fresh.setDrive('A', core::DriveRemovable);
+        testkit::ScriptedDialogs script;
+        fresh.write(QStringLiteral("A:\\BIG復元.ini"), set.infoWithChecksum());
+        fresh.write(QStringLiteral("A:\\BIG.1"), set.pieces[0]);
+        fresh.build({"C:\\out\\"});
+        if (c.before)
+            fresh.write(target, c.before);
+        if (c.second)
+            fresh.write(QStringLiteral("C:\\out\\BIG (2).DAT"), c.second);
+        script.expectSaveFile(target);
+        script.expectMsgBox(QStringLiteral("BIG.1"), ui::vbOK);
+        for (int n = 2; n <= 3; ++n) {
+            script.expectMsgBox(QStringLiteral("BIG.%1").arg(n), ui::vbOK).then([&, n] {
+                fresh.swapDisk('A');
+                fresh.write(QStringLiteral("A:\\BIG.%1").arg(n), set.pieces[size_t(n - 1)]);
+                if (n == 2 && c.duringJoin)
+                    fresh.write(target, c.duringJoin);
+            });
+        }
+        const QString kept = QStringLiteral("C:\\out\\") + QString::fromUtf8(c.keptAs);
+        if (c.answer)
+            script.expectMsgBox(replace, c.answer).withStyle(ui::vbYesNo | ui::vbExclamation);
+        if (c.answer == ui::vbNo)
+            script.expectMsgBox(QStringLiteral("復元したファイルは　") + kept + QStringLiteral("　に保存しました．"), ui::vbOK)
+                .withStyle(ui::vbOKOnly);
+        script.expectMsgBox(kRestored, ui::vbOK);
+        EXPECT_EQ(joinback::RestoreRun(setup, questions).WinMain(), joinback::Restored);
+        EXPECT_TRUE(fresh.read(kept) == set.data);
+        if (c.answer == ui::vbNo)
+            EXPECT_EQ(fresh.read(target), theirs);
+        if (c.second)
+            EXPECT_EQ(fresh.read(QStringLiteral("C:\\out\\BIG (2).DAT")), c.second);
+        EXPECT_EQ(fresh.temporaries(QStringLiteral("C:\\out")), 0);
+    }
+}
+
 TEST_F(RestoreRunTest, AWrongDiskAtTheNextDiskPromptIsAskedForAgain)
 {
     const SplitSet set(pattern(2500000), 1200000);
@@ -509,6 +573,12 @@ public:
         calls << QStringLiteral("wrong disk");
         return false;
     }
+    bool askReplace(const QString& target) override
+    {
+        calls << QStringLiteral("replace? ") + target;
+        return false;
+    }
+    void tellKeptAs(const QString& path) override { calls << QStringLiteral("kept as ") + path; }
 };
 
 TEST_F(RestoreRunTest, EveryQuestionOfTheRunGoesThroughItsQuestionsAndNoneIsADialog)
@@ -536,6 +606,23 @@ TEST_F(RestoreRunTest, EveryQuestionOfTheRunGoesThroughItsQuestionsAndNoneIsADia
     EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("target? BIG.DAT in A:\\"), QStringLiteral("first BIG.1"),
                                         QStringLiteral("next BIG.2"), QStringLiteral("next BIG.3"), QStringLiteral("told")}));
     EXPECT_EQ(typed.notices, std::vector<joinback::RestoreNotice>{joinback::RestoreNotice::Restored});
+
+    // A file written at the target during the join is asked about; No keeps it.
+    typed.calls.clear();
+    typed.notices.clear();
+    drives.swapDisk('A');
+    insertDisk1(set, set.infoWithChecksum());
+    drives.write(QStringLiteral("C:\\out\\BIG.DAT"), "agreed");
+    typed.atNextDisk = [&](const QString& piece) {
+        insertDisk(set, piece.mid(4).toInt());
+        drives.write(QStringLiteral("C:\\out\\BIG.DAT"), "another program's");
+    };
+    EXPECT_EQ(joinback::RestoreRun(setup, typed).WinMain(), joinback::Restored);
+    EXPECT_EQ(typed.calls.mid(typed.calls.size() - 3),
+              (QStringList{QStringLiteral("replace? C:\\out\\BIG.DAT"), QStringLiteral("kept as C:\\out\\BIG (2).DAT"),
+                           QStringLiteral("told")}));
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\out\\BIG (2).DAT")), set.data);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\out\\BIG.DAT")), "another program's");
     EXPECT_TRUE(dialogs.log().empty());
 }
 

@@ -113,14 +113,14 @@ bool TreeCopy::copyFolder(const QString& folder, const QString& to)
 
     // The whole folder is read before any of it is copied.
     core::Error listErr = openErr;
-    size_t passedOver = 0;
-    const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &listErr, &passedOver)
+    size_t passedOver = 0, specials = 0;
+    const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &listErr, &passedOver, &specials)
                                 : std::vector<core::FindData>{};
     if (entries.empty() && listErr && listErr.code != core::FsError::NotFound)
         return failAfterInFlight([&] { ctx.ask.tellTreeCopyFailed(folder, to); });
     // A move tells it when the folder cannot go; a copy tells it here.
-    if (passedOver > 0 && !moving)
-        ctx.ask.tellNamesPassedOver(folder);
+    if (!moving)
+        tellPassedOver(ctx.ask, folder, passedOver, specials);
     return queueEntries(source, target, entries) && endFolder(folder);
 }
 

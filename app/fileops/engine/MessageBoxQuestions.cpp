@@ -54,6 +54,12 @@ QString namesPassedOverText(const QString& folder)
                   QStringLiteral("それらはコピーしていません．")});
 }
 
+QString specialsPassedOverText(const QString& folder)
+{
+    return lines({folder + QStringLiteral("　このフォルダには特殊なファイルがあります．"),
+                  QStringLiteral("それらはコピーしていません．")});
+}
+
 QString shortageText(const ShortageFigures& f)
 {
     const auto n = [](int64_t v) { return QString::number(v); };
@@ -115,6 +121,11 @@ void MessageBoxQuestions::tellSourceKept(SourceKept why, const QString& source, 
 void MessageBoxQuestions::tellNamesPassedOver(const QString& folder)
 {
     ui::MsgBox(namesPassedOverText(folder), ui::vbOKOnly | ui::vbExclamation);
+}
+
+void MessageBoxQuestions::tellSpecialsPassedOver(const QString& folder)
+{
+    ui::MsgBox(specialsPassedOverText(folder), ui::vbOKOnly | ui::vbExclamation);
 }
 
 bool MessageBoxQuestions::confirmDelete(DeleteForm form, const QString& folderPath)

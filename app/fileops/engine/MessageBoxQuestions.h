@@ -17,6 +17,7 @@ public:
     void tellRefused(Refusal why, const QString& source, const QString& target, bool moving) override;
     void tellSourceKept(SourceKept why, const QString& source, const QString& target) override;
     void tellNamesPassedOver(const QString& folder) override;
+    void tellSpecialsPassedOver(const QString& folder) override;
     bool confirmDelete(DeleteForm form, const QString& folderPath) override;
     void tellDeleteFailed(const QString& folder) override;
     bool askMergeFolder(const QString& folderName) override;
@@ -31,6 +32,7 @@ QString treeCopyFailedText(const QString& source, const QString& target);
 QString deleteQuestionText(DeleteForm form, const QString& folderPath);
 QString deleteFailedText(const QString& folder);
 QString namesPassedOverText(const QString& folder);
+QString specialsPassedOverText(const QString& folder);
 QString shortageText(const ShortageFigures& figures);
 // The program's one date-time text of a file time ("1998/05/03 12:34:56", local time).
 using core::dateTimeText;

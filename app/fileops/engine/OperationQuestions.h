@@ -69,6 +69,9 @@ public:
     // A folder of a tree copy holds names that no program path can hold:
     // they were not copied; the copy goes on.
     virtual void tellNamesPassedOver(const QString& folder) = 0;
+    // A folder of a tree copy holds FIFOs, sockets or devices: they were
+    // not copied; the copy goes on.
+    virtual void tellSpecialsPassedOver(const QString& folder) = 0;
 
     // Asked before a folder tree is deleted; true goes ahead.
     virtual bool confirmDelete(DeleteForm form, const QString& folderPath) = 0;
@@ -85,5 +88,15 @@ public:
     // The drop does not fit.
     virtual void tellShortage(const ShortageFigures& figures) = 0;
 };
+
+// What a tree copy left out of a folder it copied, told by the folder's
+// name: names no program path can hold, and FIFOs, sockets or devices.
+inline void tellPassedOver(OperationQuestions& ask, const QString& folder, size_t names, size_t specials)
+{
+    if (names > 0)
+        ask.tellNamesPassedOver(folder);
+    if (specials > 0)
+        ask.tellSpecialsPassedOver(folder);
+}
 
 }  // namespace fileops

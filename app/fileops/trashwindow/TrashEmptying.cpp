@@ -27,6 +27,7 @@ public:
     void tellRefused(fileops::Refusal, const QString&, const QString&, bool) override {}
     void tellSourceKept(fileops::SourceKept, const QString&, const QString&) override {}
     void tellNamesPassedOver(const QString&) override {}
+    void tellSpecialsPassedOver(const QString&) override {}
     bool confirmDelete(fileops::DeleteForm, const QString&) override { return true; }
     void tellDeleteFailed(const QString&) override {}
     bool askMergeFolder(const QString&) override { return false; }

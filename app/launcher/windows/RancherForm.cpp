@@ -6,6 +6,7 @@
 
 #include "platform/core/DataFileReader.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramPath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/PopupMenus.h"
@@ -146,10 +147,16 @@ void RancherForm::Form_Load()
 void RancherForm::closeBroken()
 {
     // The file is moved aside, never deleted: what it held can still be mended.
-    core::moveAsideBroken(listFile());
-    ui::MsgBox(QStringLiteral("アプリケーション登録用ファイルが壊れています．\r"
-                              "登録ファイルを tavo.prg.broken に移しましたので，登録し直して下さい"),
-               ui::vbOKOnly | ui::vbCritical);
+    if (const auto aside = core::moveAsideBroken(listFile()))
+        ui::MsgBox(QStringLiteral("アプリケーション登録用ファイルが壊れています．\r"
+                                  "登録ファイルを %1 に移しましたので，登録し直して下さい")
+                       .arg(core::fileNameOf(*aside)),
+                   ui::vbOKOnly | ui::vbCritical);
+    else
+        ui::MsgBox(QStringLiteral("アプリケーション登録用ファイルが壊れています．\r"
+                                  "登録ファイル %1 を移せませんでした．取り除いてから，登録し直して下さい")
+                       .arg(listFile()),
+                   ui::vbOKOnly | ui::vbCritical);
     ClosingLauncher = true;
     Unload();
     finishClose();

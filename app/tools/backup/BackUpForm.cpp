@@ -144,8 +144,11 @@ void BackUpForm::LoadBackUpCondition()
         appendRow(row);
     if (read.status == BackUpConditionRead::Broken) {
         // Kept for the user to mend, out of the way of the next save.
-        core::moveAsideBroken(path);
-        ui::MsgBox(QStringLiteral("保存ファイルへの読み込みに失敗しました\rファイルが壊れています．"), ui::vbCritical);
+        const QString broken = QStringLiteral("保存ファイルへの読み込みに失敗しました\rファイルが壊れています．");
+        if (const auto aside = core::moveAsideBroken(path))
+            ui::MsgBox(broken + QStringLiteral("\r%1 に移しました．").arg(*aside), ui::vbCritical);
+        else
+            ui::MsgBox(broken + QStringLiteral("\r%1 を移せませんでした．").arg(path), ui::vbCritical);
     }
 }
 

@@ -244,6 +244,7 @@ private:
                       const std::vector<core::FindData>& entries);
     bool queue(const core::EntryAt& source, const core::EntryAt& target);
     bool goOnAfter(const QString& source, const QString& target);
+    bool isBelowUnmade(const QString& to) const;
     bool cancelled();
     bool finish();
     bool settle();
@@ -260,6 +261,8 @@ private:
     const QString base;
     std::vector<Job> batch;
     bool requeued = false;
+    // Target folders that could not be made, each told once.
+    QStringList unmade;
 };
 
 void BackUpRun::FolderCopy::copyFolders(int n)
@@ -284,18 +287,27 @@ bool BackUpRun::FolderCopy::copyFolder(const QString& folder, const QString& to)
         return copyFolderNowALink(folder, to, err);
     // Read before anything is made, so that a source that is gone
     // leaves no empty folder behind.
-    const auto entries =
-        source ? source->list(core::FindEnumeration::NameOnly, &err) : std::vector<core::FindData>{};
+    size_t namesPassedOver = 0, specials = 0;
+    const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &err, &namesPassedOver, &specials)
+                                : std::vector<core::FindData>{};
     // Nothing matching in an empty drive root is no failure.
     const bool unreadable = entries.empty() && err && (err.code != core::FsError::NotFound || !source);
     if (unreadable)
         return goOnAfter(folder, to);
-    // A target folder that is a link, or that cannot be made, takes
-    // nothing: it is told by name. Below one, nothing is asked again.
-    core::Error makeErr;
-    const auto target = into.make(to, nullptr, &makeErr);
-    if (!target)
-        return makeErr.path != to || goOnAfter(folder, to);
+    // A target folder that is a link, or that cannot be made (its parents
+    // missing too), takes nothing: it is told by name. Below one told,
+    // nothing is asked again.
+    const auto target = into.make(to);
+    if (!target) {
+        if (isBelowUnmade(to))
+            return true;
+        unmade << to;
+        return goOnAfter(folder, to);
+    }
+    // Told in list order, after what the copies under way have to tell.
+    if ((namesPassedOver > 0 || specials > 0) && !finish())
+        return false;
+    fileops::tellPassedOver(ctx.ask, folder, namesPassedOver, specials);
     if (!queueEntries(source, target, entries))
         return false;
     submitBatch();
@@ -353,6 +365,15 @@ bool BackUpRun::FolderCopy::goOnAfter(const QString& source, const QString& targ
         return false;
     }
     return true;
+}
+
+// By the paths' text: a folder that could not be made has no identity to compare.
+bool BackUpRun::FolderCopy::isBelowUnmade(const QString& to) const
+{
+    for (const QString& folder : unmade)
+        if (to.startsWith(folder + u'\\', Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 // The cancel button: what is under way is cut, nothing further begins.

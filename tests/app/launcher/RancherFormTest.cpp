@@ -13,8 +13,13 @@ namespace {
 
 const QString EndToo = QStringLiteral("ファイル管理システムも終了しますか？");
 const QString QuitQuestion = QStringLiteral("ランチャーを終了してもよろしいですか？");
-const QString Broken = QStringLiteral("アプリケーション登録用ファイルが壊れています．\r"
-                                      "登録ファイルを tavo.prg.broken に移しましたので，登録し直して下さい");
+QString brokenMovedTo(const char* name)
+{
+    return QStringLiteral("アプリケーション登録用ファイルが壊れています．\r"
+                          "登録ファイルを %1 に移しましたので，登録し直して下さい")
+        .arg(QLatin1String(name));
+}
+const QString Broken = brokenMovedTo("tavo.prg.broken");
 const QString CannotOpen = QStringLiteral("アプリケーション登録用ファイルが開けません");
 
 std::string golden(const char* name)
@@ -118,14 +123,15 @@ TEST_F(RancherFormTest, ABrokenFileIsMovedAsideAndTheLauncherCloses)
     mainVisible = false;
 
     testkit::ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(Broken, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical).withTitle(ui::programTitle());
+    dialogs.expectMsgBox(brokenMovedTo("tavo.prg.broken.2"), ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical).withTitle(ui::programTitle());
     dialogs.expectMsgBox(EndToo, ui::vbNo);
     launcher.showResident();
 
     EXPECT_FALSE(launcher.IsLoaded());
     EXPECT_FALSE(launcher.isShown());
     EXPECT_FALSE(drives.exists(ListFile));
-    EXPECT_EQ(drives.read(ListFile + QStringLiteral(".broken")), file);
+    EXPECT_EQ(drives.read(ListFile + QStringLiteral(".broken")), "older");
+    EXPECT_EQ(drives.read(ListFile + QStringLiteral(".broken.2")), file);
     EXPECT_FALSE(state.LauncherResident);
     EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
     EXPECT_EQ(mainShows, 1);

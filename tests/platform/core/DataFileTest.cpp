@@ -300,26 +300,33 @@ TEST(DataFile, AFileBeyondTheLimitIsRefusedUnread)
     EXPECT_EQ(r.load(QStringLiteral("C:\\big.dat")), DataFileStatus::Ok);
 }
 
-TEST(DataFile, ABrokenFileIsMovedAsideWhateverItsModeReplacingAnOlderOne)
+// Older broken files are kept: the next free name is taken, whatever stands
+// under the names before it (a file, a folder, a link to nowhere).
+TEST(DataFile, ABrokenFileIsMovedAsideWhateverItsModeKeepingOlderOnes)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));
-    drives.build({"C:\\prog\\tavo.ini=broken now", "C:\\prog\\tavo.ini.broken=broken before"});
+    drives.build({"C:\\prog\\tavo.ini=broken now", "C:\\prog\\tavo.ini.broken=broken before",
+                  "C:\\prog\\tavo.ini.broken.2\\"});
+    ASSERT_EQ(::symlink("/nowhere", drives.native("C:\\prog\\tavo.ini.broken.3").c_str()), 0);
     ASSERT_EQ(::chmod(drives.native("C:\\prog\\tavo.ini").c_str(), 0), 0);
     ASSERT_TRUE(setAttributes(QStringLiteral("C:\\prog\\tavo.ini"), AttrReadOnly | AttrHidden));
 
     Error err;
     const auto aside = moveAsideBroken(QStringLiteral("C:\\prog\\tavo.ini"), &err);
     ASSERT_TRUE(aside) << int(err.code);
-    EXPECT_EQ(*aside, QStringLiteral("C:\\prog\\tavo.ini.broken"));
+    EXPECT_EQ(*aside, QStringLiteral("C:\\prog\\tavo.ini.broken.4"));
     EXPECT_FALSE(drives.exists(QStringLiteral("C:\\prog\\tavo.ini")));
-    EXPECT_EQ(drives.read(QStringLiteral("C:\\prog\\tavo.ini.broken")), "broken now");
-    EXPECT_EQ(drives.names(QStringLiteral("C:\\prog")), std::vector<std::string>{"tavo.ini.broken"});
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\prog\\tavo.ini.broken.4")), "broken now");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\prog\\tavo.ini.broken")), "broken before");
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\prog")),
+              (std::vector<std::string>{"tavo.ini.broken", "tavo.ini.broken.2", "tavo.ini.broken.3", "tavo.ini.broken.4"}));
 }
 
 TEST(DataFile, AMoveAsideThatFailsSaysWhyAndLeavesTheFile)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));
-    drives.build({"C:\\prog\\tavo.ini=broken", "C:\\prog\\tavo.ini.broken\\"});   // a folder in the way
+    drives.build({"C:\\prog\\tavo.ini=broken"});
+    faults().failOn(FsOp::Move, QStringLiteral("C:\\prog\\tavo.ini.broken"), FsError::AccessDenied, 1);
     Error err;
     EXPECT_FALSE(moveAsideBroken(QStringLiteral("C:\\prog\\tavo.ini"), &err));
     EXPECT_NE(err.code, FsError::None);
@@ -346,13 +353,14 @@ TEST(DataFile, TrueWithoutItsBlankWhenAsked)
     EXPECT_EQ(w.bytes(), "\"True\"\r\n\" False\"\r\n\" True\"\r\n");
 }
 
-TEST(DataFile, ABrokenFileIsMovedAsideReplacingAnOlderOne)
+TEST(DataFile, ABrokenFileIsMovedAsideBesideAnOlderOne)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));
     drives.build({QStringLiteral("C:\\tavo\\list.prg=new"), QStringLiteral("C:\\tavo\\list.prg.broken=old")});
-    ASSERT_TRUE(moveAsideBroken(QStringLiteral("C:\\tavo\\list.prg")));
+    EXPECT_EQ(moveAsideBroken(QStringLiteral("C:\\tavo\\list.prg")), QStringLiteral("C:\\tavo\\list.prg.broken.2"));
     EXPECT_FALSE(drives.exists(QStringLiteral("C:\\tavo\\list.prg")));
-    EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo\\list.prg.broken")), "new");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo\\list.prg.broken")), "old");
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo\\list.prg.broken.2")), "new");
 }
 
 TEST(DataFile, AFileThatCannotBeMovedAsideStaysWhereItWas)

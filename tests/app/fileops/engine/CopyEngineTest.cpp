@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -531,7 +532,7 @@ TEST_F(EngineTest, TargetFolderThatCannotBeMadeIsToldAndTheCopyStops)
     EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
 }
 
-TEST_F(EngineTest, LinksInATreeAreCopiedAsLinksAndFifosAreSkipped)
+TEST_F(EngineTest, LinksInATreeAreCopiedAsLinksAndFifosAreSkippedAndTold)
 {
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\", "D:\\"});
     const std::string top = drives.native("C:\\top");
@@ -539,6 +540,7 @@ TEST_F(EngineTest, LinksInATreeAreCopiedAsLinksAndFifosAreSkipped)
     ASSERT_EQ(::symlink("nowhere", (top + "/dangling").c_str()), 0);    // a dangling link
     ASSERT_EQ(::symlink("a.txt", (top + "/sub/toa").c_str()), 0);
     ASSERT_EQ(::mkfifo((top + "/pipe").c_str(), 0600), 0);
+    dialogs.expectMsgBox(specialsPassedOverText("C:\\top"), ui::vbOK);
 
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
 
@@ -612,6 +614,28 @@ INSTANTIATE_TEST_SUITE_P(Names, UnlistableName,
                                            UnlistableCase{"Backslash", "back\\slash.txt"},
                                            UnlistableCase{"NotUtf8", "\x82\xa0sjis.txt"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// FIFOs, sockets and devices (and links to one) are never listed, so never
+// copied: the copy says which folder holds them and goes on.
+TEST_F(EngineTest, AFolderCopyTellsTheFolderThatHoldsSpecialFiles)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "C:\\top\\sub\\deep\\c.txt=c", "D:\\"});
+    const std::string sub = drives.native("C:\\top\\sub");
+    ASSERT_EQ(::mkfifo((sub + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("pipe", (sub + "/topipe").c_str()), 0);
+    // A device where this machine lets one be made.
+    ::mknod((drives.native("C:\\top\\sub\\deep") + "/null").c_str(), S_IFCHR | 0600, makedev(1, 3));
+    const bool device = drives.exists("C:\\top\\sub\\deep\\null");
+    dialogs.expectMsgBox(specialsPassedOverText("C:\\top\\sub"), ui::vbOK).withStyle(ui::vbOKOnly | ui::vbExclamation);
+    if (device)
+        dialogs.expectMsgBox(specialsPassedOverText("C:\\top\\sub\\deep"), ui::vbOK);
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.folders, 3);
+    EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
+    EXPECT_EQ(names("D:\\top\\sub"), (std::vector<std::string>{"b.txt", "deep"}));
+    EXPECT_EQ(names("D:\\top\\sub\\deep"), std::vector<std::string>{"c.txt"});
+    EXPECT_EQ(dialogs.pending(), 0);
+}
 
 // ---- folder moves ----
 

@@ -28,6 +28,8 @@ TEST(MessageTexts, NamesATreeCopyPassedOver)
 {
     EXPECT_EQ(namesPassedOverText("C:\\t\\s"),
               QStringLiteral("C:\\t\\s　このフォルダには名前を扱えないファイルがあります．\rそれらはコピーしていません．"));
+    EXPECT_EQ(specialsPassedOverText("C:\\t\\s"),
+              QStringLiteral("C:\\t\\s　このフォルダには特殊なファイルがあります．\rそれらはコピーしていません．"));
 }
 
 TEST(MessageTexts, DeleteQuestionsAndTheFailureReport)

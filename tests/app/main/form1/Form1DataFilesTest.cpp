@@ -166,7 +166,9 @@ const DataFileCase cases[] = {
      [](DataFiles& t) {
          t.start();
          t.dialogs
-             .expectMsgBox(QStringLiteral("保存ファイルへの読み込みに失敗しました\rファイルが壊れています．"), ui::vbOK)
+             .expectMsgBox(QStringLiteral("保存ファイルへの読み込みに失敗しました\rファイルが壊れています．\r"
+                                          "C:\\tavo\\BACKUP1.TBK.broken に移しました．"),
+                           ui::vbOK)
              .withIcon(ui::vbCritical);
          t.form.BackUp_MouseDown(0, 0, 0, 0);
          t.form.BackUp_MouseUp(0, 0, 0, 0);

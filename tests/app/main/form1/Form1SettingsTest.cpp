@@ -207,18 +207,20 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsWindow, ABrokenFileIsMovedAsideWhateverItsModeAndReplacesAnOlderOne)
+TEST_F(SettingsWindow, ABrokenFileIsMovedAsideWhateverItsModeBesideAnOlderOne)
 {
     drives.build({QStringLiteral("C:\\tavo\\tavo.ini=\"only one record\"\r\n"),
                   QStringLiteral("C:\\tavo\\tavo.ini.broken=from an earlier start")});
     ASSERT_TRUE(core::setAttributes(IniPath, core::AttrReadOnly | core::AttrArchive));
     ASSERT_EQ(::chmod(drives.native(IniPath).c_str(), 0444), 0);
 
-    dialogs.expectMsgBox(Broken, ui::vbOK).withStyle(ui::vbOKOnly);
+    dialogs.expectMsgBox(QString(Broken).replace(QStringLiteral(".broken"), QStringLiteral(".broken.2")), ui::vbOK)
+        .withStyle(ui::vbOKOnly);
     start();
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(drives.exists(IniPath));
-    EXPECT_EQ(drives.read(IniPath + QStringLiteral(".broken")), "\"only one record\"\r\n");
+    EXPECT_EQ(drives.read(IniPath + QStringLiteral(".broken")), "from an earlier start");
+    EXPECT_EQ(drives.read(IniPath + QStringLiteral(".broken.2")), "\"only one record\"\r\n");
 
     // The next start finds no file and starts with the start values.
     AppState state2;

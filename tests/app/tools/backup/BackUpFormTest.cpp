@@ -223,15 +223,21 @@ TEST_F(BackUpWindow, NoToTheSaveQuestionOrAFailedSaveKeepsTheOldSlot)
     EXPECT_EQ(window.WindowState(), ui::vbNormal);
 }
 
+// The message names where the broken slot went; an older one stays.
 TEST_F(BackUpWindow, ABrokenSlotSaysSoAndKeepsWhatCameBeforeTheFault)
 {
     drives.write(QStringLiteral("D:\\BACKUP1.TBK"), "\"D:\\dest\"\r\n\"many\"\r\n");
-    dialogs.expectMsgBox(QStringLiteral("保存ファイルへの読み込みに失敗しました\rファイルが壊れています．"), ui::vbOK)
+    drives.write(QStringLiteral("D:\\BACKUP1.TBK.broken"), "older");
+    dialogs
+        .expectMsgBox(QStringLiteral("保存ファイルへの読み込みに失敗しました\rファイルが壊れています．\r"
+                                     "D:\\BACKUP1.TBK.broken.2 に移しました．"),
+                      ui::vbOK)
         .withIcon(ui::vbCritical);
     window.Show();
     EXPECT_EQ(window.Text1.Text(), QStringLiteral("D:\\dest"));
     EXPECT_FALSE(drives.exists(QStringLiteral("D:\\BACKUP1.TBK")));
-    EXPECT_EQ(drives.read(QStringLiteral("D:\\BACKUP1.TBK.broken")), std::optional<std::string>("\"D:\\dest\"\r\n\"many\"\r\n"));
+    EXPECT_EQ(drives.read(QStringLiteral("D:\\BACKUP1.TBK.broken")), std::optional<std::string>("older"));
+    EXPECT_EQ(drives.read(QStringLiteral("D:\\BACKUP1.TBK.broken.2")), std::optional<std::string>("\"D:\\dest\"\r\n\"many\"\r\n"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "app/tools/backup/BackUpRun.h"
 #include "app/tools/backup/MessageBoxBackUpQuestions.h"
 
+#include "app/fileops/engine/MessageBoxQuestions.h"
+
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
 #include "tests/testkit/CancelQuestionScene.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -398,7 +401,7 @@ TEST_F(BackUpRunTest, AFolderThatCannotBeListedAsksAndOkGoesOn)
     EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\empty")));
 }
 
-TEST_F(BackUpRunTest, LinksAreCopiedAsLinksFifosAreSkippedAndManySubFoldersAreAllCopied)
+TEST_F(BackUpRunTest, LinksAreCopiedAsLinksFifosAreSkippedAndToldAndManySubFoldersAreAllCopied)
 {
     const std::string top = drives.native(QStringLiteral("C:\\src\\data"));
     ASSERT_EQ(::symlink("a.txt", (top + "/toa").c_str()), 0);
@@ -407,6 +410,8 @@ TEST_F(BackUpRunTest, LinksAreCopiedAsLinksFifosAreSkippedAndManySubFoldersAreAl
     for (int i = 0; i < 120; ++i)
         drives.build({QStringLiteral("C:\\src\\data\\many\\d%1\\f.txt=%1").arg(i)});
     answerStart(false);
+    dialogs.expectMsgBox(fileops::specialsPassedOverText(QStringLiteral("C:\\src\\data")), ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbExclamation);
     EXPECT_EQ(backUp({folderRow(QStringLiteral("C:\\src\\data"))}).kind, BackUpRunResult::Finished);
 
     const std::string copy = drives.native(QStringLiteral("D:\\bak\\data"));
@@ -418,6 +423,49 @@ TEST_F(BackUpRunTest, LinksAreCopiedAsLinksFifosAreSkippedAndManySubFoldersAreAl
     EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\pipe")));
     EXPECT_EQ(drives.names(QStringLiteral("D:\\bak\\data\\many")).size(), 120u);
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\many\\d119\\f.txt")), "119");
+}
+
+// Names a program path cannot hold are never listed, so never copied: the
+// run says which folder holds them and goes on.
+TEST_F(BackUpRunTest, NamesAProgramPathCannotHoldAreToldByTheirFolder)
+{
+    for (const char* odd : {"new\nline.txt", "back\\slash.txt", "\x82\xa0sjis.txt"})
+        std::ofstream(drives.native(QStringLiteral("C:\\src\\data\\sub")) + "/" + odd) << "odd";
+    answerStart(false);
+    dialogs.expectMsgBox(fileops::namesPassedOverText(QStringLiteral("C:\\src\\data\\sub")), ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbExclamation);
+    EXPECT_EQ(backUp({folderRow(QStringLiteral("C:\\src\\data"))}).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(drives.names(QStringLiteral("D:\\bak\\data\\sub")), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// A destination (or a restore's folder) that is missing: the row's folder
+// cannot be made, and is asked about with the run's failure question; the
+// folders below it are not asked about again.
+TEST_F(BackUpRunTest, AFolderRowWhoseTargetsParentIsMissingIsAskedAboutOnce)
+{
+    const struct {
+        const char* name;
+        BackUpDirection direction;
+        QString row, destination, source, target;
+        int answer;
+    } cases[] = {
+        {"a backup, OK goes on", Backup, QStringLiteral("C:\\src\\data"), QStringLiteral("D:\\none"),
+         QStringLiteral("C:\\src\\data"), QStringLiteral("D:\\none\\data"), ui::vbOK},
+        {"a restore, Cancel ends the run", Restore, QStringLiteral("C:\\gone\\data"), Dest,
+         QStringLiteral("D:\\bak\\data"), QStringLiteral("C:\\gone\\data"), ui::vbCancel},
+    };
+    drives.build({QStringLiteral("D:\\bak\\data\\a.txt=a"), QStringLiteral("D:\\bak\\data\\sub\\b.txt=b")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerStart(false);
+        dialogs.expectMsgBox(backuptext::folderFileFailed(c.source, c.target), c.answer)
+            .withStyle(ui::vbOKCancel | ui::vbQuestion);
+        const BackUpRunResult r = run(c.direction, {folderRow(c.row)}, c.destination);
+        EXPECT_EQ(r.kind, c.answer == ui::vbOK ? BackUpRunResult::Finished : BackUpRunResult::Stopped);
+        EXPECT_FALSE(drives.exists(c.target));
+        EXPECT_EQ(dialogs.pending(), 0);
+    }
 }
 
 TEST_F(BackUpRunTest, AFolderThatBecomesALinkDuringTheRunIsCopiedAsTheLinkNeverEntered)
