@@ -33,11 +33,15 @@ DiskPromptHook& diskPrompt()
     return hook;
 }
 
-// The checksum of the last split that wrote all of its source.
-std::optional<uint64_t>& lastSplitChecksum()
+// What the last split that wrote all of its source read.
+struct SplitRead {
+    uint64_t checksum = 0;
+    int64_t bytes = 0;
+};
+std::optional<SplitRead>& lastSplit()
 {
-    static std::optional<uint64_t> checksum;
-    return checksum;
+    static std::optional<SplitRead> read;
+    return read;
 }
 
 std::string_view textArg(const char* text)
@@ -104,7 +108,7 @@ int32_t GetLinkFileFullPath(const char* linkPath, const char* name, char* out)
 
 int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize)
 {
-    lastSplitChecksum().reset();
+    lastSplit().reset();
     return guarded(-1, [&] {
         const auto sourcePath = fshelp::programPathArg(source);
         const auto prefixPath = fshelp::programPathArg(prefix);
@@ -117,7 +121,8 @@ int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize
             return hook.prompt ? hook.prompt(text.c_str(), caption.c_str(), hook.context) : 2;
         });
         const int32_t pieces = writer.run(*sourcePath, *prefixPath, pieceSize);
-        lastSplitChecksum() = writer.checksum();
+        if (writer.checksum() && writer.bytesRead())
+            lastSplit() = SplitRead{*writer.checksum(), *writer.bytesRead()};
         return pieces;
     });
 }
@@ -129,10 +134,19 @@ void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context)
 
 int32_t FshelpSplitChecksum(uint64_t* checksum)
 {
-    const auto& last = lastSplitChecksum();
+    const auto& last = lastSplit();
     if (!checksum || !last)
         return 0;
-    *checksum = *last;
+    *checksum = last->checksum;
+    return 1;
+}
+
+int32_t FshelpSplitBytes(int64_t* bytes)
+{
+    const auto& last = lastSplit();
+    if (!bytes || !last)
+        return 0;
+    *bytes = last->bytes;
     return 1;
 }
 

@@ -234,6 +234,8 @@ public:
     int64_t pread(void* buf, int64_t n, int64_t offset);
     bool seek(int64_t offset);
     int64_t size() const;                        // -1 on error
+    // The open file as it is now (FileIdentity); nullopt when it cannot be read.
+    std::optional<FileIdentity> identity() const;
     bool close();                                // false when the final flush/close failed
     // Why the last read, write, pread, seek or close failed.
     const Error& lastError() const { return error_; }
