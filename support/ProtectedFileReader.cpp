@@ -22,6 +22,10 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
     core::File source = core::File::open(protectedPath, core::File::Read);
     if (!source.isOpen())
         return 1;
+    // A protected file written to while it is read would restore to a mix.
+    const auto opened = source.identity();
+    if (!opened)
+        return 1;
     char headerBytes[kHeaderBytes];
     if (!readFullyAt(source, headerBytes, kHeaderBytes, 0))
         return 5;
@@ -34,7 +38,7 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
     // end of what is there.
     const int64_t n = header.plainBytes;
     const int64_t pairs = frontCount(n);
-    const int64_t available = source.size() - static_cast<int64_t>(kHeaderBytes);
+    const int64_t available = opened->size - static_cast<int64_t>(kHeaderBytes);
     if (n > 0 && available < 2 * pairs - 1)
         return 5;
     if (n > 0 && available < bodyBytes(n))
@@ -90,9 +94,11 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
         written = target.write(out.get(), j1 - j0) == j1 - j0;
     }
 
-    if (!written || target.size() != n || !replacing.commit())
+    const auto made = target.identity();
+    if (!written || !made || made->size != n || source.identity() != opened || !replacing.commit())
         return 8;
-    core::setAttributes(restoredPath, static_cast<uint32_t>(header.attributes));
+    // The attributes go to the file made here, not to one put under its name since.
+    core::setAttributes(restoredPath, static_cast<uint32_t>(header.attributes), core::EntryId{made->device, made->inode});
     return 0;
 }
 

@@ -33,9 +33,12 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
     core::File plain = core::File::open(plainPath, core::File::Read);
     if (!plain.isOpen())
         return 1;
-    const int64_t n = plain.size();
-    if (n < 0)
+    // Size and modification time as well as the file: one written to while
+    // it is read would give a protected file that restores to neither version.
+    const auto opened = plain.identity();
+    if (!opened)
         return 1;
+    const int64_t n = opened->size;
     // Refused before anything is created: the length of a file this large
     // does not fit the size field, and only nine password bytes are kept.
     if (n > kMaxPlainBytes)
@@ -67,7 +70,7 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
 
     if (n == 0) {
         const char body = substituted('\0');
-        if (target.write(&body, 1) != 1)
+        if (target.write(&body, 1) != 1 || plain.identity() != opened)
             return 4;
         return replacing.commit() ? 0 : 4;
     }
@@ -107,6 +110,8 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
         if (target.write(out.get(), length) != length)
             return 4;
     }
+    if (plain.identity() != opened)
+        return 4;
     return replacing.commit() ? 0 : 4;
 }
 

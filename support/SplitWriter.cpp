@@ -59,6 +59,7 @@ std::string SplitWriter::promptCaption()
 int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32_t pieceSize)
 {
     checksum_.reset();
+    bytesRead_.reset();
     const int64_t pieceBytes = pieceSize;
     std::vector<int64_t> ladder;
     for (int i = 0; i < kLadderSteps; ++i)
@@ -73,6 +74,11 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
     if (!source.isOpen())
         return -2;
     const auto sourceIdentity = FileIdentity::ofDescriptor(source.fd());
+    // Size and modification time too: a source written to while it is
+    // split (also in place, at the same length) leaves pieces that join to
+    // no version of it.
+    const auto opened = source.identity();
+    int64_t read = 0;
 
     int number = 1;
     core::StagedFile piece = createPiece(prefix + QString::number(number), sourceIdentity);
@@ -97,6 +103,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
             if (got < 0)
                 return TransferEnd::ReadFailed;
             checksum.add(buffer.data(), got);
+            read += got;
             if (got > 0 && !writeToPiece(piece, written, buffer.data(), got, oldRemoved))
                 return TransferEnd::WriteFailed;
             moved += got;
@@ -119,10 +126,13 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
             case TransferEnd::WriteFailed:
                 return -5;
             case TransferEnd::SourceEnded:
+                if (!opened || source.identity() != opened || read != opened->size)
+                    return -4;
                 // The piece counts only once its data is on the disk.
                 if (!piece.commit(/*replace=*/true, durable))
                     return -5;
                 checksum_ = checksum.value();
+                bytesRead_ = read;
                 return number;
             case TransferEnd::Full:
                 break;

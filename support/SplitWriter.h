@@ -28,10 +28,15 @@ public:
     // many bytes; the transfer count is unaffected.
     void setSliceBytes(int64_t bytes) { sliceBytes_ = bytes; }
 
+    // A source that is not as it was opened (FileIdentity of the core:
+    // size and modification time too) once it is read to its end fails as
+    // a source that cannot be read (-4).
     int32_t run(const QString& source, const QString& prefix, int32_t pieceSize);
     // After a run that wrote all of its source: the ContentChecksum of the
     // bytes it read, which the pieces hold in order. nullopt otherwise.
     std::optional<uint64_t> checksum() const { return checksum_; }
+    // After such a run: how many bytes it read, which the pieces hold.
+    std::optional<int64_t> bytesRead() const { return bytesRead_; }
 
     static std::string promptText(int number);
     static std::string promptCaption();
@@ -40,6 +45,7 @@ private:
     Prompt prompt_;
     LadderBuffer::Gate gate_;
     std::optional<uint64_t> checksum_;
+    std::optional<int64_t> bytesRead_;
     // Small enough to stay in the processor's caches between read and
     // write. Splitting 512 MiB into 1,300,000-byte pieces on tmpfs
     // (fshelp_bench slices), 256 KiB and 1 MiB slices ran at about 2 GB/s,

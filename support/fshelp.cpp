@@ -55,12 +55,16 @@ DiskPromptHook& diskPrompt()
     return hook;
 }
 
-// The checksum of the last split that wrote all of its source: of two
+// What the last split that wrote all of its source read: of two
 // overlapping splits, the one that ended last.
-std::optional<uint64_t>& lastSplitChecksum()
+struct SplitRead {
+    uint64_t checksum = 0;
+    int64_t bytes = 0;
+};
+std::optional<SplitRead>& lastSplit()
 {
-    static std::optional<uint64_t> checksum;
-    return checksum;
+    static std::optional<SplitRead> read;
+    return read;
 }
 
 std::string_view textArg(const char* text) { return text ? std::string_view(text) : std::string_view(); }
@@ -128,7 +132,7 @@ int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize
 {
     {
         std::lock_guard lock(stateLock());
-        lastSplitChecksum().reset();
+        lastSplit().reset();
     }
     return guarded(-1, [&] {
         const auto sourcePath = fshelp::programPathArg(source);
@@ -146,7 +150,8 @@ int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize
         });
         const int32_t pieces = writer.run(*sourcePath, *prefixPath, pieceSize);
         std::lock_guard lock(stateLock());
-        lastSplitChecksum() = writer.checksum();
+        if (writer.checksum() && writer.bytesRead())
+            lastSplit() = SplitRead{*writer.checksum(), *writer.bytesRead()};
         return pieces;
     });
 }
@@ -160,10 +165,20 @@ void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context)
 int32_t FshelpSplitChecksum(uint64_t* checksum)
 {
     std::lock_guard lock(stateLock());
-    const auto& last = lastSplitChecksum();
+    const auto& last = lastSplit();
     if (!checksum || !last)
         return 0;
-    *checksum = *last;
+    *checksum = last->checksum;
+    return 1;
+}
+
+int32_t FshelpSplitBytes(int64_t* bytes)
+{
+    std::lock_guard lock(stateLock());
+    const auto& last = lastSplit();
+    if (!bytes || !last)
+        return 0;
+    *bytes = last->bytes;
     return 1;
 }
 

@@ -68,9 +68,11 @@ FSHELP_EXPORT int32_t GetLinkFileFullPath(const char* linkPath, const char* name
  * back with the same number.
  * Result: 1 or more the number of pieces; -1 no transfer buffer; -2 the
  * source cannot be opened; -3 piece 1 cannot be created or would be the
- * source itself; -4 reading the source failed; -5 a write or the closing of
- * a piece fell short; -6 Cancel at a prompt (the pieces written are
- * complete); -10 a piece would need more than 11 transfers. */
+ * source itself; -4 reading the source failed, or the open source changed
+ * while it was split (its size or modification time is not what it was
+ * when opened; the last piece is then not written); -5 a write or the
+ * closing of a piece fell short; -6 Cancel at a prompt (the pieces written
+ * are complete); -10 a piece would need more than 11 transfers. */
 FSHELP_EXPORT int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize);
 
 /* The next-disk prompt: returns 1 for OK, 2 for Cancel (any other answer
@@ -83,6 +85,10 @@ FSHELP_EXPORT void FshelpSetDiskPrompt(FshelpDiskPrompt prompt, void* context);
  * hold in order). Result: 1 *checksum written, the last call returned 1 or
  * more; 0 nothing written: no call yet, or the last one failed. */
 FSHELP_EXPORT int32_t FshelpSplitChecksum(uint64_t* checksum);
+
+/* How many bytes the last FileSeparateGo read from its source (the pieces
+ * hold them, in order). Result as FshelpSplitChecksum's. */
+FSHELP_EXPORT int32_t FshelpSplitBytes(int64_t* bytes);
 
 /* ---- Protected files ------------------------------------------------------
  * Scrambled, not encrypted: anyone holding this header can undo it.
@@ -118,9 +124,10 @@ FSHELP_EXPORT int32_t FshelpSplitChecksum(uint64_t* checksum);
  * Result: 0 written; 1 the plain file cannot be opened; 2 the protected file
  * cannot be created (also when a read-only file, a folder or a special file
  * has its name); 3 the header was not written whole; 4 the body was not
- * written whole; 5 the plain file is 1,000,000,000 bytes or more; 6 the
- * password is longer than 9 bytes; 9 the protected path names the plain file
- * itself. The protected file is written under a temporary name in its folder
+ * written whole, or the plain file changed while it was read (its size or
+ * modification time is not what it was when opened); 5 the plain file is
+ * 1,000,000,000 bytes or more; 6 the password is longer than 9 bytes; 9 the
+ * protected path names the plain file itself. The protected file is written under a temporary name in its folder
  * and renamed into place when whole: after any result but 0 nothing new
  * stands under its name and an existing file there is untouched; on 0 an
  * existing file (or a link) of that name is replaced, never written
@@ -137,9 +144,10 @@ FSHELP_EXPORT int32_t AngoGo(const char* plain, const char* protectedPath, const
  * first half of the body cannot be read; 6 the second half of the body
  * cannot be read; 8 the body is not the size field's length plus one byte
  * (checked before anything is written; a body too short to read gives 5 or
- * 6 first) or the restored file could not be written whole; 9 the restored
- * path names the protected file itself. The restored file is
- * written under a temporary name and renamed into place when whole: after
+ * 6 first), the restored file could not be written whole, or the protected
+ * file changed while it was read (its size or modification time is not what
+ * it was when opened); 9 the restored path names the protected file
+ * itself. The restored file is written under a temporary name and renamed into place when whole: after
  * any result but 0 nothing new stands under its name and an existing file
  * there is untouched; on 0 an existing file (or a link) of that name is
  * replaced, never written through. */

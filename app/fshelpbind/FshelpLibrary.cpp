@@ -119,6 +119,14 @@ std::optional<uint64_t> FshelpLibrary::splitChecksum()
     return checksum;
 }
 
+std::optional<int64_t> FshelpLibrary::splitBytes()
+{
+    int64_t bytes = 0;
+    if (bind<decltype(&::FshelpSplitBytes)>(slots_.splitBytes, "FshelpSplitBytes")(&bytes) != 1)
+        return std::nullopt;
+    return bytes;
+}
+
 int32_t FshelpLibrary::IncludeWordCheckWhile(const char* path, const char* word, int32_t ignoreCase,
                                              int32_t (*goOn)(void* context), void* context)
 {

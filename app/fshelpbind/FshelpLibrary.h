@@ -47,6 +47,8 @@ public:
     // The checksum of the last FileSeparateGo's source; nullopt when that
     // call failed.
     std::optional<uint64_t> splitChecksum();
+    // How many bytes the last FileSeparateGo read; nullopt when that call failed.
+    std::optional<int64_t> splitBytes();
 
     // Where the library is looked for: TAVO_FSHELP, else libfshelp.so in
     // the running program's folder.
@@ -76,6 +78,7 @@ private:
         void* includeWordCheckWhile = nullptr;
         void* setDiskPrompt = nullptr;
         void* splitChecksum = nullptr;
+        void* splitBytes = nullptr;
     } slots_;
     DiskPrompt prompt_;
     bool promptRegistered_ = false;

@@ -44,21 +44,25 @@ std::optional<uint32_t> AttributeStore::load(const std::string& native, const st
     return it->second;
 }
 
-bool AttributeStore::store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits, int* sysErrno)
+bool AttributeStore::store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits, int* sysErrno,
+                           Reach reach)
 {
     const Key key{lst.st_dev, lst.st_ino};
+    const bool follow = reach == Reach::DescriptorLink;
+    const auto set = follow ? ::setxattr : ::lsetxattr;
+    const auto remove = follow ? ::removexattr : ::lremovexattr;
     bool useTable = noXattrs_;
     if (!useTable) {
         if (bits) {
             const std::string text = std::to_string(*bits & detail::StorableAttributes);
-            if (::lsetxattr(native.c_str(), XattrName, text.data(), text.size(), 0) != 0) {
+            if (set(native.c_str(), XattrName, text.data(), text.size(), 0) != 0) {
                 if (!refusesXattr(errno)) {
                     if (sysErrno) *sysErrno = errno;
                     return false;
                 }
                 useTable = true;
             }
-        } else if (::lremovexattr(native.c_str(), XattrName) != 0 && errno != ENODATA && !refusesXattr(errno)) {
+        } else if (remove(native.c_str(), XattrName) != 0 && errno != ENODATA && !refusesXattr(errno)) {
             if (sysErrno) *sysErrno = errno;
             return false;
         }

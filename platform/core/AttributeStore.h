@@ -21,9 +21,14 @@ public:
 
     // What is stored for the entry (lst: its own lstat), if anything.
     std::optional<uint32_t> load(const std::string& native, const struct stat& lst);
+    // How native reaches the entry: by its name, never followed, or as the
+    // /proc/self/fd link of a descriptor held on it, which is followed
+    // (l…xattr on that link would meet the link itself and be refused).
+    enum class Reach { Name, DescriptorLink };
     // Stores bits, or removes what is stored when bits is nullopt.
     // false with *sysErrno when the system refused.
-    bool store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits, int* sysErrno);
+    bool store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits, int* sysErrno,
+               Reach reach = Reach::Name);
     // The entry is gone: drop its table row, so that a reused inode starts clean.
     void forget(const struct stat& lst);
     // Whether the table holds anything: while it is empty, a deletion need

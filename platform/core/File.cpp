@@ -185,6 +185,13 @@ int64_t File::size() const
     return st.st_size;
 }
 
+std::optional<FileIdentity> File::identity() const
+{
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    return identityOf(st);
+}
+
 bool File::close()
 {
     if (fd_ < 0) return true;

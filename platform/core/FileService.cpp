@@ -216,12 +216,41 @@ bool isDriveRoot(const QString& path)
     return n && n->size() == 2;
 }
 
-// Changes the mode of the entry itself: a link put in its place since it
-// was looked at is refused (EOPNOTSUPP), never followed. The C library does
-// this through /proc/self/fd; without /proc it refuses every entry.
-bool changeModeAt(const Place& at, mode_t mode)
+// The entry at a place, held open without following a link at its name
+// (O_PATH), so that what is changed is the entry that was looked at, not
+// whatever stands under its name by then. Changes go through the
+// descriptor's /proc/self/fd link, as glibc's no-follow fchmodat does.
+class HeldEntry {
+public:
+    explicit HeldEntry(const Place& at) : fd_(::openat(at.dirfd, at.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
+    ~HeldEntry()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HeldEntry(const HeldEntry&) = delete;
+    HeldEntry& operator=(const HeldEntry&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool stat(struct stat& st) const { return ::fstat(fd_, &st) == 0; }
+    // Without /proc the mode is left as it is (EOPNOTSUPP), as glibc's
+    // fchmodat leaves it, rather than changed by name.
+    bool changeMode(mode_t mode) const
+    {
+        if (!procFdUsable()) {
+            errno = EOPNOTSUPP;
+            return false;
+        }
+        return ::chmod(procPath().c_str(), mode) == 0;
+    }
+    std::string procPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+private:
+    int fd_;
+};
+
+EntryId entryIdOf(const struct stat& st)
 {
-    return ::fchmodat(at.dirfd, at.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
+    return EntryId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 // lstat with the errors of the file service.
@@ -252,6 +281,7 @@ std::optional<FindData> fileInfoAt(const Place& at, const QString& path, Error* 
     FindData d;
     d.name = fileNameOf(normalizePath(path).value_or(path)).toStdString();
     d.isLink = S_ISLNK(lst.st_mode);
+    d.id = entryIdOf(lst);
     d.size = kind == Kind::File ? shown.st_size : 0;
     d.lastWriteTime = seconds(shown.st_mtim);
     d.attributes =
@@ -277,7 +307,8 @@ uint32_t getAttributesAt(const Place& at, const QString& path, Error* err)
                          AttributeStore::instance().load(at.wholePath(), lst));
 }
 
-bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, Error* err)
+bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, const std::optional<EntryId>& checked,
+                     Error* err)
 {
     struct stat lst;
     // Faults are checked once the entry has been looked at, so that a test
@@ -290,6 +321,16 @@ bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, 
     const Kind kind = kindOfMode(lst.st_mode);
     if (kind == Kind::Special)
         return fail(err, FsError::AccessDenied, path);
+    // Another file put under the name since the caller's look or this one
+    // (a hard link to a file elsewhere among them) is not changed.
+    if (checked && entryIdOf(lst) != *checked)
+        return fail(err, FsError::Changed, path);
+    const HeldEntry entry(at);
+    struct stat held;
+    if (!entry.isOpen() || !entry.stat(held))
+        return failErrno(err, path, errno);
+    if (entryIdOf(held) != entryIdOf(lst))
+        return fail(err, FsError::Changed, path);
 
     // The owner's write bit is the read-only flag; only files carry it.
     const bool hasMode = kind == Kind::File;
@@ -299,19 +340,24 @@ bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, 
     // The attribute write needs write access for anyone but root: a file is
     // writable while it is made, read-only (if wanted) only after it.
     const mode_t during = hasMode ? (mode | S_IWUSR) : mode;
-    if (during != mode && !changeModeAt(at, during))
+    if (during != mode && !entry.changeMode(during))
         return failErrno(err, path, errno);
 
     const uint32_t bits = attributes & StorableAttributes;
     const uint32_t standard = kind == Kind::Folder ? 0 : static_cast<uint32_t>(AttrArchive);
+    const std::optional<uint32_t> kept = bits == standard ? std::nullopt : std::optional(bits);
+    // Without /proc the attribute goes by name, never following a link there.
     int e = 0;
-    if (!AttributeStore::instance().store(at.wholePath(), lst, bits == standard ? std::nullopt : std::optional(bits),
-                                          &e)) {
-        if (during != mode) changeModeAt(at, mode);
+    auto& store = AttributeStore::instance();
+    const bool stored = procFdUsable()
+                            ? store.store(entry.procPath(), lst, kept, &e, AttributeStore::Reach::DescriptorLink)
+                            : store.store(at.wholePath(), lst, kept, &e);
+    if (!stored) {
+        if (during != mode) entry.changeMode(mode);
         return failErrno(err, path, e);
     }
 
-    if (hasMode && wanted != during && !changeModeAt(at, wanted))
+    if (hasMode && wanted != during && !entry.changeMode(wanted))
         return failErrno(err, path, errno);
     if (err) *err = Error{};
     return true;
@@ -459,7 +505,15 @@ bool setAttributes(const QString& path, uint32_t attributes, Error* err)
     std::string native;
     if (!resolve(path, native, err))
         return false;
-    return setAttributesAt(placeOf(native), path, attributes, err);
+    return setAttributesAt(placeOf(native), path, attributes, std::nullopt, err);
+}
+
+bool setAttributes(const QString& path, uint32_t attributes, const EntryId& checked, Error* err)
+{
+    std::string native;
+    if (!resolve(path, native, err))
+        return false;
+    return setAttributesAt(placeOf(native), path, attributes, checked, err);
 }
 
 bool createFolder(const QString& path, Error* err)

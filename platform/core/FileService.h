@@ -33,6 +33,14 @@ enum Attribute : uint32_t {
     AttrTemporary = 256,
 };
 
+// Which entry a look-up saw: its own device and inode (a link's, not
+// what it points at).
+struct EntryId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const EntryId&) const = default;
+};
+
 // One entry of an enumeration or a file look-up.
 struct FindData {
     std::string name;          // UTF-8, as the entry is named on disk
@@ -40,6 +48,7 @@ struct FindData {
     int64_t size = 0;          // bytes, 64-bit
     int64_t lastWriteTime = 0; // seconds since 1970-01-01 UTC; may be negative
     bool isLink = false;       // a symbolic link (to a folder it reads as a folder)
+    EntryId id;                // set by fileInfo only (zero in enumerations)
 };
 
 // A find-first/find-next enumeration of one folder with Windows wildcard
@@ -123,6 +132,9 @@ bool isLink(const QString& path, Error* err = nullptr);
 // table where the file system refuses extended attributes).
 uint32_t getAttributes(const QString& path, Error* err = nullptr);   // 0xFFFFFFFF on failure
 bool setAttributes(const QString& path, uint32_t attributes, Error* err = nullptr);
+// Changes only the entry the caller looked at (checked: FindData::id): a
+// file put in its place since, even a hard link, is not changed (Changed).
+bool setAttributes(const QString& path, uint32_t attributes, const EntryId& checked, Error* err = nullptr);
 // Whether two paths name one entry by device and inode: hard links count,
 // and so does a link and its own target. False when either cannot be read.
 bool isSameFile(const QString& a, const QString& b);
@@ -225,6 +237,8 @@ public:
     int64_t pread(void* buf, int64_t n, int64_t offset);
     bool seek(int64_t offset);
     int64_t size() const;                        // -1 on error
+    // The open file as it is now (FileIdentity); nullopt when it cannot be read.
+    std::optional<FileIdentity> identity() const;
     bool close();                                // false when the final flush/close failed
     // Why the last read, write, pread, seek or close failed.
     const Error& lastError() const { return error_; }

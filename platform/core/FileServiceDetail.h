@@ -69,7 +69,9 @@ inline int placeEntry(const std::string& from, const std::string& to, bool repla
 // injector and in errors. The public calls resolve a program path and come here.
 std::optional<FindData> fileInfoAt(const Place& at, const QString& path, Error* err);
 uint32_t getAttributesAt(const Place& at, const QString& path, Error* err);
-bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, Error* err);
+// checked: the entry the caller looked at, when it did.
+bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, const std::optional<EntryId>& checked,
+                     Error* err);
 bool createFolderAt(const Place& at, const QString& path, Error* err);
 // A drive root is the caller's to refuse.
 bool removeFolderAt(const Place& at, const QString& path, Error* err);

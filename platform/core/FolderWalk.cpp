@@ -255,7 +255,13 @@ uint32_t getAttributes(const EntryAt& entry, Error* err)
 bool setAttributes(const EntryAt& entry, uint32_t attributes, Error* err)
 {
     Place at;
-    return placeOfEntry(entry, at, err) && setAttributesAt(at, entry.path, attributes, err);
+    return placeOfEntry(entry, at, err) && setAttributesAt(at, entry.path, attributes, std::nullopt, err);
+}
+
+bool setAttributes(const EntryAt& entry, uint32_t attributes, const EntryId& checked, Error* err)
+{
+    Place at;
+    return placeOfEntry(entry, at, err) && setAttributesAt(at, entry.path, attributes, checked, err);
 }
 
 bool deleteFile(const EntryAt& entry, Error* err)

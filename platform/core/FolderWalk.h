@@ -144,6 +144,7 @@ struct EntryAt {
 std::optional<FindData> fileInfo(const EntryAt& entry, Error* err = nullptr);
 uint32_t getAttributes(const EntryAt& entry, Error* err = nullptr);
 bool setAttributes(const EntryAt& entry, uint32_t attributes, Error* err = nullptr);
+bool setAttributes(const EntryAt& entry, uint32_t attributes, const EntryId& checked, Error* err = nullptr);
 bool deleteFile(const EntryAt& entry, Error* err = nullptr);
 bool removeFolder(const EntryAt& entry, Error* err = nullptr);
 bool copyFile(const EntryAt& from, const EntryAt& to, const CopyOptions& options, Error* err = nullptr);

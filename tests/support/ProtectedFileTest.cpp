@@ -10,6 +10,7 @@
 #include "platform/core/FileService.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/PatternBytes.h"
+#include "tests/testkit/SourceChange.h"
 
 #include <gtest/gtest.h>
 
@@ -407,6 +408,56 @@ TEST_F(Protected, AttributesKeepOnlyTheFourBits)
     drives.write("C:\\q\\odd.TPF", std::string(header.data(), header.size()) + scrambledBody("abc"));
     ASSERT_EQ(lib().UnAngoGo("C:\\q\\odd.TPF", "pw"), 0);
     EXPECT_EQ(core::getAttributes("C:\\q\\odd.txt"), uint32_t(core::AttrSystem | core::AttrHidden));
+}
+
+// Another program writes to the file being read: at the last write, or
+// half-way through the reads (tiny blocks). Both directions fail before
+// the result takes its name, which keeps nothing.
+TEST_F(Protected, ASourceChangedWhileItIsReadFailsAndNothingTakesTheResultsName)
+{
+    struct Case {
+        bool restore;
+        testkit::SourceChange change;
+        int64_t block;   // 0: the default
+        int nth;         // the write the change comes at
+    };
+    std::vector<Case> cases;
+    for (const auto change : testkit::allSourceChanges()) {
+        cases.push_back({false, change, 0, 2});   // the header, then the whole body
+        cases.push_back({true, change, 0, 2});    // the first half, then the second
+    }
+    cases.push_back({false, testkit::SourceChange::Rewritten, 1000, 3});   // 5 body writes
+    cases.push_back({true, testkit::SourceChange::Rewritten, 1000, 4});    // 10 writes
+    cases.push_back({true, testkit::SourceChange::Grown, 1000, 4});
+    const std::string plain = testkit::patternBytes(10000, 77);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.restore ? "restore, " : "protect, ") + testkit::nameOf(c.change) + ", write "
+                     + std::to_string(c.nth));
+        testkit::DriveFixture fresh("C");
+        fresh.write("C:\\p\\doc.txt", plain);
+        ASSERT_EQ(lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", "", "pw"), 0);
+        const QString source = c.restore ? "C:\\p\\doc.TPF" : "C:\\p\\doc.txt";
+        const QString output = c.restore ? "C:\\p\\doc.txt" : "C:\\p\\doc.TPF";
+        ASSERT_EQ(::unlink(fresh.native(output).c_str()), 0);
+        const auto changed = testkit::changeAtWrite(output, fresh.native(source), c.change, c.nth);
+        int32_t result = -1;
+        if (c.restore) {
+            fshelp::ProtectedFileReader reader;
+            if (c.block)
+                reader.setBlockBytes(c.block);
+            result = reader.restore(source, "pw");
+        } else {
+            fshelp::ProtectedFileWriter writer;
+            if (c.block)
+                writer.setBlockBytes(c.block);
+            result = writer.write(source, output, "txt", " 32", "pw");
+        }
+        core::faults().clear();
+        EXPECT_TRUE(*changed);   // the change came
+        EXPECT_EQ(result, c.restore ? 8 : 4);
+        EXPECT_FALSE(fresh.exists(output));
+        EXPECT_EQ(fresh.names("C:\\p").size(), 1u);
+    }
 }
 
 TEST_F(Protected, FailuresTable)

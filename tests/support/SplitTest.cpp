@@ -7,6 +7,7 @@
 #include "platform/core/FaultInjector.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/PatternBytes.h"
+#include "tests/testkit/SourceChange.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,34 @@ TEST_F(Split, PieceSizesAndPromptsTable)
         EXPECT_FALSE(fresh.exists(QString("C:\\out\\big.%1").arg(c.result + 1)));
         // The checksum of the bytes that went into the pieces.
         EXPECT_EQ(lib().splitChecksum(), core::ContentChecksum::of(data)) << c.source;
+        EXPECT_EQ(lib().splitBytes(), int64_t(c.source));
+    }
+}
+
+// Another program writes to the source while the split waits at the disk-2
+// prompt: the pieces would join to no version of it, so the split fails as
+// a source that cannot be read, and the last piece is not written.
+TEST_F(Split, ASourceChangedDuringTheSplitFailsAsASourceNotRead)
+{
+    for (const auto change : testkit::allSourceChanges()) {
+        SCOPED_TRACE(testkit::nameOf(change));
+        testkit::DriveFixture fresh("C");
+        fresh.build({"C:\\out\\"});
+        const std::string data = pattern(3000000);
+        fresh.write("C:\\big.bin", data);
+        int prompts = 0;
+        lib().setDiskPrompt([&](const QString&, const QString&) {
+            if (++prompts == 1)
+                testkit::changeFile(fresh.native("C:\\big.bin"), change);
+            return 1;
+        });
+        EXPECT_EQ(lib().FileSeparateGo("C:\\big.bin", "C:\\out\\big.", 1100000), -4);
+        lib().setDiskPrompt({});
+        EXPECT_GE(prompts, 1);
+        EXPECT_FALSE(lib().splitChecksum());
+        EXPECT_FALSE(lib().splitBytes());
+        EXPECT_EQ(fresh.read("C:\\out\\big.1"), data.substr(0, 1100000));
+        EXPECT_FALSE(fresh.exists(QString("C:\\out\\big.%1").arg(prompts + 1)));
     }
 }
 

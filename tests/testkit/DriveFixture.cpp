@@ -180,19 +180,36 @@ void DriveFixture::ejectDisk(QChar letter)
     core::driveMap().setFolder(letter, makeFolder() + "/no-disk");
 }
 
+namespace {
+
+// Parks the entry in the folder parkIn and puts a link (hard or symbolic) to
+// target in its place; the parked entry's path.
+std::string swapEntry(const fs::path& from, const fs::path& parkIn, const fs::path& target, bool hard)
+{
+    const fs::path parked = parkIn / from.filename();
+    std::error_code ec;
+    fs::rename(from, parked, ec);
+    if (!ec && hard)
+        fs::create_hard_link(target, from, ec);
+    else if (!ec)
+        fs::create_directory_symlink(target, from, ec);
+    if (ec)
+        ADD_FAILURE() << "cannot swap " << from << " for a " << (hard ? "hard " : "") << "link: " << ec.message();
+    return parked.string();
+}
+
+}  // namespace
+
 std::string DriveFixture::scratch() { return makeFolder(); }
 
 std::string DriveFixture::swapForLink(const QString& folder, const QString& target)
 {
-    const fs::path from = native(folder);
-    const fs::path parked = fs::path(makeFolder()) / from.filename();
-    std::error_code ec;
-    fs::rename(from, parked, ec);
-    if (!ec)
-        fs::create_directory_symlink(native(target), from, ec);
-    if (ec)
-        ADD_FAILURE() << "cannot swap " << from << " for a link: " << ec.message();
-    return parked.string();
+    return swapEntry(native(folder), makeFolder(), native(target), false);
+}
+
+std::string DriveFixture::swapForHardLink(const QString& entry, const QString& target)
+{
+    return swapEntry(native(entry), makeFolder(), native(target), true);
 }
 
 std::string DriveFixture::linkToAnotherFileSystem(const QString& programPath)

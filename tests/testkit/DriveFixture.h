@@ -69,6 +69,9 @@ public:
     // what it holds, into a fresh folder outside every drive, whose Linux
     // path is returned.
     std::string swapForLink(const QString& folder, const QString& target);
+    // The same with a hard link to the file target in the entry's place:
+    // another file under the name, with nothing to tell it from a file.
+    std::string swapForHardLink(const QString& entry, const QString& target);
     // Makes the entry a link to a fresh folder on another file system than
     // its drive's (a mount under the same letter, as it were), removed with
     // the fixture; returns that folder's Linux path, empty when this machine

@@ -47,10 +47,16 @@ void setMarks(const std::string& native, const FileMarks& marks)
         ADD_FAILURE() << "cannot mark " << native;
 }
 
-void swapForLinkAtAttributeChange(DriveFixture& drives, const QString& name, const QString& outside, int nth)
+void PrintTo(LinkKind kind, std::ostream* os) { *os << (kind == LinkKind::Hard ? "HardLink" : "SymbolicLink"); }
+
+void swapForLinkAtAttributeChange(DriveFixture& drives, const QString& name, const QString& outside, int nth,
+                                  LinkKind kind)
 {
-    core::faults().onCall(core::FsOp::SetAttributes, name, [&drives, name, outside] {
-        drives.swapForLink(name, outside);
+    core::faults().onCall(core::FsOp::SetAttributes, name, [&drives, name, outside, kind] {
+        if (kind == LinkKind::Hard)
+            drives.swapForHardLink(name, outside);
+        else
+            drives.swapForLink(name, outside);
     }, nth);
 }
 

@@ -32,7 +32,11 @@ void PrintTo(const FileMarks& marks, std::ostream* os);
 FileMarks marksOf(const std::string& native);
 void setMarks(const std::string& native, const FileMarks& marks);
 
-// Arms the swap of the file at name (a program path) for a link to outside.
-void swapForLinkAtAttributeChange(DriveFixture& drives, const QString& name, const QString& outside, int nth = 1);
+// Arms the swap of the file at name (a program path) for a link to outside:
+// a symbolic link, or a hard link (outside then on the same file system).
+enum class LinkKind { Symbolic, Hard };
+void PrintTo(LinkKind kind, std::ostream* os);
+void swapForLinkAtAttributeChange(DriveFixture& drives, const QString& name, const QString& outside, int nth = 1,
+                                  LinkKind kind = LinkKind::Symbolic);
 
 }  // namespace testkit

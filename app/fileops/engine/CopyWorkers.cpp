@@ -14,15 +14,17 @@ core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& tar
     const auto there = targetMissing ? std::nullopt : core::fileInfo(target);
     const uint32_t old = there && !there->isLink ? there->attributes : NoAttributes;
     const bool plainFile = old != NoAttributes && !(old & core::AttrDirectory);
+    // Only the file looked at: another put in its place since (a hard link
+    // to a read-only file elsewhere) keeps its flag, and the copy is refused.
     if (plainFile)
-        core::setAttributes(target, 0);
+        core::setAttributes(target, 0, there->id);
     core::CopyOptions options;
     options.failIfExists = false;
     options.progress = goOn;
     options.copied = copied;
     core::Error err;
     if (!core::copyFile(source, target, options, &err) && plainFile)
-        core::setAttributes(target, old);
+        core::setAttributes(target, old, there->id);
     return err;
 }
 

@@ -121,7 +121,7 @@ bool deleteFileForGood(fileops::ProgressSink& progress, const QString& path)
 {
     const auto info = core::fileInfo(path);
     const bool link = info && info->isLink;
-    if ((link || core::setAttributes(path, 0)) && core::deleteFile(path))
+    if ((link || (info && core::setAttributes(path, 0, info->id))) && core::deleteFile(path))
         return true;
     progress.close();
     ui::MsgBox(lines({QStringLiteral("           ファイルを削除できません．"), QStringLiteral("           作業を強制的に中断します．"),

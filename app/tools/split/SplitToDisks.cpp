@@ -84,8 +84,8 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
         return End::CloseWindow;
     }
 
-    // The size written for the restore program is the file's own, taken as
-    // the split starts.
+    // The size written for the restore program is the count the library
+    // read; one without that count leaves the file's size as the split starts.
     const QString source = job.folderPrefix + job.name;
     const auto info = core::fileInfo(source);
     sourceSize_ = info ? info->size : 0;
@@ -117,6 +117,12 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
             checksum_ = library_.splitChecksum();
         } catch (const FshelpUnavailable&) {
             core::logPassedOver(toolsLog(), "the split's checksum");
+        }
+        try {
+            if (const auto bytes = library_.splitBytes())
+                sourceSize_ = *bytes;
+        } catch (const FshelpUnavailable&) {
+            core::logPassedOver(toolsLog(), "the split's byte count");
         }
     }
 

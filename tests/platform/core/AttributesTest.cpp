@@ -170,26 +170,71 @@ const SwapCase swapCases[] = {
     {"ClearHidden", 0644, AttrArchive, {0644, "34"}},
 };
 
-class SwappedForALink : public ::testing::TestWithParam<SwapCase> {
+class SwappedForALink : public ::testing::TestWithParam<std::tuple<SwapCase, testkit::LinkKind>> {
 protected:
     testkit::DriveFixture drives{QStringLiteral("CD")};
 };
 
+// A hard link is another file under the name with nothing to tell it from
+// one: only its device and inode give it away.
 TEST_P(SwappedForALink, WhatTheLinkPointsAtKeepsItsModeAndAttribute)
+{
+    const auto& [c, kind] = GetParam();
+    drives.build({"C:\\d\\f=named", "D:\\outside=o"});
+    ASSERT_EQ(::chmod(drives.native("C:\\d\\f").c_str(), c.namedMode), 0);
+    testkit::setMarks(drives.native("D:\\outside"), c.outside);
+    testkit::swapForLinkAtAttributeChange(drives, QStringLiteral("C:\\d\\f"), QStringLiteral("D:\\outside"), 1, kind);
+
+    Error err;
+    EXPECT_FALSE(setAttributes(QStringLiteral("C:\\d\\f"), c.attributes, &err));
+
+    // The swap came.
+    if (kind == testkit::LinkKind::Hard)
+        ASSERT_TRUE(isSameFile(QStringLiteral("C:\\d\\f"), QStringLiteral("D:\\outside")));
+    else
+        ASSERT_TRUE(drives.isLink(QStringLiteral("C:\\d\\f")));
+    EXPECT_EQ(err.code, FsError::Changed);
+    EXPECT_EQ(testkit::marksOf(drives.native("D:\\outside")), c.outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SwappedForALink,
+                         ::testing::Combine(::testing::ValuesIn(swapCases),
+                                            ::testing::Values(testkit::LinkKind::Symbolic, testkit::LinkKind::Hard)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) == testkit::LinkKind::Hard ? "HardLink" : "Link");
+                         });
+
+// The caller looked at the entry before the change was asked for: a file
+// put under the name between that look and the change's own is not changed.
+class SwappedBeforeTheChange : public ::testing::TestWithParam<SwapCase> {
+protected:
+    testkit::DriveFixture drives{QStringLiteral("CD")};
+};
+
+TEST_P(SwappedBeforeTheChange, AHardLinkIsNotTheEntryTheCallerChecked)
 {
     const SwapCase& c = GetParam();
     drives.build({"C:\\d\\f=named", "D:\\outside=o"});
     ASSERT_EQ(::chmod(drives.native("C:\\d\\f").c_str(), c.namedMode), 0);
     testkit::setMarks(drives.native("D:\\outside"), c.outside);
-    testkit::swapForLinkAtAttributeChange(drives, QStringLiteral("C:\\d\\f"), QStringLiteral("D:\\outside"));
+    const auto checked = fileInfo(QStringLiteral("C:\\d\\f"));
+    ASSERT_TRUE(checked);
+    drives.swapForHardLink(QStringLiteral("C:\\d\\f"), QStringLiteral("D:\\outside"));
 
-    setAttributes(QStringLiteral("C:\\d\\f"), c.attributes);
-
-    ASSERT_TRUE(drives.isLink(QStringLiteral("C:\\d\\f")));   // the swap came
+    Error err;
+    EXPECT_FALSE(setAttributes(QStringLiteral("C:\\d\\f"), c.attributes, checked->id, &err));
+    EXPECT_EQ(err.code, FsError::Changed);
     EXPECT_EQ(testkit::marksOf(drives.native("D:\\outside")), c.outside);
+    // The entry that was checked is changed as asked while it stands there.
+    drives.build({"C:\\e=fresh"});
+    const auto fresh = fileInfo(QStringLiteral("C:\\e"));
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(setAttributes(QStringLiteral("C:\\e"), c.attributes, fresh->id));
+    EXPECT_EQ(getAttributes(QStringLiteral("C:\\e")), c.attributes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, SwappedForALink, ::testing::ValuesIn(swapCases),
+INSTANTIATE_TEST_SUITE_P(Changes, SwappedBeforeTheChange, ::testing::ValuesIn(swapCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without /proc the C library cannot change a mode without following the

@@ -1,7 +1,7 @@
-// A link put in a file's place just before an engine changes the file's
-// attributes: what the link points at keeps its mode and attribute, in the
-// copy over a read-only target, in its restore after a failed copy, and in
-// the deletion of a tree.
+// A link (symbolic or hard) put in a file's place just before an engine
+// changes the file's attributes: what the link points at keeps its mode and
+// attribute, in the copy over a read-only target, in its restore after a
+// failed copy, and in the deletion of a tree.
 #include "EngineTestBase.h"
 
 #include "app/fileops/engine/CopyEngine.h"
@@ -38,6 +38,12 @@ public:
         EXPECT_FALSE(drives.isLink(Dst));
         EXPECT_EQ(drives.read(Dst), "new");
     }
+    // The read-only flag stays on a file put in the target's place: the copy is refused.
+    void refusedCopy()
+    {
+        dialogs.expectMsgBox(stopAfterFailureText(Src, Dst, false), ui::vbOK);
+        EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, false).outcome, ItemOutcome::Failed);
+    }
     void failedCopy()
     {
         core::faults().failOn(core::FsOp::CopyFile, Dst, core::FsError::AccessDenied);
@@ -66,6 +72,7 @@ struct SwapCase {
     int nth;                      // its attribute change that the swap comes before
     testkit::FileMarks outside;   // those of the file the link points at
     void (SwappedLinkTest::*run)();
+    testkit::LinkKind kind = testkit::LinkKind::Symbolic;
 };
 void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
 
@@ -77,7 +84,10 @@ TEST_P(SwapTable, WhatTheLinkPointsAtKeepsItsModeAndAttribute)
     testkit::setMarks(drives.native(Outside), c.outside);
     bool swapped = false;
     core::faults().onCall(core::FsOp::SetAttributes, c.named, [&] {
-        drives.swapForLink(c.named, Outside);
+        if (c.kind == testkit::LinkKind::Hard)
+            drives.swapForHardLink(c.named, Outside);
+        else
+            drives.swapForLink(c.named, Outside);
         swapped = true;
     }, c.nth);
 
@@ -96,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The old attributes put back after the copy failed.
         SwapCase{"RestoreAfterAFailedCopy", Dst, 2, {0644, std::nullopt}, &SwappedLinkTest::failedCopy},
         // Read-only cleared before a file in a tree is deleted: the link goes.
-        SwapCase{"DeleteATree", InTree, 1, {0444, "2"}, &SwappedLinkTest::deleteTree}),
+        SwapCase{"DeleteATree", InTree, 1, {0444, "2"}, &SwappedLinkTest::deleteTree},
+        // A hard link to a read-only file elsewhere in the target's place:
+        // another file, which keeps its flag, so the copy fails.
+        SwapCase{"CopyOverAReadOnlyTargetHardLink", Dst, 1, {0444, "2"}, &SwappedLinkTest::refusedCopy,
+                 testkit::LinkKind::Hard},
+        SwapCase{"RestoreAfterAFailedCopyHardLink", Dst, 2, {0644, std::nullopt}, &SwappedLinkTest::failedCopy,
+                 testkit::LinkKind::Hard}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

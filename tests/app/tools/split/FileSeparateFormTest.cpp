@@ -15,6 +15,7 @@
 #include "tests/testkit/JoinbackProcess.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/PatternBytes.h"
+#include "tests/testkit/SourceChange.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,14 @@ public:
                 .withStyle(ui::vbOKCancel)
                 .withTitle(QStringLiteral("分　割　中"))
                 .then([this] { disks.push_back(drives.swapDisk('A')); });
+    }
+    // Disk 2 goes in while another program writes to the source.
+    void changeSourceAtDiskTwo(testkit::SourceChange change)
+    {
+        dialogs.expectMsgBox(QStringLiteral("No2:ディスクを入れて下さい！！"), ui::vbOK).then([this, change] {
+            drives.swapDisk('A');
+            testkit::changeFile(drives.native(QStringLiteral("C:\\data\\BIGFILE.DAT")), change);
+        });
     }
     void insertDisk(size_t n) { core::driveMap().setFolder('A', disks[n - 1]); }
     void expectFirstDiskBack()
@@ -159,6 +168,29 @@ TEST_F(SplitWindow, WritesTheRestoreInformationFileInFull)
     char checksum[32];
     std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(XXH3_64bits(data.data(), data.size())));
     EXPECT_TRUE(info->ends_with("\r\n大きな表\r\n" + std::string(checksum) + "\r\n")) << *info;
+}
+
+// The size the restore program is told is what the split read: here the
+// source grew between the window's look at it and the library's open.
+TEST_F(SplitWindow, TheInformationFileHoldsTheSizeTheSplitRead)
+{
+    source(pattern(1000000));
+    form.obj14MB.setValue(true);
+    dialogs.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
+    expectFirstDiskBack();
+    const QString sourcePath = QStringLiteral("C:\\data\\BIGFILE.DAT");
+    bool grown = false;
+    core::faults().onCall(core::FsOp::OpenRead, sourcePath, [&] {
+        testkit::changeFile(drives.native(sourcePath), testkit::SourceChange::Grown);
+        grown = true;
+    });
+    form.SeparateNextStep_Click();
+    core::faults().clear();
+    ASSERT_TRUE(grown);
+    const auto info = drives.read(QStringLiteral("A:\\BIGFILE復元.ini"));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->starts_with("BIGFILE.DAT\r\n 1 \r\n1000004\r\n")) << *info;
+    EXPECT_EQ(drives.read(QStringLiteral("A:\\BIGFILE.1")).value_or("").size(), 1000004u);
 }
 
 TEST_F(SplitWindow, ADotInAFolderNameDoesNotCutTheBasePath)
@@ -278,6 +310,20 @@ TEST_F(SplitWindow, ResultsOfTheSplitAreReported)
              });
          },
          QStringLiteral("分割ファイルの書き込みに失敗しました")},
+        // Another program writes to the source meanwhile: the pieces would
+        // hold no version of it.
+        {"source grown at disk 2",
+         [](SplitWindow& t) {
+             t.changeSourceAtDiskTwo(testkit::SourceChange::Grown);
+             // The bytes added make a third piece.
+             t.dialogs.expectMsgBox(QStringLiteral("No3:ディスクを入れて下さい！！"), ui::vbOK).then([&t] {
+                 t.drives.swapDisk('A');
+             });
+         },
+         QStringLiteral("読み込みファイルの読み込みに失敗しました")},
+        {"source shortened at disk 2",
+         [](SplitWindow& t) { t.changeSourceAtDiskTwo(testkit::SourceChange::Shortened); },
+         QStringLiteral("読み込みファイルの読み込みに失敗しました")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
