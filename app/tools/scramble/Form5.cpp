@@ -47,6 +47,9 @@ void Form5::Form_Load()
         FirstEntry = state.PasswordBuffer;
     }
     PassWordText.setText(QString());
+    // The window may keep the focus where the last show left it (the button,
+    // when it was clicked): each show takes the keys into the entry.
+    PassWordText.SetFocus();
 }
 
 void Form5::Form_QueryUnload(bool& cancel, int unloadMode)
