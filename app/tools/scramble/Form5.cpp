@@ -62,6 +62,10 @@ void Form5::Form_QueryUnload(bool& cancel, int unloadMode)
 void Form5::takeEntryAgain()
 {
     PassWordText.setText(QString());
+    // Without a window manager nothing hands the keyboard back to this
+    // window when the message box before closes: it asks for it.
+    if (window()->isVisible())
+        window()->activateWindow();
     PassWordText.SetFocus();
 }
 
