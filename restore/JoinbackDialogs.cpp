@@ -2,6 +2,7 @@
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ProgramPath.h"
+#include "platform/ui/StandardDialogs.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -56,6 +57,7 @@ std::optional<QString> JoinbackDialogs::saveFile(const ui::FileDialogRequest& re
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     if (!request.defaultExtension.isEmpty())
         dialog.setDefaultSuffix(request.defaultExtension);
+    ui::prepareFileDialog(dialog, request.places);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QFileInfo chosen(dialog.selectedFiles().constFirst());

@@ -8,11 +8,10 @@
 
 #include "platform/core/DriveMap.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/ui/StandardDialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -27,11 +26,10 @@ int main(int argc, char** argv)
         ui::setDialogService(scripted.get());
     } else {
         app = std::make_unique<QApplication>(argc, argv);
-        // The standard buttons and the save dialog in Japanese, as the main
-        // program shows them; English where the translation is not installed.
-        auto* japanese = new QTranslator(app.get());
-        if (japanese->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(japanese);
+        // The standard buttons and the save dialog in Japanese, with sizes and
+        // dates as the main program shows them; English words where Qt's
+        // translation is not installed.
+        ui::installJapaneseLocale();
         shown = std::make_unique<joinback::JoinbackDialogs>();
         ui::setDialogService(shown.get());
     }

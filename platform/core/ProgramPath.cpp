@@ -4,6 +4,7 @@
 #include "Utf8.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace core {
@@ -183,6 +184,69 @@ bool isAcceptableName(const QString& name)
         if (c == u'\\' || c == u'/' || isControl(c))
             return false;
     return name.isValidUtf16();
+}
+
+namespace {
+
+const QString Ellipsis(QChar(0x2026));
+
+// The text with its middle given way to "…", keeping kept characters of
+// its ends (the larger half at the start); never half of a surrogate pair.
+QString keepEnds(QStringView text, qsizetype kept)
+{
+    qsizetype head = (kept + 1) / 2, tail = kept / 2;
+    if (head > 0 && head < text.size() && text[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && tail < text.size() && text[text.size() - tail].isLowSurrogate())
+        --tail;
+    return text.first(head).toString() + Ellipsis + text.last(tail).toString();
+}
+
+// The most characters of text kept at its ends by keepEnds for which
+// shown(kept) fits; -1 when not even the ellipsis alone fits.
+qsizetype mostKept(QStringView text, const std::function<QString(qsizetype)>& shown,
+                   const std::function<bool(const QString&)>& fits)
+{
+    if (!fits(shown(0)))
+        return -1;
+    qsizetype fitting = 0, tooMany = text.size();
+    while (fitting + 1 < tooMany) {
+        const qsizetype middle = (fitting + tooMany) / 2;
+        if (fits(shown(middle)))
+            fitting = middle;
+        else
+            tooMany = middle;
+    }
+    return fitting;
+}
+
+}  // namespace
+
+QString elidePathKeepingName(const QString& path, const std::function<bool(const QString&)>& fits)
+{
+    if (fits(path))
+        return path;
+    // "C:\" | "a\b\c" | "\name.txt" (a folder's name keeps its trailing "\").
+    const bool hasDrive = path.size() >= 3 && path[1] == u':' && path[2] == u'\\';
+    const qsizetype driveEnd = hasDrive ? 3 : 0;
+    const qsizetype lastSlash = path.lastIndexOf(u'\\', path.endsWith(u'\\') ? path.size() - 2 : -1);
+    const QStringView drive = QStringView(path).first(driveEnd);
+    if (lastSlash < driveEnd) {
+        // No folders between: the name alone gives way.
+        const QStringView name = QStringView(path).sliced(driveEnd);
+        const auto shown = [&](qsizetype kept) { return drive.toString() + keepEnds(name, kept); };
+        return shown(std::max<qsizetype>(0, mostKept(name, shown, fits)));
+    }
+    const QStringView folders = QStringView(path).sliced(driveEnd, lastSlash - driveEnd);
+    const QStringView name = QStringView(path).sliced(lastSlash);
+    const auto shortFolders = [&](qsizetype kept) { return drive.toString() + keepEnds(folders, kept) + name.toString(); };
+    if (const qsizetype kept = mostKept(folders, shortFolders, fits); kept >= 0)
+        return shortFolders(kept);
+    const QStringView bareName = name.sliced(1);
+    const auto shortName = [&](qsizetype kept) {
+        return drive.toString() + Ellipsis + u'\\' + keepEnds(bareName, kept);
+    };
+    return shortName(std::max<qsizetype>(0, mostKept(bareName, shortName, fits)));
 }
 
 }  // namespace core

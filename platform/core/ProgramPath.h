@@ -1,6 +1,7 @@
 #pragma once
 // Program paths ("C:\dir\name") and their translation to Linux paths.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,5 +41,13 @@ std::optional<QString> normalizePath(const QString& programPath);
 // A name the user may give a new entry: not empty, not "." or "..", and
 // without "\", "/" or a control character.
 bool isAcceptableName(const QString& name);
+
+// A path shortened to what fits (fits measures a text): the folders between
+// the drive ("C:\\") and the last name give way to "…" from their middle,
+// so that the drive and the whole name stay ("C:\\aa…zz\\name.txt",
+// "C:\\…\\name.txt"). A name too long even for that loses its own middle
+// too, so that its end (the extension) still shows. A trailing "\\" (a
+// folder) stays with its name. The whole path when it fits.
+QString elidePathKeepingName(const QString& path, const std::function<bool(const QString&)>& fits);
 
 }  // namespace core

@@ -1,13 +1,8 @@
 #include "Application.h"
-#include "Logging.h"
-
-#include <QHash>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "DialogService.h"
 #include "QtDialogService.h"
+#include "StandardDialogs.h"
 
 #include <QApplication>
 
@@ -20,25 +15,6 @@ std::function<void()>& endHandler()
     static std::function<void()> handler;
     return handler;
 }
-
-// The words of the file dialogs' type column that Qt's own Japanese
-// translations lack.
-class FileTypeWords : public QTranslator {
-public:
-    using QTranslator::QTranslator;
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* sourceText, const char*, int) const override
-    {
-        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || !sourceText)
-            return {};
-        static const QHash<QByteArray, QString> words = {
-            {"Folder", QStringLiteral("フォルダー")},
-            {"Drive", QStringLiteral("ドライブ")},
-            {"File", QStringLiteral("ファイル")},
-        };
-        return words.value(QByteArray(sourceText));
-    }
-};
 
 }  // namespace
 
@@ -64,26 +40,7 @@ void Application::installDesktopServices()
         setDialogService(&service);
 }
 
-bool Application::installJapaneseLocale()
-{
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    static const bool wordsInstalled =
-        QCoreApplication::installTranslator(new FileTypeWords(QCoreApplication::instance()));
-    (void)wordsInstalled;
-    static QTranslator* translator = nullptr;
-    if (translator)
-        return true;
-    auto* loaded = new QTranslator(QCoreApplication::instance());
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!loaded->load(QStringLiteral("qtbase_ja"), folder)) {
-        qCWarning(uiLog).noquote() << "Qt's Japanese translations (qtbase_ja) not found in" << folder;
-        delete loaded;
-        return false;
-    }
-    QCoreApplication::installTranslator(loaded);
-    translator = loaded;
-    return true;
-}
+bool Application::installJapaneseLocale() { return ui::installJapaneseLocale(); }
 
 QApplication& testApp()
 {

@@ -1,5 +1,9 @@
 #include "Label.h"
 
+#include "QtDialogService.h"
+#include "Twips.h"
+#include "platform/core/ProgramPath.h"
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QFontMetrics>
@@ -143,10 +147,16 @@ QString Label::paddedCaption() const
 void Label::layOutCaption()
 {
     QString shown = paddedCaption();
+    if (breakLongRuns_ && label_->wordWrap())
+        shown = QtDialogService::breakableText(shown);
     label_->shortenedFrom.clear();
-    if (pathEllipsis_ && !label_->wordWrap()) {
+    if ((pathEllipsis_ || pathKeepsName_) && !label_->wordWrap()) {
         const QString whole = shown;
-        shown = QFontMetrics(label_->font()).elidedText(whole, Qt::ElideMiddle, textRoom());
+        const QFontMetrics metrics(label_->font());
+        const int room = textRoom();
+        shown = pathKeepsName_ ? core::elidePathKeepingName(
+                                     whole, [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; })
+                               : metrics.elidedText(whole, Qt::ElideMiddle, room);
         if (shown != whole)
             label_->shortenedFrom = caption_;
     }
@@ -190,6 +200,26 @@ void Label::setPathEllipsis(bool on)
     layOutCaption();
 }
 
+void Label::setPathKeepsName(bool on)
+{
+    touch();
+    pathKeepsName_ = on;
+    layOutCaption();
+}
+
+void Label::setBreakLongRuns(bool on)
+{
+    touch();
+    breakLongRuns_ = on;
+    layOutCaption();
+}
+
+int Label::HeightForCaption() const
+{
+    touch();
+    return toTwips(label_->heightForWidth(label_->width()));
+}
+
 void Label::saveDesign()
 {
     Control::saveDesign();
@@ -198,6 +228,8 @@ void Label::saveDesign()
     design_.border = border_;
     design_.wrap = label_->wordWrap();
     design_.pathEllipsis = pathEllipsis_;
+    design_.breakLongRuns = breakLongRuns_;
+    design_.pathKeepsName = pathKeepsName_;
 }
 
 void Label::restoreDesign()
@@ -208,6 +240,8 @@ void Label::restoreDesign()
     setBorderStyle(design_.border);
     label_->setWordWrap(design_.wrap);
     pathEllipsis_ = design_.pathEllipsis;
+    breakLongRuns_ = design_.breakLongRuns;
+    pathKeepsName_ = design_.pathKeepsName;
     layOutCaption();
 }
 

@@ -28,6 +28,17 @@ public:
     // tip when the pointer rests on it. Caption() stays the whole.
     bool PathEllipsis() const { return pathEllipsis_; }
     void setPathEllipsis(bool on);
+    // As PathEllipsis, but "…" takes the place of the folders, so that the
+    // drive and the whole file name stay (core::elidePathKeepingName).
+    bool PathKeepsName() const { return pathKeepsName_; }
+    void setPathKeepsName(bool on);
+    // A runtime addition: a word-wrapped caption breaks inside a long run
+    // without blanks (a path, a long name), as message boxes do, so that it
+    // shows whole on as many lines as it needs. Caption() stays the whole.
+    bool BreakLongRuns() const { return breakLongRuns_; }
+    void setBreakLongRuns(bool on);
+    // The height (twips) the caption needs at the label's width.
+    int HeightForCaption() const;
 
 protected:
     bool clickOnRelease() const override { return true; }
@@ -45,10 +56,12 @@ private:
     int alignment_ = 0;
     int border_ = 0;
     bool pathEllipsis_ = false;
+    bool breakLongRuns_ = false;
+    bool pathKeepsName_ = false;
     struct {
         QString caption;
         int alignment = 0, border = 0;
-        bool wrap = false, pathEllipsis = false;
+        bool wrap = false, pathEllipsis = false, breakLongRuns = false, pathKeepsName = false;
     } design_;
 };
 

@@ -1,7 +1,7 @@
 #include "QtDialogService.h"
 
 #include "Color.h"
-#include "LocalizedFileModel.h"
+#include "StandardDialogs.h"
 #include "platform/core/ProgramPath.h"
 
 #include <QApplication>
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBoundaryFinder>
-#include <QUrl>
 
 #include <climits>
 
@@ -53,19 +52,7 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
             dialog.setDefaultSuffix(request.defaultExtension);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     }
-    // Qt's own dialog, never the desktop's: it speaks the program's
-    // language and shows the drives as places.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(new LocalizedFileModel(&dialog));
-    if (!request.places.isEmpty()) {
-        QList<QUrl> urls;
-        for (const QString& place : request.places) {
-            const QString native = nativeFolder(place);
-            if (!native.isEmpty())
-                urls.append(QUrl::fromLocalFile(native));
-        }
-        dialog.setSidebarUrls(urls);
-    }
+    prepareFileDialog(dialog, request.places);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return programPathOf(dialog.selectedFiles().value(0));

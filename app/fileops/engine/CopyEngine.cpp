@@ -68,6 +68,7 @@ private:
     bool cancelled();
     bool stopped();
     void submitBatch();
+    void showFileInHand();
     void idle();
     void yieldOnly() { ctx.yield(); }
     // A cancel seen while waiting for the threads keeps queued copies from
@@ -81,6 +82,7 @@ private:
     const bool moving;
     TreeCopyResult result;
     std::vector<CopyWorkers::Job> batch;   // the folder in hand's copies
+    QString shownFile;                     // the file the progress names
     bool wasCancelled = false;
 };
 
@@ -159,12 +161,14 @@ bool TreeCopy::endFolder(const QString& folder)
     if (!settle())
         return stopUnsettled();
     ctx.showItem(folder + u'\\');
+    shownFile.clear();
     if (ctx.CancelRequested)
         return stopAll(true);
     return true;
 }
 
-// One entry: decided, named, then queued for the copy threads.
+// One entry: decided, then queued for the copy threads; the yield between
+// entries shows the file a copy thread has in hand.
 bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
 {
     bool targetMissing = false;
@@ -182,7 +186,8 @@ bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
             result.keptSources.insert(source.path);
         return true;
     }
-    ctx.showItem(source.path);
+    showFileInHand();
+    ctx.yield();
     if (ctx.CancelRequested)
         return stopAll(true);
     batch.push_back({source, target, targetMissing, moving});
@@ -209,6 +214,7 @@ bool TreeCopy::settle()
         if (done.err) {
             workers.drain([this] { yieldOnly(); });
             workers.takeFinished();
+            ctx.progress.showItem(done.job.source.path);
             ctx.ask.tellTreeCopyFailed(done.job.source.path, done.job.target.path);
             return false;
         }
@@ -276,8 +282,19 @@ void TreeCopy::submitBatch()
         workers.submit(std::exchange(batch, {}), [this] { idle(); });
 }
 
+// The progress names a file that a copy thread has begun and not finished,
+// never one the walk has only queued; while no copy is under way it keeps
+// what it showed.
+void TreeCopy::showFileInHand()
+{
+    const std::optional<QString> file = workers.fileInHand();
+    if (file && *file != shownFile)
+        ctx.progress.showItem(shownFile = *file);
+}
+
 void TreeCopy::idle()
 {
+    showFileInHand();
     ctx.yield();
     if (ctx.CancelRequested)
         workers.cancel = true;

@@ -60,8 +60,9 @@ public:
 
     CopyWorkers(int count, CancelFlag& operation) : operation_(operation)
     {
-        for (int i = 0; i < count; ++i)
-            threads_.emplace_back([this] { run(); });
+        inHand_.resize(size_t(count));
+        for (size_t i = 0; i < size_t(count); ++i)
+            threads_.emplace_back([this, i] { run(i); });
     }
     // Whatever is still queued when the tree ends early does not begin.
     ~CopyWorkers()
@@ -121,6 +122,19 @@ public:
         out.swap(notBegun_);
         return out;
     }
+    // The source of the copy begun last of those under way, if any: what the
+    // progress shows, so that it never names a file ahead of the copies.
+    std::optional<QString> fileInHand()
+    {
+        std::lock_guard lock(mutex_);
+        const InHand* latest = nullptr;
+        for (const InHand& slot : inHand_)
+            if (slot.begun && (!latest || slot.begun > latest->begun))
+                latest = &slot;
+        if (!latest)
+            return std::nullopt;
+        return latest->source;
+    }
     // Copies in flight end at their next chunk, unless it was their last.
     std::atomic<bool> cancel{false};
 
@@ -128,7 +142,13 @@ private:
     // Waits while the cancel question is open; then whether to stop.
     bool stopRequested() { return operation_.waitWhileHeld() || cancel.load(); }
 
-    void run()
+    // A copy thread's file under way (begun 0: none), numbered in the order begun.
+    struct InHand {
+        QString source;
+        uint64_t begun = 0;
+    };
+
+    void run(size_t thread)
     {
         for (;;) {
             std::vector<Job> batch;
@@ -152,6 +172,10 @@ private:
                                      std::make_move_iterator(batch.end()));
                     break;
                 }
+                {
+                    std::lock_guard lock(mutex_);
+                    inHand_[thread] = {job.source.path, ++begun_};
+                }
                 Done done;
                 done.err = copyOverTarget(
                     job.source, job.target, job.targetMissing,
@@ -163,6 +187,7 @@ private:
                 {
                     std::lock_guard lock(mutex_);
                     finished_.push_back(std::move(done));
+                    inHand_[thread] = {};
                 }
                 if (failed) {
                     cancel = true;   // nothing new begins until the failure is told
@@ -187,6 +212,8 @@ private:
     std::deque<std::vector<Job>> queue_;
     std::vector<Done> finished_;
     std::vector<Job> notBegun_;
+    std::vector<InHand> inHand_;
+    uint64_t begun_ = 0;
     size_t busy_ = 0;
     bool quit_ = false;
 };

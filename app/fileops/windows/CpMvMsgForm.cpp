@@ -1,13 +1,24 @@
 #include "app/fileops/windows/CpMvMsgForm.h"
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
+
+// The designed window and name rows (twips).
+constexpr int DesignWidth = 6045, DesignHeight = 4860;
+constexpr int NameLeft = 1560, NameWidth = 4296, NameHeight = 420;
+constexpr int SourceNameTop = 396, TargetNameTop = 2376;
+// How much wider the name rows grow at a time when the window is too tall.
+constexpr int WidthStep = 600;
 
 // The arrow from the source rows down to the target rows, in the strip's red.
 ui::Picture downArrow()
@@ -57,6 +68,36 @@ void CpMvMsgForm::Form_QueryUnload(bool& cancel, int unloadMode)
         OverwriteAnswer = AnswerCancelAll;
 }
 
+void CpMvMsgForm::fitNames()
+{
+    const int frame = Height() - ScaleHeight();
+    const int widest = ui::Screen::Width() * 9 / 10 - DesignWidth;
+    int extraWidth = 0;
+    while (layOutNames(extraWidth) + frame > ui::Screen::Height() && extraWidth + WidthStep <= widest)
+        extraWidth += WidthStep;
+    // Grown, it may reach past the screen's edge: it is moved back onto it.
+    Move(std::clamp(Left(), 0, std::max(0, ui::Screen::Width() - Width())),
+         std::clamp(Top(), 0, std::max(0, ui::Screen::Height() - Height())));
+}
+
+int CpMvMsgForm::layOutNames(int extraWidth)
+{
+    auto fit = [&](ui::Label& caption, ui::Label& name) {
+        name.Move(NameLeft, name.Top(), NameWidth + extraWidth, NameHeight);
+        const int height = std::max(NameHeight, name.HeightForCaption());
+        name.setHeight(height);
+        caption.setHeight(height);
+        return height - NameHeight;
+    };
+    const int sourceExtra = fit(Label2, objBaseFileName);
+    const int targetExtra = fit(Label6, objDestFileName);
+    for (const auto& [control, top] : below_)
+        control->setTop(top + sourceExtra + (top > TargetNameTop ? targetExtra : 0));
+    const int height = DesignHeight + sourceExtra + targetExtra;
+    MoveClient(Left(), Top(), DesignWidth + extraWidth, height);
+    return height;
+}
+
 void CpMvMsgForm::design()
 {
     const ui::Color pink = ui::rgb(255, 192, 255);
@@ -72,7 +113,7 @@ void CpMvMsgForm::design()
     setMaxButton(false);
     setMinButton(false);
     setShowInTaskbar(false);
-    MoveClient(2190, 2520, 6045, 4860);
+    MoveClient(2190, 2520, DesignWidth, DesignHeight);
     setBackColor(pink);
     setForeColor(ui::rgb(128, 0, 0));
     setFont(gothic, 11.25, true);
@@ -94,15 +135,17 @@ void CpMvMsgForm::design()
         value.setBorderStyle(ui::vbFixedSingleBorder);
         value.setBackColor(yellow);
         if (isName) {
-            // Two lines of small type, so that long paths still fit.
+            // Small type on as many lines as the path needs (fitNames),
+            // broken inside long names as message boxes break them.
             value.setFont(proportionalGothic, 7.5, true);
             value.setWordWrap(true);
+            value.setBreakLongRuns(true);
         }
     };
-    row(Label2, objBaseFileName, 396, 420, true);
+    row(Label2, objBaseFileName, SourceNameTop, NameHeight, true);
     row(Label3, objBaseFileDate, 828, 312, false);
     row(Label4, objBaseFileSize, 1164, 312, false);
-    row(Label6, objDestFileName, 2376, 420, true);
+    row(Label6, objDestFileName, TargetNameTop, NameHeight, true);
     row(Label7, objDestFileDate, 2808, 312, false);
     row(Label9, objDestFileSize, 3144, 312, false);
 
@@ -131,4 +174,11 @@ void CpMvMsgForm::design()
     for (ui::CommandButton* b : {&objAllOverWrite, &objNotOverWirte, &objAllNotOverWrite, &objCancel})
         b->setBackColor(buttonFace);
     objOverWrite.setBackColor(lightGrey);
+
+    below_.clear();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &Label3, &objBaseFileDate, &Label4, &objBaseFileSize, &Picture1, &Label5, &Label6, &objDestFileName,
+             &Label7, &objDestFileDate, &Label9, &objDestFileSize, &Label10, &objOverWrite, &objAllOverWrite,
+             &objNotOverWirte, &objAllNotOverWrite, &objCancel})
+        below_.emplace_back(c, c->Top());
 }

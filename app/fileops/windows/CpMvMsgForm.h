@@ -14,6 +14,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PictureBox.h"
 
+#include <utility>
+#include <vector>
+
 class CpMvMsgForm : public ui::Form {
 public:
     CpMvMsgForm();
@@ -48,6 +51,12 @@ public:
     void objCancel_Click();
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
 
+    // After the names are filled: both paths show whole, each name row as
+    // tall as its path needs; the rows and buttons below move down and the
+    // window grows with them. A window that would stand taller than the
+    // screen gets wider name rows instead; it stays on the screen.
+    void fitNames();
+
     // The answer to the question in hand.
     OverwriteAnswerCode OverwriteAnswer = AnswerNone;
 
@@ -56,4 +65,10 @@ protected:
 
 private:
     void answer(OverwriteAnswerCode code);
+    // Lays the window out with name rows extraWidth twips wider than
+    // designed; returns the client height.
+    int layOutNames(int extraWidth);
+
+    // The controls below the source name row, at their designed tops.
+    std::vector<std::pair<ui::Control*, int>> below_;
 };

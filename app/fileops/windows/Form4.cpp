@@ -72,6 +72,9 @@ void Form4::design()
     FileCpMvName.setBorderStyle(ui::vbFixedSingleBorder);
     FileCpMvName.setBackColor(paleYellow);
     FileCpMvName.setFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
+    // It names a new item at every step, so it keeps its size: a long path
+    // gives up its folders, never its drive or its file name.
+    FileCpMvName.setPathKeepsName(true);
 
     DedEnd.Move(2640, 540, 1725, 405);
     // The desktop's window background, as the button's face.

@@ -18,6 +18,7 @@ OverwriteAnswerCode OperationAsker::askOverwrite(const fileops::OverwriteQuestio
     window.objDestFileName.setCaption(question.target.path);
     window.objDestFileDate.setCaption(dateText(question.target.lastWriteTime));
     window.objDestFileSize.setCaption(sizeText(question.target.size));
+    window.fitNames();
     // Whatever ends the show without a button is "cancel all", never an older answer.
     window.OverwriteAnswer = AnswerCancelAll;
     window.Show(ui::vbModal);

@@ -47,6 +47,9 @@ void Form5::Form_Load()
         FirstEntry = state.PasswordBuffer;
     }
     PassWordText.setText(QString());
+    // The window may keep the focus where the last show left it (the button,
+    // when it was clicked): each show takes the keys into the entry.
+    PassWordText.SetFocus();
 }
 
 void Form5::Form_QueryUnload(bool& cancel, int unloadMode)
@@ -59,6 +62,10 @@ void Form5::Form_QueryUnload(bool& cancel, int unloadMode)
 void Form5::takeEntryAgain()
 {
     PassWordText.setText(QString());
+    // Without a window manager nothing hands the keyboard back to this
+    // window when the message box before closes: it asks for it.
+    if (window()->isVisible())
+        window()->activateWindow();
     PassWordText.SetFocus();
 }
 

@@ -189,4 +189,46 @@ TEST(PathHelpers, NormalizeAndAcceptableNames)
         EXPECT_TRUE(isAcceptableName(QString::fromUtf8(good))) << good;
 }
 
+// A path shortened for a label of a given width, here counted in
+// characters: the folders give way first, then the name's middle.
+TEST(ElidePathKeepingName, KeepsTheDriveAndTheWholeNameWhileItCan)
+{
+    const struct {
+        const char* path;
+        int width;
+        const char* shown;
+    } cases[] = {
+        {"C:\\folder1\\folder2\\name.txt", 100, "C:\\folder1\\folder2\\name.txt"},
+        {"C:\\folder1\\folder2\\name.txt", 20, "C:\\fold…er2\\name.txt"},
+        {"C:\\folder1\\folder2\\name.txt", 13, "C:\\…\\name.txt"},
+        // Not even the drive, "…" and the name fit: the name's middle goes too.
+        {"C:\\folder1\\folder2\\name.txt", 12, "C:\\…\\nam…txt"},
+        // A folder keeps its trailing backslash.
+        {"C:\\top\\sub\\", 9, "C:\\…\\sub\\"},
+        {"C:\\longfoldername\\", 10, "C:\\lon…me\\"},
+        {"C:\\folder\\longfilename.txt", 10, "C:\\…\\lo…xt"},
+        // No drive: the text as a name.
+        {"name-without-drive.txt", 10, "name-….txt"},
+        {"名前のとても長いフォルダー\\ファイル名.txt", 14, "名前…ー\\ファイル名.txt"},
+    };
+    for (const auto& c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        const auto fits = [&](const QString& text) { return text.size() <= c.width; };
+        EXPECT_EQ(elidePathKeepingName(path, fits), QString::fromUtf8(c.shown)) << c.path << " in " << c.width;
+    }
+}
+
+// Characters outside the basic plane are never cut in half.
+TEST(ElidePathKeepingName, NeverSplitsASurrogatePair)
+{
+    const QString name = QString::fromUtf8("\xF0\xA0\x80\x8B").repeated(12) + QStringLiteral(".txt");
+    for (const QString& path : {QStringLiteral("C:\\") + name, QStringLiteral("C:\\") + name + u'\\' + name}) {
+        for (int width = 1; width < path.size(); ++width) {
+            const QString shown = elidePathKeepingName(path, [&](const QString& t) { return t.size() <= width; });
+            EXPECT_TRUE(QStringView(shown).isValidUtf16()) << width;
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("C:\\"))) << width;
+        }
+    }
+}
+
 }  // namespace

@@ -5,19 +5,18 @@
 #include "platform/ui/InputGate.h"
 #include "platform/ui/QtDialogService.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/RealFileDialog.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/WindowFit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -268,26 +267,10 @@ TEST(QtDialogServiceTest, NamesInAMessageAreNeverReadAsMarkup)
 
 namespace {
 
-// Runs the real dialog that `ask` opens; while it is up, `act` works in it.
-std::optional<QString> answerRealDialog(const std::function<std::optional<QString>()>& ask,
-                                        std::function<void(QFileDialog&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
-                act(*dialog);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no file dialog";
-    });
-    return ask();
-}
-
 std::optional<QString> openWithRealDialog(const FileDialogRequest& request, std::function<void(QFileDialog&)> act)
 {
     QtDialogService service;
-    return answerRealDialog([&] { return service.openFile(request); }, std::move(act));
+    return testkit::answerRealDialog([&] { return service.openFile(request); }, std::move(act));
 }
 
 }  // namespace
@@ -331,53 +314,31 @@ TEST(QtDialogServiceTest, TheOpenDialogOffersTheDrivesAndTellsAFileNoDriveNames)
 
 // The file dialogs speak the program's language: their column titles, the
 // type of a folder, sizes and dates, once the program's set-up has made it
-// Japanese. Qt's own widget dialog, never the desktop's, whatever is asked.
+// Japanese, in columns as wide as their contents. Qt's own widget dialog,
+// never the desktop's, whatever is asked; asked for no places, it offers
+// every drive.
 TEST(QtDialogServiceTest, TheFileDialogsShowSizesDatesAndTitlesInJapanese)
 {
     testApp();
     const QLocale saved;
     ASSERT_TRUE(Application::installJapaneseLocale());
-    testkit::DriveFixture drives(QStringLiteral("C"));
+    testkit::DriveFixture drives(QStringLiteral("CD"));
     // Twelve bytes of no known type.
     drives.build({QStringLiteral("C:\\docs\\sub\\"),
                   QStringLiteral("C:\\docs\\small.dat=\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11"),
-                  QStringLiteral("C:\\docs\\large.dat=") + QString(3000, u'x')});
+                  QStringLiteral("C:\\docs\\large.dat=") + QString(3000, u'x'), QStringLiteral("D:\\")});
     FileDialogRequest request;
     request.initialFolder = QStringLiteral("C:\\docs");
-    QStringList titles;
-    QHash<QString, QStringList> rows;   // name: size, type, date
-    bool ownDialog = false;
+    testkit::FileDialogLook look;
     openWithRealDialog(request, [&](QFileDialog& dialog) {
-        ownDialog = dialog.testOption(QFileDialog::DontUseNativeDialog);
-        const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_TRUE(view);
-        const QAbstractItemModel* model = view->model();
-        // Qt's file model reads the folder on a thread of its own.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 3; }));
-        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
-            titles << model->headerData(column, Qt::Horizontal).toString();
-        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-            auto cell = [&](int column) { return model->index(row, column, view->rootIndex()).data().toString(); };
-            rows.insert(cell(0), {cell(1), cell(2), cell(3)});
-        }
+        look = testkit::lookOf(dialog, 3);
         dialog.reject();
     });
     QLocale::setDefault(saved);
 
-    EXPECT_TRUE(ownDialog);
-    ASSERT_EQ(titles.size(), 4);
-    for (const char* english : {"Name", "Size", "Type", "Date Modified"})
-        EXPECT_FALSE(titles.contains(QString::fromLatin1(english))) << english;
-    ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[QStringLiteral("small.dat")].value(0), QStringLiteral("12 バイト"));
-    EXPECT_EQ(rows[QStringLiteral("large.dat")].value(0), QStringLiteral("2.93 KB"));
-    EXPECT_EQ(rows[QStringLiteral("sub")].value(0), QString());
-    EXPECT_EQ(rows[QStringLiteral("sub")].value(1), QStringLiteral("フォルダー"));
-    EXPECT_NE(rows[QStringLiteral("small.dat")].value(1), QStringLiteral("unknown"));
-    // Dates as Japanese writes them: year first, no month names.
-    const QRegularExpression japaneseDate(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-        EXPECT_TRUE(japaneseDate.match(it->value(2)).hasMatch()) << it->value(2).toStdString();
+    testkit::expectJapaneseRows(look);
+    EXPECT_EQ(look.places, (QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(drives.root(u'C'))),
+                                        QUrl::fromLocalFile(QString::fromStdString(drives.root(u'D')))}));
 }
 
 // Typing a path from "/" opens the dialog's completion list, which then
@@ -415,10 +376,10 @@ TEST(QtDialogServiceTest, APathTypedFromTheRootIsTakenWhileTheProgramIsBusy)
                 dialog.reject();
         };
     };
-    EXPECT_EQ(answerRealDialog([&] { return service.openFile(request); },
+    EXPECT_EQ(testkit::answerRealDialog([&] { return service.openFile(request); },
                                typePath(drives.native(QStringLiteral("C:\\bin\\tool")))),
               std::optional<QString>(QStringLiteral("C:\\bin\\tool")));
-    EXPECT_EQ(answerRealDialog([&] { return service.saveFile(request); },
+    EXPECT_EQ(testkit::answerRealDialog([&] { return service.saveFile(request); },
                                typePath(drives.root(u'E') + "/BIGFILE.1")),
               std::optional<QString>(QStringLiteral("E:\\BIGFILE.1")));
 }

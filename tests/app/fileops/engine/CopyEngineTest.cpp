@@ -9,8 +9,13 @@
 #include "tests/testkit/CancelQuestionScene.h"
 #include "tests/testkit/SourceChange.h"
 
+#include <QSet>
+
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -456,22 +461,98 @@ TEST_F(EngineTest, CancelAllAtTheQuestionStopsTheTreeAtOnceKeepingWhatWasCopied)
     EXPECT_FALSE(drives.exists("D:\\top\\c.txt"));
 }
 
+// Each file's copy waits at its first write until the progress has named
+// it, so that a file the progress names is one a copy thread has begun and
+// not finished at that moment. A name shown for a file not in hand lets
+// every copy go (the test has failed by then).
+class HeldUntilNamed {
+public:
+    explicit HeldUntilNamed(const std::vector<std::pair<QString, QString>>& copies)
+    {
+        for (const auto& [source, target] : copies)
+            core::faults().onCall(core::FsOp::Write, target, [this, source = source] { hold(source); });
+    }
+    ~HeldUntilNamed() { letAllGo(); }
+    HeldUntilNamed(const HeldUntilNamed&) = delete;
+    HeldUntilNamed& operator=(const HeldUntilNamed&) = delete;
+
+    // The progress names item: true when its copy is in hand; it goes on.
+    bool named(const QString& item)
+    {
+        std::lock_guard lock(mutex_);
+        const bool inHand = held_.contains(item);
+        named_.insert(item);
+        letGo_ = letGo_ || !inHand;
+        changed_.notify_all();
+        return inHand;
+    }
+    void letAllGo()
+    {
+        std::lock_guard lock(mutex_);
+        letGo_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    void hold(const QString& source)
+    {
+        std::unique_lock lock(mutex_);
+        held_.insert(source);
+        // Only a safety net: a name never shown fails the test instead of hanging it.
+        changed_.wait_for(lock, std::chrono::seconds(30), [&] { return letGo_ || named_.contains(source); });
+        held_.remove(source);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QSet<QString> held_, named_;
+    bool letGo_ = false;
+};
+
+TEST_F(EngineTest, TheProgressNamesOnlyFilesACopyThreadHasInHand)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "C:\\top\\d.txt=d", "D:\\"});
+    const QStringList files = {"C:\\top\\a.txt", "C:\\top\\b.txt", "C:\\top\\c.txt", "C:\\top\\d.txt"};
+    std::vector<std::pair<QString, QString>> copies;
+    for (const QString& f : files)
+        copies.emplace_back(f, "D:\\top\\" + f.section(u'\\', -1));
+    HeldUntilNamed held(copies);
+    QStringList namedFiles;
+    progress.onItem = [&](int, const QString& item) {
+        if (item.endsWith(u'\\'))
+            return;   // a folder
+        EXPECT_TRUE(held.named(item)) << item.toStdString() << " named while its copy was not under way";
+        namedFiles << item;
+    };
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.folders, 1);
+    // One folder's files are copied one after another, each named while it is copied.
+    EXPECT_EQ(namedFiles, files);
+    for (const QString& f : files)
+        EXPECT_EQ(drives.read("D:\\top\\" + f.section(u'\\', -1)), drives.read(f));
+}
+
 TEST_F(EngineTest, CancelButtonDuringTheTreeStopsItWithoutPartialFiles)
 {
-    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "C:\\top\\sub\\d.txt=d", "D:\\"});
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "D:\\"});
+    // b.txt is under way when the progress names it; the cancel comes there.
+    HeldUntilNamed held({{QStringLiteral("C:\\top\\b.txt"), QStringLiteral("D:\\top\\b.txt")}});
     progress.onItem = [&](int, const QString& item) {
-        if (item == "C:\\top\\b.txt") ctx->CancelRequested = true;
+        if (item != "C:\\top\\b.txt")
+            return;
+        ctx->CancelRequested = true;
+        held.named(item);
     };
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.folders, -1);
     EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
     EXPECT_FALSE(ctx->CancelRequested);
-    // Nothing from the item in hand on; nothing half written.
-    for (const std::string& n : names("D:\\top"))
-        EXPECT_TRUE(n == "a.txt") << n;
-    EXPECT_FALSE(drives.exists("D:\\top\\sub"));
-    EXPECT_EQ(drives.read("C:\\top\\b.txt"), "b");
+    // The file in hand had all its data written, so it ends as copied;
+    // nothing after it began, nothing is half written.
+    EXPECT_EQ(names("D:\\top"), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(drives.read("D:\\top\\b.txt"), "b");
+    EXPECT_EQ(drives.read("C:\\top\\c.txt"), "c");
 }
 
 TEST_F(EngineTest, TreeCopyFailureTellsTheFileAndStops)
@@ -485,6 +566,21 @@ TEST_F(EngineTest, TreeCopyFailureTellsTheFileAndStops)
     EXPECT_FALSE(drives.exists("D:\\top\\a.txt"));
     for (const std::string& n : names("D:\\top"))
         EXPECT_EQ(n.rfind(".tavo-", 0), std::string::npos) << n;
+}
+
+TEST_F(EngineTest, TreeCopyFailureIsNamedByTheProgressWhenTold)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\b.txt=b", "C:\\top\\c.txt=c", "C:\\top\\d.txt=d",
+                  "C:\\top\\sub\\e.txt=e", "D:\\"});
+    core::faults().failOn(core::FsOp::CopyFile, "D:\\top\\b.txt", core::FsError::NoSpace);
+    QString namedWhenTold;
+    dialogs.expectMsgBox(treeCopyFailedText("C:\\top\\b.txt", "D:\\top\\b.txt"), ui::vbOK)
+        .withStyle(ui::vbOKOnly)
+        .then([&] { namedWhenTold = progress.items.value(progress.items.size() - 1); });
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.folders, -1);
+    EXPECT_EQ(namedWhenTold, "C:\\top\\b.txt");
+    EXPECT_FALSE(drives.exists("D:\\top\\c.txt"));
 }
 
 TEST_F(EngineTest, CancelWhileALargeCopyRunsCutsItAndLeavesNoPartialFile)
@@ -695,7 +791,8 @@ TEST_P(AppearsDuringAMove, StaysInTheSourceAndTheMoveTellsItsFolder)
 {
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     progress.onItem = [&](int, const QString& item) {
-        if (item == "C:\\top\\a.txt") drives.build({GetParam().made});
+        // The top folder is listed and its copies under way.
+        if (item == "C:\\top\\") drives.build({GetParam().made});
     };
     const QString stays = GetParam().stays;
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);

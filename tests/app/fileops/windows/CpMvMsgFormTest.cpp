@@ -7,6 +7,11 @@
 
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/WindowFit.h"
+
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -183,6 +188,50 @@ TEST_F(CpMvMsgFormTest, ShowsTheSixLabelsTheCallerFilled)
     ASSERT_TRUE(question.Unload());
     for (const Fill& f : fills)
         EXPECT_EQ((question.*f.label).Caption(), QString());
+}
+
+// Names of 255 bytes (the longest a name may be) show whole in both rows,
+// broken where they must be; the rows below move down, nothing overlaps,
+// and the grown window stays on the screen. A short name brings back the
+// designed window.
+TEST_F(CpMvMsgFormTest, LongestNamesShowWholeAndTheWindowStaysOnTheScreen)
+{
+    const QString latin = QString(251, u'n') + QStringLiteral(".txt");
+    const QString japanese = QString(83, QChar(0x540D)) + QStringLiteral(".txt").left(3);   // 83 x 3 + 3 bytes
+    for (const QString& name : {latin, japanese}) {
+        ASSERT_LE(name.toUtf8().size(), 255);
+        const QString source = QStringLiteral("C:\\長い名前の置き場\\") + name;
+        const QString target = QStringLiteral("D:\\受け側\\") + name;
+        testkit::ScriptedDialogs dialogs;
+        dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) {
+            EXPECT_EQ(question.objBaseFileName.Caption(), source);
+            EXPECT_EQ(question.objDestFileName.Caption(), target);
+            // The name rows: each path drawn whole inside its label.
+            const QStringList clipped = testkit::clippedParts(question).filter(QRegularExpression(
+                QStringLiteral("^(objBaseFileName|objDestFileName|Label2|Label6)\\b")));
+            EXPECT_EQ(clipped.join(u'\n').toStdString(), "");
+            EXPECT_GT(question.objBaseFileName.Height(), 420);
+            EXPECT_LE(question.objBaseFileName.Top() + question.objBaseFileName.Height(), question.Label3.Top());
+            EXPECT_LE(question.objBaseFileSize.Top() + question.objBaseFileSize.Height(), question.Picture1.Top());
+            EXPECT_LE(question.objDestFileName.Top() + question.objDestFileName.Height(), question.Label7.Top());
+            EXPECT_LE(question.objDestFileSize.Top() + question.objDestFileSize.Height(), question.Label10.Top());
+            EXPECT_LE(question.objCancel.Top() + question.objCancel.Height(), question.ScaleHeight());
+            const QRect screen = question.window()->screen()->geometry();
+            EXPECT_TRUE(screen.contains(question.window()->frameGeometry()))
+                << question.window()->frameGeometry().height() << " high on a screen " << screen.height() << " high";
+            question.objNotOverWirte.setValue(true);
+        });
+        asker.askOverwrite({{source, 1, 0}, {target, 2, 0}});
+        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+    }
+    testkit::ScriptedDialogs dialogs;
+    dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) {
+        EXPECT_EQ(question.ScaleHeight(), 4860);
+        EXPECT_EQ(question.objBaseFileName.Height(), 420);
+        EXPECT_EQ(question.objCancel.Top(), 3900);
+        question.objNotOverWirte.setValue(true);
+    });
+    asker.askOverwrite({{QStringLiteral("C:\\a.txt"), 1, 0}, {QStringLiteral("D:\\a.txt"), 2, 0}});
 }
 
 TEST_F(CpMvMsgFormTest, TheDesignNamesBothFilesAndTheChoice)

@@ -9,6 +9,9 @@
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/ScriptedQuestions.h"
+#include "tests/testkit/WindowFit.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -157,6 +160,29 @@ TEST_F(Form4Test, TheCloseBoxNeitherCancelsNorStopsTheNextUpdate)
     progress.FileCpMvName.setCaption("C:\\next.txt");
     EXPECT_TRUE(progress.IsLoaded());
     EXPECT_FALSE(progress.isShown());
+}
+
+// A long path keeps the label's size: its folders give way to "…", its
+// drive and its whole file name stay; the whole path is its tip.
+TEST_F(Form4Test, ALongPathKeepsTheDriveAndTheWholeFileName)
+{
+    progress.Show();
+    const int width = progress.FileCpMvName.Width(), height = progress.FileCpMvName.Height();
+    const QString name = QStringLiteral("報告書の下書き.txt");
+    const QString path = QStringLiteral("C:\\") + QStringLiteral("深い階層のフォルダー\\").repeated(6) + name;
+    progress.FileCpMvName.setCaption(path);
+    const auto* label = qobject_cast<const QLabel*>(progress.FileCpMvName.widget());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(progress.FileCpMvName.Caption(), path);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("C:\\"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(u'\\' + name)) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(testkit::clippedParts(progress).filter(QStringLiteral("FileCpMvName")).join(u'\n').toStdString(), "");
+    EXPECT_EQ(progress.FileCpMvName.Width(), width);
+    EXPECT_EQ(progress.FileCpMvName.Height(), height);
+    // A short path shows whole.
+    progress.FileCpMvName.setCaption(QStringLiteral("C:\\a\\b.txt"));
+    EXPECT_EQ(label->text(), QStringLiteral("C:\\a\\b.txt"));
 }
 
 TEST_F(Form4Test, MoveToCentreUsesTheOperationsPlace)

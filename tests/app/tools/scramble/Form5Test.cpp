@@ -144,6 +144,33 @@ TEST_F(PasswordWindow, OnceModeTakesTheFirstEntry)
     EXPECT_TRUE(state.PasswordBuffer.isEmpty());
 }
 
+// Whatever had the focus before (another window, the button clicked last
+// time), each show puts it into the entry, so that typed keys land there:
+// shown twice, as a scramble and then its restore do.
+TEST_F(PasswordWindow, EveryShowPutsTheFocusIntoTheEntry)
+{
+    QWidget before;
+    auto* elsewhere = new QLineEdit(&before);
+    for (const QString& password : {QStringLiteral("first"), QStringLiteral("second")}) {
+        // Another window had the keyboard last.
+        before.show();
+        before.activateWindow();
+        elsewhere->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&before));
+        open(QStringLiteral("*decode*"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.window())) << password.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), entry()) << password.toStdString();
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClicks(keys, password);
+        // Confirmed by a click, which takes the focus to the button.
+        QTest::mouseClick(form.PswOk.widget(), Qt::LeftButton);
+        EXPECT_FALSE(form.IsLoaded()) << password.toStdString();
+        EXPECT_EQ(state.PasswordBuffer, password);
+        EXPECT_TRUE(elsewhere->text().isEmpty());
+    }
+}
+
 TEST_F(PasswordWindow, CloseBoxGivesUpInBothModes)
 {
     for (const QString& mode : {QString(), QStringLiteral("*decode*")}) {
