@@ -2,6 +2,7 @@
 
 #include "app/fileops/engine/CopyWorkers.h"
 #include "app/fileops/engine/FolderDeletion.h"
+#include "app/fileops/engine/OverwriteDecision.h"
 
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
@@ -19,24 +20,7 @@
 
 namespace fileops {
 
-// The decision, and whether the target was found missing (so that the copy
-// need not look for it again). beforeAsking runs before the question is put;
-// false ends the decision without asking (Stop).
-OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target,
-                                  bool& targetMissing, const std::function<bool()>& beforeAsking = {});
-
 namespace {
-
-FileFacts factsOf(const QString& path, const std::optional<core::FindData>& info)
-{
-    FileFacts facts;
-    facts.path = path;
-    if (info) {
-        facts.size = info->size;
-        facts.lastWriteTime = info->lastWriteTime;
-    }
-    return facts;
-}
 
 // One folder tree being copied: both walks, the copy threads and what the
 // copy did so far. Decisions, questions and messages stay on the caller's
@@ -173,10 +157,11 @@ bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
 {
     bool targetMissing = false;
     bool settled = true;
-    const OverwriteDecision decision = decideOverwrite(ctx, source, target, targetMissing, [&] {
-        settled = settleBeforeAsking();
-        return settled;
-    });
+    const OverwriteDecision decision =
+        decideOverwrite(ctx, copyOverwriteRules(ctx), source, target, targetMissing, [&] {
+            settled = settleBeforeAsking();
+            return settled;
+        });
     if (!settled)
         return wasCancelled || cancelSeen() ? stopAll(true) : stopped();
     if (decision == OverwriteDecision::Stop)
@@ -324,56 +309,6 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
 
 }  // namespace
 
-OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target)
-{
-    bool missing = false;
-    return decideOverwrite(ctx, source, target, missing);
-}
-
-OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target,
-                                  bool& targetMissing, const std::function<bool()>& beforeAsking)
-{
-    targetMissing = false;
-    if (!ctx.ConfirmOverwrite) {
-        ctx.OverwriteAnswer = AnswerOverwrite;
-        return OverwriteDecision::Copy;
-    }
-    // Existence on its own: a target whose size or date cannot be read is
-    // still a target, and is never replaced without the question.
-    core::Error err;
-    const auto targetInfo = core::fileInfo(target, &err);
-    if (!targetInfo && err.code == core::FsError::NotFound) {
-        targetMissing = true;
-        if (!ctx.allAnswerInForce())
-            ctx.OverwriteAnswer = AnswerOverwrite;
-        return OverwriteDecision::Copy;
-    }
-    if (ctx.allAnswerInForce()) {
-        if (ctx.SkipAllAnswered || ctx.OverwriteAnswer == AnswerSkipAll)
-            return OverwriteDecision::Skip;
-        return OverwriteDecision::Copy;
-    }
-
-    if (beforeAsking && !beforeAsking())
-        return OverwriteDecision::Stop;
-    const OverwriteAnswerCode answer =
-        ctx.ask.askOverwrite({factsOf(source.path, core::fileInfo(source)), factsOf(target.path, targetInfo)});
-    ctx.takeOverwriteAnswer(answer);
-    ctx.yield();
-    switch (answer) {
-    case AnswerOverwrite:
-    case AnswerOverwriteAll:
-        return OverwriteDecision::Copy;
-    case AnswerSkip:
-    case AnswerSkipAll:
-        return OverwriteDecision::Skip;
-    default:
-        // Cancel all, or no answer at all: never act on an older one.
-        ctx.OverwriteAnswer = AnswerCancelAll;
-        return OverwriteDecision::Stop;
-    }
-}
-
 FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const QString& TargetPath, bool moving)
 {
     if (core::isSameFile(SourcePath, TargetPath)) {
@@ -381,8 +316,9 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
         return {ItemOutcome::Refused};
     }
     bool targetMissing = false;
-    switch (decideOverwrite(ctx, SourcePath, TargetPath, targetMissing)) {
-    case OverwriteDecision::Stop: return {ItemOutcome::Cancelled};
+    switch (decideOverwrite(ctx, copyOverwriteRules(ctx), SourcePath, TargetPath, targetMissing)) {
+    case OverwriteDecision::Stop:
+    case OverwriteDecision::Ended: return {ItemOutcome::Cancelled};
     case OverwriteDecision::Skip: return {ItemOutcome::Skipped};
     case OverwriteDecision::Copy: break;
     }

@@ -127,8 +127,4 @@ struct FolderMoveResult {
 FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, const QString& SourceName,
                             const QString& TargetPrefix);
 
-// The overwrite decision alone, for engines of other windows (backup).
-enum class OverwriteDecision { Copy, Skip, Stop };
-OverwriteDecision decideOverwrite(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target);
-
 }  // namespace fileops

@@ -30,17 +30,6 @@ QString pathKey(const QString& path) { return path.left(1).toUpper() + path.mid(
 
 QString lines(std::initializer_list<QString> parts) { return QStringList(parts).join(u'\r'); }
 
-fileops::FileFacts factsOf(const QString& path, const std::optional<core::FindData>& info)
-{
-    fileops::FileFacts facts;
-    facts.path = path;
-    if (info) {
-        facts.size = info->size;
-        facts.lastWriteTime = info->lastWriteTime;
-    }
-    return facts;
-}
-
 struct Entry {
     QString source, target;
 };
@@ -125,43 +114,19 @@ int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFold
 BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
                                          const std::function<bool()>& beforeAsking)
 {
-    targetMissing = false;
-    if (!BackUpConfirm) {
-        ctx.OverwriteAnswer = AnswerOverwrite;
-        return Step::Copy;
-    }
-    // Existence on its own: a target whose size or date cannot be read is
-    // still there, and is never replaced without the question.
-    core::Error err;
-    const auto targetInfo = core::fileInfo(target, &err);
-    if (!targetInfo && err.code == core::FsError::NotFound) {
-        targetMissing = true;
-        // An answer for all files ends here: the next existing target asks again.
-        ctx.OverwriteAnswer = AnswerOverwrite;
-        return Step::Copy;
-    }
-    if (ctx.OverwriteAnswer == AnswerSkipAll)
-        return Step::Skip;
-    if (ctx.OverwriteAnswer == AnswerOverwriteAll)
-        return Step::Copy;
-
-    if (beforeAsking && !beforeAsking())
-        return Step::Ended;
-    const OverwriteAnswerCode answer =
-        ctx.ask.askOverwrite({factsOf(source.path, core::fileInfo(source)), factsOf(target.path, targetInfo)});
-    ctx.takeOverwriteAnswer(answer);
-    ctx.yield();
-    lastYield = Clock::now();
-    switch (answer) {
-    case AnswerOverwrite:
-    case AnswerOverwriteAll: return Step::Copy;
-    case AnswerSkip:
-    case AnswerSkipAll: return Step::Skip;
-    default:
-        // Cancel all, or the close box: never act on an older answer.
-        ctx.OverwriteAnswer = AnswerCancelAll;
-        return Step::Stop;
-    }
+    const fileops::OverwriteRules rules{.confirm = BackUpConfirm,
+                                        .allEndsAtMissingTarget = true,
+                                        .skipAllFlagHolds = false,
+                                        .notAsked = Step::Ended};
+    // The question yields: the window's next turn is reckoned from there.
+    bool asked = false;
+    const Step step = fileops::decideOverwrite(ctx, rules, source, target, targetMissing, [&] {
+        asked = !beforeAsking || beforeAsking();
+        return asked;
+    });
+    if (asked)
+        lastYield = Clock::now();
+    return step;
 }
 
 bool BackUpRun::copyStep(const core::EntryAt& source, const core::EntryAt& target, bool targetMissing, bool& cancelled)

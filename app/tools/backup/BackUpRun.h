@@ -17,6 +17,7 @@
 // hand. "Cancel all", the question's close box and a confirmed cancel on
 // the progress window end the whole run; what was copied stays.
 #include "app/fileops/engine/OperationContext.h"
+#include "app/fileops/engine/OverwriteDecision.h"
 #include "app/tools/backup/BackUpConditionFile.h"
 #include "app/tools/backup/BackUpQuestions.h"
 
@@ -75,8 +76,9 @@ private:
     class FolderCopy;
     // Stop: "cancel all" (or the close box); Ended: the run already ended
     // while the copies under way were settled before the question.
-    enum class Step { Copy, Skip, Stop, Ended };
-    // beforeAsking runs before the question is put; false ends the run.
+    using Step = fileops::OverwriteDecision;
+    // An "all" answer holds until a missing target; beforeAsking runs
+    // before the question is put, false ends the run.
     Step overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
                        const std::function<bool()>& beforeAsking = {});
     void yieldWhenDue();

@@ -390,6 +390,23 @@ TEST_F(BackUpRunTest, AFailedFileInsideAFolderAsksToGoOnAndCancelEndsTheRun)
     EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));   // Cancel ended the run
 }
 
+// Copies under way are settled before an overwrite question: a failure
+// among them whose answer ends the run ends it there, unasked and told once.
+TEST_F(BackUpRunTest, AFailureThatEndsTheRunBeforeAnOverwriteQuestionLeavesItUnasked)
+{
+    drives.build({QStringLiteral("C:\\src\\data\\c.txt=new"), QStringLiteral("D:\\bak\\data\\c.txt=old")});
+    core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\data\\a.txt"), core::FsError::NoSpace);
+    answerStart(true);
+    dialogs.expectMsgBox(backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\a.txt"), QStringLiteral("D:\\bak\\data\\a.txt")),
+                         ui::vbCancel);
+
+    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
+    EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\c.txt")), "old");
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));
+}
+
 TEST_F(BackUpRunTest, AFolderThatCannotBeListedAsksAndOkGoesOn)
 {
     core::faults().failOn(core::FsOp::Enumerate, QStringLiteral("C:\\src\\data\\empty"), core::FsError::NotReady);

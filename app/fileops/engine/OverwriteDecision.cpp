@@ -1,0 +1,74 @@
+#include "app/fileops/engine/OverwriteDecision.h"
+
+#include <optional>
+
+namespace fileops {
+
+namespace {
+
+FileFacts factsOf(const QString& path, const std::optional<core::FindData>& info)
+{
+    FileFacts facts;
+    facts.path = path;
+    if (info) {
+        facts.size = info->size;
+        facts.lastWriteTime = info->lastWriteTime;
+    }
+    return facts;
+}
+
+bool skipAllInForce(const OperationContext& ctx, const OverwriteRules& rules)
+{
+    return (rules.skipAllFlagHolds && ctx.SkipAllAnswered) || ctx.OverwriteAnswer == AnswerSkipAll;
+}
+
+bool allAnswerInForce(const OperationContext& ctx, const OverwriteRules& rules)
+{
+    return skipAllInForce(ctx, rules) || ctx.OverwriteAnswer == AnswerOverwriteAll;
+}
+
+}  // namespace
+
+OverwriteRules copyOverwriteRules(const OperationContext& ctx) { return {.confirm = ctx.ConfirmOverwrite}; }
+
+OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& rules, const core::EntryAt& source,
+                                  const core::EntryAt& target, bool& targetMissing,
+                                  const std::function<bool()>& beforeAsking)
+{
+    targetMissing = false;
+    if (!rules.confirm) {
+        ctx.OverwriteAnswer = AnswerOverwrite;
+        return OverwriteDecision::Copy;
+    }
+    // Existence on its own: a target whose size or date cannot be read is
+    // still a target, and is never replaced without the question.
+    core::Error err;
+    const auto targetInfo = core::fileInfo(target, &err);
+    if (!targetInfo && err.code == core::FsError::NotFound) {
+        targetMissing = true;
+        if (rules.allEndsAtMissingTarget || !allAnswerInForce(ctx, rules))
+            ctx.OverwriteAnswer = AnswerOverwrite;
+        return OverwriteDecision::Copy;
+    }
+    if (allAnswerInForce(ctx, rules))
+        return skipAllInForce(ctx, rules) ? OverwriteDecision::Skip : OverwriteDecision::Copy;
+
+    if (beforeAsking && !beforeAsking())
+        return rules.notAsked;
+    const OverwriteAnswerCode answer =
+        ctx.ask.askOverwrite({factsOf(source.path, core::fileInfo(source)), factsOf(target.path, targetInfo)});
+    ctx.takeOverwriteAnswer(answer);
+    ctx.yield();
+    switch (answer) {
+    case AnswerOverwrite:
+    case AnswerOverwriteAll: return OverwriteDecision::Copy;
+    case AnswerSkip:
+    case AnswerSkipAll: return OverwriteDecision::Skip;
+    default:
+        // Cancel all, or no answer at all: never act on an older one.
+        ctx.OverwriteAnswer = AnswerCancelAll;
+        return OverwriteDecision::Stop;
+    }
+}
+
+}  // namespace fileops
