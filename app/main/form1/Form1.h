@@ -232,7 +232,6 @@ public:
     // ---- Form1 variables ----
 
     // Start-up and layout.
-    bool OverwriteAllFolders = false;
     bool TreeSeparatorDragging = false;
     bool ListSeparatorDragging = false;
     bool CornerSeparatorDragging = false;
@@ -776,7 +775,6 @@ public:
     void TreeView2_DragDrop(ui::Control* Source, int X, int Y);
 
 private:
-    struct DropRun;
     void wireDrops();
     void treeDrop(int tree);
     DropRun startDrop(DropPlace place);
@@ -785,7 +783,7 @@ private:
     void foreignDrop(DropRun& run);
     bool checkInternalSources(DropRun& run);
     // The drop's items in order; the result is what the drop's end applies.
-    DropResult runDropItems(const DropRequest& request, const QList<DropItem>& items, fileops::OperationContext& ctx);
+    DropResult runDropItems(DropRun& run, const QList<DropItem>& items, fileops::OperationContext& ctx);
     std::optional<DropRequest> folderDropRequest(const DropRequest& drop, const DropItem& item,
                                                  const ui::Node& reselectNode);
     void restoreTrashEntry(DropRun& run, const DropItem& item);
@@ -807,16 +805,15 @@ public:
     // moves. The drop handler shows the progress window first, and stops its
     // loop afterwards when ctx.OverwriteAnswer is AnswerCancelAll. Trees and,
     // for a drag from a tree, the file list agree with the disk afterwards;
-    // the result says what the handler still applies to the list.
-    DropResult DropFolder(fileops::OperationContext& ctx, const DropRequest& request);
-    // Merges the sub-tree of the request's folder into MergeTargetNode, in
-    // both trees; ReselectNode follows the listed folder to its counterpart.
-    void MergeFolderNodes(const DropRequest& request, ui::Node& ReselectNode);
+    // the result says what the handler still applies to the list. The run
+    // keeps the merge question's "all" answer for the drop's later folders.
+    DropResult DropFolder(fileops::OperationContext& ctx, DropRun& run, const DropRequest& request);
+    // Merges the sub-tree of the request's folder into target, its
+    // same-named folder, in both trees; ReselectNode follows the listed
+    // folder to its counterpart.
+    void MergeFolderNodes(const DropRequest& request, const ui::Node& target, ui::Node& ReselectNode);
     // Removes the nodes parked under node 1 from both trees.
     void PurgeParkedNodes();
-    ui::Node MergeTargetNode;
-    // "tv1draging", "tv2draging" or "draging": where the folder came from.
-    QString DropSourceTag;
 
 private:
     void parkTwinNode(int index);
@@ -825,18 +822,22 @@ private:
     void addDroppedFolderNode(const DropRequest& request, int parentIndex, const QString& name, bool withPlaceholder);
     // The node's sub-folders read again from the disk (after a partial change).
     void rereadFolderNode(ui::Node node);
-    void showStoppedCopy(const DropRequest& request, bool merged, const QString& targetFolder);
-    void loadMergeSourceChildren(const ui::Node& source);
+    // merge: the same-named folder merged into; no value when not merging.
+    using MergeTarget = std::optional<ui::Node>;
+    void showStoppedCopy(const DropRequest& request, const MergeTarget& merge, const QString& targetFolder);
+    void loadMergeSourceChildren(const DropRequest& request, const ui::Node& source);
     void showListAfterTreeDrop(const DropRequest& request, const DropResult& result, const ui::Node& sourceParent);
     // The steps of DropFolder.
+    // MergeInto sets merge to the same-named folder.
     enum class SameNamedFolder { None, MergeInto, Abandon };
-    SameNamedFolder sameNamedFolderIn(fileops::OperationContext& ctx, const DropRequest& request);
+    SameNamedFolder sameNamedFolderIn(fileops::OperationContext& ctx, DropRun& run, const DropRequest& request,
+                                      MergeTarget& merge);
     void moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
-                           bool merge, DropResult& result);
-    void showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex, bool merge,
-                         DropResult& result);
+                           const MergeTarget& merge, DropResult& result);
+    void showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex,
+                         const MergeTarget& merge, DropResult& result);
     void copyDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
-                           bool merge, DropResult& result);
+                           const MergeTarget& merge, DropResult& result);
 
 public:
     // ==== end of folder drop engine ====

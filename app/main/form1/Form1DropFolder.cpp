@@ -26,9 +26,6 @@
 
 namespace {
 
-const QString FromTreeView1 = QStringLiteral("tv1draging");
-const QString FromTreeView2 = QStringLiteral("tv2draging");
-const QString FromFileList = QStringLiteral("draging");
 constexpr int FolderImage = 1;
 
 QStringList childTextsOf(const ui::Node& node)
@@ -54,11 +51,6 @@ bool foldersToDropStand(const DropRequest& request)
 {
     return request.sourceNode && request.dropNode && !isParkedNode(request.sourceNode)
            && !isParkedNode(request.dropNode);
-}
-
-QString dropSourceTagOf(DragSource kind)
-{
-    return kind == DragSource::TreeView1 ? FromTreeView1 : kind == DragSource::TreeView2 ? FromTreeView2 : FromFileList;
 }
 
 // True when the drop of this folder ends here: told, or declined.
@@ -157,10 +149,10 @@ void Form1::rereadFolderNode(ui::Node node)
 
 // A copy that stopped leaves what it copied so far: the target's node
 // shows that, read from the disk.
-void Form1::showStoppedCopy(const DropRequest& request, bool merged, const QString& targetFolder)
+void Form1::showStoppedCopy(const DropRequest& request, const MergeTarget& merge, const QString& targetFolder)
 {
-    if (merged) {
-        rereadFolderNode(MergeTargetNode);
+    if (merge) {
+        rereadFolderNode(*merge);
         return;
     }
     if (!core::isFolder(targetFolder))
@@ -172,7 +164,7 @@ void Form1::showStoppedCopy(const DropRequest& request, bool merged, const QStri
 
 // ---- the engine ----
 
-DropResult Form1::DropFolder(fileops::OperationContext& ctx, const DropRequest& request)
+DropResult Form1::DropFolder(fileops::OperationContext& ctx, DropRun& run, const DropRequest& request)
 {
     DropResult result;
     result.reselectNode = request.reselectNode;
@@ -187,13 +179,11 @@ DropResult Form1::DropFolder(fileops::OperationContext& ctx, const DropRequest& 
     const QString TargetPrefix = DropFolderPrefix(request.dropNode).value_or(QString());
     if (folderDropRefused(ctx, request, TargetPrefix))
         return result;
-    const SameNamedFolder same = sameNamedFolderIn(ctx, request);
-    if (same == SameNamedFolder::Abandon)
+    MergeTarget merge;
+    if (sameNamedFolderIn(ctx, run, request, merge) == SameNamedFolder::Abandon)
         return result;
-    const bool merge = same == SameNamedFolder::MergeInto;
 
     const ui::Node sourceParent = request.sourceNode.Parent();
-    DropSourceTag = dropSourceTagOf(request.sourceKind);
     if (request.moving)
         moveDroppedFolder(ctx, request, TargetPrefix, merge, result);
     else
@@ -205,7 +195,8 @@ DropResult Form1::DropFolder(fileops::OperationContext& ctx, const DropRequest& 
 
 // A folder of the same name in the drop folder is merged into, once the
 // user agrees (or has agreed for all of this drag).
-Form1::SameNamedFolder Form1::sameNamedFolderIn(fileops::OperationContext& ctx, const DropRequest& request)
+Form1::SameNamedFolder Form1::sameNamedFolderIn(fileops::OperationContext& ctx, DropRun& run,
+                                                const DropRequest& request, MergeTarget& merge)
 {
     const ui::Node drop = request.dropNode;
     if (drop.Children() == 0)
@@ -218,18 +209,18 @@ Form1::SameNamedFolder Form1::sameNamedFolderIn(fileops::OperationContext& ctx, 
     const ui::Node same = childNamed(drop, request.sourceName);
     if (!same)
         return SameNamedFolder::None;
-    MergeTargetNode = same;
-    if (!OverwriteAllFolders) {
+    if (!run.overwriteAllFolders) {
         if (!ctx.ask.askMergeFolder(same.Text()))
             return SameNamedFolder::Abandon;
         if (ctx.ask.askMergeAllFolders())
-            OverwriteAllFolders = true;
+            run.overwriteAllFolders = true;
     }
+    merge = same;
     return SameNamedFolder::MergeInto;
 }
 
 void Form1::moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
-                              bool merge, DropResult& result)
+                              const MergeTarget& merge, DropResult& result)
 {
     const int sourceIndex = request.sourceNode.Index();
     const fileops::FolderMoveResult moved =
@@ -246,11 +237,11 @@ void Form1::moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest&
 // The nodes after a folder went by a rename, or by a copy whose source was
 // then deleted (or not, or only in part).
 void Form1::showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex,
-                            bool merge, DropResult& result)
+                            const MergeTarget& merge, DropResult& result)
 {
     const bool sourceGone = moved.how == fileops::FolderMoveResult::Renamed || moved.sourceRemoved;
     if (merge) {
-        MergeFolderNodes(request, result.reselectNode);
+        MergeFolderNodes(request, *merge, result.reselectNode);
         result.mergedMove = true;
         if (sourceGone)
             parkTwinNode(sourceIndex);
@@ -270,13 +261,13 @@ void Form1::showMovedFolder(const DropRequest& request, const fileops::FolderMov
 }
 
 void Form1::copyDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
-                              bool merge, DropResult& result)
+                              const MergeTarget& merge, DropResult& result)
 {
     const fileops::TreeCopyResult copied =
         fileops::CopyFolderTree(ctx, request.sourcePath, request.sourceName, targetPrefix);
     if (copied.complete()) {
         if (merge)
-            MergeFolderNodes(request, result.reselectNode);
+            MergeFolderNodes(request, *merge, result.reselectNode);
         else
             addDroppedFolderNode(request, request.dropNode.Index(), request.sourceName, copied.folders != 1);
     } else if (!copied.refused) {
@@ -322,19 +313,19 @@ void Form1::showListAfterTreeDrop(const DropRequest& request, const DropResult& 
 // ---- node merge ----
 
 // Makes the source's children real in the tree the drag came from.
-void Form1::loadMergeSourceChildren(const ui::Node& source)
+void Form1::loadMergeSourceChildren(const DropRequest& request, const ui::Node& source)
 {
     const ui::Node saved = state.CurrentNode;
     state.CurrentNode = source;
     const int index = source.Index();
-    if (DropSourceTag == FromTreeView2)
+    if (request.sourceKind == DragSource::TreeView2)
         TreeView1_Expand(TreeView1.Nodes(index));
     else
         TreeView2_Expand(TreeView2.Nodes(index));
     state.CurrentNode = saved;
 }
 
-void Form1::MergeFolderNodes(const DropRequest& request, ui::Node& ReselectNode)
+void Form1::MergeFolderNodes(const DropRequest& request, const ui::Node& mergeTarget, ui::Node& ReselectNode)
 {
     const int dropTree = request.dropTree();
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, dropTree);
@@ -343,7 +334,7 @@ void Form1::MergeFolderNodes(const DropRequest& request, ui::Node& ReselectNode)
 
     // The sub-trees still to merge: (source node, target node).
     std::deque<std::pair<ui::Node, ui::Node>> queue;
-    queue.emplace_back(request.sourceNode, MergeTargetNode);
+    queue.emplace_back(request.sourceNode, mergeTarget);
 
     // A child of source that has no counterpart under target gets a node of
     // its own, unread; one that was open is merged further.
@@ -369,7 +360,7 @@ void Form1::MergeFolderNodes(const DropRequest& request, ui::Node& ReselectNode)
             continue;   // taken away by a re-read meanwhile
 
         if (source.Children() > 0 && target.Children() > 0 && holdsPlaceholder(target) && !holdsPlaceholder(source))
-            loadMergeSourceChildren(source);
+            loadMergeSourceChildren(request, source);
         if (!source || !target)
             continue;
         if (source.Expanded())
@@ -385,7 +376,7 @@ void Form1::MergeFolderNodes(const DropRequest& request, ui::Node& ReselectNode)
                     addCounterpart(child, target);
             } else if (!holdsPlaceholder(target)) {
                 if (holdsPlaceholder(source))
-                    loadMergeSourceChildren(source);
+                    loadMergeSourceChildren(request, source);
                 // Names as the disk has them: letter case counts.
                 QHash<QString, ui::Node> targetChildren;
                 for (ui::Node t = target.Child(); t; t = t.Next())
