@@ -16,6 +16,7 @@
 #include "app/main/logic/ClockText.h"
 #include "app/main/logic/DropItems.h"
 #include "app/main/logic/DropRequest.h"
+#include "app/main/logic/FolderDropEngine.h"
 #include "app/main/windows/CustomizeHooks.h"
 #include "app/main/logic/FileRowSource.h"
 #include "app/main/windows/Form2.h"
@@ -64,10 +65,6 @@ class LauncherIcons;
 class SarchForm;
 class BackUpForm;
 class TrashForm;
-namespace fileops {
-struct FolderMoveResult;
-}
-
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
     // below can be bound to them.
@@ -798,7 +795,7 @@ private:
 
 public:
     // ==== end of drops ====
-    // ==== folder drop engine (Form1DropFolder.cpp) ====
+    // ==== folder drop (Form1DropFolder.cpp over FolderDropEngine) ====
     // One dragged folder dropped on a folder node: the request names the
     // folder (its node in the receiving tree, path and name; it is the folder
     // in hand meanwhile), the drop node, the receiving tree and whether it
@@ -808,39 +805,16 @@ public:
     // the result says what the handler still applies to the list. The run
     // keeps the merge question's "all" answer for the drop's later folders.
     DropResult DropFolder(fileops::OperationContext& ctx, DropRun& run, const DropRequest& request);
-    // Merges the sub-tree of the request's folder into target, its
-    // same-named folder, in both trees; ReselectNode follows the listed
-    // folder to its counterpart.
-    void MergeFolderNodes(const DropRequest& request, const ui::Node& target, ui::Node& ReselectNode);
     // Removes the nodes parked under node 1 from both trees.
     void PurgeParkedNodes();
 
 private:
-    void parkTwinNode(int index);
-    void reparentTwinNode(int index, int parentIndex);
-    // A node for a folder that now exists under the node at parentIndex.
-    void addDroppedFolderNode(const DropRequest& request, int parentIndex, const QString& name, bool withPlaceholder);
-    // The node's sub-folders read again from the disk (after a partial change).
-    void rereadFolderNode(ui::Node node);
-    // merge: the same-named folder merged into; no value when not merging.
-    using MergeTarget = std::optional<ui::Node>;
-    void showStoppedCopy(const DropRequest& request, const MergeTarget& merge, const QString& targetFolder);
-    void loadMergeSourceChildren(const DropRequest& request, const ui::Node& source);
+    // The engine on the two trees' node stores, with this window's hooks.
+    FolderDropEngine folderDropEngine();
     void showListAfterTreeDrop(const DropRequest& request, const DropResult& result, const ui::Node& sourceParent);
-    // The steps of DropFolder.
-    // MergeInto sets merge to the same-named folder.
-    enum class SameNamedFolder { None, MergeInto, Abandon };
-    SameNamedFolder sameNamedFolderIn(fileops::OperationContext& ctx, DropRun& run, const DropRequest& request,
-                                      MergeTarget& merge);
-    void moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
-                           const MergeTarget& merge, DropResult& result);
-    void showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex,
-                         const MergeTarget& merge, DropResult& result);
-    void copyDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
-                           const MergeTarget& merge, DropResult& result);
 
 public:
-    // ==== end of folder drop engine ====
+    // ==== end of folder drop ====
 
     // ==== folder-tree drag-over and auto-scroll (Form1TreeDragOver.cpp) ====
     void TreeView1_DragOver(ui::Control* Source, int X, int Y, int State);
