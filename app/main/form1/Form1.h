@@ -16,6 +16,7 @@
 #include "app/main/logic/ClockText.h"
 #include "app/main/logic/DropItems.h"
 #include "app/main/logic/DropRequest.h"
+#include "app/main/logic/FolderDropEngine.h"
 #include "app/main/windows/CustomizeHooks.h"
 #include "app/main/logic/FileRowSource.h"
 #include "app/main/windows/Form2.h"
@@ -64,10 +65,6 @@ class LauncherIcons;
 class SarchForm;
 class BackUpForm;
 class TrashForm;
-namespace fileops {
-struct FolderMoveResult;
-}
-
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
     // below can be bound to them.
@@ -231,8 +228,6 @@ public:
 
     // ---- Form1 variables ----
 
-    // A folder drop: "overwrite all" answered to its folder question.
-    bool OverwriteAllFolders = false;
     // Layout: the separator being dragged.
     bool TreeSeparatorDragging = false;
     bool ListSeparatorDragging = false;
@@ -783,7 +778,6 @@ public:
     void TreeView2_DragDrop(ui::Control* Source, int X, int Y);
 
 private:
-    struct DropRun;
     void wireDrops();
     void treeDrop(int tree);
     DropRun startDrop(DropPlace place);
@@ -792,7 +786,7 @@ private:
     void foreignDrop(DropRun& run);
     bool checkInternalSources(DropRun& run);
     // The drop's items in order; the result is what the drop's end applies.
-    DropResult runDropItems(const DropRequest& request, const QList<DropItem>& items, fileops::OperationContext& ctx);
+    DropResult runDropItems(DropRun& run, const QList<DropItem>& items, fileops::OperationContext& ctx);
     std::optional<DropRequest> folderDropRequest(const DropRequest& drop, const DropItem& item,
                                                  const ui::Node& reselectNode);
     void restoreTrashEntry(DropRun& run, const DropItem& item);
@@ -807,46 +801,26 @@ private:
 
 public:
     // ==== end of drops ====
-    // ==== folder drop engine (Form1DropFolder.cpp) ====
+    // ==== folder drop (Form1DropFolder.cpp over FolderDropEngine) ====
     // One dragged folder dropped on a folder node: the request names the
     // folder (its node in the receiving tree, path and name; it is the folder
     // in hand meanwhile), the drop node, the receiving tree and whether it
     // moves. The drop handler shows the progress window first, and stops its
     // loop afterwards when ctx.OverwriteAnswer is AnswerCancelAll. Trees and,
     // for a drag from a tree, the file list agree with the disk afterwards;
-    // the result says what the handler still applies to the list.
-    DropResult DropFolder(fileops::OperationContext& ctx, const DropRequest& request);
-    // Merges the sub-tree of the request's folder into MergeTargetNode, in
-    // both trees; ReselectNode follows the listed folder to its counterpart.
-    void MergeFolderNodes(const DropRequest& request, ui::Node& ReselectNode);
+    // the result says what the handler still applies to the list. The run
+    // keeps the merge question's "all" answer for the drop's later folders.
+    DropResult DropFolder(fileops::OperationContext& ctx, DropRun& run, const DropRequest& request);
     // Removes the nodes parked under node 1 from both trees.
     void PurgeParkedNodes();
-    ui::Node MergeTargetNode;
-    // "tv1draging", "tv2draging" or "draging": where the folder came from.
-    QString DropSourceTag;
 
 private:
-    void parkTwinNode(int index);
-    void reparentTwinNode(int index, int parentIndex);
-    // A node for a folder that now exists under the node at parentIndex.
-    void addDroppedFolderNode(const DropRequest& request, int parentIndex, const QString& name, bool withPlaceholder);
-    // The node's sub-folders read again from the disk (after a partial change).
-    void rereadFolderNode(ui::Node node);
-    void showStoppedCopy(const DropRequest& request, bool merged, const QString& targetFolder);
-    void loadMergeSourceChildren(const ui::Node& source);
+    // The engine on the two trees' node stores, with this window's hooks.
+    FolderDropEngine folderDropEngine();
     void showListAfterTreeDrop(const DropRequest& request, const DropResult& result, const ui::Node& sourceParent);
-    // The steps of DropFolder.
-    enum class SameNamedFolder { None, MergeInto, Abandon };
-    SameNamedFolder sameNamedFolderIn(fileops::OperationContext& ctx, const DropRequest& request);
-    void moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
-                           bool merge, DropResult& result);
-    void showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex, bool merge,
-                         DropResult& result);
-    void copyDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
-                           bool merge, DropResult& result);
 
 public:
-    // ==== end of folder drop engine ====
+    // ==== end of folder drop ====
 
     // ==== folder-tree drag-over and auto-scroll (Form1TreeDragOver.cpp) ====
     void TreeView1_DragOver(ui::Control* Source, int X, int Y, int State);

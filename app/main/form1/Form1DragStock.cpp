@@ -105,7 +105,6 @@ void Form1::DragStockClear()
     state.DragStocked = false;
     state.Drag.clear();
     state.MoveMode = false;
-    OverwriteAllFolders = false;
     RefreshRequest = false;
 }
 
@@ -118,6 +117,5 @@ void Form1::DragStockClear2()
     state.TreeView2Active = false;
     state.FileListItemArmed = false;
     state.MoveMode = false;
-    OverwriteAllFolders = false;
     RefreshRequest = false;
 }

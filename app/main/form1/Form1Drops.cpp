@@ -53,18 +53,6 @@ QString folderPathOf(const ui::Node& node)
 
 }  // namespace
 
-// One drop in hand: what the drag carried when it began, the drop as one
-// request, and what it did.
-struct Form1::DropRun {
-    DragRecord drag;               // the snapshot every step works on
-    DropRequest request;           // what, where (request.dropNode) and how
-    QString targetPrefix;          // the drop node's folder path, ending in "\"
-    ui::Node listedAtStart;        // the folder the file list showed
-    ui::Node sourceParent;         // a tree's folder: its parent, re-read after a cancelled move
-    bool listedFolderChanged = false;
-    DropResult result;
-};
-
 // The listed file rows by name, made at the first moved file, so that a
 // moved file's row leaves the list as itself.
 using FileRowsByName = std::optional<QHash<QString, ui::ListItem>>;
@@ -158,7 +146,7 @@ void Form1::treeDrop(int tree)
     runDrop(run);
 }
 
-Form1::DropRun Form1::startDrop(DropPlace place)
+DropRun Form1::startDrop(DropPlace place)
 {
     DropRun run;
     run.request.receivingTree = place;
@@ -234,7 +222,7 @@ void Form1::internalDrop(DropRun& run)
                 progress.open(DropProgressCaption(run.request.moving, run.targetPrefix), true);
                 ctx.yield();
             }
-            run.result = runDropItems(run.request, DropItems(run.drag, run.targetPrefix), ctx);
+            run.result = runDropItems(run, DropItems(run.drag, run.targetPrefix), ctx);
         }
         if (run.result.outOfStep) {
             // Nothing is sorted, read or listed anew: the user was told to
@@ -288,9 +276,9 @@ bool Form1::checkInternalSources(DropRun& run)
     return true;
 }
 
-DropResult Form1::runDropItems(const DropRequest& request, const QList<DropItem>& items,
-                               fileops::OperationContext& ctx)
+DropResult Form1::runDropItems(DropRun& run, const QList<DropItem>& items, fileops::OperationContext& ctx)
 {
+    const DropRequest& request = run.request;
     DropResult result;
     result.reselectNode = request.reselectNode;
     const QString targetPrefix = DropFolderPrefix(request.dropNode).value_or(QString());
@@ -310,7 +298,7 @@ DropResult Form1::runDropItems(const DropRequest& request, const QList<DropItem>
                 result.outOfStep = true;
                 break;
             }
-            result.add(DropFolder(ctx, *folderRequest));
+            result.add(DropFolder(ctx, run, *folderRequest));
         } else {
             const fileops::FileResult moved = fileops::CopyMoveFile(ctx, item.sourcePath, item.targetPath, request.moving);
             if (moved.moved())

@@ -42,7 +42,6 @@ void Form1::Form_Load()
 {
     // Start values: the shared state as a fresh one holds it.
     state.reset();
-    OverwriteAllFolders = false;
     ListSortColumn = 1;
     ListViewMode = 3;
     ClockOn = true;

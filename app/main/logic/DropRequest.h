@@ -61,3 +61,19 @@ struct DropResult {
         refreshAfterCancel = refreshAfterCancel || later.refreshAfterCancel;
     }
 };
+
+// One drop in hand: what the drag carried when it began, the drop as one
+// request, what the drop decided on the way and what it did. It lives as
+// long as the drop handler runs.
+struct DropRun {
+    DragRecord drag;               // the snapshot every step works on
+    DropRequest request;           // what, where (request.dropNode) and how
+    QString targetPrefix;          // the drop node's folder path, ending in "\"
+    ui::Node listedAtStart;        // the folder the file list showed
+    ui::Node sourceParent;         // a tree's folder: its parent, re-read after a cancelled move
+    bool listedFolderChanged = false;
+    // The merge question's "all" was answered OK: every later folder of
+    // this drop that meets a same-named folder merges without asking.
+    bool overwriteAllFolders = false;
+    DropResult result;
+};

@@ -84,7 +84,7 @@ protected:
         OperationAsker asker(form->CpMvMsgForm);
         Form4Progress progress(form->Form4);
         fileops::OperationContext ctx(asker, progress);
-        const DropResult result = form->DropFolder(ctx, r);
+        const DropResult result = form->DropFolder(ctx, run, r);
         lastAnswer = ctx.OverwriteAnswer;
         // The drop node is still the node it was.
         EXPECT_TRUE(r.dropNode);
@@ -101,6 +101,9 @@ protected:
     }
     // The overwrite answer the last drop ended with.
     int lastAnswer = AnswerNone;
+    // The drop the folders belong to: the merge question's "all" answer
+    // holds for its later folders.
+    DropRun run;
     // The progress window's cancel, its question answered Yes, at the n-th yield from now.
     void cancelAtYield(int n)
     {
@@ -246,7 +249,8 @@ TEST_F(DropFolderTest, CopyAddsANodeWithAPlaceholderOnlyWhenTheCopyHasSubFolders
 TEST_F(DropFolderTest, MergeIntoASameNamedFolderMergesTheNodesOfBothTrees)
 {
     drives.build({"C:\\src\\a\\x\\", "C:\\src\\a\\deep\\f.txt=1", "C:\\src\\b\\", "C:\\src\\Case\\",
-                  "C:\\dst\\src\\a\\other\\", "C:\\dst\\src\\c\\", "C:\\dst\\src\\case\\"});
+                  "C:\\dst\\src\\a\\other\\", "C:\\dst\\src\\c\\", "C:\\dst\\src\\case\\", "C:\\two\\",
+                  "C:\\dst\\two\\"});
     load();
     const ui::Node src = folder(QStringLiteral("c:\\src"));
     open(folder(QStringLiteral("c:\\src\\a")));   // open in the source
@@ -262,15 +266,18 @@ TEST_F(DropFolderTest, MergeIntoASameNamedFolderMergesTheNodesOfBothTrees)
     EXPECT_EQ(sorted(childTexts(target)), (QStringList{"Case", "a", "b", "c", "case"}));
     const ui::Node a = childNamed(target, QStringLiteral("a"));
     EXPECT_EQ(sorted(childTexts(a)), (QStringList{"deep", "other", "x"}));
-    EXPECT_FALSE(form->OverwriteAllFolders);
     // The copy leaves the source's nodes.
     EXPECT_EQ(src.Parent(), drive(u'C'));
+    // "All" was declined: the next same-named folder of the drop is asked about.
+    dialogs.expectMsgBox(mergeQuestion(QStringLiteral("two")), ui::vbCancel);
+    drop(folder(QStringLiteral("c:\\two")), dst, false);
     expectTreesMatchDisk();
 }
 
 TEST_F(DropFolderTest, MoveWithMergeFromATreeParksThenPurgesTheSourceAndShowsTheListedFolderUnderTheTarget)
 {
-    drives.build({"C:\\src\\a\\f.txt=1", "C:\\src\\b\\", "C:\\dst\\src\\a\\g.txt=2", "C:\\dst\\src\\c\\"});
+    drives.build({"C:\\src\\a\\f.txt=1", "C:\\src\\b\\", "C:\\dst\\src\\a\\g.txt=2", "C:\\dst\\src\\c\\",
+                  "C:\\two\\h.txt=3", "C:\\dst\\two\\"});
     load();
     const ui::Node src = folder(QStringLiteral("c:\\src"));
     const ui::Node listedA = folder(QStringLiteral("c:\\src\\a"));
@@ -287,7 +294,6 @@ TEST_F(DropFolderTest, MoveWithMergeFromATreeParksThenPurgesTheSourceAndShowsThe
 
     EXPECT_FALSE(drives.exists(QStringLiteral("C:\\src")));
     EXPECT_FALSE(src);   // parked, then purged with its sub-tree
-    EXPECT_TRUE(form->OverwriteAllFolders);
     EXPECT_TRUE(result.viewAffected);
     EXPECT_TRUE(result.mergedMove);
     // The list showed c:\src\a; it shows its counterpart now.
@@ -295,6 +301,9 @@ TEST_F(DropFolderTest, MoveWithMergeFromATreeParksThenPurgesTheSourceAndShowsThe
     EXPECT_EQ(form->ListedNode.Index(), movedA.Index());
     EXPECT_EQ(state.CurrentFolderPrefix, QStringLiteral("c:\\dst\\src\\a\\"));
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("f.txt"), QStringLiteral("g.txt")}));
+    // "All" was answered: the next same-named folder of the drop merges unasked.
+    drop(folder(QStringLiteral("c:\\two")), dst, false);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\dst\\two\\h.txt")), "3");
     expectTreesMatchDisk();
 }
 
@@ -446,12 +455,16 @@ TEST_F(DropFolderTest, ListDropOfAMergedMoveLeavesTheParkedNodeForTheHandlerAndK
     dialogs.expectMsgBox(mergeQuestion(QStringLiteral("src")), ui::vbOK);
     dialogs.expectMsgBox(MergeAll, ui::vbCancel);
     dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK);
+    const ui::Node listed = form->ListedNode;
+    const QStringList listedRows = rows();
 
     drop(src, dst, true, List, DropPlace::FileList);
 
     EXPECT_EQ(src.Parent(), form->TreeView1.Nodes(1));   // parked
     EXPECT_EQ(z.Index(), zIndex);
-    EXPECT_EQ(form->DropSourceTag, QStringLiteral("draging"));
+    // The list is the handler's to redraw.
+    EXPECT_EQ(form->ListedNode.Index(), listed.Index());
+    EXPECT_EQ(rows(), listedRows);
     form->PurgeParkedNodes();
     expectTreesMatchDisk();
 }
