@@ -2,7 +2,7 @@
 // dialogs and a stand-in for the main window: listing, sorting, the row
 // drag, the restore hook, emptying at once, cancel and failures.
 #include "app/fileops/trashwindow/TrashForm.h"
-#include "app/fileops/trashwindow/TrashEmptying.h"
+#include "app/fileops/trashemptying/TrashEmptying.h"
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/Form4.h"

@@ -1,8 +1,8 @@
 // What the trash of each drive lists, emptying it for good (order, cancel,
 // failures, links) and the trees' trash nodes, without a window.
-#include "app/fileops/trashwindow/TrashEmptying.h"
-#include "app/fileops/trashwindow/TrashNodes.h"
-#include "app/fileops/trashwindow/TrashRows.h"
+#include "app/fileops/trashemptying/TrashEmptying.h"
+#include "app/fileops/trashemptying/TrashNodes.h"
+#include "app/fileops/trashemptying/TrashRows.h"
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/trash/TrashFolder.h"
