@@ -10,6 +10,7 @@
 #include "platform/ui/TreeView.h"
 
 #include <QStringList>
+#include <functional>
 #include <map>
 
 namespace testkit {
@@ -34,7 +35,9 @@ public:
     int stockClears = 0;
     int stockClears2 = 0;
     int emptyStockShown = 0;
-    int newInfoCalls = 0;
+    // Runs at each re-read the window asks for (mnuNewInfo_Click), so that a
+    // test can note which node was current then.
+    std::function<void()> onNewInfo;
     QStringList rereadInPlace;   // the nodes' full paths
 
     bool overlayShown(ToolOverlay overlay) const
@@ -53,7 +56,11 @@ public:
     void DragStockClear2() override { ++stockClears2; }
     void SoundPlay(const QString& WavName) override { sounds.append(WavName); }
     void SyncCurrentFolder() override {}
-    void mnuNewInfo_Click() override { ++newInfoCalls; }
+    void mnuNewInfo_Click() override
+    {
+        if (onNewInfo)
+            onNewInfo();
+    }
     void rereadNodeInPlace(ui::Node node) override { rereadInPlace.append(node.FullPath()); }
     DragRecord recordFileListDrag() const override { return fileListDrag; }
     void openHelpFile(const QString& path) override { helpShown.append(path); }

@@ -292,9 +292,11 @@ void ScriptedDialogs::runModal(ui::ModalWindow& window)
 
 bool ScriptedDialogs::yieldDue(int64_t)
 {
+    ++paceAsks_;
     if (++stepsSinceYield_ < yieldEvery_)
         return false;
     stepsSinceYield_ = 0;
+    ++dueAnswers_;
     return true;
 }
 

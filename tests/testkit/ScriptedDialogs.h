@@ -99,6 +99,10 @@ public:
     const std::vector<Question>& log() const { return log_; }
     const QStringList& failures() const { return failures_; }
     int yieldCount() const { return yields_; }
+    // How often a paced loop asked whether it was time to let events run,
+    // and how often the answer was yes.
+    int paceAsks() const { return paceAsks_; }
+    int dueAnswers() const { return dueAnswers_; }
     int pending() const { return int(expected_.size() - next_); }
 
     // DialogService
@@ -127,6 +131,8 @@ private:
     int yields_ = 0;
     int yieldEvery_ = 1;
     int stepsSinceYield_ = 0;
+    int paceAsks_ = 0;
+    int dueAnswers_ = 0;
     ui::DialogService* previous_ = nullptr;
 };
 

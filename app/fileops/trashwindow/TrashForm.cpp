@@ -1,7 +1,7 @@
 #include "app/fileops/trashwindow/TrashForm.h"
 
-#include "app/fileops/trashwindow/TrashEmptying.h"
-#include "app/fileops/trashwindow/TrashNodes.h"
+#include "app/fileops/trashemptying/TrashEmptying.h"
+#include "app/fileops/trashemptying/TrashNodes.h"
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/Form4.h"

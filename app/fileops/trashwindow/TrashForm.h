@@ -3,8 +3,8 @@
 // lets a row be dragged back into the main window (whose drops move it out
 // of the trash and call TrashRowRestored), and empties one drive's trash or
 // every drive's. It reaches the main window only through MainWindowPort.
-#include "app/fileops/trashwindow/TrashEmptying.h"
-#include "app/fileops/trashwindow/TrashRows.h"
+#include "app/fileops/trashemptying/TrashEmptying.h"
+#include "app/fileops/trashemptying/TrashRows.h"
 
 #include "app/shared/windows/MainWindowPort.h"
 #include "app/shared/windows/RowDragOut.h"

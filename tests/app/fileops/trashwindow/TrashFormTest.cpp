@@ -2,7 +2,7 @@
 // dialogs and a stand-in for the main window: listing, sorting, the row
 // drag, the restore hook, emptying at once, cancel and failures.
 #include "app/fileops/trashwindow/TrashForm.h"
-#include "app/fileops/trashwindow/TrashEmptying.h"
+#include "app/fileops/trashemptying/TrashEmptying.h"
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/windows/Form4.h"
@@ -45,6 +45,7 @@ protected:
             const ui::Node d = nodes.Add(QStringLiteral("dd3"), ui::tvwChild, QString(), QStringLiteral("TRASHQVL"));
             nodes.Add(d, ui::tvwChild, QString(), QStringLiteral("mid"));
         }
+        main.onNewInfo = [this] { reread.append(state.CurrentNode.FullPath()); };
         window.Show();
     }
     ~TrashWindow() override
@@ -97,6 +98,7 @@ protected:
     mutable testkit::MainWindowStandIn main;
     Form4 progress;
     TrashForm window{state, main, progress};
+    QStringList reread;   // the node current at each re-read the window asked for
 };
 
 TEST_F(TrashWindow, ListsEveryDrivesTrashFoldersFirstEachBlockByName)
@@ -286,8 +288,8 @@ TEST_F(TrashWindow, ACancelFromTheProgressWindowKeepsTheRestListedAndReadsTheTra
     EXPECT_LT(drives.names("C:\\TRASHQVL\\alpha").size(), size_t(61));
     EXPECT_EQ(drives.read("D:\\TRASHQVL\\mid\\m.txt"), "m");
     EXPECT_FALSE(progress.IsLoaded());
-    // Both drives' trash nodes were read again, the last one is current.
-    EXPECT_EQ(main.newInfoCalls, 2);
+    // Both drives' trash nodes were read again, each made current; the last one stays so.
+    EXPECT_EQ(reread, (QStringList{"c: [HOME]\\TRASHQVL", "d: [ROOT]\\TRASHQVL"}));
     EXPECT_EQ(state.CurrentNode.FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
 
     // The cancel was that emptying's: the next one runs to its end.
@@ -337,7 +339,7 @@ TEST_F(TrashWindow, AFolderThatCannotBeRemovedEndsTheEmptyingWithAMessageNamingI
     EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\alpha\\sub"));
     // Not pruned (the trash is not empty): read again where they stand.
     EXPECT_EQ(main.rereadInPlace, QStringList{"c: [HOME]\\TRASHQVL"});
-    EXPECT_EQ(main.newInfoCalls, 0);
+    EXPECT_TRUE(reread.isEmpty());
     EXPECT_EQ(trashChildren(1, "c:"), 1);
 }
 
@@ -376,7 +378,7 @@ TEST_F(TrashWindow, AFileThatCannotBeDeletedGivesTheSystemErrorAndStaysListed)
         EXPECT_FALSE(progress.IsLoaded());
         EXPECT_EQ(dialogs.pending(), 0);
         EXPECT_EQ(main.rereadInPlace, QStringList{"c: [HOME]\\TRASHQVL"});
-        EXPECT_EQ(main.newInfoCalls, 0);
+        EXPECT_TRUE(reread.isEmpty());
         EXPECT_EQ(state.CurrentNode, listed);
     }
 }
@@ -396,7 +398,7 @@ TEST_F(TrashWindow, ACancelWhileOneDriveIsEmptiedReadsEveryTrashNodeAgain)
     dialogs.atYield(dialogs.yieldCount() + 20, [&] { progress.DedEnd_Click(); });
     window.Command2_Click();
     EXPECT_TRUE(rowNamed(QStringLiteral("alpha"), "c:"));
-    EXPECT_EQ(main.newInfoCalls, 2);
+    EXPECT_EQ(reread, (QStringList{"c: [HOME]\\TRASHQVL", "d: [ROOT]\\TRASHQVL"}));
     EXPECT_EQ(state.CurrentNode.FullPath(), QStringLiteral("d: [ROOT]\\TRASHQVL"));
     EXPECT_TRUE(main.rereadInPlace.isEmpty());
 }

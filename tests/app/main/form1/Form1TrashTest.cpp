@@ -2,7 +2,7 @@
 // on, and the drop target's feedback and refusals.
 #include "MainWindowFixture.h"
 
-#include "app/fileops/trashwindow/TrashEmptying.h"
+#include "app/fileops/trashemptying/TrashEmptying.h"
 #include "app/fileops/trashwindow/TrashForm.h"
 #include "app/shared/logic/NodeFolderPath.h"
 

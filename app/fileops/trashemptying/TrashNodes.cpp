@@ -1,4 +1,4 @@
-#include "app/fileops/trashwindow/TrashNodes.h"
+#include "app/fileops/trashemptying/TrashNodes.h"
 
 #include "app/fileops/trash/TrashFolder.h"
 #include "app/shared/logic/TwinTrees.h"

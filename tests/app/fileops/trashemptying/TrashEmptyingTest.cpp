@@ -1,8 +1,8 @@
 // What the trash of each drive lists, emptying it for good (order, cancel,
 // failures, links) and the trees' trash nodes, without a window.
-#include "app/fileops/trashwindow/TrashEmptying.h"
-#include "app/fileops/trashwindow/TrashNodes.h"
-#include "app/fileops/trashwindow/TrashRows.h"
+#include "app/fileops/trashemptying/TrashEmptying.h"
+#include "app/fileops/trashemptying/TrashNodes.h"
+#include "app/fileops/trashemptying/TrashRows.h"
 
 #include "app/fileops/engine/MessageBoxQuestions.h"
 #include "app/fileops/trash/TrashFolder.h"
@@ -133,7 +133,7 @@ TEST_F(TrashEmptying, ACancelMidwayKeepsTheRestOnDiskAndItsRows)
 
 // A large trash: the program names an entry and lets events run once 50 ms
 // have passed, not for every entry (that cost more than the deletion); the
-// scripted answerer stands in for the time with every tenth step.
+// scripted answerer stands in for the time: every tenth ask is due.
 class PacedEmptying : public TrashEmptying {
 protected:
     PacedEmptying()
@@ -152,12 +152,15 @@ TEST_F(PacedEmptying, NamesEntriesAndYieldsNowAndThen)
 {
     EXPECT_TRUE(empty(trash::readTrashRows({Drives[0]})).complete());
     EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
-    // About one in ten of the 150 files, folders and rows; the listing
-    // still yields at each sub-folder it finds.
-    EXPECT_GE(progress.items.size(), 10);
-    EXPECT_LE(progress.items.size(), 25);
-    EXPECT_GE(dialogs.yieldCount(), 10);
-    EXPECT_LE(dialogs.yieldCount(), 25);
+    // Every entry asks whether it is time; each time it is, an entry of the
+    // trash is named and events run, and only then (the deletion names each
+    // folder it goes into as well): far from once per entry.
+    EXPECT_GE(dialogs.paceAsks(), 140);
+    EXPECT_GE(int(progress.items.size()), dialogs.dueAnswers());
+    EXPECT_EQ(dialogs.yieldCount(), int(progress.items.size()));
+    EXPECT_LT(int(progress.items.size()), dialogs.paceAsks() / 5);
+    for (const QString& item : progress.items)
+        EXPECT_TRUE(item.startsWith(QStringLiteral("C:\\TRASHQVL\\"), Qt::CaseInsensitive)) << item.toStdString();
 }
 
 TEST_F(PacedEmptying, ACancelAtAYieldStillStopsItAndWhatIsLeftIsListed)

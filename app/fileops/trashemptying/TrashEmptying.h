@@ -8,7 +8,7 @@
 // the file's deletion.
 // No widgets: it runs on an operation context, and tells the window which
 // rows went through a callback.
-#include "app/fileops/trashwindow/TrashRows.h"
+#include "app/fileops/trashemptying/TrashRows.h"
 
 #include "app/fileops/engine/OperationContext.h"
 

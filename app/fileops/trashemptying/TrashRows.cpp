@@ -1,4 +1,4 @@
-#include "app/fileops/trashwindow/TrashRows.h"
+#include "app/fileops/trashemptying/TrashRows.h"
 
 #include "app/fileops/trash/TrashFolder.h"
 

@@ -1,4 +1,4 @@
-#include "app/fileops/trashwindow/TrashEmptying.h"
+#include "app/fileops/trashemptying/TrashEmptying.h"
 
 #include "app/fileops/engine/FolderDeletion.h"
 #include "app/fileops/trash/TrashFolder.h"
