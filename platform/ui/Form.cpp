@@ -6,6 +6,7 @@
 #include "PopupMenus.h"
 #include "Twips.h"
 #include "UiError.h"
+#include "WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -360,11 +361,13 @@ void Form::setTopMost(bool on)
 
 void Form::applyWindowFlags()
 {
+    // A dialog stays a dialog when it has no task-bar button: its window
+    // belongs to the program's window group and no task bar lists it.
     Qt::WindowFlags f;
-    if (isToolStyle(borderStyle_) || !showInTaskbar_)
-        f = Qt::Tool;
-    else if (borderStyle_ == vbFixedDialog)
+    if (borderStyle_ == vbFixedDialog)
         f = Qt::Dialog;
+    else if (isToolStyle(borderStyle_) || !showInTaskbar_)
+        f = Qt::Tool;
     else
         f = Qt::Window;
     if (borderStyle_ == vbBSNone) {
@@ -404,6 +407,8 @@ int Form::WindowState() const
 void Form::setWindowState(int state)
 {
     touch();
+    // The program may minimise a window that has no minimise button.
+    programMinimized_ = state == vbMinimized;
     Qt::WindowStates s = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == vbMinimized)
         s |= Qt::WindowMinimized;
@@ -666,8 +671,19 @@ void Form::windowHidden()
         modalLoop_->quit();
 }
 
+FrameButtons Form::frameButtons() const
+{
+    const Qt::WindowFlags f = window_->windowFlags();
+    return {f.testFlag(Qt::WindowMinimizeButtonHint), f.testFlag(Qt::WindowMaximizeButtonHint)};
+}
+
 void Form::windowStateChanged()
 {
+    if (!window_->isMinimized())
+        programMinimized_ = false;
+    // Whatever the window manager offers, the window keeps to its own
+    // buttons and stays on the screen.
+    restoreAllowedState(window_, frameButtons(), programMinimized_);
     if (loaded_ && !restoring_)
         Form_Resize();
 }
