@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -42,6 +43,7 @@ class Form::Window : public QWidget {
 public:
     explicit Window(Form* form) : form_(form) {}
     void detach() { form_ = nullptr; }
+    Form* form() const { return form_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override
@@ -189,6 +191,7 @@ void Form::Show(int modal)
 
 void Form::showWindow()
 {
+    programMinimized_ = false;
     if (window_->isMinimized())
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
@@ -407,7 +410,8 @@ int Form::WindowState() const
 void Form::setWindowState(int state)
 {
     touch();
-    // The program may minimise a window that has no minimise button.
+    // The program may minimise a window that has no minimise button; only
+    // the program's own state counts, not a late report of an older one.
     programMinimized_ = state == vbMinimized;
     Qt::WindowStates s = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == vbMinimized)
@@ -679,11 +683,13 @@ FrameButtons Form::frameButtons() const
 
 void Form::windowStateChanged()
 {
-    if (!window_->isMinimized())
-        programMinimized_ = false;
     // Whatever the window manager offers, the window keeps to its own
-    // buttons and stays on the screen.
-    restoreAllowedState(window_, frameButtons(), programMinimized_);
+    // buttons and stays on the screen; not from inside the change that
+    // reported it: the window manager's own change is complete first.
+    QTimer::singleShot(0, window_, [w = window_] {
+        if (Form* form = w->form())
+            keepToButtons(w, form->frameButtons(), form->programMinimized_);
+    });
     if (loaded_ && !restoring_)
         Form_Resize();
 }

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -42,30 +41,22 @@ QPoint placeClearOf(QSize size, const QRect& owner, const QRect& keepClear, cons
     return keptOnScreen(below, screen).topLeft();
 }
 
-void restoreAllowedState(QWidget* window, FrameButtons buttons, bool programMinimized)
+void keepToButtons(QWidget* window, FrameButtons buttons, bool programMinimized)
 {
-    const Qt::WindowStates now = window->windowState();
+    const Qt::WindowStates kept = stateToKeep(window->windowState(), buttons, programMinimized);
+    if (kept != window->windowState())
+        window->setWindowState(kept);
     // A window that cannot be maximised is also brought back onto the
-    // screen when it comes back to its normal state.
-    const bool backToNormal = !buttons.maximize && !(now & (Qt::WindowMinimized | Qt::WindowFullScreen));
-    if (stateToKeep(now, buttons, programMinimized) == now && !backToNormal)
+    // screen in its normal state.
+    if (buttons.maximize || (kept & (Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
-    // Not from inside the state change that reported it: the window
-    // manager's own change is complete first.
-    QTimer::singleShot(0, window, [w = QPointer<QWidget>(window), buttons, programMinimized] {
-        if (!w)
-            return;
-        const Qt::WindowStates again = stateToKeep(w->windowState(), buttons, programMinimized);
-        if (again != w->windowState())
-            w->setWindowState(again);
-        const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-        if (!screen || (again & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-            return;
-        const QRect frame = w->frameGeometry();
-        const QRect onScreen = keptOnScreen(frame, screen->availableGeometry());
-        if (onScreen != frame)
-            w->move(w->pos() + (onScreen.topLeft() - frame.topLeft()));
-    });
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect onScreen = keptOnScreen(frame, screen->availableGeometry());
+    if (onScreen != frame)
+        window->move(window->pos() + (onScreen.topLeft() - frame.topLeft()));
 }
 
 namespace {
@@ -77,8 +68,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowStateChange && watched == parent())
-            restoreAllowedState(static_cast<QWidget*>(watched), buttons_);
+        if (event->type() == QEvent::WindowStateChange && watched == parent()) {
+            // Not from inside the change that reported it: the window
+            // manager's own change is complete first.
+            QTimer::singleShot(0, this, [this] { keepToButtons(static_cast<QWidget*>(parent()), buttons_); });
+        }
         return false;
     }
 

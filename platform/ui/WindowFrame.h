@@ -38,9 +38,8 @@ QPoint placeClearOf(QSize size, const QRect& owner, const QRect& keepClear, cons
 // do not allow is undone as soon as it is seen.
 void keepFrameButtons(QWidget* window, FrameButtons buttons);
 
-// Undoes, from the event loop, a state of `window` that `buttons` do not
-// allow; a window that cannot be maximised is then brought back onto its
-// screen.
-void restoreAllowedState(QWidget* window, FrameButtons buttons, bool programMinimized = false);
+// Undoes a state of `window` that `buttons` do not allow; a window that
+// cannot be maximised is then brought back onto its screen.
+void keepToButtons(QWidget* window, FrameButtons buttons, bool programMinimized = false);
 
 }  // namespace ui
