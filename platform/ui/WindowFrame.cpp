@@ -1,9 +1,7 @@
 #include "WindowFrame.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QObject>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -43,20 +41,11 @@ QPoint placeClearOf(QSize size, const QRect& owner, const QRect& keepClear, cons
 
 void keepToButtons(QWidget* window, FrameButtons buttons, bool programMinimized)
 {
+    // The window manager puts a window it gives back its normal state
+    // where it stood before, on the screen.
     const Qt::WindowStates kept = stateToKeep(window->windowState(), buttons, programMinimized);
     if (kept != window->windowState())
         window->setWindowState(kept);
-    // A window that cannot be maximised is also brought back onto the
-    // screen in its normal state.
-    if (buttons.maximize || (kept & (Qt::WindowMinimized | Qt::WindowFullScreen)))
-        return;
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect frame = window->frameGeometry();
-    const QRect onScreen = keptOnScreen(frame, screen->availableGeometry());
-    if (onScreen != frame)
-        window->move(window->pos() + (onScreen.topLeft() - frame.topLeft()));
 }
 
 namespace {

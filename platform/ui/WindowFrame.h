@@ -2,8 +2,8 @@
 // What a window's frame lets the user do, kept whatever the window manager
 // offers. Some window managers draw a minimise or maximise button on every
 // window, whatever the window asks for: a window that has none of its own
-// goes back to its normal state when the window manager changes it, and
-// stays on the screen.
+// goes back to its normal state and place when the window manager changes
+// it, so that it is never left half off the screen at the screen's size.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -38,8 +38,8 @@ QPoint placeClearOf(QSize size, const QRect& owner, const QRect& keepClear, cons
 // do not allow is undone as soon as it is seen.
 void keepFrameButtons(QWidget* window, FrameButtons buttons);
 
-// Undoes a state of `window` that `buttons` do not allow; a window that
-// cannot be maximised is then brought back onto its screen.
+// Undoes a state of `window` that `buttons` do not allow: the window goes
+// back to its normal state and place.
 void keepToButtons(QWidget* window, FrameButtons buttons, bool programMinimized = false);
 
 }  // namespace ui

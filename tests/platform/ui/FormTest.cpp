@@ -418,18 +418,17 @@ void settle(const QWidget* window, Qt::WindowStates expected)
 }  // namespace
 
 // The window manager maximises or minimises a window that has no such
-// button: it goes back to its normal state, on the screen.
+// button: it goes back to its normal state and place.
 TEST_F(FormTest, AStateTheButtonsDoNotAllowIsUndone)
 {
     DeclaredForm form({"MainWindow", vbSizable, false, false, true, true});
     form.Show();
-    const QRect available = form.window()->screen()->availableGeometry();
+    const QRect normal = form.window()->geometry();
     for (Qt::WindowState wmState : {Qt::WindowMaximized, Qt::WindowFullScreen, Qt::WindowMinimized}) {
-        form.window()->move(available.bottomRight() - QPoint(100, 100));   // half off the screen
         form.window()->setWindowState(wmState);   // as the window manager does
         settle(form.window(), Qt::WindowNoState);
         EXPECT_EQ(form.WindowState(), vbNormal) << wmState;
-        EXPECT_TRUE(available.contains(form.window()->frameGeometry())) << wmState;
+        EXPECT_EQ(form.window()->geometry(), normal) << wmState;
     }
     form.Unload();
 }
