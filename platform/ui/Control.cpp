@@ -234,7 +234,16 @@ void Control::setVisible(bool visible)
         return;
     }
     setGhosted(false);
-    widget_->setVisible(visible);
+    widget_->setVisible(visible && !outOfReach_);
+}
+
+void Control::setOutOfReach(bool on)
+{
+    if (outOfReach_ == on)
+        return;
+    outOfReach_ = on;
+    if (widget_ && !ghosted_)
+        widget_->setVisible(visible_ && !on);
 }
 
 void Control::setGhosted(bool on)

@@ -110,6 +110,10 @@ public:
     static Control* fromWidget(const QWidget* w);
     // Filter of the widgets' events; true consumes the event.
     virtual bool filterEvent(QObject* watched, QEvent* event);
+    // A control out of reach (a tab strip's page behind the one in front)
+    // keeps its Visible property but shows nothing and takes no focus.
+    void setOutOfReach(bool on);
+    bool isOutOfReach() const { return outOfReach_; }
     // A press gave this control the focus and has not reached it yet: a
     // GotFocus handler asks, to leave to the press what the press decides.
     bool awaitsPress() const { return pressAwaited_; }
@@ -189,6 +193,7 @@ private:
     std::unique_ptr<QEvent> heldRelease_;
     QPointer<QObject> heldReleaseTarget_;
     bool ghosted_ = false;
+    bool outOfReach_ = false;
     // The key event this control last raised, and the widget it came through.
     const QEvent* keyEvent_ = nullptr;
     QPointer<QWidget> keyWidget_;   // hidden while a press is held: paints nothing until the release

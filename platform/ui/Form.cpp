@@ -6,6 +6,7 @@
 #include "PopupMenus.h"
 #include "Twips.h"
 #include "UiError.h"
+#include "WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -41,6 +43,7 @@ class Form::Window : public QWidget {
 public:
     explicit Window(Form* form) : form_(form) {}
     void detach() { form_ = nullptr; }
+    Form* form() const { return form_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override
@@ -188,6 +191,7 @@ void Form::Show(int modal)
 
 void Form::showWindow()
 {
+    programMinimized_ = false;
     if (window_->isMinimized())
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
@@ -360,11 +364,13 @@ void Form::setTopMost(bool on)
 
 void Form::applyWindowFlags()
 {
+    // A dialog stays a dialog when it has no task-bar button: its window
+    // belongs to the program's window group and no task bar lists it.
     Qt::WindowFlags f;
-    if (isToolStyle(borderStyle_) || !showInTaskbar_)
-        f = Qt::Tool;
-    else if (borderStyle_ == vbFixedDialog)
+    if (borderStyle_ == vbFixedDialog)
         f = Qt::Dialog;
+    else if (isToolStyle(borderStyle_) || !showInTaskbar_)
+        f = Qt::Tool;
     else
         f = Qt::Window;
     if (borderStyle_ == vbBSNone) {
@@ -404,6 +410,9 @@ int Form::WindowState() const
 void Form::setWindowState(int state)
 {
     touch();
+    // The program may minimise a window that has no minimise button; only
+    // the program's own state counts, not a late report of an older one.
+    programMinimized_ = state == vbMinimized;
     Qt::WindowStates s = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == vbMinimized)
         s |= Qt::WindowMinimized;
@@ -666,8 +675,21 @@ void Form::windowHidden()
         modalLoop_->quit();
 }
 
+FrameButtons Form::frameButtons() const
+{
+    const Qt::WindowFlags f = window_->windowFlags();
+    return {f.testFlag(Qt::WindowMinimizeButtonHint), f.testFlag(Qt::WindowMaximizeButtonHint)};
+}
+
 void Form::windowStateChanged()
 {
+    // Whatever the window manager offers, the window keeps to its own
+    // buttons and stays on the screen; not from inside the change that
+    // reported it: the window manager's own change is complete first.
+    QTimer::singleShot(0, window_, [w = window_] {
+        if (Form* form = w->form())
+            keepToButtons(w, form->frameButtons(), form->programMinimized_);
+    });
     if (loaded_ && !restoring_)
         Form_Resize();
 }

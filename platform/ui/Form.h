@@ -15,6 +15,7 @@
 // ScaleHeight are the client area in the form's scale.
 #include "Control.h"
 #include "DialogService.h"
+#include "WindowFrame.h"
 
 #include <QMargins>
 #include <QRect>
@@ -132,6 +133,8 @@ public:
     // True while design() runs or the design state is put back: changes then raise no events.
     bool isRestoringDesign() const { return restoring_ || designing_; }
     bool isLoading() const { return loading_; }
+    // The frame buttons the window's properties give it.
+    FrameButtons frameButtons() const;
     // Frame sizes in pixels: the window's own once shown, else an estimate.
     QMargins frameMargins() const;
     const std::vector<FormMember*>& members() const { return members_; }
@@ -185,6 +188,7 @@ private:
     QSize lastClient_{-1, -1};
     bool loaded_ = false, loading_ = false, unloading_ = false, restoring_ = false, designed_ = false;
     bool designing_ = false;
+    bool programMinimized_ = false;
     bool firstShowPending_ = false, painting_ = false, applying_ = false;
     int borderStyle_ = vbSizable;
     bool showInTaskbar_ = true, maxButton_ = true, minButton_ = true, controlBox_ = true, topMost_ = false;

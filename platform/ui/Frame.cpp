@@ -1,5 +1,7 @@
 #include "Frame.h"
 
+#include "TabStrip.h"
+
 #include <QGroupBox>
 #include <QPainter>
 #include <QStyle>
@@ -84,6 +86,18 @@ void Frame::restoreDesign()
     Control::restoreDesign();
     box_->setTitle(design_.caption);
     setBorderStyle(design_.border);
+}
+
+void Frame::ZOrder(int position)
+{
+    Control::ZOrder(position);
+    TabStrip::showFrontPage(*this);
+}
+
+void Frame::setVisible(bool visible)
+{
+    Control::setVisible(visible);
+    TabStrip::showFrontPage(*this);
 }
 
 }  // namespace ui

@@ -15,6 +15,9 @@ public:
     void setCaption(const QString& caption);
     int BorderStyle() const { return border_; }
     void setBorderStyle(int style);
+    // A frame on a tab strip is one of its pages: see TabStrip.
+    void ZOrder(int position = 0) override;
+    void setVisible(bool visible) override;
 
 protected:
     void saveDesign() override;

@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "StandardDialogs.h"
+#include "WindowFrame.h"
 #include "platform/core/ProgramPath.h"
 
 #include <QApplication>
@@ -199,6 +200,8 @@ int QtDialogService::msgBox(const QString& prompt, int style, const QString& tit
     if (defaultIndex < choices.size())
         box.setDefaultButton(choices[defaultIndex].button);
     keepTallTextOnScreen(box);
+    // A message box is answered, never minimised or maximised.
+    keepFrameButtons(&box, {false, false});
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& c : choices) {

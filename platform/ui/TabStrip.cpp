@@ -1,6 +1,11 @@
 #include "TabStrip.h"
 
+#include "Frame.h"
+
+#include <QApplication>
 #include <QTabBar>
+#include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -27,6 +32,58 @@ void TabStrip::setSelectedItem(int index)
     touch();
     if (index >= 1 && index <= bar_->count())
         bar_->setCurrentIndex(index - 1);
+}
+
+namespace {
+
+// The controls whose widgets are the children of host, bottom to top.
+std::vector<Control*> stackedControls(const QWidget* host)
+{
+    std::vector<Control*> controls;
+    for (QObject* child : host->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        Control* c = w ? Control::fromWidget(w) : nullptr;
+        if (c && c->widget() == w)
+            controls.push_back(c);
+    }
+    return controls;
+}
+
+}  // namespace
+
+void TabStrip::showFrontPage(Control& frame)
+{
+    QWidget* w = frame.widget();
+    QWidget* host = w ? w->parentWidget() : nullptr;
+    if (!host)
+        return;
+    const std::vector<Control*> siblings = stackedControls(host);
+    for (Control* c : siblings) {
+        auto* strip = dynamic_cast<TabStrip*>(c);
+        if (!strip)
+            continue;
+        const QRect area = strip->widget()->geometry();
+        std::vector<Control*> pages;
+        for (Control* s : siblings) {
+            if (dynamic_cast<Frame*>(s) && area.contains(s->widget()->geometry()))
+                pages.push_back(s);
+        }
+        if (std::find(pages.begin(), pages.end(), &frame) == pages.end())
+            continue;
+        Control* front = nullptr;
+        for (Control* page : pages) {
+            if (page->Visible())
+                front = page;
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        for (Control* page : pages) {
+            const bool behind = page != front;
+            if (behind && focus && page->widget()->isAncestorOf(focus))
+                strip->bar_->setFocus(Qt::OtherFocusReason);
+            page->setOutOfReach(behind);
+        }
+        return;
+    }
 }
 
 void TabStrip::saveDesign()

@@ -26,6 +26,7 @@ public:
     // What the stand-in answers.
     QStringList drives;
     DragRecord fileListDrag;
+    QRect frame, toolBar;   // on the desktop, in pixels
 
     // What the window under test did.
     std::map<ToolOverlay, bool> overlays;
@@ -65,6 +66,8 @@ public:
     DragRecord recordFileListDrag() const override { return fileListDrag; }
     void openHelpFile(const QString& path) override { helpShown.append(path); }
     void showEmptyDragStock() override { ++emptyStockShown; }
+    QRect frameOnScreen() const override { return frame; }
+    QRect toolBarOnScreen() const override { return toolBar; }
 };
 
 }  // namespace testkit

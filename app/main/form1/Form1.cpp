@@ -357,6 +357,14 @@ ui::Picture Form1::dragIcon(DragIconKind kind) const
     return PutDrag.DragIcon();
 }
 
+QRect Form1::frameOnScreen() const { return window()->frameGeometry(); }
+
+QRect Form1::toolBarOnScreen() const
+{
+    const QWidget* bar = Picture1.widget();
+    return {bar->mapToGlobal(QPoint(0, 0)), bar->size()};
+}
+
 void Form1::setToolOverlay(ToolOverlay overlay, bool visible)
 {
     ui::Image* image = nullptr;

@@ -654,6 +654,8 @@ public:
     void rereadNodeInPlace(ui::Node node) override;
     // Also takes the stock's hint away (Form1DragModel.cpp).
     void showEmptyDragStock() override;
+    QRect frameOnScreen() const override;
+    QRect toolBarOnScreen() const override;
 
     // ==== file search (Form1Search.cpp) ====
     // The search window, created at its first show (Prece_MouseUp).

@@ -8,6 +8,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Picture.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -65,4 +66,8 @@ public:
     virtual void openHelpFile(const QString& path) = 0;
     // The drag stock shows its empty picture again (a parked drag is gone).
     virtual void showEmptyDragStock() = 0;
+    // The main window's frame and its tool bar on the desktop, in pixels
+    // (empty while unknown): where other windows open clear of the tool bar.
+    virtual QRect frameOnScreen() const { return {}; }
+    virtual QRect toolBarOnScreen() const { return {}; }
 };

@@ -13,6 +13,11 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <exception>
@@ -112,6 +117,24 @@ void BackUpForm::Form_Load()
     Label2.setCaption(SlotNames[0]);
     LoadBackUpCondition();
     setTopMost(true);
+    openClearOfToolBar();
+}
+
+// The window stays above every other: it opens beside the main window, or
+// below its tool bar, so that it never covers a tool-bar button.
+void BackUpForm::openClearOfToolBar()
+{
+    const QRect owner = main.frameOnScreen();
+    if (owner.isEmpty())
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(owner.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize size(ui::toPixels(Width()), ui::toPixels(Height()));
+    const QPoint place = ui::placeClearOf(size, owner, main.toolBarOnScreen(), screen->availableGeometry());
+    Move(ui::toTwips(place.x()), ui::toTwips(place.y()));
 }
 
 void BackUpForm::Form_Unload(bool& cancel)

@@ -74,6 +74,7 @@ protected:
 
 private:
     void selectSlot(int slot);
+    void openClearOfToolBar();
     void appendRow(const BackUpSourceRow& row);
     // The folder a file-list folder row names, when its node still carries
     // the row's name; else the user is told and nothing is taken.

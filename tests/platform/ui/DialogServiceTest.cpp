@@ -207,6 +207,23 @@ QString withoutBreakMarks(QString text) { return text.remove(QChar(0x200B)); }
 
 }  // namespace
 
+// A message box is answered, never minimised or maximised: what the window
+// manager does to it is undone at once.
+TEST(QtDialogServiceTest, AMessageBoxGoesBackToItsNormalState)
+{
+    testApp();
+    for (Qt::WindowState wmState : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        Qt::WindowStates after = wmState;
+        lookAtRealMessageBox(QStringLiteral("x"), vbOKOnly, [&](QMessageBox& box) {
+            box.setWindowState(wmState);
+            for (int turn = 0; turn < 20 && box.windowState() != Qt::WindowNoState; ++turn)
+                QCoreApplication::processEvents();
+            after = box.windowState();
+        });
+        EXPECT_EQ(after, Qt::WindowNoState) << wmState;
+    }
+}
+
 // Every message shows its text whole inside its box, however long a name
 // or a path without blanks in it is; a short message stays as it is.
 TEST(QtDialogServiceTest, AMessageShowsLongNamesAndPathsWholeInsideTheBox)

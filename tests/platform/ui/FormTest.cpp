@@ -333,7 +333,7 @@ TEST_F(FormTest, BorderStylesAndTaskBar)
     QuestionForm question;
     question.Load();
     const Qt::WindowFlags f = question.window()->windowFlags();
-    EXPECT_TRUE(f.testFlag(Qt::Tool));   // not in the task bar
+    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Dialog);   // a dialog of the program's group: no task-bar button
     EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(question.window()->minimumSize(), question.window()->maximumSize());   // fixed
 
@@ -344,6 +344,141 @@ TEST_F(FormTest, BorderStylesAndTaskBar)
     EXPECT_TRUE(g.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_NE(progress.window()->minimumSize(), progress.window()->maximumSize());   // sizable
 }
+
+// A form whose properties are the design's, for the frame buttons.
+class DeclaredForm : public Form {
+public:
+    struct Properties {
+        const char* name;
+        int borderStyle;
+        bool minButton, maxButton, controlBox, showInTaskbar;
+    };
+    explicit DeclaredForm(const Properties& p) : Form(p.name), p_(p) {}
+
+protected:
+    void design() override
+    {
+        setBorderStyle(p_.borderStyle);
+        setMinButton(p_.minButton);
+        setMaxButton(p_.maxButton);
+        setControlBox(p_.controlBox);
+        setShowInTaskbar(p_.showInTaskbar);
+        Move(600, 600, 4800, 3600);
+    }
+
+private:
+    Properties p_;
+};
+
+struct FrameCase {
+    DeclaredForm::Properties properties;
+    Qt::WindowType type;
+    bool minimize, maximize, close;
+};
+
+class FrameButtonTable : public UiTest, public ::testing::WithParamInterface<FrameCase> {};
+
+// Each window gets the frame its properties declare; a fixed dialog is a
+// dialog, also when it has no task-bar button.
+TEST_P(FrameButtonTable, TheWindowFlagsFollowTheDeclaredProperties)
+{
+    const FrameCase& c = GetParam();
+    DeclaredForm form(c.properties);
+    form.Load();
+    const Qt::WindowFlags f = form.window()->windowFlags();
+    EXPECT_EQ(f & Qt::WindowType_Mask, c.type);
+    EXPECT_EQ(f.testFlag(Qt::WindowMinimizeButtonHint), c.minimize);
+    EXPECT_EQ(f.testFlag(Qt::WindowMaximizeButtonHint), c.maximize);
+    EXPECT_EQ(f.testFlag(Qt::WindowCloseButtonHint), c.close);
+    EXPECT_EQ(form.frameButtons().minimize, c.minimize);
+    EXPECT_EQ(form.frameButtons().maximize, c.maximize);
+    form.Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FrameButtonTable,
+    ::testing::Values(
+        FrameCase{{"MainWindow", vbSizable, true, false, true, true}, Qt::Window, true, false, true},
+        FrameCase{{"SystemInformation", vbFixedDialog, false, false, true, false}, Qt::Dialog, false, false, true},
+        FrameCase{{"PasswordWindow", vbFixedDialog, true, false, true, false}, Qt::Dialog, false, false, true},
+        FrameCase{{"TrashWindow", vbFixedSingle, false, false, true, true}, Qt::Window, false, false, true},
+        FrameCase{{"WarpPathList", vbFixedSingle, false, false, false, true}, Qt::Window, false, false, false},
+        FrameCase{{"ToolWindow", vbFixedToolWindow, false, false, false, false}, Qt::Tool, false, false, false}),
+    [](const auto& info) { return std::string(info.param.properties.name); });
+
+namespace {
+
+// Lets the window's queued reaction to a state change run.
+void settle(const QWidget* window, Qt::WindowStates expected)
+{
+    for (int turn = 0; turn < 20 && window->windowState() != expected; ++turn)
+        QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// The window manager maximises or minimises a window that has no such
+// button: it goes back to its normal state and place.
+TEST_F(FormTest, AStateTheButtonsDoNotAllowIsUndone)
+{
+    DeclaredForm form({"MainWindow", vbSizable, false, false, true, true});
+    form.Show();
+    const QRect normal = form.window()->geometry();
+    for (Qt::WindowState wmState : {Qt::WindowMaximized, Qt::WindowFullScreen, Qt::WindowMinimized}) {
+        form.window()->setWindowState(wmState);   // as the window manager does
+        settle(form.window(), Qt::WindowNoState);
+        EXPECT_EQ(form.WindowState(), vbNormal) << wmState;
+        EXPECT_EQ(form.window()->geometry(), normal) << wmState;
+    }
+    form.Unload();
+}
+
+TEST_F(FormTest, AStateTheButtonsAllowIsKept)
+{
+    DeclaredForm form({"Sizable", vbSizable, true, true, true, true});
+    form.Show();
+    form.window()->setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.WindowState(), vbMaximized);
+    form.Unload();
+}
+
+// A window without a minimise button that the program minimises itself
+// stays minimised until the program restores it.
+TEST_F(FormTest, TheProgramMayMinimiseAWindowWithoutTheButton)
+{
+    DeclaredForm form({"BackupWindow", vbFixedDialog, false, false, true, false});
+    form.Show();
+    form.setWindowState(vbMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.WindowState(), vbMinimized);
+    form.setWindowState(vbNormal);
+    form.window()->setWindowState(Qt::WindowMinimized);   // now the window manager's doing
+    settle(form.window(), Qt::WindowNoState);
+    EXPECT_EQ(form.WindowState(), vbNormal);
+    form.Unload();
+}
+
+struct ScreenCase {
+    const char* name;
+    QRect frame, expected;
+};
+
+class KeptOnScreenTable : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(KeptOnScreenTable, TheFrameIsMovedOntoTheAvailableArea)
+{
+    const QRect available(0, 0, 1280, 760);
+    EXPECT_EQ(keptOnScreen(GetParam().frame, available), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, KeptOnScreenTable,
+    ::testing::Values(ScreenCase{"Inside", QRect(100, 100, 500, 400), QRect(100, 100, 500, 400)},
+                      ScreenCase{"PastTheBottomRight", QRect(1000, 600, 500, 400), QRect(780, 360, 500, 400)},
+                      ScreenCase{"AboveTheLeft", QRect(-50, -20, 500, 400), QRect(0, 0, 500, 400)},
+                      ScreenCase{"LargerThanTheScreen", QRect(300, 200, 1600, 900), QRect(0, 0, 1600, 900)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, ScreenSizeIsInTwips)
 {
@@ -420,3 +555,35 @@ TEST_F(FormTest, ABackColourOnTheFormStaysOffItsControls)
     EXPECT_NE(centre(shot, form.Frame1), red);
     EXPECT_NE(shot.pixelColor(toPixels(120 + 120 + 30), toPixels(120 + 300 + 150)), red);
 }
+
+// ---- a window opened clear of its owner's tool bar ----
+
+struct PlaceCase {
+    const char* name;
+    QRect owner;
+    QPoint expected;
+};
+
+class PlaceClearOfTable : public ::testing::TestWithParam<PlaceCase> {};
+
+// A 400 x 360 window beside an owner whose tool bar is its top 40 pixels,
+// on a screen of 1280 x 800.
+TEST_P(PlaceClearOfTable, TheWindowCoversNoneOfTheToolBarAndStaysOnTheScreen)
+{
+    const QRect screen(0, 0, 1280, 800);
+    const QSize size(400, 360);
+    const QRect owner = GetParam().owner;
+    const QRect toolBar(owner.left() + 4, owner.top() + 23, owner.width() - 8, 40);
+    const QPoint place = placeClearOf(size, owner, toolBar, screen);
+    EXPECT_EQ(place, GetParam().expected);
+    EXPECT_FALSE(QRect(place, size).intersects(toolBar));
+    EXPECT_TRUE(screen.contains(QRect(place, size)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, PlaceClearOfTable,
+    ::testing::Values(PlaceCase{"RoomOnTheRight", QRect(100, 100, 500, 450), QPoint(600, 100)},
+                      PlaceCase{"RoomOnTheLeftOnly", QRect(700, 100, 500, 450), QPoint(300, 100)},
+                      PlaceCase{"LowOwnerKeptOnTheScreen", QRect(100, 600, 500, 450), QPoint(600, 440)},
+                      PlaceCase{"WideOwnerBelowTheToolBar", QRect(0, 0, 1280, 760), QPoint(440, 63)}),
+    [](const auto& info) { return std::string(info.param.name); });

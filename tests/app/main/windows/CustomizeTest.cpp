@@ -6,6 +6,8 @@
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/SwappedLink.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -636,4 +638,73 @@ TEST_F(CustomizeTest, TheSpeedScaleNamesBothEndsOfTheSlider)
     EXPECT_GE(shown, room - metrics.horizontalAdvance(u' ') - 1);
     EXPECT_TRUE(label->text().startsWith(QStringLiteral("遅い")));
     EXPECT_TRUE(label->text().endsWith(QStringLiteral("速い")));
+}
+
+// ---- only the page in front takes the keys ----
+
+class PageReach : public CustomizeTest {
+protected:
+    void SetUp() override
+    {
+        state.SoundOn = false;
+        selectedRow = QStringLiteral("a.txt");
+        form.Show();
+        form.window()->activateWindow();
+        processEvents();
+    }
+    void press(int key, const QString& text = QString())
+    {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, text);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        }
+    }
+    // The page that holds w, or nullptr.
+    ui::Frame* pageOf(const QWidget* w)
+    {
+        for (ui::Frame* page : {&form.CopyMesode, &form.ObjFileVariety, &form.AttributeFrame, &form.GeneralFrame}) {
+            if (page->widget()->isAncestorOf(w))
+                return page;
+        }
+        return nullptr;
+    }
+};
+
+// The Tab key goes round what the user sees: the tab strip, the page in
+// front and the buttons below; never a control of a page behind it.
+TEST_F(PageReach, TabGoesRoundThePageInFrontOnly)
+{
+    const std::vector<ui::Frame*> pages = {&form.CopyMesode, &form.ObjFileVariety, &form.AttributeFrame,
+                                           &form.GeneralFrame};
+    for (int tab = 1; tab <= 4; ++tab) {
+        clickTab(tab);
+        form.Command1.SetFocus();
+        ASSERT_EQ(QApplication::focusWidget(), form.Command1.widget());
+        bool frontReached = false;
+        for (int stop = 0; stop < 40; ++stop) {
+            press(Qt::Key_Tab);
+            const QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            const ui::Frame* page = pageOf(focus);
+            EXPECT_TRUE(page == nullptr || page == pages[size_t(tab - 1)])
+                << "tab " << tab << ": " << focus->objectName().toStdString() << " on a page behind";
+            frontReached = frontReached || page != nullptr;
+        }
+        EXPECT_TRUE(frontReached) << "tab " << tab;
+    }
+}
+
+// The focus left on the attribute page when another tab is chosen: a Space
+// then changes nothing the user cannot see, and OK writes no attribute.
+TEST_F(PageReach, ASpaceAfterATabChangeLeavesAPageBehindAlone)
+{
+    ASSERT_TRUE(core::setAttributes(WorkFile, 32));
+    clickTab(3);
+    form.HideCheck.SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form.HideCheck.widget());
+    clickTab(1);
+    press(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(form.HideCheck.Value(), ui::vbUnchecked);
+    form.Command1_Click();
+    EXPECT_EQ(attributesOf(WorkFile), 32u);
 }

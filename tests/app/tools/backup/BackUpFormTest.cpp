@@ -10,6 +10,7 @@
 
 #include "platform/core/FaultInjector.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Twips.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/RecordingSoundPlayer.h"
@@ -92,6 +93,18 @@ TEST_F(BackUpWindow, TheFirstShowWithoutSlotFilesBeepsAndShowsNothing)
     EXPECT_TRUE(rows().isEmpty());
     window.Command6_Click();
     EXPECT_FALSE(main.overlayShown(ToolOverlay::Backup));
+}
+
+// The window stays above every other, so it opens clear of the main
+// window's tool bar: beside the main window where the screen has room.
+TEST_F(BackUpWindow, OpensBesideTheMainWindowClearOfItsToolBar)
+{
+    main.frame = QRect(20, 20, 300, 300);
+    main.toolBar = QRect(24, 43, 292, 38);
+    window.Show();
+    const QRect placed = ui::toPixels(QRect(window.Left(), window.Top(), window.Width(), window.Height()));
+    EXPECT_EQ(placed.topLeft(), QPoint(320, 20));
+    EXPECT_FALSE(placed.intersects(main.toolBar));
 }
 
 TEST_F(BackUpWindow, TheSlotButtonsAreNotHiddenUnderTheButtonPanel)
