@@ -15,12 +15,13 @@ namespace core {
 enum class FsOp {
     Enumerate, Stat, GetAttributes, SetAttributes, CreateFolder, RemoveFolder,
     DeleteFile, Move, CopyFile, OpenRead, OpenWrite, Read, Write, DiskSpace,
-    OpenFolder,
+    OpenFolder, OpenUnnamed,
 };
 
 // Which path each operation is checked against:
 //   Enumerate      the folder listed (and the whole pattern)
-//   Move, CopyFile the source and the target
+//   Move, CopyFile the source and the target; Move also the source of a
+//                  move that goes back under its name after a failed delete
 //   Read, Write    the path the File was opened with; copyFile checks Write
 //                  on its target before every chunk, so a rule armed from
 //                  the progress callback fails a copy half-way
@@ -29,6 +30,12 @@ enum class FsOp {
 //                  opened; a folder taken from the walk's open parents is not
 //   SetAttributes  the path handed to the call, once the entry has been
 //                  looked at and before anything of it changes
+//   OpenUnnamed    the final path of a file written without a name until it
+//                  is complete (O_TMPFILE): a fault makes it a named
+//                  temporary, as on a file system without unnamed files
+//   DeleteFile     the path handed to the call; a move's source deletion
+//                  checks it again once the source has been taken away
+//                  and checked, just before it goes
 //   the others     the path handed to the call
 class FaultInjector {
 public:

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,20 +116,6 @@ Failure copyData(int in, int out, int64_t size, bool mayHaveHoles, const QString
     return {};
 }
 
-// Unnamed files get their name through /proc/self/fd, which also works
-// without privileges; without /proc every copy goes through a named one.
-bool unnamedFilesUsable()
-{
-    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
-    return usable;
-}
-
-std::string folderOf(const std::string& native)
-{
-    const size_t slash = native.rfind('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : native.substr(0, slash);
-}
-
 bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The open source is still the file it was when opened: not shortened,
@@ -140,6 +127,14 @@ Failure unchangedSinceOpened(int in, const struct stat& opened)
     if (::fstat(in, &now) != 0) return fromSys(errno);
     if (identityOf(now) != identityOf(opened)) return {FsError::Changed, 0};
     return {};
+}
+
+// The program path of the entry named as native's last part, in the folder of path.
+QString besideOf(const QString& path, const std::string& native)
+{
+    const size_t slash = native.rfind('/');
+    return path.left(path.lastIndexOf(u'\\') + 1)
+           + QString::fromStdString(slash == std::string::npos ? native : native.substr(slash + 1));
 }
 
 }  // namespace
@@ -167,14 +162,34 @@ std::optional<FileIdentity> fileIdentityAt(const Place& at, const QString& path,
 
 bool deleteCopiedSourceAt(const Place& at, const QString& path, const FileIdentity& copied, Error* err)
 {
-    struct stat lst;
+    // Taken away under a private name first, then checked: a check followed
+    // by an unlink of the name would remove a new file that another program
+    // saved under it in between (editors save by renaming over the old one).
     if (!passFault(FsOp::DeleteFile, path, err))
         return false;
-    if (::fstatat(at.dirfd, at.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
-        return failErrno(err, path, errno);
-    if (identityOf(lst) != copied)
-        return fail(err, FsError::Changed, path);
-    return unlinkEntry(at, path, lst, err);
+    int e = 0;
+    const auto takeAway = [&](const std::string& name) {
+        return placeEntry(at, {at.dirfd, name, at.folder}, false, false);
+    };
+    const std::string taken = makeTemporary(at.name, "move", takeAway, &e);
+    if (taken.empty())
+        return failErrno(err, path, e);
+    const Place aside{at.dirfd, taken, at.folder};
+    struct stat lst;
+    const bool same =
+        ::fstatat(aside.dirfd, aside.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0 && identityOf(lst) == copied;
+    Error removeErr;
+    if (same && passFault(FsOp::DeleteFile, path, &removeErr) && unlinkEntry(aside, path, lst, &removeErr)) {
+        if (err) *err = Error{};
+        return true;
+    }
+    // Back under its name, never over a file put there meanwhile: then it
+    // stays under the private name, and the error names that.
+    const bool back = passFault(FsOp::Move, path, nullptr) && placeEntry(aside, at, false, false) == 0;
+    const QString stays = back ? path : besideOf(path, taken);
+    if (!same)
+        return fail(err, FsError::Changed, stays);
+    return fail(err, removeErr.code, stays, removeErr.sysErrno);
 }
 
 }  // namespace detail
@@ -229,7 +244,17 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
         return failErrno(err, to, errno);
     }
 
-    const Place temporary{target.dirfd, temporarySibling(target.name, "copy"), target.folder};
+    // A temporary name beside the target, once this run has made it: the
+    // only name a failure removes (a file that holds a name we tried is
+    // someone else's).
+    Place temporary{target.dirfd, {}, target.folder};
+    const auto makeTemporaryBy = [&](const std::function<int(const Place&)>& make) {
+        int e = 0;
+        temporary.name = makeTemporary(
+            target.name, "copy", [&](const std::string& name) { return make({target.dirfd, name, target.folder}); },
+            &e);
+        return e;
+    };
     Failure failure;
     bool unnamed = false;   // the data went into an unnamed file (O_TMPFILE)
     bool placed = false;    // the copy stands under its final name
@@ -239,8 +264,10 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
         if (n < 0 || static_cast<size_t>(n) >= link.size())
             return failErrno(err, from, n < 0 ? errno : ENAMETOOLONG);
         link[static_cast<size_t>(n)] = 0;
-        if (::symlinkat(link.data(), temporary.dirfd, temporary.c_str()) != 0)
-            return failErrno(err, to, errno);
+        if (const int e = makeTemporaryBy([&](const Place& t) {
+                return ::symlinkat(link.data(), t.dirfd, t.c_str()) == 0 ? 0 : errno;
+            }))
+            return failErrno(err, to, e);
         const struct timespec times[2] = {srcLst.st_atim, srcLst.st_mtim};
         ::utimensat(temporary.dirfd, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
         if (options.copied)
@@ -263,22 +290,19 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
         // a killed copy leaves nothing behind at all. Made with the source's
         // mode, so that the usual umask leaves nothing to change afterwards.
         const auto stored = AttributeStore::instance().load(source.wholePath(), srcLst);
-        int out = -1;
-        if (!stored && unnamedFilesUsable()) {
-            out = target.dirfd == AT_FDCWD
-                      ? ::open(folderOf(target.name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, inSt.st_mode & 0777)
-                      : ::openat(target.dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, inSt.st_mode & 0777);
-        }
+        int out = stored ? -1 : openUnnamed(target.dirfd, folderOf(target.name), to, inSt.st_mode & 0777);
         unnamed = out >= 0;
         // Stored flags need a writable file, also when the source is read-only:
         // the final mode follows once they are written.
-        if (!unnamed)
-            out = ::openat(temporary.dirfd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                           (inSt.st_mode & 0777) | (stored ? S_IWUSR : 0));
-        if (out < 0) {
-            const int e = errno;
-            ::close(in);
-            return failErrno(err, to, e);
+        if (!unnamed) {
+            if (const int e = makeTemporaryBy([&](const Place& t) {
+                    out = ::openat(t.dirfd, t.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                   (inSt.st_mode & 0777) | (stored ? S_IWUSR : 0));
+                    return out >= 0 ? 0 : errno;
+                })) {
+                ::close(in);
+                return failErrno(err, to, e);
+            }
         }
         failure = copyData(in, out, inSt.st_size, static_cast<int64_t>(inSt.st_blocks) * 512 < inSt.st_size, to,
                            options);
@@ -301,13 +325,13 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
         if (!failure && unnamed) {
             // Named only now; an existing target is replaced through a
             // temporary name, as a named copy would be.
-            const std::string self = "/proc/self/fd/" + std::to_string(out);
-            if (::linkat(AT_FDCWD, self.c_str(), target.dirfd, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            const int e = linkUnnamed(out, target);
+            if (e == 0)
                 placed = true;
-            else if (errno != EEXIST || options.failIfExists)
-                failure = fromSys(errno);
-            else if (::linkat(AT_FDCWD, self.c_str(), temporary.dirfd, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
-                failure = fromSys(errno);
+            else if (e != EEXIST || options.failIfExists)
+                failure = fromSys(e);
+            else if (const int t = makeTemporaryBy([out](const Place& name) { return linkUnnamed(out, name); }))
+                failure = fromSys(t);
         }
         ::close(in);
         if (::close(out) != 0 && !failure) {
@@ -320,7 +344,8 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
     if (!failure && !placed)
         if (const int e = placeEntry(temporary, target, !options.failIfExists, false)) failure = fromSys(e);
     if (failure) {
-        ::unlinkat(temporary.dirfd, temporary.c_str(), 0);
+        if (!temporary.name.empty())
+            ::unlinkat(temporary.dirfd, temporary.c_str(), 0);
         return fail(err, failure.code, failure.code == FsError::Changed ? from : to, failure.sysErrno);
     }
     if (err) *err = Error{};

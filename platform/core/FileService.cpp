@@ -6,12 +6,14 @@
 #include "ProgramPath.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <random>
+#include <sys/random.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -102,10 +104,31 @@ uint32_t attributeWord(bool isFolder, mode_t mode, std::optional<uint32_t> store
     return word == 0 ? static_cast<uint32_t>(AttrNormal) : word;
 }
 
+namespace {
+std::function<uint64_t()>& nameBitsSource()
+{
+    static std::function<uint64_t()> source;
+    return source;
+}
+
+// Unpredictable, so that no one can put a file under a name we are about to make.
+uint64_t nameBits()
+{
+    if (const auto& source = nameBitsSource())
+        return source();
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+        static std::random_device device;
+        bits = (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    return bits;
+}
+}  // namespace
+
+void setTemporaryNameBits(std::function<uint64_t()> source) { nameBitsSource() = std::move(source); }
+
 std::string temporarySibling(const std::string& native, const char* tag)
 {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
     const size_t slash = native.rfind('/');
     // A bare name (an entry of an open folder) gets a bare name beside it.
     const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
@@ -113,9 +136,24 @@ std::string temporarySibling(const std::string& native, const char* tag)
     // The writer's own number, asked each time: a forked child that saves
     // must not pass for its parent, or its leftovers would never be cleared.
     const int pid = static_cast<int>(::getpid());
-    std::snprintf(name, sizeof name, ".tavo-%s-%d-%08x-%u.tmp", tag, pid, seed,
-                  counter.fetch_add(1));
+    std::snprintf(name, sizeof name, ".tavo-%s-%d-%016llx.tmp", tag, pid,
+                  static_cast<unsigned long long>(nameBits()));
     return folder + name;
+}
+
+std::string makeTemporary(const std::string& native, const char* tag,
+                          const std::function<int(const std::string&)>& make, int* e)
+{
+    int result = EEXIST;
+    for (int attempt = 0; attempt < 8 && result == EEXIST; ++attempt) {
+        std::string name = temporarySibling(native, tag);
+        result = make(name);
+        if (result == 0)
+            return name;
+    }
+    if (e)
+        *e = result;
+    return {};
 }
 
 std::optional<int> temporaryOwner(const std::string& name, const char* tag)
@@ -125,14 +163,44 @@ std::optional<int> temporaryOwner(const std::string& name, const char* tag)
     if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0
         || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
         return std::nullopt;
+    // "PID-BITS.tmp"; earlier versions wrote "PID-SEED-COUNT.tmp".
     int pid = 0;
-    unsigned seed = 0, count = 0;
     int used = 0;
-    const std::string rest = name.substr(head.size());
-    if (std::sscanf(rest.c_str(), "%d-%8x-%u.tmp%n", &pid, &seed, &count, &used) != 3
-        || used != static_cast<int>(rest.size()) || pid <= 0)
+    const std::string rest = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (std::sscanf(rest.c_str(), "%d-%n", &pid, &used) != 1 || used == 0 || pid <= 0
+        || used == static_cast<int>(rest.size()))
         return std::nullopt;
+    for (size_t i = static_cast<size_t>(used); i < rest.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(rest[i])) && rest[i] != '-')
+            return std::nullopt;
     return pid;
+}
+
+std::string folderOf(const std::string& native)
+{
+    const size_t slash = native.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : native.substr(0, slash);
+}
+
+int openUnnamed(int dirfd, const std::string& folder, const QString& path, mode_t mode)
+{
+    // The name is given through /proc/self/fd, which needs no privilege.
+    if (!procFdUsable() || faults().check(FsOp::OpenUnnamed, path))
+        return -1;
+    return dirfd == AT_FDCWD ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                             : ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+int linkUnnamed(int fd, const Place& at)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), at.dirfd, at.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != ENOENT)
+        return errno;
+    // A /proc without this process's entries: the descriptor itself
+    // (which needs the privilege to read any folder).
+    return ::linkat(fd, "", at.dirfd, at.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
 int placeEntry(const Place& from, const Place& to, bool replace, bool isFolder)
@@ -145,7 +213,13 @@ int placeEntry(const Place& from, const Place& to, bool replace, bool isFolder)
         return errno == ENOTEMPTY ? EEXIST : errno;
     if (!isFolder) {
         if (::linkat(from.dirfd, from.c_str(), to.dirfd, to.c_str(), 0) == 0) {
-            ::unlinkat(from.dirfd, from.c_str(), 0);
+            // The entry has its new name; another file put under the old one
+            // since is not ours to unlink.
+            struct stat a, b;
+            if (::fstatat(from.dirfd, from.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0
+                && ::fstatat(to.dirfd, to.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev
+                && a.st_ino == b.st_ino)
+                ::unlinkat(from.dirfd, from.c_str(), 0);
             return 0;
         }
         if (errno == EEXIST) return EEXIST;
@@ -176,30 +250,17 @@ bool writeNativeAtomically(const std::string& nativePath, const QString& path, c
     if (replacing && !replace)
         return fail(err, FsError::Exists, path, EEXIST);
 
-    const std::string temporary = temporarySibling(native, "save");
-    File file = File::openResolved(temporary, path, File::CreateNew, err);
-    if (!file.isOpen())
+    StagedFile staged = StagedFile::createNative(native, path, "save", err);
+    if (!staged.isOpen())
         return false;
-    bool ok = true;
+    File& file = staged.file();
     if (file.write(bytes.data(), static_cast<int64_t>(bytes.size())) != static_cast<int64_t>(bytes.size()))
-        ok = fail(err, file.lastError().code, path, file.lastError().sysErrno);
+        return fail(err, file.lastError().code, path, file.lastError().sysErrno);
     const int wantedMode = mode >= 0 ? mode : replacing ? static_cast<int>(old.st_mode & 07777) : -1;
-    if (ok && wantedMode >= 0 && ::fchmod(file.fd(), static_cast<mode_t>(wantedMode)) != 0)
-        ok = failErrno(err, path, errno);
-    // The data must be on disk before the name points at it.
-    if (ok && ::fsync(file.fd()) != 0)
-        ok = failErrno(err, path, errno);
-    if (!file.close() && ok)
-        ok = failErrno(err, path, errno);
-    if (ok) {
-        if (const int e = placeEntry(temporary, native, replace, false)) ok = failErrno(err, path, e);
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (err) *err = Error{};
-    return true;
+    if (wantedMode >= 0 && ::fchmod(file.fd(), static_cast<mode_t>(wantedMode)) != 0)
+        return failErrno(err, path, errno);
+    // The data is on disk before the name points at it.
+    return staged.commit(replace, true, err);
 }
 
 int64_t seconds(const struct timespec& ts) { return static_cast<int64_t>(ts.tv_sec); }
@@ -645,7 +706,7 @@ StagedFile::~StagedFile() { discard(); }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : file_(std::move(other.file_)), native_(std::move(other.native_)), temporary_(std::move(other.temporary_)),
-      path_(std::move(other.path_)), sealed_(other.sealed_)
+      path_(std::move(other.path_)), tag_(other.tag_), unnamed_(other.unnamed_), sealed_(other.sealed_)
 {
     other.temporary_.clear();
 }
@@ -658,6 +719,8 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
         native_ = std::move(other.native_);
         temporary_ = std::move(other.temporary_);
         path_ = std::move(other.path_);
+        tag_ = other.tag_;
+        unnamed_ = other.unnamed_;
         sealed_ = other.sealed_;
         other.temporary_.clear();
     }
@@ -684,13 +747,33 @@ StagedFile StagedFile::create(const QString& finalPath, Error* err, Checks check
         fail(err, FsError::AccessDenied, finalPath, S_ISDIR(st.st_mode) ? EISDIR : 0);
         return staged;
     }
-    std::string temporary = temporarySibling(native, "part");
-    staged.file_ = File::openResolved(temporary, finalPath, File::CreateNew, err);
-    if (!staged.file_.isOpen())
-        return staged;
+    return createNative(std::move(native), finalPath, "part", err);
+}
+
+StagedFile StagedFile::createNative(std::string native, const QString& path, const char* tag, Error* err)
+{
+    StagedFile staged;
+    staged.tag_ = tag;
+    const int fd = openUnnamed(AT_FDCWD, folderOf(native), path, 0666);
+    if (fd >= 0) {
+        staged.file_ = File(fd, path);
+        staged.unnamed_ = true;
+    } else {
+        Error openErr;
+        staged.temporary_ = makeTemporary(
+            native, tag,
+            [&](const std::string& name) {
+                staged.file_ = File::openResolved(name, path, File::CreateNew, &openErr);
+                return staged.file_.isOpen() ? 0 : openErr.code == FsError::Exists ? EEXIST : EIO;
+            },
+            nullptr);
+        if (!staged.file_.isOpen()) {
+            if (err) *err = openErr;
+            return staged;
+        }
+    }
     staged.native_ = std::move(native);
-    staged.temporary_ = std::move(temporary);
-    staged.path_ = finalPath;
+    staged.path_ = path;
     if (err)
         *err = Error{};
     return staged;
@@ -725,11 +808,39 @@ bool StagedFile::commit(bool replace, bool durable, Error* err)
         bool ok = true;
         if (durable && ::fsync(file_.fd()) != 0)
             ok = failErrno(err, path_, errno);
-        if (!file_.close() && ok)
+        // An unnamed file takes a name before it is closed: its final name at
+        // once where nothing may be replaced, else a temporary name to be
+        // renamed over the old file.
+        bool placed = false;
+        if (ok && unnamed_) {
+            const int fd = file_.fd();
+            int e = 0;
+            if (replace)
+                temporary_ = makeTemporary(
+                    native_, tag_, [fd](const std::string& name) { return linkUnnamed(fd, placeOf(name)); }, &e);
+            else if ((e = linkUnnamed(fd, placeOf(native_))) == 0)
+                placed = true;
+            if (e == EEXIST && !replace) {
+                // Someone else's file holds the name: the file stays open,
+                // so the caller may choose another name or replace it.
+                return failErrno(err, path_, e);
+            }
+            if (e)
+                ok = failErrno(err, path_, e);
+        }
+        if (!file_.close() && ok) {
             ok = fail(err, file_.lastError().code, path_, file_.lastError().sysErrno);
+            if (placed)
+                ::unlink(native_.c_str());   // nothing stood there before
+        }
         if (!ok) {
             discard();
             return false;
+        }
+        if (placed) {
+            if (err)
+                *err = Error{};
+            return true;
         }
         sealed_ = true;
     }
@@ -752,8 +863,8 @@ bool StagedFile::retarget(const QString& finalPath, Error* err)
     std::string native;
     if (!resolve(finalPath, native, err))
         return false;
-    const auto folderOf = [](const std::string& p) { return p.substr(0, p.rfind('/') + 1); };
-    if (temporary_.empty() || folderOf(native) != folderOf(native_))
+    const bool staged = file_.isOpen() || !temporary_.empty();
+    if (!staged || folderOf(native) != folderOf(native_))
         return fail(err, FsError::AccessDenied, finalPath);
     if (const int e = nameTooLong(native))
         return failErrno(err, finalPath, e);

@@ -197,10 +197,19 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
 // cannot be read.
 std::optional<FileIdentity> fileIdentity(const QString& path, Error* err = nullptr);
 // Deletes the source of a move: only when it is still the file the copy
-// read (FsError::Changed otherwise, and it stays). Its attributes are not
-// touched first, so a read-only source goes too and a changed one keeps
-// them. A link is removed, never its target.
+// read (FsError::Changed otherwise, and it stays). It is taken away under a
+// private name in its folder first and checked there, so a file that
+// another program puts under its name meanwhile is never the one removed.
+// What stays goes back under its name, never over another file: when one
+// stands there, it stays under the private name, and err->path names it.
+// Its attributes are not touched first, so a read-only source goes too and
+// a changed one keeps them. A link is removed, never its target.
 bool deleteCopiedSource(const QString& path, const FileIdentity& copied, Error* err = nullptr);
+// The other name a source kept by deleteCopiedSource stays under, else empty.
+inline QString keptUnder(const Error& err, const QString& source)
+{
+    return err && !err.path.isEmpty() && err.path != source ? err.path : QString();
+}
 
 // Disk space in 64 bits (statvfs).
 struct DiskSpace {
@@ -255,11 +264,13 @@ private:
     bool failed(FsError code, int sysErrno);
 };
 
-// A whole file written under a temporary name in the folder of its final
-// name and put there by commit(): a failure or a stop leaves whatever stood
-// under the final name as it was, and a link at that name is replaced,
-// never written through. Writes are checked by the fault injector against
-// the final name. Dropped (the temporary removed) unless committed.
+// A whole file written in the folder of its final name and put there by
+// commit(): a failure or a stop leaves whatever stood under the final name
+// as it was, and a link at that name is replaced, never written through.
+// The file has no name until commit() where the file system allows
+// (O_TMPFILE), so a killed writer leaves nothing; elsewhere it is a
+// temporary name. Writes are checked by the fault injector against the
+// final name. Dropped (the temporary removed) unless committed.
 class StagedFile {
 public:
     StagedFile() = default;
@@ -289,10 +300,16 @@ public:
     void discard();
 
 private:
+    friend bool detail::writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int,
+                                              Error*);
+    // tag: the kind of temporary name (see detail::temporarySibling).
+    static StagedFile createNative(std::string native, const QString& path, const char* tag, Error* err);
     File file_;
     std::string native_;
-    std::string temporary_;
+    std::string temporary_;   // the temporary name this run made, if any
     QString path_;
+    const char* tag_ = "part";
+    bool unnamed_ = false;
     bool sealed_ = false;   // flushed and closed, not yet in place
 };
 

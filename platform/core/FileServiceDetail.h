@@ -4,6 +4,7 @@
 #include "FileService.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -50,8 +51,30 @@ uint32_t attributeWord(bool isFolder, mode_t mode, std::optional<uint32_t> store
 // Bits kept in the extended attribute (or the fallback table).
 constexpr uint32_t StorableAttributes = AttrHidden | AttrSystem | AttrArchive | AttrTemporary;
 
-// A name beside the target for a file that is renamed into place later.
+// A name beside the target for a file that is renamed into place later:
+// the process id and random bits, fresh for every name.
 std::string temporarySibling(const std::string& native, const char* tag);
+// Tests only: the random bits of the names come from source (empty: the
+// system's random source again).
+void setTemporaryNameBits(std::function<uint64_t()> source);
+// Makes an entry under a fresh temporary name beside native: make gets the
+// name and returns 0 or an errno, and a name already taken (EEXIST) is
+// never touched, another one is tried. The name made, or empty with *e (if
+// given) set.
+std::string makeTemporary(const std::string& native, const char* tag,
+                          const std::function<int(const std::string&)>& make, int* e);
+
+// The folder part of a native path ("." for a bare name).
+std::string folderOf(const std::string& native);
+// A file without a name in a folder (the open dirfd, or folder's path when
+// dirfd is AT_FDCWD), named by linkUnnamed only once complete, so that
+// nothing is left behind when the writer dies. -1 where the file system or
+// the system has none (FAT, exFAT, network, FUSE): the caller then writes a
+// named temporary. path: the final name, for the fault injector.
+int openUnnamed(int dirfd, const std::string& folder, const QString& path, mode_t mode);
+// Gives the unnamed file fd the name at (never over an existing entry): 0
+// or an errno.
+int linkUnnamed(int fd, const Place& at);
 // The process that made a temporary name of temporarySibling with that
 // tag; nullopt for any other name.
 std::optional<int> temporaryOwner(const std::string& name, const char* tag);

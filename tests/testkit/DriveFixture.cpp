@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,14 @@ void DriveFixture::write(const QString& programPath, std::string_view bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+void DriveFixture::saveOver(const QString& programPath, std::string_view bytes)
+{
+    const QString saving = programPath + QStringLiteral(".saving");
+    write(saving, bytes);
+    if (::rename(native(saving).c_str(), native(programPath).c_str()) != 0)
+        ADD_FAILURE() << "cannot rename over " << native(programPath);
 }
 
 std::optional<std::string> DriveFixture::read(const QString& programPath) const

@@ -45,6 +45,9 @@ public:
     // "X:\a\b.txt=content" makes a file (parents too), "X:\a\" a folder.
     void build(const QStringList& lines);
     void write(const QString& programPath, std::string_view bytes);
+    // A new file under the name, as editors save: written beside it, then
+    // renamed over it (the old file, if any, goes).
+    void saveOver(const QString& programPath, std::string_view bytes);
     // The whole file; nullopt when it cannot be read.
     std::optional<std::string> read(const QString& programPath) const;
     bool exists(const QString& programPath) const;   // lstat: links count, dangling too

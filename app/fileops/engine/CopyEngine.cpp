@@ -205,7 +205,7 @@ bool TreeCopy::settle()
         }
         if (done.checkFailed) {
             // Changed while it was copied: the move keeps it (with its folder).
-            ctx.ask.tellSourceKept(SourceKept::NotVerified, done.job.source.path, done.job.target.path);
+            ctx.ask.tellSourceKept(SourceKept::NotVerified, done.job.source.path, done.job.target.path, {});
             result.keptSources.insert(done.job.source.path);
             continue;
         }
@@ -325,8 +325,15 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
 
     // Within a drive a move is a rename; it never replaces, so an existing
     // target (the user chose to overwrite it) goes the copy way.
-    if (moving && core::moveEntry(SourcePath, TargetPath))
+    core::Error moveErr;
+    if (moving && core::moveEntry(SourcePath, TargetPath, &moveErr))
         return {ItemOutcome::Moved};
+    // A move to another file system of the drive kept a source that it took
+    // by mistake under another name: its own name holds another file now.
+    if (moveErr.code == core::FsError::Changed && !core::keptUnder(moveErr, SourcePath).isEmpty()) {
+        ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath, moveErr.path);
+        return {ItemOutcome::Failed};
+    }
 
     core::FileIdentity copied;
     const core::Error err = copyOverTarget(
@@ -348,11 +355,11 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
     core::Error deleteErr;
     if (!copyMatchesSource(copied, SourcePath, TargetPath)
         || (!core::deleteCopiedSource(SourcePath, copied, &deleteErr) && deleteErr.code == core::FsError::Changed)) {
-        ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath);
+        ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath, core::keptUnder(deleteErr, SourcePath));
         return {ItemOutcome::Failed};
     }
     if (deleteErr) {
-        ctx.ask.tellSourceKept(SourceKept::NotDeleted, SourcePath, TargetPath);
+        ctx.ask.tellSourceKept(SourceKept::NotDeleted, SourcePath, TargetPath, core::keptUnder(deleteErr, SourcePath));
         return {ItemOutcome::Copied};
     }
     return {ItemOutcome::Moved};

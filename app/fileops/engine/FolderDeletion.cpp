@@ -24,14 +24,16 @@ bool deleteEntry(const core::EntryAt& entry, bool isLink)
 }
 
 // A move's source goes only while it is the file its copy was made of.
+// keptAs receives the other name a changed source stays under, if any.
 enum class SourceGone { Yes, Changed, Failed };
-SourceGone deleteCopied(const core::EntryAt& entry, const CopiedSource& copied)
+SourceGone deleteCopied(const core::EntryAt& entry, const CopiedSource& copied, QString& keptAs)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         core::Error err;
         if (core::deleteCopiedSource(entry, copied.identity, &err))
             return SourceGone::Yes;
-        if (err.code == core::FsError::Changed)
+        keptAs = core::keptUnder(err, entry.path);
+        if (err.code == core::FsError::Changed || !keptAs.isEmpty())
             return SourceGone::Changed;
     }
     return SourceGone::Failed;
@@ -128,11 +130,14 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
                 kept.insert(entry.path);
             return Removal::Kept;
         }
-        switch (deleteCopied(entry, *it)) {
+        QString keptAs;
+        switch (deleteCopied(entry, *it, keptAs)) {
         case SourceGone::Yes: return Removal::Gone;
         case SourceGone::Changed:
             kept.insert(entry.path);
-            ctx.ask.tellSourceKept(SourceKept::NotVerified, entry.path, it->target);
+            if (!keptAs.isEmpty())
+                kept.insert(keptAs);
+            ctx.ask.tellSourceKept(SourceKept::NotVerified, entry.path, it->target, keptAs);
             return Removal::Kept;
         case SourceGone::Failed: break;
         }

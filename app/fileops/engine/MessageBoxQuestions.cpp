@@ -104,18 +104,19 @@ void MessageBoxQuestions::tellRefused(Refusal why, const QString& source, const 
                ui::vbOKOnly | ui::vbCritical);
 }
 
-void MessageBoxQuestions::tellSourceKept(SourceKept why, const QString& source, const QString& target)
+void MessageBoxQuestions::tellSourceKept(SourceKept why, const QString& source, const QString& target,
+                                         const QString& keptAs)
 {
-    if (why == SourceKept::NotDeleted) {
-        ui::MsgBox(lines({source + QStringLiteral(" -> ") + target,
-                          QStringLiteral("コピーは出来ましたが，移動元のファイルを削除できません．"),
-                          QStringLiteral("(書き込み禁止になっていませんか？)")}),
-                   ui::vbOKOnly | ui::vbCritical);
-        return;
-    }
-    ui::MsgBox(lines({source + QStringLiteral(" -> ") + target,
-                      QStringLiteral("コピー先が移動元と一致しません．移動元はそのまま残します．")}),
-               ui::vbOKOnly | ui::vbCritical);
+    QStringList text{source + QStringLiteral(" -> ") + target};
+    if (why == SourceKept::NotDeleted)
+        text << QStringLiteral("コピーは出来ましたが，移動元のファイルを削除できません．")
+             << QStringLiteral("(書き込み禁止になっていませんか？)");
+    else
+        text << QStringLiteral("コピー先が移動元と一致しません．移動元はそのまま残します．");
+    // Another file took its name meanwhile.
+    if (!keptAs.isEmpty())
+        text << QStringLiteral("(移動元は ") + keptAs + QStringLiteral(" の名前で残っています．)");
+    ui::MsgBox(text.join(u'\r'), ui::vbOKOnly | ui::vbCritical);
 }
 
 void MessageBoxQuestions::tellNamesPassedOver(const QString& folder)

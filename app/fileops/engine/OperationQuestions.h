@@ -64,8 +64,11 @@ public:
     virtual void tellFolderNotMade(const QString& folder) = 0;
     // Refused before anything was touched; moving tells a move from a copy.
     virtual void tellRefused(Refusal why, const QString& source, const QString& target, bool moving) = 0;
-    // A move copied its source but kept it (target holds the copy).
-    virtual void tellSourceKept(SourceKept why, const QString& source, const QString& target) = 0;
+    // A move copied its source but kept it (target holds the copy). keptAs:
+    // the name it stays under when another file took its own name meanwhile,
+    // else empty.
+    virtual void tellSourceKept(SourceKept why, const QString& source, const QString& target,
+                                const QString& keptAs) = 0;
     // A folder of a tree copy holds names that no program path can hold:
     // they were not copied; the copy goes on.
     virtual void tellNamesPassedOver(const QString& folder) = 0;

@@ -25,7 +25,7 @@ public:
     void tellTreeCopyFailed(const QString&, const QString&) override {}
     void tellFolderNotMade(const QString&) override {}
     void tellRefused(fileops::Refusal, const QString&, const QString&, bool) override {}
-    void tellSourceKept(fileops::SourceKept, const QString&, const QString&) override {}
+    void tellSourceKept(fileops::SourceKept, const QString&, const QString&, const QString&) override {}
     void tellNamesPassedOver(const QString&) override {}
     void tellSpecialsPassedOver(const QString&) override {}
     bool confirmDelete(fileops::DeleteForm, const QString&) override { return true; }

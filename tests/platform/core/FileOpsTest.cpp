@@ -1,10 +1,12 @@
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
+#include "platform/core/ReplacingFile.h"
 
 #include "tests/testkit/BoundByPermissions.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/PatternBytes.h"
 #include "tests/testkit/SourceChange.h"
+#include "tests/testkit/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,108 @@ TEST_F(FileOpsTest, AnotherHardLinkMadeOrRemovedIsNoChangeOfTheCopiedSource)
     EXPECT_FALSE(drives.exists("C:\\a"));
 }
 
+// ---- a move's source replaced by another program as it is deleted ----
+
+// When another program saves a new version over the source, by renaming a
+// new file over it as editors do.
+enum class SavedOver {
+    BeforeItIsTaken,        // the move takes the new file by mistake and puts it back
+    AfterItIsChecked,       // the move has taken and checked the old one: the new one stays
+    TwiceBeforeItGoesBack,  // its name is taken again before the new file goes back
+    NotAtAllButItStays,     // no save; the source cannot be removed and goes back
+};
+struct SavedOverCase {
+    const char* name;
+    SavedOver when;
+    bool acrossFileSystems;   // moveEntry to another file system of the drive, else deleteCopiedSource
+};
+void PrintTo(const SavedOverCase& c, std::ostream* os) { *os << c.name; }
+
+class SourceSavedOver : public FileOpsTest, public ::testing::WithParamInterface<SavedOverCase> {};
+
+TEST_P(SourceSavedOver, TheNewVersionIsNeverDeletedAndNothingIsLeftAside)
+{
+    const SavedOverCase& c = GetParam();
+    if (c.acrossFileSystems && !linkElsewhere())
+        GTEST_SKIP() << "no second file system at hand";
+    const QString source = c.acrossFileSystems ? p("C:\\elsewhere\\a") : p("C:\\a");
+    const QString folder = source.left(source.lastIndexOf(u'\\'));
+    const QString target = c.acrossFileSystems ? p("C:\\a") : p("D:\\a");
+    drives.write(source, "old version");
+    // The delete is checked once before the source is taken away, once
+    // after, just before it goes; the way back is checked as a move of the
+    // source (a move checks it once first).
+    switch (c.when) {
+    case SavedOver::BeforeItIsTaken: faults().onCall(FsOp::DeleteFile, source, [&] { drives.saveOver(source, "new"); }); break;
+    case SavedOver::AfterItIsChecked:
+        faults().onCall(FsOp::DeleteFile, source, [&] { drives.saveOver(source, "new"); }, 2);
+        break;
+    case SavedOver::TwiceBeforeItGoesBack:
+        faults().onCall(FsOp::DeleteFile, source, [&] { drives.saveOver(source, "new"); });
+        faults().onCall(FsOp::Move, source, [&] { drives.saveOver(source, "newer"); }, c.acrossFileSystems ? 2 : 1);
+        break;
+    case SavedOver::NotAtAllButItStays:
+        faults().onCall(FsOp::DeleteFile, source, [&] { faults().failOn(FsOp::DeleteFile, source, FsError::InUse, 1); });
+        break;
+    }
+
+    Error err;
+    bool moved;
+    if (c.acrossFileSystems) {
+        moved = moveEntry(source, target, &err);
+    } else {
+        FileIdentity copied;
+        CopyOptions options;
+        options.copied = &copied;
+        ASSERT_TRUE(copyFile(source, target, options));
+        moved = deleteCopiedSource(source, copied, &err);
+    }
+
+    switch (c.when) {
+    case SavedOver::BeforeItIsTaken:
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(err.code, FsError::Changed);
+        EXPECT_EQ(err.path, source);
+        EXPECT_EQ(drives.read(source), "new");
+        break;
+    case SavedOver::AfterItIsChecked:
+        EXPECT_TRUE(moved) << err.message().toStdString();
+        EXPECT_EQ(drives.read(source), "new");
+        EXPECT_EQ(drives.read(target), "old version");
+        break;
+    case SavedOver::TwiceBeforeItGoesBack:
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(err.code, FsError::Changed);
+        EXPECT_EQ(keptUnder(err, source).section(u'\\', 0, -2), folder);
+        EXPECT_EQ(drives.read(err.path), "new");
+        EXPECT_EQ(drives.read(source), "newer");
+        break;
+    case SavedOver::NotAtAllButItStays:
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(err.code, FsError::InUse);
+        EXPECT_EQ(err.path, source);
+        EXPECT_EQ(drives.read(source), "old version");
+        break;
+    }
+    // A move that keeps its source leaves no second copy.
+    if (c.acrossFileSystems && !moved) {
+        EXPECT_FALSE(drives.exists(target));
+    }
+    EXPECT_EQ(drives.temporaries(folder), c.when == SavedOver::TwiceBeforeItGoesBack ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SourceSavedOver,
+    ::testing::Values(SavedOverCase{"BeforeItIsTaken", SavedOver::BeforeItIsTaken, false},
+                      SavedOverCase{"AfterItIsChecked", SavedOver::AfterItIsChecked, false},
+                      SavedOverCase{"TwiceBeforeItGoesBack", SavedOver::TwiceBeforeItGoesBack, false},
+                      SavedOverCase{"NotAtAllButItStays", SavedOver::NotAtAllButItStays, false},
+                      SavedOverCase{"BeforeItIsTakenAcrossFileSystems", SavedOver::BeforeItIsTaken, true},
+                      SavedOverCase{"AfterItIsCheckedAcrossFileSystems", SavedOver::AfterItIsChecked, true},
+                      SavedOverCase{"TwiceBeforeItGoesBackAcrossFileSystems", SavedOver::TwiceBeforeItGoesBack,
+                                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FileOpsTest, MoveFaultLeavesBothSides)
 {
     drives.build({"C:\\a=A"});
@@ -416,6 +520,116 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangedWhileCopied, ::testing::ValuesIn(change
                              return std::string(testkit::nameOf(c.change)) + (c.oldTarget ? "OverAnOldTarget" : "")
                                     + (c.named ? "ThroughANamedFile" : "");
                          });
+
+// ---- temporary files: unnamed where the file system allows, never another's ----
+
+// named: as on a file system without unnamed files (FAT, network, FUSE).
+class NamedOrNot : public FileOpsTest, public ::testing::WithParamInterface<bool> {};
+
+// Someone's file under the name the copy's temporary would take: the copy
+// fails (every name it tries is taken), and that file stays as it was.
+TEST_P(NamedOrNot, ACopyNeverTouchesAFileUnderItsTemporarysName)
+{
+    const bool named = GetParam();
+    testkit::FixedTemporaryNames fixed;
+    const QString theirs = fixed.beside(p("D:\\dst"), "copy");
+    drives.build({"C:\\src=new data", "D:\\dst=old"});
+    drives.write(theirs, "their own");
+    if (named)
+        faults().failOn(FsOp::OpenUnnamed, p("D:\\dst"), FsError::Io);
+    CopyOptions options;
+    options.failIfExists = false;
+    Error err;
+    EXPECT_FALSE(copyFile(p("C:\\src"), p("D:\\dst"), options, &err));
+    EXPECT_EQ(err.code, FsError::Exists);
+    EXPECT_EQ(drives.read(theirs), "their own");
+    EXPECT_EQ(drives.read("D:\\dst"), "old");
+    EXPECT_EQ(drives.names("D:\\").size(), 2u);
+}
+
+
+enum class Writer { NewStagedFile, ReplacingFile, WholeFileAtomically, DroppedStagedFile };
+struct StagingCase {
+    const char* name;
+    Writer writer;
+    bool named;   // as on a file system without unnamed files
+};
+void PrintTo(const StagingCase& c, std::ostream* os) { *os << c.name; }
+
+class Staging : public FileOpsTest, public ::testing::WithParamInterface<StagingCase> {};
+
+// While it is written, the file has no name where the file system allows
+// (a killed writer leaves nothing), else one temporary name; afterwards
+// only the final name.
+TEST_P(Staging, TheFileHasNoNameUntilItIsComplete)
+{
+    const StagingCase& c = GetParam();
+    const QString path = p("C:\\out");
+    if (c.writer == Writer::ReplacingFile || c.writer == Writer::WholeFileAtomically)
+        drives.write(path, "old");
+    if (c.named)
+        faults().failOn(FsOp::OpenUnnamed, path, FsError::Io);
+    int seen = -1;
+    faults().onCall(FsOp::Write, path, [&] { seen = drives.temporaries(p("C:\\")); });
+    Error err;
+    switch (c.writer) {
+    case Writer::NewStagedFile:
+    case Writer::DroppedStagedFile: {
+        StagedFile staged = StagedFile::create(path, &err);
+        ASSERT_TRUE(staged.isOpen()) << err.message().toStdString();
+        EXPECT_EQ(staged.file().write("new", 3), 3);
+        if (c.writer == Writer::NewStagedFile) {
+            EXPECT_TRUE(staged.commit(false, true, &err)) << err.message().toStdString();
+        }
+        break;
+    }
+    case Writer::ReplacingFile: {
+        ReplacingFile replacing = ReplacingFile::create(path, &err);
+        ASSERT_TRUE(replacing.isOpen()) << err.message().toStdString();
+        EXPECT_EQ(replacing.file().write("new", 3), 3);
+        EXPECT_TRUE(replacing.commit(&err)) << err.message().toStdString();
+        break;
+    }
+    case Writer::WholeFileAtomically:
+        EXPECT_TRUE(writeFileAtomically(path, "new", &err)) << err.message().toStdString();
+        break;
+    }
+    EXPECT_EQ(seen, c.named ? 1 : 0);
+    EXPECT_EQ(drives.read(path), c.writer == Writer::DroppedStagedFile ? std::nullopt : std::optional<std::string>("new"));
+    EXPECT_EQ(drives.temporaries(p("C:\\")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, Staging,
+    ::testing::Values(StagingCase{"NewStagedFile", Writer::NewStagedFile, false},
+                      StagingCase{"NewStagedFileNamed", Writer::NewStagedFile, true},
+                      StagingCase{"ReplacingFile", Writer::ReplacingFile, false},
+                      StagingCase{"ReplacingFileNamed", Writer::ReplacingFile, true},
+                      StagingCase{"WholeFileAtomically", Writer::WholeFileAtomically, false},
+                      StagingCase{"WholeFileAtomicallyNamed", Writer::WholeFileAtomically, true},
+                      StagingCase{"DroppedStagedFile", Writer::DroppedStagedFile, false},
+                      StagingCase{"DroppedStagedFileNamed", Writer::DroppedStagedFile, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A new file never replaces one that appeared under its name meanwhile.
+TEST_P(NamedOrNot, ANewStagedFileNeverReplacesOneThatAppeared)
+{
+    const QString path = p("C:\\out");
+    if (GetParam())
+        faults().failOn(FsOp::OpenUnnamed, path, FsError::Io);
+    StagedFile staged = StagedFile::create(path);
+    ASSERT_TRUE(staged.isOpen());
+    staged.file().write("new", 3);
+    drives.write(path, "appeared");
+    Error err;
+    EXPECT_FALSE(staged.commit(false, true, &err));
+    EXPECT_EQ(err.code, FsError::Exists);
+    EXPECT_EQ(drives.read(path), "appeared");
+    EXPECT_EQ(drives.temporaries(p("C:\\")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NamedOrNot, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Named" : "Unnamed"); });
 
 TEST_F(FileOpsTest, CancelLeavesNothingUnderTheNewName)
 {

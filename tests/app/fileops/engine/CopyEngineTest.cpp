@@ -8,6 +8,7 @@
 
 #include "tests/testkit/CancelQuestionScene.h"
 #include "tests/testkit/SourceChange.h"
+#include "tests/testkit/TemporaryNames.h"
 
 #include <QSet>
 
@@ -281,6 +282,70 @@ TEST_F(EngineTest, AMovedFileWrittenToJustBeforeItsSourceIsDeletedStays)
     dialogs.expectMsgBox(Src + " -> " + Dst + "\rコピー先が移動元と一致しません．移動元はそのまま残します．", ui::vbOK);
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Failed);
     EXPECT_EQ(drives.read(Src), "DATA");
+}
+
+// Another program saves a new version over the source, by renaming a new
+// file over it as editors do, once the move has taken the copied source
+// away and checked it (its second delete check): the new version stays.
+TEST_F(EngineTest, AFileSavedOverAMovedSourceAsItGoesStays)
+{
+    drives.build({"C:\\src\\a.txt=old version", "D:\\dst\\"});
+    core::faults().onCall(core::FsOp::DeleteFile, Src, [&] { drives.saveOver(Src, "new"); }, 2);
+    EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Moved);
+    EXPECT_EQ(drives.read(Src), "new");
+    EXPECT_EQ(drives.read(Dst), "old version");
+    EXPECT_EQ(names("C:\\src"), std::vector<std::string>{"a.txt"});
+}
+
+// Saved over before the move takes its source: the move takes the new file
+// by mistake; when its name has been taken again by the time it would go
+// back, it stays under the move's private name, and the message names it.
+// Also from another file system of the same letter, where the move is the
+// file service's own copy.
+class TakenByMistake : public EngineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TakenByMistake, TheSourceStaysUnderTheNameTheMessageGives)
+{
+    const bool sameLetter = GetParam();
+    if (sameLetter && drives.linkToAnotherFileSystem("C:\\elsewhere").empty())
+        GTEST_SKIP() << "no second file system at hand";
+    const QString source = sameLetter ? QStringLiteral("C:\\elsewhere\\a.txt") : Src;
+    const QString target = sameLetter ? QStringLiteral("C:\\a.txt") : Dst;
+    testkit::FixedTemporaryNames fixed;
+    const QString aside = fixed.beside(source, "move");
+    drives.write(source, "old version");
+    drives.build({"D:\\dst\\"});
+    core::faults().onCall(core::FsOp::DeleteFile, source, [&] { drives.saveOver(source, "new"); });
+    // The move's own check of its names comes first.
+    core::faults().onCall(core::FsOp::Move, source, [&] { drives.saveOver(source, "newer"); }, 2);
+    dialogs
+        .expectMsgBox(source + " -> " + target + "\rコピー先が移動元と一致しません．移動元はそのまま残します．\r(移動元は "
+                          + aside + " の名前で残っています．)",
+                      ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    EXPECT_EQ(CopyMoveFile(*ctx, source, target, true).outcome, ItemOutcome::Failed);
+    EXPECT_EQ(drives.read(aside), "new");
+    EXPECT_EQ(drives.read(source), "newer");
+    EXPECT_EQ(drives.read(target), sameLetter ? std::nullopt : std::optional<std::string>("old version"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, TakenByMistake, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "OnOneLetter" : "AcrossLetters"); });
+
+TEST_F(EngineTest, AFolderMoveNeverDeletesAFileSavedOverItsSourceAsItGoes)
+{
+    drives.build({"C:\\top\\a.txt=old a", "C:\\top\\b.txt=b", "D:\\"});
+    core::faults().onCall(core::FsOp::DeleteFile, "C:\\top\\a.txt", [&] { drives.saveOver("C:\\top\\a.txt", "new a"); },
+                          2);
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    dialogs.expectMsgBox(deleteFailedText("C:\\top"), ui::vbOK).withStyle(ui::vbOKOnly);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_FALSE(r.sourceRemoved);
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "new a");
+    EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(drives.read("D:\\top\\a.txt"), "old a");
+    EXPECT_EQ(drives.read("D:\\top\\b.txt"), "b");
 }
 
 // ---- a source changed by another program while it is copied ----
