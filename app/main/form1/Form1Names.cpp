@@ -11,6 +11,8 @@
 
 #include "platform/ui/DialogService.h"
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
 namespace {
@@ -292,7 +294,11 @@ void Form1::treeAfterLabelEdit(bool& Cancel, const QString& NewString)
         state.CurrentNode = node.Parent();
     }
     state.CurrentNode.setSelected(true);
-    DrawListView1();
+    {
+        // The new folder's node keeps its place at the end of its parent's children.
+        const QScopedValueRollback keepOrder(keepChildOrder_, creating);
+        DrawListView1();
+    }
     // The path texts follow the node now selected and listed.
     if (state.CurrentNode) {
         state.CurrentFolderPrefix = NodeFolderPath(state.CurrentNode.FullPath());
