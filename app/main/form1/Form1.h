@@ -637,7 +637,7 @@ private:
     };
     NameEdit nameEdit_;
     void wireNames();
-    void treeAfterLabelEdit(bool& Cancel, const QString& NewString);
+    void treeAfterLabelEdit(int tree, bool& Cancel, const QString& NewString);
     void listFolderRowEdited(const NameEdit& edit, bool& Cancel, const QString& NewString);
     void removeNamePlaceholder(const NameEdit& edit);
     void endLostNameEdit();

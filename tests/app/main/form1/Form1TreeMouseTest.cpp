@@ -717,6 +717,7 @@ TEST_F(TreeClicks, ANewFolderNeverListsItsPlaceholderAndStaysLast)
                 EXPECT_TRUE(drives.exists("C:\\b\\" + name));
                 EXPECT_EQ(form->ListedNode.Index(), b.Index());
                 EXPECT_EQ(form->CurrentPath.Caption(), "c:\\b\\*.*");
+                EXPECT_EQ(view.SelectedItem(), b);
                 EXPECT_TRUE(rows().contains(name));
                 for (const ui::TreeView* t : {&form->TreeView1, &form->TreeView2}) {
                     ui::Node last = t->Nodes(b.Index()).Child();
@@ -728,6 +729,8 @@ TEST_F(TreeClicks, ANewFolderNeverListsItsPlaceholderAndStaysLast)
                 EXPECT_EQ(form->ListedNode.Index(), a.Index());
                 EXPECT_EQ(form->CurrentPath.Caption(), "c:\\a\\*.*");
                 EXPECT_EQ(rows(), QStringList({"a.txt"}));
+                // Highlighted as before the command.
+                EXPECT_EQ(view.SelectedItem(), b);
             }
         }
     }
