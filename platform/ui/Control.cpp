@@ -229,32 +229,12 @@ void Control::setVisible(bool visible)
     // A control that took a press keeps the pointer until the release, as on
     // Windows; a hidden Qt widget would lose the release. So while the button
     // is down the control only stops painting, and hides at the release.
-    // One that keeps the keyboard focus while hidden does the same until the
-    // focus leaves it: a hidden Qt widget would hand the focus on.
-    if (!visible && widget_->isVisible() && (pressedInside_ || keepsHiddenFocus())) {
+    if (!visible && pressedInside_ && widget_->isVisible()) {
         setGhosted(true);
         return;
     }
     setGhosted(false);
     widget_->setVisible(visible);
-}
-
-bool Control::keepsHiddenFocus() const
-{
-    if (!keepsFocusWhileHidden() || !widget_)
-        return false;
-    // The window's focus, also while another window is active.
-    const QWidget* focus = widget_->window()->focusWidget();
-    return focus && (focus == widget_ || widget_->isAncestorOf(focus));
-}
-
-void Control::settleGhost()
-{
-    if (!ghosted_ || visible_ || pressedInside_ || keepsHiddenFocus())
-        return;
-    setGhosted(false);
-    if (widget_)
-        widget_->setVisible(false);
 }
 
 void Control::setGhosted(bool on)
@@ -526,7 +506,11 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
         pressedInside_ = false;
         MouseUp(buttonFromQt(me->button()), shiftFromQt(me->modifiers()), p.x(), p.y());
         // Hidden during the press and not shown again by the handler.
-        settleGhost();
+        if (ghosted_ && !visible_) {
+            setGhosted(false);
+            if (widget_)
+                widget_->setVisible(false);
+        }
         if (clickOnRelease() && wasPressed && me->button() == Qt::LeftButton && w
             && w->rect().contains(me->position().toPoint()))
             Click();
@@ -575,7 +559,6 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
         auto* fe = static_cast<QFocusEvent*>(event);
         if (watched == widget_ && fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason)
             LostFocus();
-        settleGhost();
         break;
     }
     default:

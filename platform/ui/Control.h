@@ -136,13 +136,6 @@ protected:
     void restoreDesign() override;
     // Raises GotFocus for focus that came for the given reason.
     void focusGained(Qt::FocusReason reason);
-    // Controls that keep the keyboard focus while hidden, as a window does
-    // on Windows: hidden with the focus, such a control only stops painting
-    // until it is shown again or the focus leaves it.
-    virtual bool keepsFocusWhileHidden() const { return false; }
-    // Hides for good a control that stopped painting for a press or for the
-    // focus, once neither holds it any more.
-    void settleGhost();
     // Controls that paint their own background in their container's colour
     // (frames), so that a colour behind them does not show through.
     virtual bool opaqueByDefault() const { return false; }
@@ -161,7 +154,6 @@ protected:
 
 private:
     void setGhosted(bool on);
-    bool keepsHiddenFocus() const;
     bool isPropagatedKey(const QEvent* event, const QWidget* w) const;
     friend class Form;
     struct Design {

@@ -180,8 +180,6 @@ bool ListView::filterEvent(QObject* watched, QEvent* event)
             else
                 LostFocus();
         }
-        if (event->type() == QEvent::FocusOut)
-            settleGhost();
         return false;
     }
     // Mouse events reach both the view and its viewport; count the viewport's.

@@ -86,8 +86,6 @@ public:
 protected:
     void saveDesign() override;
     void restoreDesign() override;
-    // The list keeps the keyboard focus through a redraw that hides it.
-    bool keepsFocusWhileHidden() const override { return true; }
 
 private:
     template <class Base>
