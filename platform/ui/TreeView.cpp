@@ -6,6 +6,7 @@
 #include "Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -13,11 +14,37 @@
 
 namespace ui {
 
+// The focus passing between the tree and its own in-place editor stays
+// within the control: no LostFocus when the editor opens, no GotFocus when
+// the view takes the focus back as the edit ends.
+class TreeView::FocusWithEditor {
+public:
+    explicit FocusWithEditor(TreeView* owner) : owner_(owner)
+    {
+        if (owner_)
+            owner_->focusWithEditor_ = true;
+    }
+    ~FocusWithEditor()
+    {
+        if (owner_)
+            owner_->focusWithEditor_ = false;
+    }
+    FocusWithEditor(const FocusWithEditor&) = delete;
+    FocusWithEditor& operator=(const FocusWithEditor&) = delete;
+
+private:
+    TreeView* owner_;
+};
+
 class TreeView::View : public QTreeView {
 public:
     explicit View(TreeView* owner) : owner_(owner) {}
     void detach() { owner_ = nullptr; }
-    bool startEdit(const QModelIndex& i) { return edit(i, AllEditTriggers, nullptr); }
+    bool startEdit(const QModelIndex& i)
+    {
+        const FocusWithEditor within(owner_);
+        return edit(i, AllEditTriggers, nullptr);
+    }
     bool editing() const { return state() == EditingState; }
 
 protected:
@@ -37,9 +64,21 @@ protected:
     {
         onRow(e, [this](QMouseEvent* r) { QTreeView::mouseDoubleClickEvent(r); });
     }
+    // The key handlers have run by now: only the view's own move counts.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QPersistentModelIndex before = currentIndex();
+        QTreeView::keyPressEvent(e);
+        if (owner_)
+            owner_->keySelected(before);
+    }
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
-        QTreeView::closeEditor(editor, hint);
+        {
+            // The view takes back the focus its editor had.
+            const FocusWithEditor within(owner_);
+            QTreeView::closeEditor(editor, hint);
+        }
         if (owner_)
             owner_->editorClosed(hint != QAbstractItemDelegate::RevertModelCache);
     }
@@ -315,6 +354,18 @@ void TreeView::pressed(QPoint viewportPos)
     NodeClick(Nodes.handle(TreeModel::nodeAt(i)));
 }
 
+// A node that the keyboard selects (arrow keys, Home, End, the page keys, a
+// typed letter) is clicked as a press on it would click it.
+void TreeView::keySelected(const QModelIndex& before)
+{
+    if (quiet())
+        return;
+    const QModelIndex now = view_->currentIndex();
+    if (!now.isValid() || now == before || !view_->selectionModel()->isSelected(now))
+        return;
+    NodeClick(Nodes.handle(TreeModel::nodeAt(now)));
+}
+
 void TreeView::StartLabelEdit()
 {
     touch();
@@ -353,6 +404,14 @@ void TreeView::editorClosed(bool closedByCommit)
     AfterLabelEdit(cancel, text);
     if (!cancel && !text.isNull() && node.isValid())
         Node(node).setText(text);
+}
+
+bool TreeView::filterEvent(QObject* watched, QEvent* event)
+{
+    if (focusWithEditor_ && watched == view_
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        return false;
+    return Control::filterEvent(watched, event);
 }
 
 bool TreeView::isLabelEditing() const

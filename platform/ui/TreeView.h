@@ -6,10 +6,12 @@
 // Events: Expand and Collapse when a node opens or closes, by the user or by
 // Node::setExpanded; NodeClick after a press anywhere on a node's row but its
 // expand button (after MouseDown, before MouseUp, with the node already
-// selected); BeforeLabelEdit and
+// selected), and after a key that selected another node (after KeyDown; no
+// mouse event follows); BeforeLabelEdit and
 // AfterLabelEdit around an in-place edit begun by StartLabelEdit.
 // AfterLabelEdit gets the typed text, or a null QString when the user
-// pressed Esc; setting cancel keeps the node's old text.
+// pressed Esc; setting cancel keeps the node's old text. The focus passing
+// to the in-place editor and back raises no LostFocus and no GotFocus.
 #include "Control.h"
 #include "Node.h"
 #include "NodeStore.h"
@@ -57,6 +59,8 @@ public:
     QTreeView* view() const;
     TreeModel* model() const { return model_; }
 
+    bool filterEvent(QObject* watched, QEvent* event) override;
+
 protected:
     void saveDesign() override;
     void restoreDesign() override;
@@ -64,6 +68,7 @@ protected:
 private:
     class View;
     friend class View;
+    class FocusWithEditor;
     // NodeHost
     void touchHost() const override { touch(); }
     void setNodeExpanded(NodeData* node, bool expanded) override;
@@ -78,6 +83,7 @@ private:
     QPoint intoColumn(QPoint viewportPos) const;
     bool onExpandButton(const QModelIndex& i, QPoint viewportPos) const;
     void pressed(QPoint viewportPos);
+    void keySelected(const QModelIndex& before);
     void editorClosed(bool committed);
 
     View* view_ = nullptr;
@@ -86,6 +92,7 @@ private:
     Node dropHighlight_;
     Node editing_;
     bool syncing_ = false;
+    bool focusWithEditor_ = false;
     bool hasPendingEdit_ = false;
     QString pendingEdit_;
 };

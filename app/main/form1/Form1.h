@@ -364,6 +364,9 @@ private:
     void startFolderDragOut(int tree, const ui::Node& node);
     void treeNodeClick(int tree, ui::Node node);
     void treeMouseUp(int tree, int Button);
+    // Before a tree's pop-up menu: lists the selection the focus asked for,
+    // then makes the node right-clicked current again for the menu.
+    void listHeldSelectionBeforeMenu(const ui::Node& selected);
     // CurrentNode, LastNodeHead and the path strings from a picked node.
     void pickNode(const ui::Node& node, bool setHead);
     int driveTypeOfHead(const QString& text) const;
@@ -373,6 +376,9 @@ private:
         int tree = 0;
         ui::Node selected;
     } heldFocusListing_;
+    // Set while a new folder's parent is listed: its new node stays last
+    // among its children, the expand handler sorts nothing.
+    bool keepChildOrder_ = false;
 
 public:
     // ---- file list (Form1FileList.cpp) ----
@@ -631,7 +637,7 @@ private:
     };
     NameEdit nameEdit_;
     void wireNames();
-    void treeAfterLabelEdit(bool& Cancel, const QString& NewString);
+    void treeAfterLabelEdit(int tree, bool& Cancel, const QString& NewString);
     void listFolderRowEdited(const NameEdit& edit, bool& Cancel, const QString& NewString);
     void removeNamePlaceholder(const NameEdit& edit);
     void endLostNameEdit();

@@ -369,7 +369,6 @@ void Form1::endInternalDrop(DropRun& run)
             state.CurrentNode = run.result.reselectNode;
             DrawListView1();
             run.result.reselectNode.setSelected(true);
-            TreeView1.SetFocus();
         } else {
             PurgeParkedNodes();
             if (run.listedAtStart)

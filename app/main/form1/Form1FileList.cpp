@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -230,6 +231,15 @@ void Form1::ListView1_ColumnClick(ui::ColumnHeader ColumnHeader)
     const int column = ColumnHeader.Index();
     if (column == 2 || column < 1)
         return;
+    // Hidden, the list would hand the keyboard focus on to the next control
+    // for good: it takes it back when it is shown again.
+    const QWidget* focus = ListView1.widget()->window()->focusWidget();
+    const bool focused = focus && ListView1.widget()->isAncestorOf(focus);
+    const auto showAgain = [this, focused] {
+        ListView1.setVisible(true);
+        if (focused)
+            ListView1.SetFocus();
+    };
     ListView1.setVisible(false);
     ListSortColumn = column;
     ListView1.setSortKey(column - 1);
@@ -257,11 +267,11 @@ void Form1::ListView1_ColumnClick(ui::ColumnHeader ColumnHeader)
                 row.setSubItem(3, FolderTypeText);
         }
     } catch (const std::exception&) {
-        ListView1.setVisible(true);
+        showAgain();
         ui::MsgBox(QStringLiteral("ソート時エラーが発生しました．"), ui::vbCritical);
         return;
     }
-    ListView1.setVisible(true);
+    showAgain();
 }
 
 void Form1::Rancher_Click()

@@ -11,6 +11,8 @@
 
 #include "platform/ui/DialogService.h"
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
 namespace {
@@ -250,21 +252,27 @@ void Form1::mnuRenameDir_Click()
 
 void Form1::TreeView1_BeforeLabelEdit(bool& Cancel) { Cancel = false; }
 void Form1::TreeView2_BeforeLabelEdit(bool& Cancel) { Cancel = false; }
-void Form1::TreeView1_AfterLabelEdit(bool& Cancel, QString& NewString) { treeAfterLabelEdit(Cancel, NewString); }
-void Form1::TreeView2_AfterLabelEdit(bool& Cancel, QString& NewString) { treeAfterLabelEdit(Cancel, NewString); }
+void Form1::TreeView1_AfterLabelEdit(bool& Cancel, QString& NewString) { treeAfterLabelEdit(1, Cancel, NewString); }
+void Form1::TreeView2_AfterLabelEdit(bool& Cancel, QString& NewString) { treeAfterLabelEdit(2, Cancel, NewString); }
 
-void Form1::treeAfterLabelEdit(bool& Cancel, const QString& NewString)
+void Form1::treeAfterLabelEdit(int tree, bool& Cancel, const QString& NewString)
 {
     const NameEdit edit = std::exchange(nameEdit_, NameEdit{});
     const bool creating = NewFolderPending;
-    // The folder being named, worked out from its node: the new folder's
-    // parent, or the folder renamed.
-    const ui::Node node = creating ? edit.node1.Parent() : edit.node1;
+    // The folder being named, worked out from its node in the tree edited:
+    // the new folder's parent, or the folder renamed.
+    const ui::Node edited = tree == 2 ? edit.node2 : edit.node1;
+    const ui::Node node = creating ? edited.Parent() : edited;
     // The edit ends unnamed: the new folder's placeholder node goes.
     const auto abandon = [&] {
         Cancel = true;
-        if (creating)
+        if (creating) {
             removeNamePlaceholder(edit);
+            // The highlight goes back to the folder that was to receive it,
+            // not to whichever neighbour the tree picks.
+            if (node)
+                ui::Node(node).setSelected(true);
+        }
         NewFolderPending = false;
         RenameFailed = false;
     };
@@ -292,7 +300,11 @@ void Form1::treeAfterLabelEdit(bool& Cancel, const QString& NewString)
         state.CurrentNode = node.Parent();
     }
     state.CurrentNode.setSelected(true);
-    DrawListView1();
+    {
+        // The new folder's node keeps its place at the end of its parent's children.
+        const QScopedValueRollback keepOrder(keepChildOrder_, creating);
+        DrawListView1();
+    }
     // The path texts follow the node now selected and listed.
     if (state.CurrentNode) {
         state.CurrentFolderPrefix = NodeFolderPath(state.CurrentNode.FullPath());

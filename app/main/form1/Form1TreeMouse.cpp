@@ -171,6 +171,8 @@ void Form1::treeMouseUp(int tree, int Button)
     // When that node has been removed since, the trees still stand.
     const bool treesBuilt = !Nodd.isValid() || !Nodd.Text().isEmpty();
     if (treesBuilt && Button == ui::vbRightButton && treeActive(tree)) {
+        if (focusListing.tree == tree)
+            listHeldSelectionBeforeMenu(focusListing.selected);
         const ui::Node current = state.CurrentNode;
         if (!current) {
             // The node clicked went away meanwhile: no menu for it.
@@ -201,4 +203,15 @@ void Form1::treeMouseUp(int tree, int Button)
         }
     }
     treeActive(tree) = false;
+}
+
+void Form1::listHeldSelectionBeforeMenu(const ui::Node& selected)
+{
+    ui::Node clicked = state.CurrentNode;
+    // The listing makes the listed node current.
+    listFocusedSelection(selected);
+    if (clicked && state.CurrentNode.Index() != clicked.Index()) {
+        pickNode(clicked, false);
+        clicked.setSelected(true);
+    }
 }

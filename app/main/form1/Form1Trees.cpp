@@ -136,7 +136,8 @@ void Form1::expandFolderNode(ui::Node node, int tree)
             return;
     }
 
-    twins.sort(own.Index());
+    if (!keepChildOrder_)
+        twins.sort(own.Index());
 
     if (!childrenConsistent(own)) {
         // A folder whose sub-folders were all skipped keeps its placeholder;

@@ -20,7 +20,10 @@
 #include "platform/ui/TreeModel.h"
 #include "tests/testkit/HandPointer.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTreeView>
 #include <filesystem>
 #include <cstdio>
@@ -579,6 +582,50 @@ TEST_F(Drops, AParkedTreeDragIsDroppedElsewhereOntoAFolderOfTheSameName)
     EXPECT_TRUE(drives.exists("C:\\work\\sub\\s.txt"));
     EXPECT_FALSE(state.DragStocked);
     EXPECT_EQ(children(other), (QStringList{QStringLiteral("deeper"), QStringLiteral("sub")}));
+    expectTwinTrees();
+    expectDragEnded();
+}
+
+// A move that took the listed folder along: the list shows its counterpart
+// under the target, and the focus stays where it was.
+TEST_F(Drops, AMoveThatTookTheListedFolderAlongMovesNoFocus)
+{
+    drives.build({QStringLiteral("C:\\other\\sub\\mine.txt=m")});
+    startIn();
+    QWidget* window = form.ListView1.widget()->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    form.TreeView1_Expand(other);
+    dragRows({QStringLiteral("sub")});
+    drag.moveTo(form.DragStock, 30, 30);
+    drag.drop();
+    ASSERT_TRUE(state.DragStocked);
+    // The upper tree, with the parked folder selected, takes the focus from
+    // the keyboard: that folder is the listed one now, though the list keeps
+    // the parked rows.
+    form.TreeView2.setSelectedItem(form.TreeView2.Nodes(sub.Index()));
+    form.TreeView2.view()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.ListedNode.Index(), sub.Index());
+
+    form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
+    ASSERT_TRUE(drag.isActive());
+    // The pick-up gives the list the focus.
+    QWidget* const focus = window->focusWidget();
+    ASSERT_EQ(focus, static_cast<QWidget*>(form.ListView1.currentView()));
+    dialogs.expectMsgBox(mergeQuestion(QStringLiteral("sub")), ui::vbOK);
+    dialogs.expectMsgBox(MergeAll, ui::vbOK);
+    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\work\\sub")),
+                         ui::vbOK);
+    drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
+    dropOn(Place::Tree1, QString(), other);
+
+    EXPECT_EQ(drives.read("C:\\other\\sub\\s.txt"), "s");
+    EXPECT_FALSE(drives.exists("C:\\work\\sub"));
+    EXPECT_EQ(form.ListedNode.Index(), child(other, QStringLiteral("sub")).Index());
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("mine.txt"), QStringLiteral("s.txt")}));
+    // The window's focus: the progress window took the activation meanwhile.
+    EXPECT_EQ(window->focusWidget(), focus);
     expectTwinTrees();
     expectDragEnded();
 }

@@ -12,10 +12,12 @@
 #include "tests/testkit/RecordingExternalDrag.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -661,6 +663,153 @@ TEST_F(TreeClicks, AFlickCarriesThePressedFolder)
     EXPECT_EQ(drives.read("C:\\target\\src\\s.txt"), "s");
     EXPECT_FALSE(drives.exists("C:\\target\\alpha"));
     EXPECT_TRUE(drives.exists("C:\\src\\s.txt"));
+}
+
+// A new folder named in either tree. A refused name leaves the list on the
+// folder it showed before the command; a taken one lists the folder that
+// received it, with the new node last among its children in both trees.
+// The placeholder is never listed on the way, although the focus goes back
+// to the tree when its name editor closes.
+TEST_F(TreeClicks, ANewFolderNeverListsItsPlaceholderAndStaysLast)
+{
+    drives.build({"C:\\a\\a.txt=x", "C:\\b\\zz\\", "C:\\b\\b.txt=x"});
+    loadShown();
+    activate();
+    open(driveC());
+    open(form->TreeView2.Nodes(driveC().Index()));
+    const QString c = driveC().Text();
+    const QString placeholder = QStringLiteral("新規フォルダ－");
+    const struct {
+        const char* label;
+        QString name;
+        const char* message;
+    } cases[] = {
+        {"a separator", QStringLiteral("x\\y"), "フォルダが作れませんでした．同名のﾌｫﾙﾀﾞｰがある可能性があります。"},
+        {"emptied", QString(""), nullptr},
+        {"taken", QStringLiteral("m"), nullptr},
+    };
+    for (const int tree : {1, 2}) {
+        ui::TreeView& view = tree == 1 ? form->TreeView1 : form->TreeView2;
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(k.label) + " in TreeView" + std::to_string(tree));
+            const ui::Node a = view.Nodes(node1(c + "\\a").Index());
+            const ui::Node b = view.Nodes(node1(c + "\\b").Index());
+            userClick(tree, a);
+            ASSERT_EQ(rows(), QStringList({"a.txt"}));
+            const auto placeholderListed = std::make_shared<std::atomic<bool>>(false);
+            core::faults().onCall(core::FsOp::Enumerate, NodeFolderPath(b.FullPath()) + placeholder,
+                                  [placeholderListed] { *placeholderListed = true; });
+
+            popups.expectPopup("mnupopup2", "新しいファルダの作成");
+            userClick(tree, b, Qt::RightButton);
+            ASSERT_TRUE(view.isLabelEditing());
+            if (k.message)
+                dialogs.expectMsgBox(QString::fromUtf8(k.message), ui::vbOK).withIcon(ui::vbCritical);
+            const QString name = k.name.isEmpty() ? k.name : k.name + QString::number(tree);
+            view.setLabelEditText(name);
+            view.endLabelEdit(true);
+            core::faults().clear();
+
+            EXPECT_FALSE(*placeholderListed);
+            EXPECT_FALSE(find(form->TreeView1, b.FullPath() + "\\" + placeholder));
+            expectTwinsAlike();
+            if (k.name == u"m") {
+                EXPECT_TRUE(drives.exists("C:\\b\\" + name));
+                EXPECT_EQ(form->ListedNode.Index(), b.Index());
+                EXPECT_EQ(form->CurrentPath.Caption(), "c:\\b\\*.*");
+                EXPECT_EQ(view.SelectedItem(), b);
+                EXPECT_TRUE(rows().contains(name));
+                for (const ui::TreeView* t : {&form->TreeView1, &form->TreeView2}) {
+                    ui::Node last = t->Nodes(b.Index()).Child();
+                    while (last.Next())
+                        last = last.Next();
+                    EXPECT_EQ(last.Text(), name);
+                }
+            } else {
+                EXPECT_EQ(form->ListedNode.Index(), a.Index());
+                EXPECT_EQ(form->CurrentPath.Caption(), "c:\\a\\*.*");
+                EXPECT_EQ(rows(), QStringList({"a.txt"}));
+                // Highlighted as before the command.
+                EXPECT_EQ(view.SelectedItem(), b);
+            }
+        }
+    }
+}
+
+// A right click into the other tree: the focus it gives that tree lists
+// the tree's selection at the release, and the menu then acts on the node
+// right-clicked.
+TEST_F(TreeClicks, ARightClickIntoTheOtherTreeListsItsSelectionAndTheMenuActsOnTheNodeClicked)
+{
+    drives.build({"A:\\x.txt=x", "C:\\a\\a.txt=a", "C:\\b\\"});
+    loadShown();
+    activate();
+    open(driveC());
+    open(form->TreeView2.Nodes(driveC().Index()));
+    const QString c = driveC().Text();
+    const ui::Node upperA = form->TreeView2.Nodes(driveA().Index());
+    userClick(2, upperA);
+    userClick(1, node1(c + "\\a"));
+    ASSERT_EQ(rows(), QStringList({"a.txt"}));
+
+    popups.expectPopup("mnupopup2", "新しいファルダの作成");
+    userClick(2, node2(c + "\\b"), Qt::RightButton);
+    EXPECT_EQ(form->ListedNode, upperA);
+    EXPECT_EQ(rows(), QStringList({"x.txt"}));
+    ASSERT_TRUE(form->TreeView2.isLabelEditing());
+    form->TreeView2.setLabelEditText("new");
+    form->TreeView2.endLabelEdit(true);
+
+    EXPECT_TRUE(drives.exists("C:\\b\\new"));
+    EXPECT_FALSE(drives.exists("A:\\new"));
+    EXPECT_FALSE(drives.exists("C:\\a\\new"));
+    EXPECT_EQ(form->ListedNode.Index(), node1(c + "\\b").Index());
+    EXPECT_EQ(rows(), QStringList({"new"}));
+    EXPECT_TRUE(noMessagesSinceLoad());
+}
+
+// A node selected with the keys is clicked: the Delete key and the pop-up
+// menu's commands act on the node highlighted, in either tree.
+TEST_F(TreeClicks, TheKeysSelectTheNodeThatTheDeleteKeyAndTheMenuActOn)
+{
+    drives.build({"C:\\d1\\f.txt=1", "C:\\d2\\", "C:\\d3\\", "C:\\d4\\", "C:\\d5\\", "C:\\d6\\"});
+    loadShown();
+    activate();
+    open(driveC());
+    open(form->TreeView2.Nodes(driveC().Index()));
+    const QString c = driveC().Text();
+    for (const int tree : {1, 2}) {
+        ui::TreeView& view = tree == 1 ? form->TreeView1 : form->TreeView2;
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(std::string(byMenu ? "the menu" : "the Delete key") + " in TreeView" + std::to_string(tree));
+            userClick(tree, view.Nodes(node1(c + "\\d1").Index()));
+            ASSERT_EQ(rows(), QStringList({"f.txt"}));
+            QTest::keyClick(view.view(), Qt::Key_Down);
+            const ui::Node highlighted = view.SelectedItem();
+            ASSERT_TRUE(highlighted);
+            const QString name = highlighted.Text();
+            ASSERT_TRUE(name.startsWith(u'd') && name != u"d1") << name.toStdString();
+            EXPECT_EQ(state.CurrentNode, highlighted);
+            EXPECT_TRUE(tree == 1 ? state.TreeView1Active : state.TreeView2Active);
+            // The list follows the next release, not the keys.
+            EXPECT_EQ(rows(), QStringList({"f.txt"}));
+
+            if (byMenu) {
+                // The pop-up of the space below the nodes.
+                const QPoint below(20, viewport(tree)->height() - 4);
+                ASSERT_FALSE(view.view()->indexAt(below).isValid());
+                popups.expectPopup("mnupopup2", "mnuRMDir");
+                userClickAt(tree, below, Qt::RightButton);
+            } else {
+                QTest::keyClick(view.view(), Qt::Key_Delete);
+            }
+
+            EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\" + name));
+            EXPECT_FALSE(drives.exists("C:\\" + name));
+            EXPECT_EQ(drives.read("C:\\d1\\f.txt"), "1");
+        }
+    }
+    EXPECT_TRUE(noMessagesSinceLoad());
 }
 
 // After a click on a removable drive that lists nothing, the status frame
