@@ -625,6 +625,10 @@ TEST_P(NamedOrNot, ANewStagedFileNeverReplacesOneThatAppeared)
     EXPECT_FALSE(staged.commit(false, true, &err));
     EXPECT_EQ(err.code, FsError::Exists);
     EXPECT_EQ(drives.read(path), "appeared");
+    // The refused file stays staged for its caller, who may name it anew;
+    // given up, it leaves nothing behind.
+    staged.discard();
+    EXPECT_EQ(drives.read(path), "appeared");
     EXPECT_EQ(drives.temporaries(p("C:\\")), 0);
 }
 
