@@ -232,10 +232,12 @@ TEST_F(RestoreRunTest, AFileAtTheTargetThatTheUserDidNotAgreeToReplaceIsAskedAbo
         script.expectMsgBox(kRestored, ui::vbOK);
         EXPECT_EQ(joinback::RestoreRun(setup, questions).WinMain(), joinback::Restored);
         EXPECT_TRUE(fresh.read(kept) == set.data);
-        if (c.answer == ui::vbNo)
+        if (c.answer == ui::vbNo) {
             EXPECT_EQ(fresh.read(target), theirs);
-        if (c.second)
+        }
+        if (c.second) {
             EXPECT_EQ(fresh.read(QStringLiteral("C:\\out\\BIG (2).DAT")), c.second);
+        }
         EXPECT_EQ(fresh.temporaries(QStringLiteral("C:\\out")), 0);
     }
 }

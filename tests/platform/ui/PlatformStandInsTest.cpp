@@ -160,8 +160,9 @@ TEST_F(SoundTest, TheRealPlayerNeverBlocksAndIsSilentWithoutAFile)
         // A play that waited for its sound would come back with it over; this
         // one comes back with the second of sound still ahead (or, with no
         // audio device here, having started nothing).
-        if (player.lastPlayStarted())
+        if (player.lastPlayStarted()) {
             EXPECT_TRUE(player.soundUnderWay());
+        }
     }
     player.stop();
 }
