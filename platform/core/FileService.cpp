@@ -182,13 +182,13 @@ std::string folderOf(const std::string& native)
     return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : native.substr(0, slash);
 }
 
-int openUnnamed(int dirfd, const std::string& folder, const QString& path, mode_t mode)
+OwnedFd openUnnamed(int dirfd, const std::string& folder, const QString& path, mode_t mode)
 {
     // The name is given through /proc/self/fd, which needs no privilege.
     if (!procFdUsable() || faults().check(FsOp::OpenUnnamed, path))
-        return -1;
-    return dirfd == AT_FDCWD ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
-                             : ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        return OwnedFd();
+    return OwnedFd(dirfd == AT_FDCWD ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                                     : ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
 }
 
 int linkUnnamed(int fd, const Place& at)
@@ -754,9 +754,8 @@ StagedFile StagedFile::createNative(std::string native, const QString& path, con
 {
     StagedFile staged;
     staged.tag_ = tag;
-    const int fd = openUnnamed(AT_FDCWD, folderOf(native), path, 0666);
-    if (fd >= 0) {
-        staged.file_ = File(fd, path);
+    if (OwnedFd fd = openUnnamed(AT_FDCWD, folderOf(native), path, 0666); fd.isOpen()) {
+        staged.file_ = File(fd.release(), path);
         staged.unnamed_ = true;
     } else {
         Error openErr;
