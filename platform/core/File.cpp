@@ -34,28 +34,9 @@ int64_t readFully(int fd, char* p, int64_t n, std::optional<int64_t> offset)
 
 }  // namespace
 
-File::~File()
-{
-    if (fd_ >= 0) ::close(fd_);
-}
-
-File::File(File&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)), error_(std::move(other.error_))
-{
-    other.fd_ = -1;
-}
-
-File& File::operator=(File&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.fd_;
-        path_ = std::move(other.path_);
-        error_ = std::move(other.error_);
-        other.fd_ = -1;
-    }
-    return *this;
-}
+File::~File() = default;
+File::File(File&& other) noexcept = default;
+File& File::operator=(File&& other) noexcept = default;
 
 bool File::failed(FsError code, int sysErrno)
 {
@@ -84,8 +65,7 @@ File File::openResolved(const std::string& native, const QString& path, Mode mod
     // Never open (and so never block on) a FIFO or a device, nor truncate
     // one; never create a file at the far end of a dangling link.
     struct stat st;
-    if (mode != Read && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)
-        && ::stat(native.c_str(), &st) != 0) {
+    if (mode != Read && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(native.c_str(), &st) != 0) {
         fail(err, FsError::AccessDenied, path);
         return File();
     }
@@ -112,19 +92,19 @@ File File::openResolved(const std::string& native, const QString& path, Mode mod
     case CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case ReadWrite: flags |= O_RDWR | O_CREAT; break;
     }
-    const int fd = ::open(native.c_str(), flags, 0666);
-    if (fd < 0) {
+    OwnedFd fd(::open(native.c_str(), flags, 0666));
+    if (!fd.isOpen()) {
         failErrno(err, path, errno);
         return File();
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
         fail(err, FsError::AccessDenied, path);
         return File();
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (err) *err = Error{};
-    return File(fd, path);
+    ::fcntl(fd.fd(), F_SETFL, ::fcntl(fd.fd(), F_GETFL) & ~O_NONBLOCK);
+    if (err)
+        *err = Error{};
+    return File(std::move(fd), path);
 }
 
 int64_t File::read(void* buf, int64_t n)
@@ -133,7 +113,7 @@ int64_t File::read(void* buf, int64_t n)
         failed(*code, EIO);
         return -1;
     }
-    const int64_t done = readFully(fd_, static_cast<char*>(buf), n, std::nullopt);
+    const int64_t done = readFully(fd_.fd(), static_cast<char*>(buf), n, std::nullopt);
     if (done < 0)
         failed(fromErrno(errno), errno);
     return done;
@@ -148,7 +128,7 @@ int64_t File::write(const void* buf, int64_t n)
     const auto* p = static_cast<const char*>(buf);
     int64_t done = 0;
     while (done < n) {
-        const ssize_t w = ::write(fd_, p + done, static_cast<size_t>(n - done));
+        const ssize_t w = ::write(fd_.fd(), p + done, static_cast<size_t>(n - done));
         if (w < 0) {
             if (errno == EINTR) continue;
             failed(fromErrno(errno), errno);
@@ -165,7 +145,7 @@ int64_t File::pread(void* buf, int64_t n, int64_t offset)
         failed(*code, EIO);
         return -1;
     }
-    const int64_t done = readFully(fd_, static_cast<char*>(buf), n, offset);
+    const int64_t done = readFully(fd_.fd(), static_cast<char*>(buf), n, offset);
     if (done < 0)
         failed(fromErrno(errno), errno);
     return done;
@@ -173,7 +153,7 @@ int64_t File::pread(void* buf, int64_t n, int64_t offset)
 
 bool File::seek(int64_t offset)
 {
-    if (::lseek(fd_, offset, SEEK_SET) < 0)
+    if (::lseek(fd_.fd(), offset, SEEK_SET) < 0)
         return failed(fromErrno(errno), errno);
     return true;
 }
@@ -181,24 +161,24 @@ bool File::seek(int64_t offset)
 int64_t File::size() const
 {
     struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    if (!fd_.isOpen() || ::fstat(fd_.fd(), &st) != 0)
+        return -1;
     return st.st_size;
 }
 
 std::optional<FileIdentity> File::identity() const
 {
     struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    if (!fd_.isOpen() || ::fstat(fd_.fd(), &st) != 0)
+        return std::nullopt;
     return identityOf(st);
 }
 
 bool File::close()
 {
-    if (fd_ < 0) return true;
-    const int r = ::close(fd_);
-    fd_ = -1;
-    if (r != 0 && errno != EINTR)
-        return failed(fromErrno(errno), errno);
+    const int e = fd_.close();
+    if (e != 0 && e != EINTR)
+        return failed(fromErrno(e), e);
     return true;
 }
 

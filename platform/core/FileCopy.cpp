@@ -3,6 +3,7 @@
 
 #include "AttributeStore.h"
 #include "FileServiceDetail.h"
+#include "OwnedFd.h"
 #include "ProgramPath.h"
 
 #include <algorithm>
@@ -251,36 +252,36 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
     const auto makeTemporaryBy = [&](const std::function<int(const Place&)>& make) {
         int e = 0;
         temporary.name = makeTemporary(
-            target.name, "copy", [&](const std::string& name) { return make({target.dirfd, name, target.folder}); },
+            target.name, "copy",
+            [&](const std::string& name) {
+                return make({target.dirfd, name, target.folder});
+            },
             &e);
         return e;
     };
     Failure failure;
-    bool unnamed = false;   // the data went into an unnamed file (O_TMPFILE)
-    bool placed = false;    // the copy stands under its final name
+    bool unnamed = false;  // the data went into an unnamed file (O_TMPFILE)
+    bool placed = false;   // the copy stands under its final name
     if (srcIsLink) {
         std::vector<char> link(static_cast<size_t>(std::max<off_t>(srcLst.st_size, 255)) + 1);
         const ssize_t n = ::readlinkat(source.dirfd, source.c_str(), link.data(), link.size());
         if (n < 0 || static_cast<size_t>(n) >= link.size())
             return failErrno(err, from, n < 0 ? errno : ENAMETOOLONG);
         link[static_cast<size_t>(n)] = 0;
-        if (const int e = makeTemporaryBy([&](const Place& t) {
-                return ::symlinkat(link.data(), t.dirfd, t.c_str()) == 0 ? 0 : errno;
-            }))
+        if (const int e = makeTemporaryBy(
+                [&](const Place& t) { return ::symlinkat(link.data(), t.dirfd, t.c_str()) == 0 ? 0 : errno; }))
             return failErrno(err, to, e);
         const struct timespec times[2] = {srcLst.st_atim, srcLst.st_mtim};
         ::utimensat(temporary.dirfd, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
         if (options.copied)
             *options.copied = identityOf(srcLst);
     } else {
-        const int in = ::openat(source.dirfd, source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (in < 0)
+        const OwnedFd in(::openat(source.dirfd, source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (!in.isOpen())
             return failErrno(err, from, errno);
         struct stat inSt;
-        if (::fstat(in, &inSt) != 0 || !sameInode(inSt, srcLst)) {
-            ::close(in);
-            return fail(err, FsError::InUse, from);   // replaced under our feet
-        }
+        if (::fstat(in.fd(), &inSt) != 0 || !sameInode(inSt, srcLst))
+            return fail(err, FsError::InUse, from);  // replaced under our feet
         if (options.copied)
             *options.copied = identityOf(inSt);
         // Without attributes to store by name, the data goes into an unnamed
@@ -290,65 +291,71 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
         // a killed copy leaves nothing behind at all. Made with the source's
         // mode, so that the usual umask leaves nothing to change afterwards.
         const auto stored = AttributeStore::instance().load(source.wholePath(), srcLst);
-        int out = stored ? -1 : openUnnamed(target.dirfd, folderOf(target.name), to, inSt.st_mode & 0777);
-        unnamed = out >= 0;
+        OwnedFd out = stored ? OwnedFd() : openUnnamed(target.dirfd, folderOf(target.name), to, inSt.st_mode & 0777);
+        unnamed = out.isOpen();
         // Stored flags need a writable file, also when the source is read-only:
         // the final mode follows once they are written.
         if (!unnamed) {
             if (const int e = makeTemporaryBy([&](const Place& t) {
-                    out = ::openat(t.dirfd, t.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                   (inSt.st_mode & 0777) | (stored ? S_IWUSR : 0));
-                    return out >= 0 ? 0 : errno;
-                })) {
-                ::close(in);
+                    out.reset(::openat(t.dirfd, t.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                       (inSt.st_mode & 0777) | (stored ? S_IWUSR : 0)));
+                    return out.isOpen() ? 0 : errno;
+                }))
                 return failErrno(err, to, e);
-            }
         }
-        failure = copyData(in, out, inSt.st_size, static_cast<int64_t>(inSt.st_blocks) * 512 < inSt.st_size, to,
-                           options);
+        failure = copyData(in.fd(), out.fd(), inSt.st_size, static_cast<int64_t>(inSt.st_blocks) * 512 < inSt.st_size,
+                           to, options);
         struct stat outSt;
-        if (!failure && ::fstat(out, &outSt) != 0) failure = fromSys(errno);
+        if (!failure && ::fstat(out.fd(), &outSt) != 0)
+            failure = fromSys(errno);
         if (!failure && stored) {
             int e = 0;
             if (!AttributeStore::instance().store(temporary.wholePath(), outSt, stored, &e))
                 failure = fromSys(e);
         }
         if (!failure && (outSt.st_mode & 07777) != (inSt.st_mode & 07777)) {
-            if (::fchmod(out, inSt.st_mode & 07777) != 0) failure = fromSys(errno);
+            if (::fchmod(out.fd(), inSt.st_mode & 07777) != 0)
+                failure = fromSys(errno);
             outSt.st_mode = (outSt.st_mode & ~07777) | (inSt.st_mode & 07777);
         }
         if (!failure) {
             const struct timespec times[2] = {inSt.st_atim, inSt.st_mtim};
-            if (::futimens(out, times) != 0) failure = fromSys(errno);
+            if (::futimens(out.fd(), times) != 0)
+                failure = fromSys(errno);
         }
-        if (!failure) failure = unchangedSinceOpened(in, inSt);
+        if (!failure)
+            failure = unchangedSinceOpened(in.fd(), inSt);
         if (!failure && unnamed) {
             // Named only now; an existing target is replaced through a
             // temporary name, as a named copy would be.
-            const int e = linkUnnamed(out, target);
+            const int e = linkUnnamed(out.fd(), target);
             if (e == 0)
                 placed = true;
             else if (e != EEXIST || options.failIfExists)
                 failure = fromSys(e);
-            else if (const int t = makeTemporaryBy([out](const Place& name) { return linkUnnamed(out, name); }))
+            else if (const int t =
+                         makeTemporaryBy([fd = out.fd()](const Place& name) { return linkUnnamed(fd, name); }))
                 failure = fromSys(t);
         }
-        ::close(in);
-        if (::close(out) != 0 && !failure) {
-            failure = fromSys(errno);
+        // The data written may fail to reach the disk only at the close:
+        // then the copy fails. The source was only read.
+        if (const int e = out.close(); e != 0 && !failure) {
+            failure = fromSys(e);
             if (placed)
-                ::unlinkat(target.dirfd, target.c_str(), 0);   // there was nothing under the name before
+                ::unlinkat(target.dirfd, target.c_str(), 0);  // there was nothing under the name before
             placed = false;
         }
     }
     if (!failure && !placed)
-        if (const int e = placeEntry(temporary, target, !options.failIfExists, false)) failure = fromSys(e);
+        if (const int e = placeEntry(temporary, target, !options.failIfExists, false))
+            failure = fromSys(e);
     if (failure) {
         if (!temporary.name.empty())
             ::unlinkat(temporary.dirfd, temporary.c_str(), 0);
         return fail(err, failure.code, failure.code == FsError::Changed ? from : to, failure.sysErrno);
     }
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 

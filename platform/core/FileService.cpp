@@ -182,13 +182,13 @@ std::string folderOf(const std::string& native)
     return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : native.substr(0, slash);
 }
 
-int openUnnamed(int dirfd, const std::string& folder, const QString& path, mode_t mode)
+OwnedFd openUnnamed(int dirfd, const std::string& folder, const QString& path, mode_t mode)
 {
     // The name is given through /proc/self/fd, which needs no privilege.
     if (!procFdUsable() || faults().check(FsOp::OpenUnnamed, path))
-        return -1;
-    return dirfd == AT_FDCWD ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
-                             : ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        return OwnedFd();
+    return OwnedFd(dirfd == AT_FDCWD ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                                     : ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
 }
 
 int linkUnnamed(int fd, const Place& at)
@@ -284,15 +284,9 @@ bool isDriveRoot(const QString& path)
 class HeldEntry {
 public:
     explicit HeldEntry(const Place& at) : fd_(::openat(at.dirfd, at.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
-    ~HeldEntry()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    HeldEntry(const HeldEntry&) = delete;
-    HeldEntry& operator=(const HeldEntry&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
-    bool stat(struct stat& st) const { return ::fstat(fd_, &st) == 0; }
+    bool isOpen() const { return fd_.isOpen(); }
+    bool stat(struct stat& st) const { return ::fstat(fd_.fd(), &st) == 0; }
     // Without /proc the mode is left as it is (EOPNOTSUPP), as glibc's
     // fchmodat leaves it, rather than changed by name.
     bool changeMode(mode_t mode) const
@@ -303,10 +297,10 @@ public:
         }
         return ::chmod(procPath().c_str(), mode) == 0;
     }
-    std::string procPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    std::string procPath() const { return "/proc/self/fd/" + std::to_string(fd_.fd()); }
 
 private:
-    int fd_;
+    OwnedFd fd_;
 };
 
 EntryId entryIdOf(const struct stat& st)
@@ -754,9 +748,8 @@ StagedFile StagedFile::createNative(std::string native, const QString& path, con
 {
     StagedFile staged;
     staged.tag_ = tag;
-    const int fd = openUnnamed(AT_FDCWD, folderOf(native), path, 0666);
-    if (fd >= 0) {
-        staged.file_ = File(fd, path);
+    if (OwnedFd fd = openUnnamed(AT_FDCWD, folderOf(native), path, 0666); fd.isOpen()) {
+        staged.file_ = File(std::move(fd), path);
         staged.unnamed_ = true;
     } else {
         Error openErr;

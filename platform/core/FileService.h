@@ -3,6 +3,7 @@
 // over program paths. Every call resolves the path through the drive map,
 // consults the fault injector, then works on the Linux path.
 #include "FsError.h"
+#include "OwnedFd.h"
 
 #include <QString>
 #include <atomic>
@@ -101,8 +102,8 @@ public:
 
 private:
     FindEnumeration() = default;
-    // Reads the names of the open folder dirfd (owned from here on).
-    static std::unique_ptr<FindEnumeration> read(int dirfd, const QString& folderPath, const QString& pattern,
+    // Reads the names of the open folder dirfd.
+    static std::unique_ptr<FindEnumeration> read(OwnedFd dirfd, const QString& folderPath, const QString& pattern,
                                                  const QString& mask, unsigned fields, std::string xattrFolder,
                                                  Error* err);
     struct State;
@@ -238,8 +239,8 @@ public:
     // without blocking.
     static File open(const QString& path, Mode mode, Error* err = nullptr);
     static File openNative(const std::string& nativePath, Mode mode, Error* err = nullptr);
-    bool isOpen() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool isOpen() const { return fd_.isOpen(); }
+    int fd() const { return fd_.fd(); }
 
     int64_t read(void* buf, int64_t n);          // bytes read, -1 on error; loops over short reads
     int64_t write(const void* buf, int64_t n);   // bytes written, -1 on error
@@ -256,9 +257,9 @@ private:
     friend class StagedFile;
     friend bool detail::writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int,
                                               Error*);
-    File(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    File(OwnedFd fd, QString path) : fd_(std::move(fd)), path_(std::move(path)) {}
     static File openResolved(const std::string& native, const QString& path, Mode mode, Error* err);
-    int fd_ = -1;
+    OwnedFd fd_;
     QString path_;   // what faults are matched against
     Error error_;
     bool failed(FsError code, int sysErrno);

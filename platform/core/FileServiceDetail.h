@@ -2,6 +2,7 @@
 // Helpers shared by the file-service sources (internal to the core).
 #include "FaultInjector.h"
 #include "FileService.h"
+#include "OwnedFd.h"
 
 #include <fcntl.h>
 #include <functional>
@@ -68,10 +69,10 @@ std::string makeTemporary(const std::string& native, const char* tag,
 std::string folderOf(const std::string& native);
 // A file without a name in a folder (the open dirfd, or folder's path when
 // dirfd is AT_FDCWD), named by linkUnnamed only once complete, so that
-// nothing is left behind when the writer dies. -1 where the file system or
-// the system has none (FAT, exFAT, network, FUSE): the caller then writes a
-// named temporary. path: the final name, for the fault injector.
-int openUnnamed(int dirfd, const std::string& folder, const QString& path, mode_t mode);
+// nothing is left behind when the writer dies. None held where the file
+// system or the system has none (FAT, exFAT, network, FUSE): the caller then
+// writes a named temporary. path: the final name, for the fault injector.
+OwnedFd openUnnamed(int dirfd, const std::string& folder, const QString& path, mode_t mode);
 // Gives the unnamed file fd the name at (never over an existing entry): 0
 // or an errno.
 int linkUnnamed(int fd, const Place& at);

@@ -34,7 +34,7 @@ struct Entry {
 // is delivered and only for the fields asked, so that a name-only listing
 // of a large folder costs no more than reading it.
 struct FindEnumeration::State {
-    int dirfd = -1;
+    OwnedFd dirfd;
     std::string folderNative;
     std::string arena;
     std::vector<Entry> entries;
@@ -43,11 +43,6 @@ struct FindEnumeration::State {
     size_t specialsPassedOver = 0;
     unsigned fields = 0;
     struct stat folderStat {};
-
-    ~State()
-    {
-        if (dirfd >= 0) ::close(dirfd);
-    }
 
     std::string_view nameOf(const Entry& e) const { return std::string_view(arena).substr(e.offset, e.length); }
     void add(std::string_view name, EntryKind kind, bool isLink)
@@ -118,11 +113,11 @@ bool FindEnumeration::State::deliver(const Entry& e, FindData& out) const
     }
 
     struct stat lst;
-    if (::fstatat(dirfd, out.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dirfd.fd(), out.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
         return false;   // removed since the names were read
     const struct stat* shown = &lst;
     struct stat target;
-    if (S_ISLNK(lst.st_mode) && ::fstatat(dirfd, out.name.c_str(), &target, 0) == 0)
+    if (S_ISLNK(lst.st_mode) && ::fstatat(dirfd.fd(), out.name.c_str(), &target, 0) == 0)
         shown = &target;
     if (!folder)
         out.size = shown->st_size;
@@ -141,24 +136,24 @@ bool FindEnumeration::State::deliver(const Entry& e, FindData& out) const
 
 namespace {
 
-// Opens a folder for reading its entries: the descriptor, or -1 with *err
-// set. The caller has consulted the fault injector.
-int openFolder(const QString& folderPath, std::string& native, Error* err)
+// Opens a folder for reading its entries: the descriptor, or none with
+// *err set. The caller has consulted the fault injector.
+OwnedFd openFolder(const QString& folderPath, std::string& native, Error* err)
 {
     if (!detail::resolve(folderPath, native, err))
-        return -1;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+        return OwnedFd();
+    OwnedFd fd(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen())
         detail::failErrno(err, folderPath, errno);
     return fd;
 }
 
 // openFolder for a caller that names the folder itself: the fault
 // injector is consulted first.
-int openNamedFolder(const QString& folderPath, Error* err)
+OwnedFd openNamedFolder(const QString& folderPath, Error* err)
 {
     std::string native;
-    return detail::passFault(FsOp::Enumerate, folderPath, err) ? openFolder(folderPath, native, err) : -1;
+    return detail::passFault(FsOp::Enumerate, folderPath, err) ? openFolder(folderPath, native, err) : OwnedFd();
 }
 
 // Hands each entry of the open folder but "." and ".." to visit, in the
@@ -246,10 +241,10 @@ std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, u
         }
     }
     std::string native;
-    const int dirfd = openFolder(folderPath, native, err);
-    if (dirfd < 0)
+    OwnedFd dirfd = openFolder(folderPath, native, err);
+    if (!dirfd.isOpen())
         return nullptr;
-    return read(dirfd, folderPath, pattern, mask, fields, native, err);
+    return read(std::move(dirfd), folderPath, pattern, mask, fields, native, err);
 }
 
 std::unique_ptr<FindEnumeration> FindEnumeration::open(const Folder& folder, unsigned fields, Error* err)
@@ -259,30 +254,31 @@ std::unique_ptr<FindEnumeration> FindEnumeration::open(const Folder& folder, uns
     if (!detail::passFault(FsOp::Enumerate, folderPath, err) || !detail::passFault(FsOp::Enumerate, pattern, err))
         return nullptr;
     // A description of its own: the folder's offset is not shared.
-    const int dirfd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd < 0) {
+    OwnedFd dirfd(::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirfd.isOpen()) {
         detail::failErrno(err, folderPath, errno);
         return nullptr;
     }
-    return read(dirfd, folderPath, pattern, QStringLiteral("*.*"), fields,
-                detail::placeIn(dirfd, folder.native(), std::string()).wholePath(), err);
+    std::string xattrFolder = detail::placeIn(dirfd.fd(), folder.native(), std::string()).wholePath();
+    return read(std::move(dirfd), folderPath, pattern, QStringLiteral("*.*"), fields, std::move(xattrFolder), err);
 }
 
-std::unique_ptr<FindEnumeration> FindEnumeration::read(int dirfd, const QString& folderPath, const QString& pattern,
+std::unique_ptr<FindEnumeration> FindEnumeration::read(OwnedFd dirfd, const QString& folderPath, const QString& pattern,
                                                        const QString& mask, unsigned fields, std::string xattrFolder,
                                                        Error* err)
 {
     auto state = std::make_unique<State>();
     state->fields = fields & ~(FoldersOnly | Unsorted);
     state->folderNative = std::move(xattrFolder);
-    state->dirfd = dirfd;
-    ::fstat(state->dirfd, &state->folderStat);
+    state->dirfd = std::move(dirfd);
+    const int fd = state->dirfd.fd();
+    ::fstat(fd, &state->folderStat);
 
     const WildcardPattern wildcard(mask);
     const bool foldersOnly = fields & FoldersOnly;
     FirstFile firstFile;
     auto add = [&state](std::string_view name, EntryKind kind, bool isLink) { state->add(name, kind, isLink); };
-    const bool read = readEntries(dirfd, folderPath, err, [&](const dirent64& d) {
+    const bool read = readEntries(fd, folderPath, err, [&](const dirent64& d) {
         const std::string_view name(d.d_name);
         // A name a program path cannot hold is left alone entirely.
         if (!utf8::isShowableName(name)) {
@@ -299,7 +295,7 @@ std::unique_ptr<FindEnumeration> FindEnumeration::read(int dirfd, const QString&
         EntryKind kind;
         bool isLink;
         bool special = false;
-        if (!classify(dirfd, d.d_name, d.d_type, kind, isLink, &special)) {
+        if (!classify(fd, d.d_name, d.d_type, kind, isLink, &special)) {
             state->specialsPassedOver += special;
             return true;
         }
@@ -352,28 +348,27 @@ bool FindEnumeration::skipPast(std::string_view name)
 
 bool canListFolder(const QString& folderPath, Error* err)
 {
-    const int fd = openNamedFolder(folderPath, err);
-    if (fd < 0)
+    if (!openNamedFolder(folderPath, err).isOpen())
         return false;
-    ::close(fd);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 
 bool folderHasEntries(const QString& folderPath, Error* err)
 {
-    const int fd = openNamedFolder(folderPath, err);
-    if (fd < 0)
+    const OwnedFd folder = openNamedFolder(folderPath, err);
+    if (!folder.isOpen())
         return false;
     bool found = false;
-    const bool read = readEntries(fd, folderPath, err, [&](const dirent64& d) {
+    const bool read = readEntries(folder.fd(), folderPath, err, [&](const dirent64& d) {
         EntryKind kind;
         bool isLink;
-        found = utf8::isShowableName(d.d_name) && classify(fd, d.d_name, d.d_type, kind, isLink);
+        found = utf8::isShowableName(d.d_name) && classify(folder.fd(), d.d_name, d.d_type, kind, isLink);
         return !found;
     });
-    ::close(fd);
-    if (read && err) *err = Error{};
+    if (read && err)
+        *err = Error{};
     return found;
 }
 

@@ -23,9 +23,9 @@ constexpr int HandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 // Whether an open call gave a handle; its failure (errno) into *err: a
 // link (ELOOP under O_NOFOLLOW) or a file (ENOTDIR) where a folder was is
 // no folder.
-bool opened(int fd, const QString& path, Error* err)
+bool opened(const OwnedFd& fd, const QString& path, Error* err)
 {
-    if (fd < 0) {
+    if (!fd.isOpen()) {
         const int e = errno;
         if (e == ELOOP || e == ENOTDIR)
             return fail(err, FsError::BadPath, path, ENOTDIR);
@@ -75,12 +75,15 @@ bool placeOfEntry(const EntryAt& entry, Place& at, Error* err)
 
 // ---- Folder ----
 
-Folder::Folder(int fd, QString path, std::string native, std::shared_ptr<const Folder> parent, std::string name)
-    : fd_(fd), path_(std::move(path)), native_(std::move(native)), parent_(std::move(parent)), name_(std::move(name))
-{
-}
+Folder::Folder(OwnedFd fd, QString path, std::string native, std::shared_ptr<const Folder> parent, std::string name)
+    : fd_(std::move(fd)),
+      path_(std::move(path)),
+      native_(std::move(native)),
+      parent_(std::move(parent)),
+      name_(std::move(name))
+{}
 
-Folder::~Folder() { ::close(fd_); }
+Folder::~Folder() = default;
 
 std::shared_ptr<const Folder> Folder::openWhole(const QString& path, const QString& shown, bool followLast,
                                                 int flags, Error* err)
@@ -89,11 +92,11 @@ std::shared_ptr<const Folder> Folder::openWhole(const QString& path, const QStri
     if (!resolve(path, native, err) || !passFault(FsOp::OpenFolder, path, err))
         return nullptr;
     const bool follow = followLast || isDriveRootPath(path);
-    const int fd = ::open(native.c_str(), flags | (follow ? 0 : O_NOFOLLOW));
+    OwnedFd fd(::open(native.c_str(), flags | (follow ? 0 : O_NOFOLLOW)));
     if (!opened(fd, path, err))
         return nullptr;
     return std::shared_ptr<const Folder>(
-        new Folder(fd, shown, std::move(native), nullptr, fileNameOf(shown).toStdString()));
+        new Folder(std::move(fd), shown, std::move(native), nullptr, fileNameOf(shown).toStdString()));
 }
 
 std::shared_ptr<const Folder> Folder::open(const QString& path, bool followLast, Error* err)
@@ -118,11 +121,11 @@ std::shared_ptr<const Folder> Folder::openSub(const std::string& entryName, Erro
     const QString path = pathOf(entryName);
     if (!passFault(FsOp::OpenFolder, path, err))
         return nullptr;
-    const int fd = ::openat(fd_, entryName.c_str(), FolderFlags | O_NOFOLLOW);
-    if (!opened(fd, path, err))
+    OwnedFd sub(::openat(fd(), entryName.c_str(), FolderFlags | O_NOFOLLOW));
+    if (!opened(sub, path, err))
         return nullptr;
     return std::shared_ptr<const Folder>(
-        new Folder(fd, path, nativeBelow(native_, entryName), shared_from_this(), entryName));
+        new Folder(std::move(sub), path, nativeBelow(native_, entryName), shared_from_this(), entryName));
 }
 
 std::shared_ptr<const Folder> Folder::makeSub(const std::string& entryName, bool* made, Error* err) const
@@ -137,7 +140,7 @@ std::shared_ptr<const Folder> Folder::makeSub(const std::string& entryName, bool
         if (err) *err = openErr;
         return nullptr;
     }
-    if (!createFolderAt(placeIn(fd_, native_, entryName), pathOf(entryName), err))
+    if (!createFolderAt(placeIn(fd(), native_, entryName), pathOf(entryName), err))
         return nullptr;
     if (made) *made = true;
     return openSub(entryName, err);
@@ -162,9 +165,9 @@ bool Folder::removeFile(const std::string& entryName, Error* err) const
     AttributeStore& store = AttributeStore::instance();
     const bool forget = store.holdsRows();
     struct stat lst;
-    if (forget && ::fstatat(fd_, entryName.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+    if (forget && ::fstatat(fd(), entryName.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
         return failErrno(err, pathOf(entryName), errno);
-    if (::unlinkat(fd_, entryName.c_str(), 0) != 0)
+    if (::unlinkat(fd(), entryName.c_str(), 0) != 0)
         return failErrno(err, pathOf(entryName), errno);
     if (forget && (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1))
         store.forget(lst);
@@ -174,8 +177,8 @@ bool Folder::removeFile(const std::string& entryName, Error* err) const
 
 bool Folder::isMountPoint() const
 {
-    const auto mount = mountOf(fd_, "");
-    const auto holder = parent_ ? mountOf(parent_->fd(), "") : mountOf(fd_, "..");
+    const auto mount = mountOf(fd(), "");
+    const auto holder = parent_ ? mountOf(parent_->fd(), "") : mountOf(fd(), "..");
     return !mount || !holder || *mount != *holder;
 }
 
@@ -196,7 +199,7 @@ bool Folder::holds(const QString& name) const
     std::string entry;
     struct stat st;
     return passFault(FsOp::Stat, joinPath(path_, name), nullptr) && nativeName(name, entry, nullptr)
-           && ::fstatat(fd_, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+           && ::fstatat(fd(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool Folder::renameIn(const QString& from, const QString& name, Error* err) const
@@ -206,7 +209,7 @@ bool Folder::renameIn(const QString& from, const QString& name, Error* err) cons
     struct stat lst;
     if (!nativeName(name, entry, err) || !checkRename(from, to, source, target, lst, err))
         return false;
-    if (const int e = placeEntry(placeOf(source), placeIn(fd_, native_, entry), false, S_ISDIR(lst.st_mode)))
+    if (const int e = placeEntry(placeOf(source), placeIn(fd(), native_, entry), false, S_ISDIR(lst.st_mode)))
         return failRename(from, to, e, err);
     if (err) *err = Error{};
     return true;
@@ -221,9 +224,9 @@ bool Folder::renameWithin(const QString& name, const QString& newName, Error* er
     if (!passFault(FsOp::Move, from, err) || !passFault(FsOp::Move, to, err))
         return false;
     struct stat lst;
-    if (::fstatat(fd_, oldEntry.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(fd(), oldEntry.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
         return failErrno(err, from, errno);
-    if (const int e = placeEntry(placeIn(fd_, native_, oldEntry), placeIn(fd_, native_, newEntry), false,
+    if (const int e = placeEntry(placeIn(fd(), native_, oldEntry), placeIn(fd(), native_, newEntry), false,
                                  S_ISDIR(lst.st_mode)))
         return failRename(from, to, e, err);
     if (err) *err = Error{};

@@ -56,7 +56,7 @@ public:
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.fd(); }
     // "C:\a\b"; a drive root "C:".
     const QString& path() const { return path_; }
     // The Linux path it was reached by, for calls that have no *at form
@@ -105,7 +105,7 @@ public:
     bool renameWithin(const QString& name, const QString& newName, Error* err = nullptr) const;
 
 private:
-    Folder(int fd, QString path, std::string native, std::shared_ptr<const Folder> parent, std::string name);
+    Folder(OwnedFd fd, QString path, std::string native, std::shared_ptr<const Folder> parent, std::string name);
     // Opens the folder at path (the fault injector and failures name it)
     // with flags, held under shown.
     static std::shared_ptr<const Folder> openWhole(const QString& path, const QString& shown, bool followLast,
@@ -113,7 +113,7 @@ private:
     // The Linux name of an entry directly inside, from its program name;
     // false (BadPath) for a name that is none.
     bool nativeName(const QString& name, std::string& out, Error* err) const;
-    int fd_;
+    OwnedFd fd_;
     QString path_;
     std::string native_;
     std::shared_ptr<const Folder> parent_;

@@ -4,6 +4,7 @@
 
 #include "tests/testkit/BoundByPermissions.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/OpenDescriptors.h"
 #include "tests/testkit/PatternBytes.h"
 #include "tests/testkit/SourceChange.h"
 #include "tests/testkit/TemporaryNames.h"
@@ -545,6 +546,61 @@ TEST_P(NamedOrNot, ACopyNeverTouchesAFileUnderItsTemporarysName)
     EXPECT_EQ(drives.read(theirs), "their own");
     EXPECT_EQ(drives.read("D:\\dst"), "old");
     EXPECT_EQ(drives.names("D:\\").size(), 2u);
+}
+
+// Every way a copy fails once it has opened its files gives back every
+// descriptor it opened, and closes none twice.
+TEST_F(FileOpsTest, AFailedCopyLeavesNoDescriptorOpen)
+{
+    enum Staging { Refused, WriteFails, Cancelled, SourceChanged, TemporaryTaken, TargetAppears };
+    const struct {
+        const char* name;
+        Staging staging;
+        bool named;   // through a named temporary, as without unnamed files
+        bool oldTarget;
+        FsError code;
+    } cases[] = {
+        {"refused before opening", Refused, false, false, FsError::InUse},
+        {"write fails", WriteFails, false, true, FsError::NoSpace},
+        {"write fails, named", WriteFails, true, true, FsError::NoSpace},
+        {"cancelled", Cancelled, false, false, FsError::Cancelled},
+        {"cancelled, named", Cancelled, true, false, FsError::Cancelled},
+        {"source changed", SourceChanged, false, true, FsError::Changed},
+        {"source changed, named", SourceChanged, true, true, FsError::Changed},
+        {"temporary name taken", TemporaryTaken, false, true, FsError::Exists},
+        {"temporary name taken, named", TemporaryTaken, true, true, FsError::Exists},
+        {"target appears before it is named", TargetAppears, false, false, FsError::Exists},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        faults().clear();
+        const QString source = p("C:\\src"), target = QStringLiteral("D:\\dst%1").arg(++n);
+        drives.write(source, testkit::patternBytes((8u << 20) + (1u << 20), n));   // two chunks
+        if (c.oldTarget)
+            drives.write(target, "precious");
+        if (c.named)
+            faults().failOn(FsOp::OpenUnnamed, target, FsError::Io);
+        std::optional<testkit::FixedTemporaryNames> fixed;
+        CopyOptions options;
+        options.failIfExists = !c.oldTarget;
+        switch (c.staging) {
+        case Refused: faults().failOn(FsOp::CopyFile, source, FsError::InUse, 1); break;
+        case WriteFails: faults().failOn(FsOp::Write, target, FsError::NoSpace, 1); break;
+        case Cancelled: options.progress = [](int64_t, int64_t) { return false; }; break;
+        case SourceChanged: testkit::changeAtWrite(target, drives.native(source), testkit::SourceChange::Grown, 2); break;
+        case TemporaryTaken:
+            fixed.emplace();
+            drives.write(fixed->beside(target, "copy"), "their own");
+            break;
+        case TargetAppears: faults().onCall(FsOp::Write, target, [&] { drives.write(target, "their own"); }); break;
+        }
+        const int before = testkit::openDescriptorCount();
+        Error err;
+        EXPECT_FALSE(copyFile(source, target, options, &err));
+        EXPECT_EQ(err.code, c.code);
+        EXPECT_EQ(testkit::openDescriptorCount(), before);
+    }
 }
 
 

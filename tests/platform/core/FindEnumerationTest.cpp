@@ -2,6 +2,7 @@
 #include "platform/core/FileService.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/OpenDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,33 @@ class FindEnumerationTest : public ::testing::Test {
 protected:
     testkit::DriveFixture drives{QStringLiteral("C")};
 };
+
+// A listing gives back the folder it opened, whether it finds names or not.
+TEST_F(FindEnumerationTest, ListingsLeaveNoDescriptorOpen)
+{
+    drives.build({"C:\\empty\\", "C:\\full\\a.txt=1"});
+    const struct {
+        const char* name;
+        std::function<bool()> run;  // what it found
+        bool finds;
+    } cases[] = {
+        {"a pattern that matches nothing",
+         [] { return FindEnumeration::open(QStringLiteral("C:\\full\\*.doc"), FindEnumeration::NameOnly) != nullptr; },
+         false},
+        {"a pattern that matches",
+         [] { return FindEnumeration::open(QStringLiteral("C:\\full\\*.txt"), FindEnumeration::NameOnly) != nullptr; },
+         true},
+        {"an empty folder has no entries", [] { return folderHasEntries(QStringLiteral("C:\\empty")); }, false},
+        {"a full folder has entries", [] { return folderHasEntries(QStringLiteral("C:\\full")); }, true},
+        {"a folder that can be listed", [] { return canListFolder(QStringLiteral("C:\\full")); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = testkit::openDescriptorCount();
+        EXPECT_EQ(c.run(), c.finds);
+        EXPECT_EQ(testkit::openDescriptorCount(), before);
+    }
+}
 
 TEST_F(FindEnumerationTest, DotsComeFirstInAFolderButNotInARoot)
 {
