@@ -2,7 +2,7 @@
 
 #include "AlignedBytes.h"
 #include "FileBytes.h"
-#include "FileIdentity.h"
+#include "DeviceInode.h"
 #include "ProtectedBodyBlocks.h"
 #include "ProtectedFileFormat.h"
 
@@ -52,8 +52,8 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
     if (name.isEmpty())
         return 2;
     const QString restoredPath = core::joinPath(core::parentOf(protectedPath), name);
-    const auto sourceIdentity = FileIdentity::ofDescriptor(source.fd());
-    const auto targetIdentity = FileIdentity::ofProgramPath(restoredPath);
+    const auto sourceIdentity = DeviceInode::ofDescriptor(source.fd());
+    const auto targetIdentity = DeviceInode::ofProgramPath(restoredPath);
     if (sourceIdentity && targetIdentity && *sourceIdentity == *targetIdentity)
         return 9;
 

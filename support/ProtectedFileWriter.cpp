@@ -2,7 +2,7 @@
 
 #include "AlignedBytes.h"
 #include "FileBytes.h"
-#include "FileIdentity.h"
+#include "DeviceInode.h"
 #include "ProtectedBodyBlocks.h"
 #include "ProtectedFileFormat.h"
 
@@ -45,8 +45,8 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
         return 5;
     if (password.size() > kPasswordBytes)
         return 6;
-    const auto plainIdentity = FileIdentity::ofDescriptor(plain.fd());
-    const auto targetIdentity = FileIdentity::ofProgramPath(targetPath);
+    const auto plainIdentity = DeviceInode::ofDescriptor(plain.fd());
+    const auto targetIdentity = DeviceInode::ofProgramPath(targetPath);
     if (plainIdentity && targetIdentity && *plainIdentity == *targetIdentity)
         return 9;
 

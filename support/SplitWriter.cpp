@@ -1,6 +1,6 @@
 #include "SplitWriter.h"
 
-#include "FileIdentity.h"
+#include "DeviceInode.h"
 
 #include "platform/core/ContentChecksum.h"
 #include "platform/core/DriveMap.h"
@@ -18,9 +18,9 @@ namespace {
 enum class TransferEnd { Full, SourceEnded, ReadFailed, WriteFailed };
 
 // Starts the piece under a temporary name, unless its name is the source's.
-core::StagedFile createPiece(const QString& path, const std::optional<FileIdentity>& source)
+core::StagedFile createPiece(const QString& path, const std::optional<DeviceInode>& source)
 {
-    const auto existing = FileIdentity::ofProgramPath(path);
+    const auto existing = DeviceInode::ofProgramPath(path);
     if (existing && source && *existing == *source)
         return {};
     return core::StagedFile::create(path);
@@ -73,7 +73,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
     core::File source = core::File::open(sourcePath, core::File::Read);
     if (!source.isOpen())
         return -2;
-    const auto sourceIdentity = FileIdentity::ofDescriptor(source.fd());
+    const auto sourceIdentity = DeviceInode::ofDescriptor(source.fd());
     // Size and modification time too: a source written to while it is
     // split (also in place, at the same length) leaves pieces that join to
     // no version of it.

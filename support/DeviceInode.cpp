@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "DeviceInode.h"
 
 #include "platform/core/ProgramPath.h"
 
@@ -6,21 +6,21 @@
 
 namespace fshelp {
 
-std::optional<FileIdentity> FileIdentity::ofDescriptor(int fd)
+std::optional<DeviceInode> DeviceInode::ofDescriptor(int fd)
 {
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0)
         return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino};
+    return DeviceInode{st.st_dev, st.st_ino};
 }
 
-std::optional<FileIdentity> FileIdentity::ofProgramPath(const QString& path)
+std::optional<DeviceInode> DeviceInode::ofProgramPath(const QString& path)
 {
     const auto native = core::toNative(path);
     struct stat st;
     if (!native || ::stat(native->c_str(), &st) != 0)
         return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino};
+    return DeviceInode{st.st_dev, st.st_ino};
 }
 
 }  // namespace fshelp

@@ -7,14 +7,14 @@
 
 namespace fshelp {
 
-struct FileIdentity {
+struct DeviceInode {
     dev_t device = 0;
     ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+    bool operator==(const DeviceInode&) const = default;
 
-    static std::optional<FileIdentity> ofDescriptor(int fd);
+    static std::optional<DeviceInode> ofDescriptor(int fd);
     // Follows links, as opening the path would; nullopt when nothing is there.
-    static std::optional<FileIdentity> ofProgramPath(const QString& path);
+    static std::optional<DeviceInode> ofProgramPath(const QString& path);
 };
 
 }  // namespace fshelp
