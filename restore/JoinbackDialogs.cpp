@@ -32,9 +32,7 @@ int JoinbackDialogs::msgBox(const QString& prompt, int style, const QString& tit
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         break;
-    default:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok: return ui::vbOK;

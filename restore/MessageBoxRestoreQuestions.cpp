@@ -38,7 +38,8 @@ Message messageOf(RestoreNotice what)
     case RestoreNotice::Restored:
         return {QStringLiteral("ＯＫ　無事ファイルが復元できました"), QStringLiteral("復元情報")};
     case RestoreNotice::NotRestored:
-        return {QStringLiteral("Ｎｏ～！！　ファイルの復元に失敗しました．"), QStringLiteral("復元エラー"), ui::vbCritical};
+        return {QStringLiteral("Ｎｏ～！！　ファイルの復元に失敗しました．"), QStringLiteral("復元エラー"),
+                ui::vbCritical};
     }
     return {};
 }

@@ -9,17 +9,17 @@ namespace joinback {
 
 // What the run only tells.
 enum class RestoreNotice {
-    InfoUnreadable,    // the set's information file cannot be read or is broken
-    Stopped,           // no target was chosen, or the user stopped at the free-space question
-    NoRoom,            // the target's drive has no room for the file
-    JoinStopped,       // the join stopped (cancelled or failed)
-    TargetNotOpened,   // the target cannot be made, or is a file of the set
-    NoMemory,          // no copy buffer
+    InfoUnreadable,   // the set's information file cannot be read or is broken
+    Stopped,          // no target was chosen, or the user stopped at the free-space question
+    NoRoom,           // the target's drive has no room for the file
+    JoinStopped,      // the join stopped (cancelled or failed)
+    TargetNotOpened,  // the target cannot be made, or is a file of the set
+    NoMemory,         // no copy buffer
     WriteFailed,
-    NotTheSplitFile,   // the joined bytes are not the file that was split (checksum)
-    SizeNotChecked,    // the joined file's size cannot be read
+    NotTheSplitFile,  // the joined bytes are not the file that was split (checksum)
+    SizeNotChecked,   // the joined file's size cannot be read
     Restored,
-    NotRestored,       // the joined file's size is not the file's
+    NotRestored,  // the joined file's size is not the file's
 };
 
 // Where a disk without a fitting piece was found.

@@ -68,8 +68,7 @@ QString numberedName(const QString& path, int n)
     qsizetype dot = name.lastIndexOf(u'.');
     if (dot <= 0)
         dot = name.size();
-    return core::joinPath(core::parentOf(path),
-                          name.left(dot) + QStringLiteral(" (%1)").arg(n) + name.mid(dot));
+    return core::joinPath(core::parentOf(path), name.left(dot) + QStringLiteral(" (%1)").arg(n) + name.mid(dot));
 }
 
 }  // namespace
@@ -97,14 +96,9 @@ ExitStatus RestoreRun::WinMain()
     agreedTarget_ = core::fileIdentity(*target);
 
     switch (CheckFreeSpace(*target)) {
-    case 0:
-        questions_.tell(RestoreNotice::NoRoom);
-        return Failed;
-    case -1:
-        questions_.tell(RestoreNotice::Stopped);
-        return Cancelled;
-    default:
-        break;
+    case 0: questions_.tell(RestoreNotice::NoRoom); return Failed;
+    case -1: questions_.tell(RestoreNotice::Stopped); return Cancelled;
+    default: break;
     }
 
     const ExitStatus status = JoinSeparatedFile(*target);
@@ -280,9 +274,7 @@ ExitStatus RestoreRun::JoinSeparatedFile(const QString& target)
         switch (placeJoined(joined, target, durable, placedAt)) {
         case Placing::Placed: break;
         case Placing::Refused: return cannotOpen();
-        case Placing::Failed:
-            questions_.tell(RestoreNotice::WriteFailed);
-            return Failed;
+        case Placing::Failed: questions_.tell(RestoreNotice::WriteFailed); return Failed;
         }
     } else {
         core::Error err;

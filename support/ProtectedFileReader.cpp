@@ -86,7 +86,7 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
     for (int64_t j0 = pairs; written && j0 < n; j0 += block) {
         const int64_t j1 = std::min(j0 + block, n);
         const int64_t span = 2 * (j1 - j0) - 1;
-        const int64_t first = 2 * (n - j1) + 3;   // body offset of s(j1 - 1)
+        const int64_t first = 2 * (n - j1) + 3;  // body offset of s(j1 - 1)
         if (!readFullyAt(source, in.get(), span, static_cast<int64_t>(kHeaderBytes) + first))
             return 6;
         // s(j0) is the region's last byte, s(j0 + k) 2k before it.
@@ -98,7 +98,8 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
     if (!written || !made || made->size != n || source.identity() != opened || !replacing.commit())
         return 8;
     // The attributes go to the file made here, not to one put under its name since.
-    core::setAttributes(restoredPath, static_cast<uint32_t>(header.attributes), core::EntryId{made->device, made->inode});
+    core::setAttributes(restoredPath, static_cast<uint32_t>(header.attributes),
+                        core::EntryId{made->device, made->inode});
     return 0;
 }
 

@@ -19,16 +19,12 @@ using namespace protectedfile;
 
 namespace {
 
-inline char substituted(char c)
-{
-    return static_cast<char>(bodyByteSubstitution(static_cast<uint8_t>(c)));
-}
+inline char substituted(char c) { return static_cast<char>(bodyByteSubstitution(static_cast<uint8_t>(c))); }
 
 }  // namespace
 
-int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targetPath,
-                                   std::string_view extension, std::string_view attributeText,
-                                   std::string_view password)
+int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targetPath, std::string_view extension,
+                                   std::string_view attributeText, std::string_view password)
 {
     core::File plain = core::File::open(plainPath, core::File::Read);
     if (!plain.isOpen())
@@ -104,7 +100,7 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
                             o + 2 * (i - i0));
             i = oddEnd;
         }
-        for (; i < i1; ++i)   // the middle byte of an even size has no odd partner
+        for (; i < i1; ++i)  // the middle byte of an even size has no odd partner
             o[2 * (i - i0)] = substituted(front[i - i0]);
         const int64_t length = 2 * (i1 - i0) - (i1 > oddCount ? 1 : 0);
         if (target.write(out.get(), length) != length)

@@ -51,10 +51,7 @@ std::string SplitWriter::promptText(int number)
     return "No" + std::to_string(number) + ":ディスクを入れて下さい！！";
 }
 
-std::string SplitWriter::promptCaption()
-{
-    return "分　割　中";
-}
+std::string SplitWriter::promptCaption() { return "分　割　中"; }
 
 int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32_t pieceSize)
 {
@@ -88,8 +85,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
     bool oldRemoved = false;
     // A removable disk is taken out at the next prompt: its piece must be on
     // it, not in the cache. A fixed disk keeps its cache, as split(1) does.
-    const bool durable =
-        core::driveMap().driveType(core::driveLetterOf(prefix)) == core::DriveRemovable;
+    const bool durable = core::driveMap().driveType(core::driveLetterOf(prefix)) == core::DriveRemovable;
 
     // Taken slice by slice while the slice is still in the caches.
     core::ContentChecksum checksum;
@@ -121,10 +117,8 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
                 return -10;
             int64_t moved = 0;
             switch (transfer(std::min(transferBytes, pieceBytes - filled), moved)) {
-            case TransferEnd::ReadFailed:
-                return -4;
-            case TransferEnd::WriteFailed:
-                return -5;
+            case TransferEnd::ReadFailed: return -4;
+            case TransferEnd::WriteFailed: return -5;
             case TransferEnd::SourceEnded:
                 if (!opened || source.identity() != opened || read != opened->size)
                     return -4;
@@ -134,8 +128,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
                 checksum_ = checksum.value();
                 bytesRead_ = read;
                 return number;
-            case TransferEnd::Full:
-                break;
+            case TransferEnd::Full: break;
             }
             filled += moved;
         }

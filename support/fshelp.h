@@ -132,8 +132,8 @@ FSHELP_EXPORT int32_t FshelpSplitBytes(int64_t* bytes);
  * stands under its name and an existing file there is untouched; on 0 an
  * existing file (or a link) of that name is replaced, never written
  * through. */
-FSHELP_EXPORT int32_t AngoGo(const char* plain, const char* protectedPath, const char* ext,
-                             const char* attr, const char* size, const char* password);
+FSHELP_EXPORT int32_t AngoGo(const char* plain, const char* protectedPath, const char* ext, const char* attr,
+                             const char* size, const char* password);
 
 /* Restores beside the protected file: its name up to and including the
  * first ".", then the stored extension. Result: 0 restored; 1 the protected

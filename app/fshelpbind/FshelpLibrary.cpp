@@ -56,20 +56,13 @@ int32_t FshelpLibrary::DirFind(const char* pattern, char* name)
     return bind<decltype(&::DirFind)>(slots_.dirFind, "DirFind")(pattern, name);
 }
 
-int32_t FshelpLibrary::DirFindN(char* name)
-{
-    return bind<decltype(&::DirFindN)>(slots_.dirFindN, "DirFindN")(name);
-}
+int32_t FshelpLibrary::DirFindN(char* name) { return bind<decltype(&::DirFindN)>(slots_.dirFindN, "DirFindN")(name); }
 
-int32_t FshelpLibrary::DirFindKill()
-{
-    return bind<decltype(&::DirFindKill)>(slots_.dirFindKill, "DirFindKill")();
-}
+int32_t FshelpLibrary::DirFindKill() { return bind<decltype(&::DirFindKill)>(slots_.dirFindKill, "DirFindKill")(); }
 
 int32_t FshelpLibrary::FileFind(const char* pattern, char* name, char* date, int32_t mask)
 {
-    return bind<decltype(&::FileFind)>(slots_.fileFind, "FileFind")(pattern, name, date,
-                                                                                              mask);
+    return bind<decltype(&::FileFind)>(slots_.fileFind, "FileFind")(pattern, name, date, mask);
 }
 
 int32_t FshelpLibrary::FileFindN(char* name, char* date, int32_t mask)
@@ -79,8 +72,8 @@ int32_t FshelpLibrary::FileFindN(char* name, char* date, int32_t mask)
 
 int32_t FshelpLibrary::GetLinkFileFullPath(const char* linkPath, const char* name, char* out)
 {
-    return bind<decltype(&::GetLinkFileFullPath)>(slots_.getLinkFileFullPath,
-                                                              "GetLinkFileFullPath")(linkPath, name, out);
+    return bind<decltype(&::GetLinkFileFullPath)>(slots_.getLinkFileFullPath, "GetLinkFileFullPath")(linkPath, name,
+                                                                                                     out);
 }
 
 int32_t FshelpLibrary::FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize)
@@ -96,8 +89,7 @@ int32_t FshelpLibrary::FileSeparateGo(const char* source, const char* prefix, in
 int32_t FshelpLibrary::AngoGo(const char* plain, const char* protectedPath, const char* ext, const char* attr,
                               const char* size, const char* password)
 {
-    return bind<decltype(&::AngoGo)>(
-        slots_.angoGo, "AngoGo")(plain, protectedPath, ext, attr, size, password);
+    return bind<decltype(&::AngoGo)>(slots_.angoGo, "AngoGo")(plain, protectedPath, ext, attr, size, password);
 }
 
 int32_t FshelpLibrary::UnAngoGo(const char* protectedPath, const char* password)
@@ -107,8 +99,7 @@ int32_t FshelpLibrary::UnAngoGo(const char* protectedPath, const char* password)
 
 int32_t FshelpLibrary::IncludeWordCheck(const char* path, const char* word, int32_t ignoreCase)
 {
-    return bind<decltype(&::IncludeWordCheck)>(slots_.includeWordCheck,
-                                                                "IncludeWordCheck")(path, word, ignoreCase);
+    return bind<decltype(&::IncludeWordCheck)>(slots_.includeWordCheck, "IncludeWordCheck")(path, word, ignoreCase);
 }
 
 std::optional<uint64_t> FshelpLibrary::splitChecksum()
@@ -130,14 +121,11 @@ std::optional<int64_t> FshelpLibrary::splitBytes()
 int32_t FshelpLibrary::IncludeWordCheckWhile(const char* path, const char* word, int32_t ignoreCase,
                                              int32_t (*goOn)(void* context), void* context)
 {
-    return bind<decltype(&::IncludeWordCheckWhile)>(slots_.includeWordCheckWhile, "IncludeWordCheckWhile")(
-        path, word, ignoreCase, goOn, context);
+    return bind<decltype(&::IncludeWordCheckWhile)>(slots_.includeWordCheckWhile,
+                                                    "IncludeWordCheckWhile")(path, word, ignoreCase, goOn, context);
 }
 
-void FshelpLibrary::setDiskPrompt(DiskPrompt prompt)
-{
-    prompt_ = std::move(prompt);
-}
+void FshelpLibrary::setDiskPrompt(DiskPrompt prompt) { prompt_ = std::move(prompt); }
 
 int32_t FshelpLibrary::promptTrampoline(const char* text, const char* caption, void* context)
 {

@@ -34,8 +34,8 @@ public:
     int32_t FileFindN(char* name, char* date, int32_t mask);
     int32_t GetLinkFileFullPath(const char* linkPath, const char* name, char* out);
     int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize);
-    int32_t AngoGo(const char* plain, const char* protectedPath, const char* ext, const char* attr,
-                   const char* size, const char* password);
+    int32_t AngoGo(const char* plain, const char* protectedPath, const char* ext, const char* attr, const char* size,
+                   const char* password);
     int32_t UnAngoGo(const char* protectedPath, const char* password);
     int32_t IncludeWordCheck(const char* path, const char* word, int32_t ignoreCase);
     // goOn(context) is asked before every read; 0 abandons the check (-3).
@@ -57,7 +57,10 @@ public:
 private:
     void* symbol(void*& slot, const char* name);
     template <class F>
-    F bind(void*& slot, const char* name) { return reinterpret_cast<F>(symbol(slot, name)); }
+    F bind(void*& slot, const char* name)
+    {
+        return reinterpret_cast<F>(symbol(slot, name));
+    }
     static int32_t promptTrampoline(const char* text, const char* caption, void* context);
 
     std::string path_;

@@ -18,7 +18,7 @@ std::optional<uint32_t> parseStored(const char* text, size_t length)
     uint32_t value = 0;
     const auto [end, ec] = std::from_chars(text, text + length, value);
     if (ec != std::errc() || end != text + length || length == 0)
-        return std::nullopt;   // someone else's bytes: ignore them
+        return std::nullopt;  // someone else's bytes: ignore them
     return value & detail::StorableAttributes;
 }
 }  // namespace
@@ -38,14 +38,16 @@ std::optional<uint32_t> AttributeStore::load(const std::string& native, const st
             return parseStored(buf, static_cast<size_t>(n));
     }
     std::lock_guard lock(mutex_);
-    if (table_.empty()) return std::nullopt;
+    if (table_.empty())
+        return std::nullopt;
     const auto it = table_.find({lst.st_dev, lst.st_ino});
-    if (it == table_.end()) return std::nullopt;
+    if (it == table_.end())
+        return std::nullopt;
     return it->second;
 }
 
-bool AttributeStore::store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits, int* sysErrno,
-                           Reach reach)
+bool AttributeStore::store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits,
+                           int* sysErrno, Reach reach)
 {
     const Key key{lst.st_dev, lst.st_ino};
     const bool follow = reach == Reach::DescriptorLink;
@@ -57,13 +59,15 @@ bool AttributeStore::store(const std::string& native, const struct stat& lst, st
             const std::string text = std::to_string(*bits & detail::StorableAttributes);
             if (set(native.c_str(), XattrName, text.data(), text.size(), 0) != 0) {
                 if (!refusesXattr(errno)) {
-                    if (sysErrno) *sysErrno = errno;
+                    if (sysErrno)
+                        *sysErrno = errno;
                     return false;
                 }
                 useTable = true;
             }
         } else if (remove(native.c_str(), XattrName) != 0 && errno != ENODATA && !refusesXattr(errno)) {
-            if (sysErrno) *sysErrno = errno;
+            if (sysErrno)
+                *sysErrno = errno;
             return false;
         }
     }

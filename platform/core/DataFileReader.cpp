@@ -19,25 +19,32 @@ std::optional<double> parseDataNumber(const QString& text)
     const qsizetype n = t.size();
     auto digits = [&] {
         const qsizetype start = i;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') ++i;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9')
+            ++i;
         return i - start;
     };
-    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
     qsizetype mantissa = digits();
     if (i < n && t[i] == u'.') {
         ++i;
         mantissa += digits();
     }
-    if (mantissa == 0) return std::nullopt;
+    if (mantissa == 0)
+        return std::nullopt;
     if (i < n && (t[i] == u'e' || t[i] == u'E')) {
         ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
-        if (digits() == 0) return std::nullopt;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
     }
-    if (i != n) return std::nullopt;
+    if (i != n)
+        return std::nullopt;
     bool ok = false;
     const double value = t.toLatin1().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -48,7 +55,8 @@ DataFileStatus DataFileReader::load(const QString& programPath, Error* err, int6
     failedRecord_ = 0;
     Error e;
     File file = File::open(programPath, File::Read, &e);
-    if (err) *err = e;
+    if (err)
+        *err = e;
     if (!file.isOpen()) {
         status_ = e.code == FsError::NotFound ? DataFileStatus::Missing : DataFileStatus::Unreadable;
         return status_;
@@ -64,16 +72,19 @@ DataFileStatus DataFileReader::load(const QString& programPath, Error* err, int6
     int64_t done = 0;
     for (;;) {
         if (done == static_cast<int64_t>(bytes.size())) {
-            if (done > limit) break;
+            if (done > limit)
+                break;
             bytes.resize(static_cast<size_t>(std::min<int64_t>(limit + 1, done * 2 + 4096)));
         }
         const int64_t n = file.read(bytes.data() + done, static_cast<int64_t>(bytes.size()) - done);
         if (n < 0) {
-            if (err) *err = file.lastError();
+            if (err)
+                *err = file.lastError();
             status_ = DataFileStatus::Unreadable;
             return status_;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         done += n;
     }
     if (done > limit) {
@@ -102,13 +113,15 @@ DataFileStatus DataFileReader::parse(std::string_view bytes)
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
         const bool last = end == std::string_view::npos;
-        if (last) end = bytes.size();
+        if (last)
+            end = bytes.size();
         std::string_view text = bytes.substr(start, end - start);
         start = end + 1;
         ++line;
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
         if (text.empty()) {
-            records_.append(QString());   // a bare line end reads as an empty value
+            records_.append(QString());  // a bare line end reads as an empty value
             continue;
         }
         if (text.size() < 2 || text.front() != '"' || text.back() != '"'
@@ -135,7 +148,8 @@ bool DataFileReader::failAt(DataFileStatus status, int record)
 
 bool DataFileReader::take(QString& out)
 {
-    if (status_ != DataFileStatus::Ok) return false;
+    if (status_ != DataFileStatus::Ok)
+        return false;
     if (next_ >= records_.size())
         return failAt(DataFileStatus::TooFewRecords, static_cast<int>(next_) + 1);
     out = records_[next_++];
@@ -147,9 +161,11 @@ bool DataFileReader::readText(QString& out) { return take(out); }
 bool DataFileReader::readNumber(double& out)
 {
     QString text;
-    if (!take(text)) return false;
+    if (!take(text))
+        return false;
     const auto value = parseDataNumber(text);
-    if (!value) return failAt(DataFileStatus::NotANumber, static_cast<int>(next_));
+    if (!value)
+        return failAt(DataFileStatus::NotANumber, static_cast<int>(next_));
     out = *value;
     return true;
 }
@@ -157,8 +173,9 @@ bool DataFileReader::readNumber(double& out)
 bool DataFileReader::readInteger(int64_t& out)
 {
     double value;
-    if (!readNumber(value)) return false;
-    const double rounded = std::nearbyint(value);   // the default mode rounds halves to even
+    if (!readNumber(value))
+        return false;
+    const double rounded = std::nearbyint(value);  // the default mode rounds halves to even
     if (rounded < -9.2e18 || rounded > 9.2e18)
         return failAt(DataFileStatus::NotANumber, static_cast<int>(next_));
     out = static_cast<int64_t>(rounded);
@@ -168,7 +185,8 @@ bool DataFileReader::readInteger(int64_t& out)
 bool DataFileReader::readBool(bool& out)
 {
     QString text;
-    if (!take(text)) return false;
+    if (!take(text))
+        return false;
     out = text != u" False";
     return true;
 }
@@ -187,7 +205,8 @@ std::optional<QString> moveAsideBroken(const QString& programPath, Error* err)
             return std::nullopt;
         const int e = detail::placeEntry(from, to, /*replace=*/false, /*isFolder=*/false);
         if (e == 0) {
-            if (err) *err = Error{};
+            if (err)
+                *err = Error{};
             return aside;
         }
         if (e != EEXIST) {

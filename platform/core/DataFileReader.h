@@ -41,16 +41,16 @@ public:
 
     // Records in file order; each read takes the next. On failure status()
     // and failedRecord() tell what and where; the reader stays failed.
-    bool readText(QString& out);       // the quoted text unchanged, blanks kept
+    bool readText(QString& out);  // the quoted text unchanged, blanks kept
     bool readNumber(double& out);
-    bool readInteger(int64_t& out);    // rounded to the nearest, halves to even
-    bool readBool(bool& out);          // false only for exactly " False"
+    bool readInteger(int64_t& out);  // rounded to the nearest, halves to even
+    bool readBool(bool& out);        // false only for exactly " False"
 
     bool atEnd() const { return next_ >= records_.size(); }
     qsizetype recordCount() const { return records_.size(); }
     const QStringList& records() const { return records_; }
     DataFileStatus status() const { return status_; }
-    int failedRecord() const { return failedRecord_; }   // 1-based; 0 when none
+    int failedRecord() const { return failedRecord_; }  // 1-based; 0 when none
 
 private:
     bool take(QString& out);

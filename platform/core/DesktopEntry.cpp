@@ -18,7 +18,8 @@ QString keyText(GKeyFile* file, const char* key, bool localized)
     GError* error = nullptr;
     char* value = localized ? g_key_file_get_locale_string(file, G_KEY_FILE_DESKTOP_GROUP, key, nullptr, &error)
                             : g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, key, &error);
-    if (error) g_error_free(error);
+    if (error)
+        g_error_free(error);
     const QString text = value ? QString::fromUtf8(value) : QString();
     g_free(value);
     return text;
@@ -51,17 +52,15 @@ std::optional<DesktopEntry> readDesktopEntry(const std::string& native)
     GKeyFile* file = g_key_file_new();
     GError* error = nullptr;
     const bool loaded = g_key_file_load_from_file(file, native.c_str(), G_KEY_FILE_NONE, &error);
-    if (error) g_error_free(error);
+    if (error)
+        g_error_free(error);
     std::optional<DesktopEntry> entry;
     if (loaded && g_key_file_has_group(file, G_KEY_FILE_DESKTOP_GROUP)) {
-        entry = DesktopEntry{keyText(file, G_KEY_FILE_DESKTOP_KEY_NAME, true),
-                             keyText(file, G_KEY_FILE_DESKTOP_KEY_EXEC, false),
-                             keyText(file, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, false),
-                             keyText(file, G_KEY_FILE_DESKTOP_KEY_ICON, true),
-                             keyText(file, G_KEY_FILE_DESKTOP_KEY_TYPE, false),
-                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN),
-                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY),
-                             keyFlag(file, G_KEY_FILE_DESKTOP_KEY_TERMINAL)};
+        entry = DesktopEntry{
+            keyText(file, G_KEY_FILE_DESKTOP_KEY_NAME, true),      keyText(file, G_KEY_FILE_DESKTOP_KEY_EXEC, false),
+            keyText(file, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, false), keyText(file, G_KEY_FILE_DESKTOP_KEY_ICON, true),
+            keyText(file, G_KEY_FILE_DESKTOP_KEY_TYPE, false),     keyFlag(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN),
+            keyFlag(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY),      keyFlag(file, G_KEY_FILE_DESKTOP_KEY_TERMINAL)};
     }
     g_key_file_free(file);
     return entry;
@@ -216,10 +215,7 @@ bool isShell(QString program)
     return program.endsWith(QStringLiteral("sh")) || program == u"rc" || program == u"es" || program == u"fish";
 }
 
-bool isOption(const QString& text)
-{
-    return text.size() > 1 && (text.front() == u'-' || text.front() == u'+');
-}
+bool isOption(const QString& text) { return text.size() > 1 && (text.front() == u'-' || text.front() == u'+'); }
 
 // fish's --command, also shortened as its option parser allows, with
 // the text after it or after "=".
@@ -315,8 +311,8 @@ QList<bool> shellRead(const QList<Word>& words)
             markShellScript(texts, i, read);
         else if (program == u"env" && envSplitsAString(texts, i))
             std::fill(read.begin() + i + 1, read.end(), true);
-        const bool blank = std::any_of(texts[i].begin(), texts[i].end(),
-                                       [](QChar c) { return isBlank(c) || isForeignBlank(c); });
+        const bool blank =
+            std::any_of(texts[i].begin(), texts[i].end(), [](QChar c) { return isBlank(c) || isForeignBlank(c); });
         if (blank && texts[i].contains(QChar::ObjectReplacementCharacter))
             read[i] = true;
     }
@@ -354,7 +350,7 @@ struct Expansion {
         case u'U': return all ? uris : uris.mid(0, 1);
         case u'c': return {entry.name};
         case u'k': return {location};
-        default: return {};   // %i inside a word, %d %D %n %N %v %m and unknown codes
+        default: return {};  // %i inside a word, %d %D %n %N %v %m and unknown codes
         }
     }
 
@@ -374,9 +370,7 @@ struct Expansion {
     // shell reads and is not safe there.
     std::optional<QStringList> word(const Word& w, bool readByShell) const
     {
-        auto fit = [&](const QStringList& v) {
-            return !readByShell || std::all_of(v.begin(), v.end(), safeForShell);
-        };
+        auto fit = [&](const QStringList& v) { return !readByShell || std::all_of(v.begin(), v.end(), safeForShell); };
         if (w.size() == 1 && w[0].pieces.size() == 1 && !w[0].pieces[0].code.isNull()) {
             if (const auto args = whole(w[0].pieces[0].code))
                 return fit(*args) ? args : std::nullopt;

@@ -10,10 +10,10 @@
 namespace core {
 
 struct DesktopEntry {
-    QString name;      // Name
-    QString exec;      // Exec, with the key file's escapes undone
-    QString tryExec;   // TryExec
-    QString icon;      // Icon: a theme name or a file
+    QString name;            // Name
+    QString exec;            // Exec, with the key file's escapes undone
+    QString tryExec;         // TryExec
+    QString icon;            // Icon: a theme name or a file
     QString type;            // Type: "Application" for a program
     bool hidden = false;     // Hidden: deleted, it hides entries of its name in later folders
     bool noDisplay = false;  // NoDisplay: kept out of menus, a program all the same

@@ -22,7 +22,11 @@ namespace {
 template <typename T>
 struct GObjectPtr {
     T* p = nullptr;
-    ~GObjectPtr() { if (p) g_object_unref(p); }
+    ~GObjectPtr()
+    {
+        if (p)
+            g_object_unref(p);
+    }
 };
 
 struct GFree {
@@ -43,15 +47,14 @@ std::optional<std::string> workingFolderNative(const QString& workingFolder)
 // Where the document names a file: a program path or a Linux path.
 std::optional<std::string> documentNative(const QString& document)
 {
-    if (!driveLetterOf(document).isNull()) return toNative(document);
-    if (document.startsWith(u'/')) return document.toStdString();
+    if (!driveLetterOf(document).isNull())
+        return toNative(document);
+    if (document.startsWith(u'/'))
+        return document.toStdString();
     return std::nullopt;
 }
 
-QString shownPath(const std::string& native)
-{
-    return toProgramPath(native).value_or(QString::fromStdString(native));
-}
+QString shownPath(const std::string& native) { return toProgramPath(native).value_or(QString::fromStdString(native)); }
 
 }  // namespace
 
@@ -64,7 +67,8 @@ std::optional<std::string> DesktopStarter::locateProgram(const QString& program)
     if (program.isEmpty() || program.contains(u'/') || program.contains(u'\\'))
         return std::nullopt;
     GFree found{g_find_program_in_path(program.toUtf8().constData())};
-    if (!found.p) return std::nullopt;
+    if (!found.p)
+        return std::nullopt;
     return std::string(found.p);
 }
 
@@ -78,12 +82,16 @@ int DesktopStarter::start(const QString& program, const QStringList& args, const
                           int /*windowState*/)
 {
     const auto native = locateProgram(program);
-    if (!native) return StartFileNotFound;
+    if (!native)
+        return StartFileNotFound;
     struct stat st;
-    if (::stat(native->c_str(), &st) != 0) return StartFileNotFound;
-    if (!isRunnable(*native)) return StartAccessDenied;
+    if (::stat(native->c_str(), &st) != 0)
+        return StartFileNotFound;
+    if (!isRunnable(*native))
+        return StartAccessDenied;
     const auto folder = workingFolderNative(workingFolder);
-    if (!folder) return StartPathNotFound;
+    if (!folder)
+        return StartPathNotFound;
     qint64 pid = 0;
     if (!QProcess::startDetached(QString::fromStdString(*native), args, QString::fromStdString(*folder), &pid))
         return StartAccessDenied;
@@ -101,7 +109,13 @@ bool DesktopStarter::isProgramFile(const std::string& native)
     std::ifstream in(native, std::ios::binary);
     in.read(head, sizeof head);
     const std::streamsize n = in.gcount();
-    return (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
+    return (n >= 4
+            && std::memcmp(head,
+                           "\x7f"
+                           "ELF",
+                           4)
+                   == 0)
+           || (n >= 2 && head[0] == '#' && head[1] == '!');
 }
 
 std::optional<DesktopStarter::Terminal> DesktopStarter::findTerminal()
@@ -114,9 +128,15 @@ std::optional<DesktopStarter::Terminal> DesktopStarter::findTerminal()
     static const struct {
         const char* name;
         const char* flag;
-    } terminals[] = {{"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"}, {"mate-terminal", "-x"},
-                     {"xfce4-terminal", "-x"},      {"konsole", "-e"},        {"nxterm", "-e"},
-                     {"color-xterm", "-e"},         {"rxvt", "-e"},           {"dtterm", "-e"},
+    } terminals[] = {{"x-terminal-emulator", "-e"},
+                     {"gnome-terminal", "--"},
+                     {"mate-terminal", "-x"},
+                     {"xfce4-terminal", "-x"},
+                     {"konsole", "-e"},
+                     {"nxterm", "-e"},
+                     {"color-xterm", "-e"},
+                     {"rxvt", "-e"},
+                     {"dtterm", "-e"},
                      {"xterm", "-e"}};
     for (const auto& t : terminals) {
         const GFree found{g_find_program_in_path(t.name)};
@@ -176,11 +196,13 @@ int DesktopStarter::openDocument(const QString& document, const QString& working
 {
     const auto native = documentNative(document);
     struct stat st;
-    if (!native || ::stat(native->c_str(), &st) != 0) return StartFileNotFound;
+    if (!native || ::stat(native->c_str(), &st) != 0)
+        return StartFileNotFound;
     if (S_ISREG(st.st_mode) && isProgramFile(*native))
         return start(document, {}, workingFolder, windowState);
     const auto folder = workingFolderNative(workingFolder);
-    if (!folder) return StartPathNotFound;
+    if (!folder)
+        return StartPathNotFound;
 
     gboolean uncertain = FALSE;
     GFree type{g_content_type_guess(native->c_str(), nullptr, 0, &uncertain)};
@@ -189,7 +211,8 @@ int DesktopStarter::openDocument(const QString& document, const QString& working
         type.p = g_strdup("inode/directory");
     }
     GObjectPtr<GAppInfo> app{type.p ? g_app_info_get_default_for_type(type.p, FALSE) : nullptr};
-    if (!app.p) return StartNoAssociation;
+    if (!app.p)
+        return StartNoAssociation;
 
     if (G_IS_DESKTOP_APP_INFO(app.p)) {
         const char* location = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.p));
@@ -218,7 +241,8 @@ int DesktopStarter::openDocument(const QString& document, const QString& working
     } else {
         ok = g_app_info_launch_uris(app.p, &uris, nullptr, &error);
     }
-    if (error) g_error_free(error);
+    if (error)
+        g_error_free(error);
     return ok ? StartOk : StartAccessDenied;
 }
 

@@ -12,8 +12,7 @@ namespace core {
 
 class DesktopStarter : public ProgramStarter {
 public:
-    int start(const QString& program, const QStringList& args, const QString& workingFolder,
-              int windowState) override;
+    int start(const QString& program, const QStringList& args, const QString& workingFolder, int windowState) override;
     FoundProgram findExecutable(const QString& document) override;
     int openDocument(const QString& document, const QString& workingFolder, int windowState) override;
 

@@ -13,9 +13,22 @@
 namespace core {
 
 enum class FsOp {
-    Enumerate, Stat, GetAttributes, SetAttributes, CreateFolder, RemoveFolder,
-    DeleteFile, Move, CopyFile, OpenRead, OpenWrite, Read, Write, DiskSpace,
-    OpenFolder, OpenUnnamed,
+    Enumerate,
+    Stat,
+    GetAttributes,
+    SetAttributes,
+    CreateFolder,
+    RemoveFolder,
+    DeleteFile,
+    Move,
+    CopyFile,
+    OpenRead,
+    OpenWrite,
+    Read,
+    Write,
+    DiskSpace,
+    OpenFolder,
+    OpenUnnamed,
 };
 
 // Which path each operation is checked against:
@@ -59,15 +72,15 @@ public:
 private:
     struct Rule {
         FsOp op;
-        QString path;   // normalised, or "*"
+        QString path;  // normalised, or "*"
         FsError code;
         int times;
         int sysErrno;
-        std::function<void()> action;   // set: no failure, this runs when times reaches 0
+        std::function<void()> action;  // set: no failure, this runs when times reaches 0
     };
     std::mutex mutex_;
     std::vector<Rule> rules_;
-    std::atomic<bool> armed_{false};   // keeps the unarmed check lock-free
+    std::atomic<bool> armed_{false};  // keeps the unarmed check lock-free
 };
 
 FaultInjector& faults();

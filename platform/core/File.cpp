@@ -23,10 +23,12 @@ int64_t readFully(int fd, char* p, int64_t n, std::optional<int64_t> offset)
         const auto want = static_cast<size_t>(n - done);
         const ssize_t r = offset ? ::pread(fd, p + done, want, *offset + done) : ::read(fd, p + done, want);
         if (r < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return -1;
         }
-        if (r == 0) break;
+        if (r == 0)
+            break;
         done += r;
     }
     return done;
@@ -130,7 +132,8 @@ int64_t File::write(const void* buf, int64_t n)
     while (done < n) {
         const ssize_t w = ::write(fd_.fd(), p + done, static_cast<size_t>(n - done));
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             failed(fromErrno(errno), errno);
             return -1;
         }

@@ -48,19 +48,25 @@ int64_t copyRange(int in, int out, int64_t offset, int64_t n, bool& kernelCopy)
     if (kernelCopy) {
         loff_t inOff = offset, outOff = offset;
         const ssize_t r = ::copy_file_range(in, &inOff, out, &outOff, static_cast<size_t>(n), 0);
-        if (r >= 0) return r;
-        if (errno != EINTR && !fallsBack(errno)) return -1;
+        if (r >= 0)
+            return r;
+        if (errno != EINTR && !fallsBack(errno))
+            return -1;
         kernelCopy = false;
     }
     static thread_local std::vector<char> buffer(1 << 20);
     const int64_t want = std::min<int64_t>(n, static_cast<int64_t>(buffer.size()));
     ssize_t r;
-    do r = ::pread(in, buffer.data(), static_cast<size_t>(want), offset); while (r < 0 && errno == EINTR);
-    if (r <= 0) return r;
+    do
+        r = ::pread(in, buffer.data(), static_cast<size_t>(want), offset);
+    while (r < 0 && errno == EINTR);
+    if (r <= 0)
+        return r;
     for (ssize_t done = 0; done < r;) {
         const ssize_t w = ::pwrite(out, buffer.data() + done, static_cast<size_t>(r - done), offset + done);
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return -1;
         }
         done += w;
@@ -75,7 +81,7 @@ Failure copyData(int in, int out, int64_t size, bool mayHaveHoles, const QString
     bool kernelCopy = true;
     // A file with a block for every byte has no holes to look for.
     bool holesKnown = mayHaveHoles;
-    int64_t dataWritten = 0;   // the end of the last data written
+    int64_t dataWritten = 0;  // the end of the last data written
     int64_t chunk = MaxChunkBytes;
     int64_t position = 0;
     while (position < size) {
@@ -83,12 +89,14 @@ Failure copyData(int in, int out, int64_t size, bool mayHaveHoles, const QString
         if (holesKnown) {
             dataStart = ::lseek(in, position, SEEK_DATA);
             if (dataStart < 0) {
-                if (errno == ENXIO) break;   // only a hole remains
+                if (errno == ENXIO)
+                    break;  // only a hole remains
                 holesKnown = false;
                 dataStart = position;
             } else {
                 dataEnd = ::lseek(in, dataStart, SEEK_HOLE);
-                if (dataEnd < 0 || dataEnd > size) dataEnd = size;
+                if (dataEnd < 0 || dataEnd > size)
+                    dataEnd = size;
             }
         }
         for (int64_t offset = dataStart; offset < dataEnd;) {
@@ -98,14 +106,18 @@ Failure copyData(int in, int out, int64_t size, bool mayHaveHoles, const QString
             int64_t chunkEnd = std::min(dataEnd, offset + chunk);
             while (offset < chunkEnd) {
                 const int64_t n = copyRange(in, out, offset, chunkEnd - offset, kernelCopy);
-                if (n < 0) return fromSys(errno);
-                if (n == 0) return {FsError::Changed, 0};   // the source shrank while we copied it
+                if (n < 0)
+                    return fromSys(errno);
+                if (n == 0)
+                    return {FsError::Changed, 0};  // the source shrank while we copied it
                 offset += n;
             }
             dataWritten = offset;
             const auto took = std::chrono::steady_clock::now() - started;
-            if (took > ChunkTarget) chunk = std::max(MinChunkBytes, chunk / 2);
-            else if (took < ChunkTarget / 4) chunk = std::min(MaxChunkBytes, chunk * 2);
+            if (took > ChunkTarget)
+                chunk = std::max(MinChunkBytes, chunk / 2);
+            else if (took < ChunkTarget / 4)
+                chunk = std::min(MaxChunkBytes, chunk * 2);
             if (options.progress && !options.progress(offset, size))
                 return {FsError::Cancelled, 0};
         }
@@ -125,8 +137,10 @@ bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == 
 Failure unchangedSinceOpened(int in, const struct stat& opened)
 {
     struct stat now;
-    if (::fstat(in, &now) != 0) return fromSys(errno);
-    if (identityOf(now) != identityOf(opened)) return {FsError::Changed, 0};
+    if (::fstat(in, &now) != 0)
+        return fromSys(errno);
+    if (identityOf(now) != identityOf(opened))
+        return {FsError::Changed, 0};
     return {};
 }
 
@@ -181,7 +195,8 @@ bool deleteCopiedSourceAt(const Place& at, const QString& path, const FileIdenti
         ::fstatat(aside.dirfd, aside.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0 && identityOf(lst) == copied;
     Error removeErr;
     if (same && passFault(FsOp::DeleteFile, path, &removeErr) && unlinkEntry(aside, path, lst, &removeErr)) {
-        if (err) *err = Error{};
+        if (err)
+            *err = Error{};
         return true;
     }
     // Back under its name, never over a file put there meanwhile: then it
@@ -415,7 +430,8 @@ bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSys
     const bool realFolder = S_ISDIR(lst.st_mode);
 
     Failure failure;
-    if (const int e = placeEntry(source, target, false, realFolder)) failure = fromSys(e);
+    if (const int e = placeEntry(source, target, false, realFolder))
+        failure = fromSys(e);
     if (failure.sysErrno == EXDEV) {
         // Same letter, another file system: a file is copied, checked and
         // its source deleted; a folder is the caller's tree copy.
@@ -426,38 +442,35 @@ bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSys
         options.copied = &copied;
         Error copyErr;
         if (!copyFile(from, to, options, &copyErr)) {
-            if (err) *err = copyErr;
+            if (err)
+                *err = copyErr;
             return false;
         }
         // The copy holds all the source held when it was read, and the
         // source is still that file, unchanged: else it stays.
         struct stat made;
-        const bool complete = ::lstat(target.c_str(), &made) == 0
-                              && (S_ISLNK(made.st_mode) || made.st_size == copied.size);
+        const bool complete =
+            ::lstat(target.c_str(), &made) == 0 && (S_ISLNK(made.st_mode) || made.st_size == copied.size);
         Error deleteErr{FsError::Io, from, EIO};
         if (!complete || !deleteCopiedSourceAt(placeOf(source), from, copied, &deleteErr)) {
-            ::unlink(target.c_str());   // keep the source, leave no second copy
-            if (err) *err = deleteErr;
+            ::unlink(target.c_str());  // keep the source, leave no second copy
+            if (err)
+                *err = deleteErr;
             return false;
         }
         failure = {};
     }
     if (failure)
         return failRename(from, to, failure.sysErrno, err);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 
 }  // namespace
 
-bool moveEntry(const QString& from, const QString& to, Error* err)
-{
-    return moveOrRename(from, to, true, err);
-}
+bool moveEntry(const QString& from, const QString& to, Error* err) { return moveOrRename(from, to, true, err); }
 
-bool renameEntry(const QString& from, const QString& to, Error* err)
-{
-    return moveOrRename(from, to, false, err);
-}
+bool renameEntry(const QString& from, const QString& to, Error* err) { return moveOrRename(from, to, false, err); }
 
 }  // namespace core

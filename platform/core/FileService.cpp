@@ -23,7 +23,8 @@ namespace detail {
 
 bool fail(Error* err, FsError code, const QString& path, int sysErrno)
 {
-    if (err) *err = Error{code, path, sysErrno};
+    if (err)
+        *err = Error{code, path, sysErrno};
     return false;
 }
 
@@ -46,15 +47,18 @@ bool passFault(FsOp op, const QString& path, Error* err)
 bool resolve(const QString& path, std::string& native, Error* err)
 {
     auto n = toNative(path);
-    if (!n) return fail(err, FsError::BadPath, path);
+    if (!n)
+        return fail(err, FsError::BadPath, path);
     native = std::move(*n);
     return true;
 }
 
 Kind kindOfMode(mode_t mode)
 {
-    if (S_ISREG(mode)) return Kind::File;
-    if (S_ISDIR(mode)) return Kind::Folder;
+    if (S_ISREG(mode))
+        return Kind::File;
+    if (S_ISDIR(mode))
+        return Kind::Folder;
     return Kind::Special;
 }
 
@@ -84,14 +88,17 @@ Place placeIn(int dirfd, const std::string& folderNative, const std::string& nam
 
 Kind kindOf(const Place& at, const struct stat& lst, struct stat* target, bool* targetOk)
 {
-    if (targetOk) *targetOk = false;
+    if (targetOk)
+        *targetOk = false;
     if (!S_ISLNK(lst.st_mode))
         return kindOfMode(lst.st_mode);
     struct stat st;
     if (::fstatat(at.dirfd, at.c_str(), &st, 0) != 0)
-        return Kind::File;   // dangling: shown, deletable, never followed
-    if (target) *target = st;
-    if (targetOk) *targetOk = true;
+        return Kind::File;  // dangling: shown, deletable, never followed
+    if (target)
+        *target = st;
+    if (targetOk)
+        *targetOk = true;
     return kindOfMode(st.st_mode);
 }
 
@@ -100,7 +107,8 @@ uint32_t attributeWord(bool isFolder, mode_t mode, std::optional<uint32_t> store
     if (isFolder)
         return AttrDirectory | stored.value_or(0);
     uint32_t word = stored.value_or(AttrArchive);
-    if (!(mode & S_IWUSR)) word |= AttrReadOnly;
+    if (!(mode & S_IWUSR))
+        word |= AttrReadOnly;
     return word == 0 ? static_cast<uint32_t>(AttrNormal) : word;
 }
 
@@ -136,8 +144,7 @@ std::string temporarySibling(const std::string& native, const char* tag)
     // The writer's own number, asked each time: a forked child that saves
     // must not pass for its parent, or its leftovers would never be cleared.
     const int pid = static_cast<int>(::getpid());
-    std::snprintf(name, sizeof name, ".tavo-%s-%d-%016llx.tmp", tag, pid,
-                  static_cast<unsigned long long>(nameBits()));
+    std::snprintf(name, sizeof name, ".tavo-%s-%d-%016llx.tmp", tag, pid, static_cast<unsigned long long>(nameBits()));
     return folder + name;
 }
 
@@ -222,15 +229,17 @@ int placeEntry(const Place& from, const Place& to, bool replace, bool isFolder)
                 ::unlinkat(from.dirfd, from.c_str(), 0);
             return 0;
         }
-        if (errno == EEXIST) return EEXIST;
+        if (errno == EEXIST)
+            return EEXIST;
     }
     struct stat st;
-    if (::fstatat(to.dirfd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    if (::fstatat(to.dirfd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
     return ::renameat(from.dirfd, from.c_str(), to.dirfd, to.c_str()) == 0 ? 0 : errno;
 }
 
-bool writeNativeAtomically(const std::string& nativePath, const QString& path, const std::string& bytes,
-                           bool replace, int mode, Error* err)
+bool writeNativeAtomically(const std::string& nativePath, const QString& path, const std::string& bytes, bool replace,
+                           int mode, Error* err)
 {
     // A data file that is a link (a managed dot-file) stays a link: the
     // file behind it is the one replaced.
@@ -341,7 +350,8 @@ std::optional<FindData> fileInfoAt(const Place& at, const QString& path, Error* 
     d.lastWriteTime = seconds(shown.st_mtim);
     d.attributes =
         attributeWord(kind == Kind::Folder, shown.st_mode, AttributeStore::instance().load(at.wholePath(), lst));
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return d;
 }
 
@@ -357,7 +367,8 @@ uint32_t getAttributesAt(const Place& at, const QString& path, Error* err)
         fail(err, FsError::AccessDenied, path);
         return 0xFFFFFFFF;
     }
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return attributeWord(kind == Kind::Folder, (targetOk ? target : lst).st_mode,
                          AttributeStore::instance().load(at.wholePath(), lst));
 }
@@ -408,13 +419,15 @@ bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, 
                             ? store.store(entry.procPath(), lst, kept, &e, AttributeStore::Reach::DescriptorLink)
                             : store.store(at.wholePath(), lst, kept, &e);
     if (!stored) {
-        if (during != mode) entry.changeMode(mode);
+        if (during != mode)
+            entry.changeMode(mode);
         return failErrno(err, path, e);
     }
 
     if (hasMode && wanted != during && !entry.changeMode(wanted))
         return failErrno(err, path, errno);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 
@@ -424,7 +437,8 @@ bool createFolderAt(const Place& at, const QString& path, Error* err)
         return false;
     if (::mkdirat(at.dirfd, at.c_str(), 0777) != 0)
         return failErrno(err, path, errno);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 
@@ -445,7 +459,8 @@ bool removeFolderAt(const Place& at, const QString& path, Error* err)
             return failErrno(err, path, errno == EEXIST ? ENOTEMPTY : errno);
     }
     AttributeStore::instance().forget(lst);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 
@@ -469,7 +484,8 @@ bool unlinkEntry(const Place& at, const QString& path, const struct stat& lst, E
         return failErrno(err, path, errno);
     if (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1)
         AttributeStore::instance().forget(lst);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 
@@ -496,7 +512,8 @@ bool isLink(const QString& path, Error* err)
     struct stat lst;
     if (!passFault(FsOp::Stat, path, err) || !resolve(path, native, err) || !lstatAt(placeOf(native), path, lst, err))
         return false;
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return S_ISLNK(lst.st_mode);
 }
 
@@ -526,7 +543,8 @@ bool isSameOrInside(const QString& folder, const QString& path)
     char* real = nullptr;
     while (!(real = ::realpath(probe.c_str(), nullptr))) {
         const size_t slash = probe.rfind('/');
-        if (slash == std::string::npos || slash == 0) return false;
+        if (slash == std::string::npos || slash == 0)
+            return false;
         probe.resize(slash);
     }
     std::string walk = real;
@@ -535,7 +553,8 @@ bool isSameOrInside(const QString& folder, const QString& path)
         struct stat st;
         if (::stat(walk.c_str(), &st) == 0 && st.st_dev == top.st_dev && st.st_ino == top.st_ino)
             return true;
-        if (walk == "/") return false;
+        if (walk == "/")
+            return false;
         const size_t slash = walk.rfind('/');
         walk.resize(slash == 0 ? 1 : slash);
     }
@@ -616,7 +635,8 @@ std::optional<DiskSpace> diskSpace(QChar driveLetter, Error* err)
     space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
     space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
     space.clusterBytes = static_cast<uint32_t>(vfs.f_bsize);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return space;
 }
 
@@ -645,18 +665,22 @@ std::optional<std::string> readWholeFile(const QString& path, Error* err)
         return std::nullopt;
     std::string bytes;
     const int64_t size = file.size();
-    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    if (size > 0)
+        bytes.reserve(static_cast<size_t>(size));
     char buffer[64 * 1024];
     for (;;) {
         const int64_t n = file.read(buffer, sizeof buffer);
         if (n < 0) {
-            if (err) *err = file.lastError();
+            if (err)
+                *err = file.lastError();
             return std::nullopt;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         bytes.append(buffer, static_cast<size_t>(n));
     }
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return bytes;
 }
 
@@ -666,7 +690,8 @@ std::optional<QString> shortPathName(const QString& path, Error* err)
     struct stat st;
     if (!passFault(FsOp::Stat, path, err) || !resolve(path, native, err) || !lstatAt(placeOf(native), path, st, err))
         return std::nullopt;
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return path;
 }
 
@@ -699,8 +724,13 @@ int nameTooLong(const std::string& native)
 StagedFile::~StagedFile() { discard(); }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : file_(std::move(other.file_)), native_(std::move(other.native_)), temporary_(std::move(other.temporary_)),
-      path_(std::move(other.path_)), tag_(other.tag_), unnamed_(other.unnamed_), sealed_(other.sealed_)
+    : file_(std::move(other.file_)),
+      native_(std::move(other.native_)),
+      temporary_(std::move(other.temporary_)),
+      path_(std::move(other.path_)),
+      tag_(other.tag_),
+      unnamed_(other.unnamed_),
+      sealed_(other.sealed_)
 {
     other.temporary_.clear();
 }
@@ -761,7 +791,8 @@ StagedFile StagedFile::createNative(std::string native, const QString& path, con
             },
             nullptr);
         if (!staged.file_.isOpen()) {
-            if (err) *err = openErr;
+            if (err)
+                *err = openErr;
             return staged;
         }
     }
@@ -824,7 +855,7 @@ bool StagedFile::commit(bool replace, bool durable, Error* err)
         if (!file_.close() && ok) {
             ok = fail(err, file_.lastError().code, path_, file_.lastError().sysErrno);
             if (placed)
-                ::unlink(native_.c_str());   // nothing stood there before
+                ::unlink(native_.c_str());  // nothing stood there before
         }
         if (!ok) {
             discard();

@@ -17,7 +17,7 @@
 
 namespace core {
 
-class Folder;   // an open folder of a walk (FolderWalk.h)
+class Folder;  // an open folder of a walk (FolderWalk.h)
 
 namespace detail {
 bool writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int, Error*);
@@ -44,12 +44,12 @@ struct EntryId {
 
 // One entry of an enumeration or a file look-up.
 struct FindData {
-    std::string name;          // UTF-8, as the entry is named on disk
-    uint32_t attributes = 0;   // see attributesOf(); AttrDirectory always valid
-    int64_t size = 0;          // bytes, 64-bit
-    int64_t lastWriteTime = 0; // seconds since 1970-01-01 UTC; may be negative
-    bool isLink = false;       // a symbolic link (to a folder it reads as a folder)
-    EntryId id;                // set by fileInfo only (zero in enumerations)
+    std::string name;           // UTF-8, as the entry is named on disk
+    uint32_t attributes = 0;    // see attributesOf(); AttrDirectory always valid
+    int64_t size = 0;           // bytes, 64-bit
+    int64_t lastWriteTime = 0;  // seconds since 1970-01-01 UTC; may be negative
+    bool isLink = false;        // a symbolic link (to a folder it reads as a folder)
+    EntryId id;                 // set by fileInfo only (zero in enumerations)
 };
 
 // A find-first/find-next enumeration of one folder with Windows wildcard
@@ -74,7 +74,14 @@ public:
     // Unsorted, added to any of them: the entries after "." and ".." come
     // in the order the file system gives them, for a caller to whom the
     // order is nothing (a deletion) and the sort of a large folder is time.
-    enum Fields : unsigned { NameOnly = 0, SizeAndTime = 1, FullAttributes = 2, All = 3, FoldersOnly = 4, Unsorted = 8 };
+    enum Fields : unsigned {
+        NameOnly = 0,
+        SizeAndTime = 1,
+        FullAttributes = 2,
+        All = 3,
+        FoldersOnly = 4,
+        Unsorted = 8
+    };
 
     ~FindEnumeration();
     // nullptr when nothing matches or the folder cannot be read; *err says why.
@@ -122,7 +129,7 @@ bool canListFolder(const QString& folderPath, Error* err = nullptr);
 bool folderHasEntries(const QString& folderPath, Error* err = nullptr);
 
 // Look-ups.
-std::optional<FindData> fileInfo(const QString& path, Error* err = nullptr);   // lstat, link shown as its target kind
+std::optional<FindData> fileInfo(const QString& path, Error* err = nullptr);  // lstat, link shown as its target kind
 bool exists(const QString& path);
 bool isFolder(const QString& path);
 // Whether a symbolic link stands at the path (not followed); false also
@@ -131,7 +138,7 @@ bool isLink(const QString& path, Error* err = nullptr);
 // Read-only from the owner's write bit (files only); hidden, system and
 // archive from the extended attribute user.tavo.attrib (or an in-process
 // table where the file system refuses extended attributes).
-uint32_t getAttributes(const QString& path, Error* err = nullptr);   // 0xFFFFFFFF on failure
+uint32_t getAttributes(const QString& path, Error* err = nullptr);  // 0xFFFFFFFF on failure
 bool setAttributes(const QString& path, uint32_t attributes, Error* err = nullptr);
 // Changes only the entry the caller looked at (checked: FindData::id): a
 // file put in its place since, even a hard link, is not changed (Changed).
@@ -216,7 +223,7 @@ inline QString keptUnder(const Error& err, const QString& source)
 struct DiskSpace {
     uint64_t freeBytes = 0;
     uint64_t totalBytes = 0;
-    uint32_t clusterBytes = 0;   // sectors per cluster times bytes per sector
+    uint32_t clusterBytes = 0;  // sectors per cluster times bytes per sector
 };
 std::optional<DiskSpace> diskSpace(QChar driveLetter, Error* err = nullptr);
 
@@ -242,14 +249,14 @@ public:
     bool isOpen() const { return fd_.isOpen(); }
     int fd() const { return fd_.fd(); }
 
-    int64_t read(void* buf, int64_t n);          // bytes read, -1 on error; loops over short reads
-    int64_t write(const void* buf, int64_t n);   // bytes written, -1 on error
+    int64_t read(void* buf, int64_t n);         // bytes read, -1 on error; loops over short reads
+    int64_t write(const void* buf, int64_t n);  // bytes written, -1 on error
     int64_t pread(void* buf, int64_t n, int64_t offset);
     bool seek(int64_t offset);
-    int64_t size() const;                        // -1 on error
+    int64_t size() const;  // -1 on error
     // The open file as it is now (FileIdentity); nullopt when it cannot be read.
     std::optional<FileIdentity> identity() const;
-    bool close();                                // false when the final flush/close failed
+    bool close();  // false when the final flush/close failed
     // Why the last read, write, pread, seek or close failed.
     const Error& lastError() const { return error_; }
 
@@ -260,7 +267,7 @@ private:
     File(OwnedFd fd, QString path) : fd_(std::move(fd)), path_(std::move(path)) {}
     static File openResolved(const std::string& native, const QString& path, Mode mode, Error* err);
     OwnedFd fd_;
-    QString path_;   // what faults are matched against
+    QString path_;  // what faults are matched against
     Error error_;
     bool failed(FsError code, int sysErrno);
 };
@@ -307,11 +314,11 @@ private:
     static StagedFile createNative(std::string native, const QString& path, const char* tag, Error* err);
     File file_;
     std::string native_;
-    std::string temporary_;   // the temporary name this run made, if any
+    std::string temporary_;  // the temporary name this run made, if any
     QString path_;
     const char* tag_ = "part";
     bool unnamed_ = false;
-    bool sealed_ = false;   // flushed and closed, not yet in place
+    bool sealed_ = false;  // flushed and closed, not yet in place
 };
 
 // Write a whole file atomically: temporary name beside it, then rename.

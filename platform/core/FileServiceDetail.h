@@ -18,7 +18,7 @@ namespace core::detail {
 struct Place {
     int dirfd = AT_FDCWD;
     std::string name;
-    std::string folder;   // the open folder's native path, when dirfd is one
+    std::string folder;  // the open folder's native path, when dirfd is one
 
     // For the calls that have no *at form (extended attributes): the open
     // folder through /proc/self/fd, or its path where /proc is missing.

@@ -22,7 +22,7 @@ namespace {
 enum class EntryKind : uint8_t { File, Folder, Dot, DotDot };
 
 struct Entry {
-    uint32_t offset;   // into the name arena
+    uint32_t offset;  // into the name arena
     uint32_t length;
     EntryKind kind;
     bool isLink;
@@ -68,16 +68,17 @@ bool classify(int dirfd, const char* name, unsigned char dtype, EntryKind& kind,
     case DT_LNK:
     case DT_UNKNOWN: break;
     default:
-        if (special) *special = true;
+        if (special)
+            *special = true;
         return false;
     }
     struct stat st;
     if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;   // vanished meanwhile
+        return false;  // vanished meanwhile
     if (S_ISLNK(st.st_mode)) {
         isLink = true;
         if (::fstatat(dirfd, name, &st, 0) != 0) {
-            kind = EntryKind::File;   // a dangling link still shows, so that it can be deleted
+            kind = EntryKind::File;  // a dangling link still shows, so that it can be deleted
             return true;
         }
     }
@@ -85,7 +86,8 @@ bool classify(int dirfd, const char* name, unsigned char dtype, EntryKind& kind,
     case detail::Kind::File: kind = EntryKind::File; return true;
     case detail::Kind::Folder: kind = EntryKind::Folder; return true;
     case detail::Kind::Special:
-        if (special) *special = true;
+        if (special)
+            *special = true;
         return false;
     }
     return false;
@@ -114,7 +116,7 @@ bool FindEnumeration::State::deliver(const Entry& e, FindData& out) const
 
     struct stat lst;
     if (::fstatat(dirfd.fd(), out.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;   // removed since the names were read
+        return false;  // removed since the names were read
     const struct stat* shown = &lst;
     struct stat target;
     if (S_ISLNK(lst.st_mode) && ::fstatat(dirfd.fd(), out.name.c_str(), &target, 0) == 0)
@@ -126,7 +128,8 @@ bool FindEnumeration::State::deliver(const Entry& e, FindData& out) const
     std::optional<uint32_t> stored;
     if (fields & FullAttributes) {
         std::string path = folderNative;
-        if (path.empty() || path.back() != '/') path.push_back('/');
+        if (path.empty() || path.back() != '/')
+            path.push_back('/');
         path += out.name;
         stored = AttributeStore::instance().load(path, lst);
     }
@@ -226,7 +229,8 @@ std::unique_ptr<FindEnumeration> FindEnumeration::open(const QString& pattern, u
         detail::fail(err, FsError::BadPath, pattern);
         return nullptr;
     }
-    if (folderPath.size() == 2) folderPath += u'\\';
+    if (folderPath.size() == 2)
+        folderPath += u'\\';
 
     if (!detail::passFault(FsOp::Enumerate, folderPath, err) || !detail::passFault(FsOp::Enumerate, pattern, err))
         return nullptr;
@@ -331,7 +335,8 @@ std::unique_ptr<FindEnumeration> FindEnumeration::read(OwnedFd dirfd, const QStr
         detail::fail(err, FsError::NotFound, pattern);
         return nullptr;
     }
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     std::unique_ptr<FindEnumeration> e(new FindEnumeration);
     e->state_ = std::move(state);
     return e;
@@ -339,7 +344,8 @@ std::unique_ptr<FindEnumeration> FindEnumeration::read(OwnedFd dirfd, const QStr
 
 bool FindEnumeration::skipPast(std::string_view name)
 {
-    if (!state_) return false;
+    if (!state_)
+        return false;
     while (state_->position < state_->entries.size())
         if (state_->nameOf(state_->entries[state_->position++]) == name)
             return true;
@@ -378,7 +384,8 @@ size_t FindEnumeration::specialsPassedOver() const { return state_ ? state_->spe
 
 bool FindEnumeration::next(FindData& out)
 {
-    if (!state_) return false;
+    if (!state_)
+        return false;
     while (state_->position < state_->entries.size()) {
         if (state_->deliver(state_->entries[state_->position++], out))
             return true;
@@ -389,14 +396,16 @@ bool FindEnumeration::next(FindData& out)
 std::vector<FindData> FindEnumeration::rest(unsigned threads, const std::atomic<bool>* stop)
 {
     std::vector<FindData> out;
-    if (!state_) return out;
+    if (!state_)
+        return out;
     const State& s = *state_;
     const size_t from = s.position, count = s.entries.size() - from;
     std::vector<FindData> read(count);
     std::vector<char> delivered(count, 0);
     auto work = [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
-            if (stop && stop->load(std::memory_order_relaxed)) return;
+            if (stop && stop->load(std::memory_order_relaxed))
+                return;
             delivered[i] = s.deliver(s.entries[from + i], read[i]);
         }
     };
@@ -409,12 +418,14 @@ std::vector<FindData> FindEnumeration::rest(unsigned threads, const std::atomic<
     for (size_t r = 1; r < runs; ++r)
         helpers.emplace_back(work, r * runLength, std::min(count, (r + 1) * runLength));
     work(0, std::min(count, runLength));
-    for (std::thread& t : helpers) t.join();
+    for (std::thread& t : helpers)
+        t.join();
     state_->position = s.entries.size();
 
     out.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        if (delivered[i]) out.push_back(std::move(read[i]));
+        if (delivered[i])
+            out.push_back(std::move(read[i]));
     return out;
 }
 

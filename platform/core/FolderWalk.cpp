@@ -31,10 +31,10 @@ bool opened(const OwnedFd& fd, const QString& path, Error* err)
             return fail(err, FsError::BadPath, path, ENOTDIR);
         return failErrno(err, path, e);
     }
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
-
 
 bool isDriveRootPath(const QString& path)
 {
@@ -85,8 +85,8 @@ Folder::Folder(OwnedFd fd, QString path, std::string native, std::shared_ptr<con
 
 Folder::~Folder() = default;
 
-std::shared_ptr<const Folder> Folder::openWhole(const QString& path, const QString& shown, bool followLast,
-                                                int flags, Error* err)
+std::shared_ptr<const Folder> Folder::openWhole(const QString& path, const QString& shown, bool followLast, int flags,
+                                                Error* err)
 {
     std::string native;
     if (!resolve(path, native, err) || !passFault(FsOp::OpenFolder, path, err))
@@ -111,10 +111,7 @@ std::shared_ptr<const Folder> Folder::openForRenames(const QString& path, Error*
     return openWhole(path, normal ? *normal : path, false, HandleFlags, err);
 }
 
-QString Folder::pathOf(const std::string& entryName) const
-{
-    return path_ + u'\\' + QString::fromStdString(entryName);
-}
+QString Folder::pathOf(const std::string& entryName) const { return path_ + u'\\' + QString::fromStdString(entryName); }
 
 std::shared_ptr<const Folder> Folder::openSub(const std::string& entryName, Error* err) const
 {
@@ -130,19 +127,23 @@ std::shared_ptr<const Folder> Folder::openSub(const std::string& entryName, Erro
 
 std::shared_ptr<const Folder> Folder::makeSub(const std::string& entryName, bool* made, Error* err) const
 {
-    if (made) *made = false;
+    if (made)
+        *made = false;
     Error openErr;
     if (auto there = openSub(entryName, &openErr)) {
-        if (err) *err = Error{};
+        if (err)
+            *err = Error{};
         return there;
     }
     if (openErr.code != FsError::NotFound || openErr.sysErrno != ENOENT) {
-        if (err) *err = openErr;
+        if (err)
+            *err = openErr;
         return nullptr;
     }
     if (!createFolderAt(placeIn(fd(), native_, entryName), pathOf(entryName), err))
         return nullptr;
-    if (made) *made = true;
+    if (made)
+        *made = true;
     return openSub(entryName, err);
 }
 
@@ -171,7 +172,8 @@ bool Folder::removeFile(const std::string& entryName, Error* err) const
         return failErrno(err, pathOf(entryName), errno);
     if (forget && (S_ISLNK(lst.st_mode) || lst.st_nlink <= 1))
         store.forget(lst);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 
@@ -211,7 +213,8 @@ bool Folder::renameIn(const QString& from, const QString& name, Error* err) cons
         return false;
     if (const int e = placeEntry(placeOf(source), placeIn(fd(), native_, entry), false, S_ISDIR(lst.st_mode)))
         return failRename(from, to, e, err);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 
@@ -226,10 +229,11 @@ bool Folder::renameWithin(const QString& name, const QString& newName, Error* er
     struct stat lst;
     if (::fstatat(fd(), oldEntry.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
         return failErrno(err, from, errno);
-    if (const int e = placeEntry(placeIn(fd(), native_, oldEntry), placeIn(fd(), native_, newEntry), false,
-                                 S_ISDIR(lst.st_mode)))
+    if (const int e =
+            placeEntry(placeIn(fd(), native_, oldEntry), placeIn(fd(), native_, newEntry), false, S_ISDIR(lst.st_mode)))
         return failRename(from, to, e, err);
-    if (err) *err = Error{};
+    if (err)
+        *err = Error{};
     return true;
 }
 
@@ -308,13 +312,13 @@ FolderWalk::FolderWalk(const QString& top, TopLink topLink) : top_(withoutTraili
 
 FolderWalk::FolderWalk(std::shared_ptr<const Folder> within, const std::string& topName)
     : top_(within->pathOf(topName)), within_(std::move(within)), topName_(topName)
-{
-}
+{}
 
 std::shared_ptr<const Folder> FolderWalk::openTop(Error* err)
 {
     if (topFolder_) {
-        if (err) *err = Error{};
+        if (err)
+            *err = Error{};
         return topFolder_;
     }
     topFolder_ = within_ ? within_->openSub(topName_, err) : Folder::open(top_, topLink_ == TopFollowed, err);
@@ -356,7 +360,8 @@ bool FolderWalk::mayGoBelowTop(Error* err)
 
 std::shared_ptr<const Folder> FolderWalk::reach(const QString& folderPath, bool makeLast, bool* made, Error* err)
 {
-    if (made) *made = false;
+    if (made)
+        *made = false;
     const auto names = namesBelowTop(folderPath);
     if (!names) {
         fail(err, FsError::BadPath, folderPath);

@@ -133,9 +133,8 @@ struct EntryAt {
     EntryAt(const QString& wholePath) : path(wholePath) {}
     EntryAt(std::shared_ptr<const Folder> in, std::string entryName)
         : folder(std::move(in)), name(std::move(entryName)), path(folder->pathOf(name))
-    {
-    }
-    std::shared_ptr<const Folder> folder;   // null: path is looked up whole
+    {}
+    std::shared_ptr<const Folder> folder;  // null: path is looked up whole
     std::string name;
     QString path;
 };

@@ -239,7 +239,9 @@ QString elidePathKeepingName(const QString& path, const std::function<bool(const
     }
     const QStringView folders = QStringView(path).sliced(driveEnd, lastSlash - driveEnd);
     const QStringView name = QStringView(path).sliced(lastSlash);
-    const auto shortFolders = [&](qsizetype kept) { return drive.toString() + keepEnds(folders, kept) + name.toString(); };
+    const auto shortFolders = [&](qsizetype kept) {
+        return drive.toString() + keepEnds(folders, kept) + name.toString();
+    };
     if (const qsizetype kept = mostKept(folders, shortFolders, fits); kept >= 0)
         return shortFolders(kept);
     const QStringView bareName = name.sliced(1);

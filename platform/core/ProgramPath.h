@@ -24,9 +24,9 @@ std::optional<QString> toProgramPath(const std::string& nativePath);
 bool isShowableName(const std::string& nativeName);
 
 // Small helpers on program paths.
-QChar driveLetterOf(const QString& programPath);       // upper case, or QChar() when none
-QString parentOf(const QString& programPath);          // "C:\a\b" -> "C:\a"; "C:\a" -> "C:"
-QString fileNameOf(const QString& programPath);        // last component
+QChar driveLetterOf(const QString& programPath);               // upper case, or QChar() when none
+QString parentOf(const QString& programPath);                  // "C:\a\b" -> "C:\a"; "C:\a" -> "C:"
+QString fileNameOf(const QString& programPath);                // last component
 QString joinPath(const QString& folder, const QString& name);  // one "\" between
 // A folder without its trailing "\": "C:\dir\" -> "C:\dir". A drive root
 // becomes "X:", the form parentOf gives; nothing shorter is cut.

@@ -30,16 +30,12 @@ std::optional<MemoryStatus> memoryStatus()
     if (::sysinfo(&info) != 0)
         return std::nullopt;
     const uint64_t unit = info.mem_unit ? info.mem_unit : 1;
-    return MemoryStatus{uint64_t(info.totalram) * unit,
-                        (uint64_t(info.freeram) + uint64_t(info.bufferram)) * unit};
+    return MemoryStatus{uint64_t(info.totalram) * unit, (uint64_t(info.freeram) + uint64_t(info.bufferram)) * unit};
 }
 
 }  // namespace
 
-QString GetWindowsDir()
-{
-    return core::withoutTrailingBackslash(core::windowsFolder());
-}
+QString GetWindowsDir() { return core::withoutTrailingBackslash(core::windowsFolder()); }
 
 int32_t ProcessorTypeFrom(const QString& machine, const QString& cpuInfo)
 {
@@ -92,10 +88,7 @@ QString GetOSVersionText()
     return OSVersionTextFrom(QString::fromLatin1(name.release));
 }
 
-QString GetOSPlatformName()
-{
-    return QStringLiteral("WIN32_NT");
-}
+QString GetOSPlatformName() { return QStringLiteral("WIN32_NT"); }
 
 std::optional<MemoryStatus> MemoryStatusFromMeminfo(const QString& meminfo)
 {

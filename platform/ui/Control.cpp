@@ -40,7 +40,7 @@ public:
 
 ControlEventFilter& eventFilter()
 {
-    static auto* filter = new ControlEventFilter;   // lives as long as the process
+    static auto* filter = new ControlEventFilter;  // lives as long as the process
     return *filter;
 }
 
@@ -162,10 +162,26 @@ QPoint Control::fromEventUnits(QPoint units) const
     return unit == 1 ? toPixels(units) : units;
 }
 
-int Control::Left() const { touch(); return toUnits(geometry_.x()); }
-int Control::Top() const { touch(); return toUnits(geometry_.y()); }
-int Control::Width() const { touch(); return toUnits(geometry_.width()); }
-int Control::Height() const { touch(); return toUnits(geometry_.height()); }
+int Control::Left() const
+{
+    touch();
+    return toUnits(geometry_.x());
+}
+int Control::Top() const
+{
+    touch();
+    return toUnits(geometry_.y());
+}
+int Control::Width() const
+{
+    touch();
+    return toUnits(geometry_.width());
+}
+int Control::Height() const
+{
+    touch();
+    return toUnits(geometry_.height());
+}
 
 void Control::setLeft(int left)
 {
@@ -447,8 +463,14 @@ void Control::Drag(int action)
     auto& dm = DragManager::instance();
     switch (action) {
     case vbBeginDrag: dm.begin(*this); break;
-    case vbEndDrag: if (dm.source() == this) dm.drop(); break;
-    default: if (dm.source() == this) dm.cancel(); break;
+    case vbEndDrag:
+        if (dm.source() == this)
+            dm.drop();
+        break;
+    default:
+        if (dm.source() == this)
+            dm.cancel();
+        break;
     }
 }
 
@@ -525,9 +547,7 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
             Click();
         break;
     }
-    case QEvent::MouseButtonDblClick:
-        DblClick();
-        break;
+    case QEvent::MouseButtonDblClick: DblClick(); break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (cameFromDescendant(w) || isPropagatedKey(ke, w))
@@ -570,8 +590,7 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
             LostFocus();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -28,9 +28,22 @@ enum DragAction : int { vbCancelDrag = 0, vbBeginDrag = 1, vbEndDrag = 2 };
 enum DragState : int { vbEnter = 0, vbLeave = 1, vbOver = 2 };
 // Mouse pointers.
 enum MousePointerValue : int {
-    vbDefault = 0, vbArrow = 1, vbCrosshair = 2, vbIbeam = 3, vbSizePointer = 5, vbSizeNESW = 6,
-    vbSizeNS = 7, vbSizeNWSE = 8, vbSizeWE = 9, vbUpArrow = 10, vbHourglass = 11, vbNoDrop = 12,
-    vbArrowHourglass = 13, vbArrowQuestion = 14, vbSizeAll = 15, vbCustom = 99,
+    vbDefault = 0,
+    vbArrow = 1,
+    vbCrosshair = 2,
+    vbIbeam = 3,
+    vbSizePointer = 5,
+    vbSizeNESW = 6,
+    vbSizeNS = 7,
+    vbSizeNWSE = 8,
+    vbSizeWE = 9,
+    vbUpArrow = 10,
+    vbHourglass = 11,
+    vbNoDrop = 12,
+    vbArrowHourglass = 13,
+    vbArrowQuestion = 14,
+    vbSizeAll = 15,
+    vbCustom = 99,
 };
 // Alignment of labels, text boxes and columns.
 enum AlignmentValue : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
@@ -77,7 +90,7 @@ public:
     int TextWidth(const QString& text) const;
     int MousePointer() const;
     void setMousePointer(int pointer);
-    void setMouseIcon(const Picture& icon);   // the pointer for vbCustom
+    void setMouseIcon(const Picture& icon);  // the pointer for vbCustom
 
     // The program's own drag (see DragManager).
     Picture DragIcon() const;
@@ -86,13 +99,13 @@ public:
 
     // Events, with Windows arguments: Button and Shift bits, X and Y in the
     // scale of the control's container (its own for forms and picture boxes).
-    Event<int, int, int, int> MouseDown, MouseMove, MouseUp;   // button, shift, x, y
+    Event<int, int, int, int> MouseDown, MouseMove, MouseUp;  // button, shift, x, y
     Event<> Click, DblClick;
-    Event<int, int> KeyDown, KeyUp;   // keyCode, shift
-    Event<int&> KeyPress;             // character code; set it to 0 to swallow the key
+    Event<int, int> KeyDown, KeyUp;  // keyCode, shift
+    Event<int&> KeyPress;            // character code; set it to 0 to swallow the key
     Event<> GotFocus, LostFocus;
-    Event<Control*, int, int, int> DragOver;   // source, x, y, state
-    Event<Control*, int, int> DragDrop;        // source, x, y
+    Event<Control*, int, int, int> DragOver;  // source, x, y, state
+    Event<Control*, int, int> DragDrop;       // source, x, y
 
     // The runtime's side.
     QWidget* widget() const { return widget_; }
@@ -153,8 +166,8 @@ protected:
         back_ = color;
     }
 
-    int toUnits(int twips) const;     // twips -> container units
-    int fromUnits(int units) const;   // container units -> twips
+    int toUnits(int twips) const;    // twips -> container units
+    int fromUnits(int units) const;  // container units -> twips
 
 private:
     void setGhosted(bool on);
@@ -175,7 +188,7 @@ private:
     QPointer<QWidget> widget_;
     Control* container_ = nullptr;
     std::vector<QPointer<QWidget>> sources_;
-    QRect geometry_;   // twips
+    QRect geometry_;  // twips
     bool visible_ = true;
     bool enabled_ = true;
     QString tag_;
@@ -196,7 +209,7 @@ private:
     bool outOfReach_ = false;
     // The key event this control last raised, and the widget it came through.
     const QEvent* keyEvent_ = nullptr;
-    QPointer<QWidget> keyWidget_;   // hidden while a press is held: paints nothing until the release
+    QPointer<QWidget> keyWidget_;  // hidden while a press is held: paints nothing until the release
     Design design_;
 };
 

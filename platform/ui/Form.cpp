@@ -520,8 +520,8 @@ void Form::applyGeometry()
     }
     const QSize client = expectedClientSize();
     window_->move(toPixels(outer_.x()), toPixels(outer_.y()));
-    const bool fixed = borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog
-                       || borderStyle_ == vbFixedToolWindow;
+    const bool fixed =
+        borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog || borderStyle_ == vbFixedToolWindow;
     if (fixed) {
         window_->setFixedSize(client);
     } else {
@@ -532,10 +532,26 @@ void Form::applyGeometry()
     applying_ = false;
 }
 
-int Form::Left() const { touch(); return outer_.x(); }
-int Form::Top() const { touch(); return outer_.y(); }
-int Form::Width() const { touch(); return outer_.width(); }
-int Form::Height() const { touch(); return outer_.height(); }
+int Form::Left() const
+{
+    touch();
+    return outer_.x();
+}
+int Form::Top() const
+{
+    touch();
+    return outer_.y();
+}
+int Form::Width() const
+{
+    touch();
+    return outer_.width();
+}
+int Form::Height() const
+{
+    touch();
+    return outer_.height();
+}
 
 void Form::setLeft(int left)
 {

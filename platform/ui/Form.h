@@ -32,7 +32,12 @@ class Menu;
 
 enum FormShow : int { vbModeless = 0, vbModal = 1 };
 enum BorderStyleValue : int {
-    vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixedDialog = 3, vbFixedToolWindow = 4, vbSizableToolWindow = 5,
+    vbBSNone = 0,
+    vbFixedSingle = 1,
+    vbSizable = 2,
+    vbFixedDialog = 3,
+    vbFixedToolWindow = 4,
+    vbSizableToolWindow = 5,
 };
 enum WindowStateValue : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3 };
@@ -182,7 +187,7 @@ private:
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::vector<FormMember*> members_;
-    QRect outer_{0, 0, 4800, 3600};   // twips
+    QRect outer_{0, 0, 4800, 3600};      // twips
     std::optional<QSize> designClient_;  // twips, set by MoveClient
     QMargins appliedMargins_;
     QSize lastClient_{-1, -1};

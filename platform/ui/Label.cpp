@@ -42,8 +42,7 @@ class LabelWidget : public QLabel {
 public:
     explicit LabelWidget(const QString& text, std::function<void()> changed)
         : QLabel(text), changed_(std::move(changed))
-    {
-    }
+    {}
     // The whole caption while the text shown is shortened; else empty.
     QString shortenedFrom;
 
@@ -155,7 +154,7 @@ void Label::layOutCaption()
         const QFontMetrics metrics(label_->font());
         const int room = textRoom();
         shown = pathKeepsName_ ? core::elidePathKeepingName(
-                                     whole, [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; })
+                    whole, [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; })
                                : metrics.elidedText(whole, Qt::ElideMiddle, room);
         if (shown != whole)
             label_->shortenedFrom = caption_;

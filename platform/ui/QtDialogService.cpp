@@ -62,7 +62,7 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
 // Longer than this many characters, a run without a break between its
 // letters may break after any of them (a long name, a path without blanks).
 constexpr int LongRun = 20;
-const QChar BreakHere(0x200B);   // zero width space: a break, never drawn
+const QChar BreakHere(0x200B);  // zero width space: a break, never drawn
 
 QString breakableRun(const QString& run)
 {

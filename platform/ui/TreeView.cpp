@@ -390,7 +390,8 @@ void TreeView::editorClosed(bool closedByCommit)
     // one) is being removed. The handler may change the nodes itself, so it
     // runs once the removal is complete, and not at all when its node went.
     if (model_->isRemoving()) {
-        QMetaObject::invokeMethod(view_, [this, closedByCommit] { editorClosed(closedByCommit); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            view_, [this, closedByCommit] { editorClosed(closedByCommit); }, Qt::QueuedConnection);
         return;
     }
     const Node node = editing_;
@@ -408,16 +409,12 @@ void TreeView::editorClosed(bool closedByCommit)
 
 bool TreeView::filterEvent(QObject* watched, QEvent* event)
 {
-    if (focusWithEditor_ && watched == view_
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (focusWithEditor_ && watched == view_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         return false;
     return Control::filterEvent(watched, event);
 }
 
-bool TreeView::isLabelEditing() const
-{
-    return editing_.isValid() && view_->editing();
-}
+bool TreeView::isLabelEditing() const { return editing_.isValid() && view_->editing(); }
 
 void TreeView::setLabelEditText(const QString& text) { setInPlaceEditText(view_->viewport(), text); }
 

@@ -34,7 +34,7 @@ public:
     Node SelectedItem() const;
     void setSelectedItem(const Node& node);
     Node DropHighlight() const;
-    void setDropHighlight(const Node& node);   // a null node clears it
+    void setDropHighlight(const Node& node);  // a null node clears it
     // The node in the row at (x, y), in the control's event coordinates.
     Node HitTest(int x, int y) const;
     // Edits the selected node's text in place.

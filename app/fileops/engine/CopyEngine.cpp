@@ -30,8 +30,7 @@ class TreeCopy {
 public:
     TreeCopy(OperationContext& ctx, CopyWorkers& workers, core::FolderWalk& from, core::FolderWalk& into, bool moving)
         : ctx(ctx), workers(workers), from(from), into(into), moving(moving)
-    {
-    }
+    {}
 
     // The folders listed (ctx.SubDirFull, ctx.SubDirRel) copied below targetBase.
     TreeCopyResult run(int count, const QString& targetBase);
@@ -39,8 +38,8 @@ public:
 private:
     bool copyFolder(const QString& folder, const QString& to);
     bool copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr);
-    bool queueEntries(const std::shared_ptr<const core::Folder>& source, const std::shared_ptr<const core::Folder>& target,
-                      const std::vector<core::FindData>& entries);
+    bool queueEntries(const std::shared_ptr<const core::Folder>& source,
+                      const std::shared_ptr<const core::Folder>& target, const std::vector<core::FindData>& entries);
     bool endFolder(const QString& folder);
     bool queue(const core::EntryAt& source, const core::EntryAt& target);
     bool settleBeforeAsking();
@@ -65,8 +64,8 @@ private:
     core::FolderWalk& into;
     const bool moving;
     TreeCopyResult result;
-    std::vector<CopyWorkers::Job> batch;   // the folder in hand's copies
-    QString shownFile;                     // the file the progress names
+    std::vector<CopyWorkers::Job> batch;  // the folder in hand's copies
+    QString shownFile;                    // the file the progress names
     bool wasCancelled = false;
 };
 
@@ -127,7 +126,8 @@ bool TreeCopy::copyFolderNowALink(const QString& folder, const QString& to, cons
 }
 
 bool TreeCopy::queueEntries(const std::shared_ptr<const core::Folder>& source,
-                            const std::shared_ptr<const core::Folder>& target, const std::vector<core::FindData>& entries)
+                            const std::shared_ptr<const core::Folder>& target,
+                            const std::vector<core::FindData>& entries)
 {
     for (const core::FindData& entry : entries) {
         if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))

@@ -49,12 +49,12 @@
 namespace fileops {
 
 enum class ItemOutcome {
-    Copied,      // the target holds a copy; the source is where it was
-    Moved,       // the target holds the file; the source is gone
-    Skipped,     // by the overwrite answer; nothing changed
-    Refused,     // onto itself / into itself; nothing changed
-    Failed,      // told to the user; the source stays
-    Cancelled,   // the cancel button or "cancel all"; the source stays
+    Copied,     // the target holds a copy; the source is where it was
+    Moved,      // the target holds the file; the source is gone
+    Skipped,    // by the overwrite answer; nothing changed
+    Refused,    // onto itself / into itself; nothing changed
+    Failed,     // told to the user; the source stays
+    Cancelled,  // the cancel button or "cancel all"; the source stays
 };
 
 struct FileResult {

@@ -49,12 +49,12 @@ public:
     struct Job {
         core::EntryAt source, target;
         bool targetMissing = false;
-        bool check = false;   // a move: compare the copy with the source afterwards
+        bool check = false;  // a move: compare the copy with the source afterwards
     };
     struct Done {
         Job job;
         core::Error err;
-        core::FileIdentity copied;   // the source as the copy read it
+        core::FileIdentity copied;  // the source as the copy read it
         bool checkFailed = false;
     };
 
@@ -190,7 +190,7 @@ private:
                     inHand_[thread] = {};
                 }
                 if (failed) {
-                    cancel = true;   // nothing new begins until the failure is told
+                    cancel = true;  // nothing new begins until the failure is told
                     std::lock_guard lock(mutex_);
                     notBegun_.insert(notBegun_.end(), std::make_move_iterator(batch.begin() + k + 1),
                                      std::make_move_iterator(batch.end()));

@@ -30,8 +30,8 @@
 namespace fileops {
 
 struct DeleteResult {
-    bool deleted = false;     // the folder and everything below it are gone
-    bool declined = false;    // the question was answered Cancel
+    bool deleted = false;   // the folder and everything below it are gone
+    bool declined = false;  // the question was answered Cancel
     bool cancelled = false;
     // Set when the deletion stopped on a failure: the folder it was working
     // in (the handler re-reads the drive's nodes).

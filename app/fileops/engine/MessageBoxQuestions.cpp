@@ -2,7 +2,6 @@
 
 #include "platform/ui/DialogService.h"
 
-
 namespace fileops {
 
 namespace {
@@ -20,7 +19,8 @@ QString stopAfterFailureText(const QString& source, const QString& target, bool 
     return lines({source + QStringLiteral(" -> ") + target, QStringLiteral("コピーに失敗しました．"),
                   moving ? QStringLiteral("(書き込み禁止になっているかもしれません．)")
                          : QStringLiteral("(書き込み禁止になっているかもしれません)"),
-                  QStringLiteral("(ドライブの空き容量が足りないかもしれません)"), QStringLiteral("処理を中止しますか？")});
+                  QStringLiteral("(ドライブの空き容量が足りないかもしれません)"),
+                  QStringLiteral("処理を中止しますか？")});
 }
 
 QString treeCopyFailedText(const QString& source, const QString& target)
@@ -34,7 +34,8 @@ QString treeCopyFailedText(const QString& source, const QString& target)
 QString deleteQuestionText(DeleteForm form, const QString& folderPath)
 {
     if (form == DeleteForm::MoveSource)
-        return lines({folderPath + QStringLiteral(" :　移動元を削除します。"), QStringLiteral("この操作は取り消しが利きません．")});
+        return lines({folderPath + QStringLiteral(" :　移動元を削除します。"),
+                      QStringLiteral("この操作は取り消しが利きません．")});
     return lines({folderPath + QStringLiteral(" :　選択されたフォルダを削除してもよろしいですか？"),
                   QStringLiteral("この操作は取り消しが利きません．"),
                   QStringLiteral("削除されたフォルダ及び配下のフォルダ郡は全て削除されます．")});
@@ -63,15 +64,13 @@ QString specialsPassedOverText(const QString& folder)
 QString shortageText(const ShortageFigures& f)
 {
     const auto n = [](int64_t v) { return QString::number(v); };
-    return lines({QStringLiteral("送り側の空き容量が足りません"), QString(),
-                  QStringLiteral("コピー元サイズ：") + n(f.totalBytes),
-                  QStringLiteral("送り先空き容量：") + n(f.freeBytes),
-                  QStringLiteral("空セクタ数　　：") + n(f.freeSectors),
-                  QStringLiteral("必要セクタ数　：") + n(f.neededSectors),
-                  QStringLiteral("不 足 容 量　 ：") + n(f.totalBytes - f.freeBytes),
-                  QStringLiteral("不足セクタ数　：") + n(f.neededSectors - f.freeSectors)});
+    return lines(
+        {QStringLiteral("送り側の空き容量が足りません"), QString(),
+         QStringLiteral("コピー元サイズ：") + n(f.totalBytes), QStringLiteral("送り先空き容量：") + n(f.freeBytes),
+         QStringLiteral("空セクタ数　　：") + n(f.freeSectors), QStringLiteral("必要セクタ数　：") + n(f.neededSectors),
+         QStringLiteral("不 足 容 量　 ：") + n(f.totalBytes - f.freeBytes),
+         QStringLiteral("不足セクタ数　：") + n(f.neededSectors - f.freeSectors)});
 }
-
 
 bool MessageBoxQuestions::askStopAfterFailure(const QString& source, const QString& target, bool moving)
 {
@@ -141,7 +140,8 @@ void MessageBoxQuestions::tellDeleteFailed(const QString& folder)
 
 bool MessageBoxQuestions::askMergeFolder(const QString& folderName)
 {
-    return ui::MsgBox(QStringLiteral("[ﾌｫﾙﾀﾞｰ名  ") + folderName + QStringLiteral(" ]\r 同じ名前のﾌｫﾙﾀﾞｰがあります。上書きしますか？"),
+    return ui::MsgBox(QStringLiteral("[ﾌｫﾙﾀﾞｰ名  ") + folderName
+                          + QStringLiteral(" ]\r 同じ名前のﾌｫﾙﾀﾞｰがあります。上書きしますか？"),
                       ui::vbOKCancel)
            == ui::vbOK;
 }

@@ -15,8 +15,7 @@ public:
     void tellTreeCopyFailed(const QString& source, const QString& target) override;
     void tellFolderNotMade(const QString& folder) override;
     void tellRefused(Refusal why, const QString& source, const QString& target, bool moving) override;
-    void tellSourceKept(SourceKept why, const QString& source, const QString& target,
-                        const QString& keptAs) override;
+    void tellSourceKept(SourceKept why, const QString& source, const QString& target, const QString& keptAs) override;
     void tellNamesPassedOver(const QString& folder) override;
     void tellSpecialsPassedOver(const QString& folder) override;
     bool confirmDelete(DeleteForm form, const QString& folderPath) override;

@@ -17,7 +17,7 @@ namespace fileops {
 struct FileFacts {
     QString path;
     std::optional<int64_t> size;
-    std::optional<int64_t> lastWriteTime;   // seconds since 1970-01-01 UTC
+    std::optional<int64_t> lastWriteTime;  // seconds since 1970-01-01 UTC
 };
 
 struct OverwriteQuestion {
@@ -27,22 +27,22 @@ struct OverwriteQuestion {
 
 // Why an item was refused before anything was touched.
 enum class Refusal {
-    FolderIntoItself,   // a folder copied or moved into itself or its own sub-folder
-    FileOntoItself,     // a file onto itself (also a hard link of it, or a link to it)
+    FolderIntoItself,  // a folder copied or moved into itself or its own sub-folder
+    FileOntoItself,    // a file onto itself (also a hard link of it, or a link to it)
 };
 
 // A source kept after its copy, and why.
 enum class SourceKept {
-    NotDeleted,    // the copy is complete, the source could not be deleted
-    NotVerified,   // the copy does not match the source (size), so the source stays
+    NotDeleted,   // the copy is complete, the source could not be deleted
+    NotVerified,  // the copy does not match the source (size), so the source stays
 };
 
 // The figures of a drop that does not fit: sectors are the target drive's.
 struct ShortageFigures {
-    int64_t totalBytes = 0;      // what the selection holds
-    int64_t freeBytes = 0;       // free sectors times bytes per sector
+    int64_t totalBytes = 0;  // what the selection holds
+    int64_t freeBytes = 0;   // free sectors times bytes per sector
     int64_t freeSectors = 0;
-    int64_t neededSectors = 0;   // needed clusters times sectors per cluster
+    int64_t neededSectors = 0;  // needed clusters times sectors per cluster
 };
 
 // The two forms of a folder-tree deletion: the source of a folder move, or

@@ -33,10 +33,7 @@ QString folderFor(const QString& programPath)
     return folderOf(programPath.at(0));
 }
 
-QString clashName(const QString& name, int k)
-{
-    return QStringLiteral("( ") + QString::number(k) + u')' + name;
-}
+QString clashName(const QString& name, int k) { return QStringLiteral("( ") + QString::number(k) + u')' + name; }
 
 Refusal refusalOf(const core::Error& error)
 {
@@ -191,7 +188,8 @@ QString reasonText(Refusal why, const core::Error& error)
     case Refusal::NameTooLong: return QStringLiteral("名前が長すぎるため，ゴミ箱の同じ名前の項目と並べて置けません．");
     case Refusal::FolderNotMade:
         if (core::isMountPoint(error))
-            return QStringLiteral("別のディスクがマウントされています．マウントされたフォルダはゴミ箱フォルダに使えません．");
+            return QStringLiteral(
+                "別のディスクがマウントされています．マウントされたフォルダはゴミ箱フォルダに使えません．");
         if (error.code == core::FsError::Exists && error.sysErrno == ELOOP)
             return QStringLiteral("同じ名前のリンクがあります．リンクはゴミ箱フォルダに使えません．");
         if (error.code == core::FsError::Exists)
@@ -208,9 +206,11 @@ QString refusalText(const MoveResult& result, const QString& itemPath)
     const QString stays = QStringLiteral("ファイル，フォルダは元の場所に残っています．");
     if (result.refusal == Refusal::FolderNotMade) {
         const QString folder = folderFor(itemPath.isEmpty() ? result.error.path : itemPath);
-        return folder + QStringLiteral("　ゴミ箱フォルダが作れません．") + u'\r' + reasonText(result.refusal, result.error) + u'\r' + stays;
+        return folder + QStringLiteral("　ゴミ箱フォルダが作れません．") + u'\r'
+               + reasonText(result.refusal, result.error) + u'\r' + stays;
     }
-    return itemPath + QStringLiteral("　ゴミ箱へ移動できません．") + u'\r' + reasonText(result.refusal, result.error) + u'\r' + stays;
+    return itemPath + QStringLiteral("　ゴミ箱へ移動できません．") + u'\r' + reasonText(result.refusal, result.error)
+           + u'\r' + stays;
 }
 
 QString insideTrashText()

@@ -51,24 +51,24 @@ QString clashName(const QString& name, int k);
 // Why an item did not go into the trash.
 enum class Refusal {
     None,
-    InsideTrash,       // the trash folder itself, or something inside it
-    FolderNotMade,     // the drive's trash folder is missing and cannot be made
-    TooManyClashes,    // the clash names from 2 to 20 are all taken
-    NameTooLong,       // the clash name would be longer than the disk allows
-    CrossFileSystem,   // the item lies on another file system than the trash
-    WriteProtected,    // a read-only disk, or no permission to write
+    InsideTrash,      // the trash folder itself, or something inside it
+    FolderNotMade,    // the drive's trash folder is missing and cannot be made
+    TooManyClashes,   // the clash names from 2 to 20 are all taken
+    NameTooLong,      // the clash name would be longer than the disk allows
+    CrossFileSystem,  // the item lies on another file system than the trash
+    WriteProtected,   // a read-only disk, or no permission to write
     DiskFull,
-    NotReady,          // the drive holds no disk
+    NotReady,  // the drive holds no disk
     InUse,
-    NotFound,          // the item (or its folder) is gone
+    NotFound,  // the item (or its folder) is gone
     Other,
 };
 
 struct MoveResult {
     Refusal refusal = Refusal::None;
-    QString trashPath;      // where the item went
-    QString renamedEntry;   // the older entry's new path, when one took a clash name
-    core::Error error;      // the failure behind a refusal
+    QString trashPath;     // where the item went
+    QString renamedEntry;  // the older entry's new path, when one took a clash name
+    core::Error error;     // the failure behind a refusal
     bool moved() const { return refusal == Refusal::None; }
 };
 

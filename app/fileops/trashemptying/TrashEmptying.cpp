@@ -101,8 +101,9 @@ QList<TrashRow> emptyingOrder(const QList<TrashRow>& rows, const QString& drive)
 
 QString systemErrorText()
 {
-    return QStringList{QStringLiteral("システムエラーが発生しました。"), QStringLiteral("ごみ箱ウインドウを閉じてもう一度"),
-                       QStringLiteral("ごみ箱アイコンを叩いて,ごみ箱ウインドウを"), QStringLiteral("開いて情報を確認して下さい。")}
+    return QStringList{
+        QStringLiteral("システムエラーが発生しました。"), QStringLiteral("ごみ箱ウインドウを閉じてもう一度"),
+        QStringLiteral("ごみ箱アイコンを叩いて,ごみ箱ウインドウを"), QStringLiteral("開いて情報を確認して下さい。")}
         .join(u'\r');
 }
 
@@ -137,7 +138,7 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
                 return stop(EmptyingOutcome::NoTrashFolder, folderOf(row.driveText.at(0)));
             if (err.code != core::FsError::NotFound)
                 return stop(EmptyingOutcome::FileFailed, row.path());
-            gone(row);   // no trash folder any more: nothing is left to delete
+            gone(row);  // no trash folder any more: nothing is left to delete
             continue;
         }
         // A file or a link goes with one unlinkat (a link as a link); a
@@ -147,8 +148,7 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
         const std::string name = row.name.toStdString();
         const auto isFolder = [&] { return err.sysErrno == EISDIR; };
         const auto isGone = [&] { return err.code == core::FsError::NotFound; };
-        if (trash->removeFile(name, &err) || isGone()
-            || (!isFolder() && (trash->removeFile(name, &err) || isGone()))) {
+        if (trash->removeFile(name, &err) || isGone() || (!isFolder() && (trash->removeFile(name, &err) || isGone()))) {
             gone(row);
         } else if (isFolder()) {
             const QString path = row.path();

@@ -26,13 +26,13 @@ QString systemErrorText();
 
 struct EmptyingOutcome {
     enum Kind {
-        Emptied,          // every row given is gone
-        Cancelled,        // the progress window's cancel; what is left stays listed
-        FolderStopped,    // a folder would not go even after a retry (already told, naming it)
-        FileFailed,       // a file, in the trash or in a trashed folder, would not go, or a folder
-                          // of a trashed folder could not be opened or listed (for the caller to tell)
-        NoTrashFolder,    // a row's trash folder is no real folder now (a link took its name, or
-                          // it is a mount point): nothing was removed through it (for the caller to tell)
+        Emptied,        // every row given is gone
+        Cancelled,      // the progress window's cancel; what is left stays listed
+        FolderStopped,  // a folder would not go even after a retry (already told, naming it)
+        FileFailed,     // a file, in the trash or in a trashed folder, would not go, or a folder
+                        // of a trashed folder could not be opened or listed (for the caller to tell)
+        NoTrashFolder,  // a row's trash folder is no real folder now (a link took its name, or
+                        // it is a mount point): nothing was removed through it (for the caller to tell)
     };
     Kind kind = Emptied;
     QString failedPath;

@@ -44,10 +44,7 @@ QList<TrashRow> readTrashRows(const QStringList& driveEntries)
 
 QString driveChoiceText(const QString& driveText) { return driveText.left(2).toUpper() + QStringLiteral("ドライブの"); }
 
-QString chosenDrive(const QString& choiceText)
-{
-    return choiceText.contains(u':') ? choiceText.left(2) : QString();
-}
+QString chosenDrive(const QString& choiceText) { return choiceText.contains(u':') ? choiceText.left(2) : QString(); }
 
 bool sameDrive(const QString& driveTextA, const QString& driveTextB)
 {

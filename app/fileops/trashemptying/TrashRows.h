@@ -12,9 +12,9 @@ namespace trash {
 inline const QString AllDrivesItem = QStringLiteral("全てのドライブの");
 
 struct TrashRow {
-    QString key;          // folders: "DIR" and a running number; files: empty
-    QString name;         // the entry's name in the trash
-    QString driveText;    // the drive list's entry, "c: [HOME]": letter and colon first
+    QString key;        // folders: "DIR" and a running number; files: empty
+    QString name;       // the entry's name in the trash
+    QString driveText;  // the drive list's entry, "c: [HOME]": letter and colon first
     bool isFolder = false;
     int64_t size = 0;
     int64_t lastWriteTime = 0;

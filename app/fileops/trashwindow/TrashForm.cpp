@@ -48,7 +48,10 @@ uint32_t driveBit(const QString& driveText)
 }  // namespace
 
 TrashForm::TrashForm(AppState& state, MainWindowPort& main, ::Form4& progress)
-    : ui::Form(QStringLiteral("TrashForm")), state(state), main(main), progress(progress),
+    : ui::Form(QStringLiteral("TrashForm")),
+      state(state),
+      main(main),
+      progress(progress),
       rowDrag(state, ListView1, DragSource::Trash, &AppState::DragFromTrash, [](const ui::ListItem& item) {
           DraggedRow dragged;
           dragged.name = item.Text();

@@ -27,10 +27,8 @@ OverwriteAnswerCode OperationAsker::askOverwrite(const fileops::OverwriteQuestio
     case AnswerOverwrite:
     case AnswerSkip:
     case AnswerOverwriteAll:
-    case AnswerSkipAll:
-        return answer;
-    default:
-        return AnswerCancelAll;
+    case AnswerSkipAll: return answer;
+    default: return AnswerCancelAll;
     }
 }
 

@@ -25,7 +25,7 @@ Kind kindOf(const QString& programPath);
 bool canStore(const QString& text);
 
 struct Launch {
-    QString program;   // a program path, a Linux path, or a name found on PATH
+    QString program;  // a program path, a Linux path, or a name found on PATH
     QStringList args;
 };
 // How entry e starts, with documents (program paths) as its arguments: a

@@ -108,8 +108,10 @@ void RancherForm::Form_Load()
 
     const launcherlist::LoadResult loaded = launcherlist::read(listFile());
     const launcherlist::Contents& c = loaded.contents;
-    if (c.top) setTop(*c.top);
-    if (c.left) setLeft(*c.left);
+    if (c.top)
+        setTop(*c.top);
+    if (c.left)
+        setLeft(*c.left);
     const QRect screen(0, 0, ui::Screen::Width(), ui::Screen::Height());
     const QPoint onScreen =
         gridgeometry::placeOnScreen(QRect(Left(), Top(), Width(), Height()), screen, QPoint(DesignLeft, DesignTop));
@@ -192,7 +194,8 @@ void RancherForm::mnuEnd_Click()
 {
     if (ClosingLauncher)
         return;
-    if (ui::MsgBox(QStringLiteral("ランチャーを終了してもよろしいですか？"), ui::vbYesNo | ui::vbQuestion, Title) == ui::vbNo)
+    if (ui::MsgBox(QStringLiteral("ランチャーを終了してもよろしいですか？"), ui::vbYesNo | ui::vbQuestion, Title)
+        == ui::vbNo)
         return;
     closeLauncher(CloseStart::Command);
 }
@@ -227,13 +230,13 @@ bool RancherForm::saveList()
     s.AutoShrinkDelay = state.AutoShrinkDelay;
     s.SingleClickRun = state.SingleClickRun;
     switch (launcherlist::write(listFile(), Top(), Left(), s, entries())) {
-    case launcherlist::SaveResult::Saved:
-        return true;
+    case launcherlist::SaveResult::Saved: return true;
     case launcherlist::SaveResult::CannotWrite:
         ui::MsgBox(QStringLiteral("アプリケーション登録用ファイルが開けません"), ui::vbOKOnly | ui::vbCritical);
         return false;
     case launcherlist::SaveResult::ValueRefused:
-        ui::MsgBox(QStringLiteral("アプリケーション登録用ファイルに書き込めませんでした．"), ui::vbOKOnly | ui::vbCritical);
+        ui::MsgBox(QStringLiteral("アプリケーション登録用ファイルに書き込めませんでした．"),
+                   ui::vbOKOnly | ui::vbCritical);
         return false;
     }
     return false;
@@ -246,7 +249,8 @@ void RancherForm::finishClose()
     state.LauncherResident = false;
     const bool mainVisible = hooks.mainWindowVisible ? hooks.mainWindowVisible() : true;
     if (!mainVisible) {
-        if (ui::MsgBox(QStringLiteral("ファイル管理システムも終了しますか？"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
+        if (ui::MsgBox(QStringLiteral("ファイル管理システムも終了しますか？"), ui::vbYesNo | ui::vbQuestion)
+            == ui::vbYes) {
             if (hooks.endProgram)
                 hooks.endProgram();
             else
@@ -412,8 +416,8 @@ void RancherForm::Form_Paint()
 
 void RancherForm::showGridControls(bool gridShown)
 {
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&RancherListView1, &Command2, &Frame1, &LVType,
-                                                               &MyIconPicture, &Label1})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&RancherListView1, &Command2, &Frame1, &LVType, &MyIconPicture, &Label1})
         c->setVisible(!gridShown);
 }
 

@@ -213,14 +213,16 @@ void RancherForm::Picture1_MouseUp(int Button, int Shift, int X, int Y)
         FromGrid = true;
         TargetIndex = cell + FirstShown - 1;
         if (carriedRow && entryExists(TargetIndex) && !RancherListView1.ListItems(TargetIndex).Text().isEmpty()) {
-            const int answer = ui::MsgBox(OccupiedLine + QStringLiteral("\rうわがきしてもよろしいですか？\r") + ChoiceLine,
-                                          ui::vbYesNo | ui::vbQuestion);
+            const int answer =
+                ui::MsgBox(OccupiedLine + QStringLiteral("\rうわがきしてもよろしいですか？\r") + ChoiceLine,
+                           ui::vbYesNo | ui::vbQuestion);
             InsertMode = answer == ui::vbNo;
         }
         RancherRecord_Click();
         return;
     }
-    const int hit = cell > 0 && entryOfCell(cell) != 0 && gridgeometry::inFrame({X, Y}, cell, grid.GridColumns) ? cell : 0;
+    const int hit =
+        cell > 0 && entryOfCell(cell) != 0 && gridgeometry::inFrame({X, Y}, cell, grid.GridColumns) ? cell : 0;
     if (hit == 0) {
         RunArmed = 0;
         ArmedCell = 0;
@@ -275,7 +277,8 @@ void RancherForm::mnuDelNotBlanck_Click() { DeleteIconAtMouse(true); }
 
 void RancherForm::DeleteIconAtMouse(bool Pack)
 {
-    if (ui::MsgBox(QStringLiteral("本当に削除してもよろしいのですね?!"), ui::vbOKCancel | ui::vbCritical) == ui::vbCancel)
+    if (ui::MsgBox(QStringLiteral("本当に削除してもよろしいのですね?!"), ui::vbOKCancel | ui::vbCritical)
+        == ui::vbCancel)
         return;
     // The row the menu was opened on, wherever it stands now.
     if (!menuRow)
@@ -388,7 +391,8 @@ void RancherForm::Picture1_DragDrop(ui::Control* Source, int X, int Y)
     if (launcherprograms::kindOf(folder + u'\\' + name) != launcherprograms::Kind::Document) {
         TargetIndex = cell + FirstShown - 1;
         if (entryExists(TargetIndex) && !RancherListView1.ListItems(TargetIndex).Text().isEmpty()) {
-            if (ui::MsgBox(OccupiedLine + QStringLiteral("\rうわがきしてもよろしいですか？"), ui::vbYesNo | ui::vbQuestion)
+            if (ui::MsgBox(OccupiedLine + QStringLiteral("\rうわがきしてもよろしいですか？"),
+                           ui::vbYesNo | ui::vbQuestion)
                 == ui::vbNo) {
                 timerOn();
                 return;
@@ -461,9 +465,11 @@ void RancherForm::RancherRecord_Click()
         } else if (!FromGrid) {
             for (int k = n + 1; k <= TargetIndex; ++k)
                 appendEntry({{}, {}, {}, {}, QString::number(k)});
-            setEntryFields(RancherListView1.ListItems(TargetIndex),
-                           {RancherDialog.TitleText.Text(), RancherDialog.SpeaceText.Text(), registerFolder,
-                            RancherDialog.EXELabel.Caption(), {}});
+            setEntryFields(RancherListView1.ListItems(TargetIndex), {RancherDialog.TitleText.Text(),
+                                                                     RancherDialog.SpeaceText.Text(),
+                                                                     registerFolder,
+                                                                     RancherDialog.EXELabel.Caption(),
+                                                                     {}});
         } else if (!carriedRow) {
             // The carried entry was deleted while it was picked up.
             LayoutBusy = false;

@@ -14,7 +14,8 @@
 namespace {
 
 const QString MissingText = QStringLiteral("このファイルは存在しません\rディスクから削除されたか，移動しています！？");
-const QString CannotRunText = QStringLiteral("アプリケーションを実行できません\rファイル管理プログラムから実行してみて下さい");
+const QString CannotRunText =
+    QStringLiteral("アプリケーションを実行できません\rファイル管理プログラムから実行してみて下さい");
 const QString NotAProgramText = QStringLiteral("実行可能ファイル(EXE,COM,BAT,PIF)\r以外のファイル登録は出来ません！！");
 const QString NotAFileText = QStringLiteral("フォルダの登録場所ではありません");
 
@@ -84,8 +85,8 @@ void RancherForm::RancherListView1_ItemClick(ui::ListItem Item)
     if (!Item)
         return;
     const QString file = Item.SubItems(3);
-    PreviewIcon = iconService && !file.isEmpty() ? iconService->extractIcon(Item.SubItems(2) + u'\\' + file)
-                                                 : ui::Picture();
+    PreviewIcon =
+        iconService && !file.isEmpty() ? iconService->extractIcon(Item.SubItems(2) + u'\\' + file) : ui::Picture();
     // Without an icon the box keeps what it showed.
     if (!PreviewIcon.isNull()) {
         MyIconPicture.Cls();

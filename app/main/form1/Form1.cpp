@@ -129,7 +129,7 @@ void Form1::disableUnbuiltCommands()
 
 namespace {
 
-constexpr int ToolSize = 480;   // twips: 32 pixels
+constexpr int ToolSize = 480;  // twips: 32 pixels
 // A report cell's margins on both sides of its text, and room for the sort sign.
 constexpr int SizeColumnPadding = 270;
 
@@ -145,10 +145,10 @@ std::optional<Artwork::Tool> toolArt(QStringView button)
 {
     using Artwork::Tool;
     static const std::pair<const char16_t*, Tool> art[] = {
-        {u"reformicon", Tool::Reform},  {u"BackUp", Tool::BackUp},       {u"MyRancher", Tool::Launcher},
-        {u"Prece", Tool::Search},       {u"Ango", Tool::Encrypt},        {u"objFileSeparate", Tool::Split},
-        {u"Castamize", Tool::Options},  {u"TrashBox", Tool::TrashOn},    {u"SysInfo", Tool::SysInfo},
-        {u"Image12", Tool::Help},       {u"SystemEnd", Tool::Exit},
+        {u"reformicon", Tool::Reform}, {u"BackUp", Tool::BackUp},    {u"MyRancher", Tool::Launcher},
+        {u"Prece", Tool::Search},      {u"Ango", Tool::Encrypt},     {u"objFileSeparate", Tool::Split},
+        {u"Castamize", Tool::Options}, {u"TrashBox", Tool::TrashOn}, {u"SysInfo", Tool::SysInfo},
+        {u"Image12", Tool::Help},      {u"SystemEnd", Tool::Exit},
     };
     for (const auto& [name, tool] : art)
         if (button == QStringView(name))
@@ -160,10 +160,11 @@ std::optional<Artwork::Tool> toolArt(QStringView button)
 
 ui::Image* Form1::toolBarImage(QStringView name)
 {
-    for (ui::Image* image : {&Image25, &BackUpDown, &Image11, &Image9, &Image4, &Image8, &Image7, &Image5, &Image6,
-                             &Image3, &Image10, &reformicon, &BackUp, &MyRancher, &DragStock, &Prece, &Ango,
-                             &objFileSeparate, &Castamize, &TrashBox, &SysInfo, &Image12, &SystemEnd, &Image16,
-                             &Image17, &Image18, &Image19, &Image20, &Image22, &Image23, &Image24})
+    for (ui::Image* image :
+         {&Image25, &BackUpDown,      &Image11,   &Image9,     &Image4,  &Image8,    &Image7,    &Image5,
+          &Image6,  &Image3,          &Image10,   &reformicon, &BackUp,  &MyRancher, &DragStock, &Prece,
+          &Ango,    &objFileSeparate, &Castamize, &TrashBox,   &SysInfo, &Image12,   &SystemEnd, &Image16,
+          &Image17, &Image18,         &Image19,   &Image20,    &Image22, &Image23,   &Image24})
         if (image->Name() == name)
             return image;
     return nullptr;
@@ -347,12 +348,9 @@ QStringList Form1::driveListEntries() const
 ui::Picture Form1::dragIcon(DragIconKind kind) const
 {
     switch (kind) {
-    case DragIconKind::Move:
-        return PutDrag2.DragIcon();
-    case DragIconKind::NoDrop:
-        return Image1.DragIcon();
-    case DragIconKind::Copy:
-        break;
+    case DragIconKind::Move: return PutDrag2.DragIcon();
+    case DragIconKind::NoDrop: return Image1.DragIcon();
+    case DragIconKind::Copy: break;
     }
     return PutDrag.DragIcon();
 }

@@ -79,17 +79,17 @@ public:
     ~Form1() override;
 
     // ---- windows ----
-    ::Form2 Form2;                     // the splash, up while the start-up reads the drives
-    ::Form4& Form4;                    // progress
-    ::CpMvMsgForm& CpMvMsgForm;        // overwrite question
-    ::RancherForm& RancherForm;        // launcher
+    ::Form2 Form2;               // the splash, up while the start-up reads the drives
+    ::Form4& Form4;              // progress
+    ::CpMvMsgForm& CpMvMsgForm;  // overwrite question
+    ::RancherForm& RancherForm;  // launcher
 
     // ---- controls (a container before what it holds; later ones lie on top) ----
 
     // Tool bar. Each button image lies above its pressed-look image; an
     // overlay lies above the button it covers.
     ui::PictureBox Picture1{this, "Picture1"};
-    ui::Image Image25{&Picture1, "Image25"};         // pressed looks
+    ui::Image Image25{&Picture1, "Image25"};  // pressed looks
     ui::Image BackUpDown{&Picture1, "BackUpDown"};
     ui::Image Image11{&Picture1, "Image11"};
     ui::Image Image9{&Picture1, "Image9"};
@@ -100,7 +100,7 @@ public:
     ui::Image Image6{&Picture1, "Image6"};
     ui::Image Image3{&Picture1, "Image3"};
     ui::Image Image10{&Picture1, "Image10"};
-    ui::Image reformicon{&Picture1, "reformicon"};   // buttons
+    ui::Image reformicon{&Picture1, "reformicon"};  // buttons
     ui::Image BackUp{&Picture1, "BackUp"};
     ui::Image MyRancher{&Picture1, "MyRancher"};
     ui::Image DragStock{&Picture1, "DragStock"};
@@ -112,7 +112,7 @@ public:
     ui::Image SysInfo{&Picture1, "SysInfo"};
     ui::Image Image12{&Picture1, "Image12"};
     ui::Image SystemEnd{&Picture1, "SystemEnd"};
-    ui::Image Image16{&Picture1, "Image16"};         // tool-running overlays
+    ui::Image Image16{&Picture1, "Image16"};  // tool-running overlays
     ui::Image Image17{&Picture1, "Image17"};
     ui::Image Image18{&Picture1, "Image18"};
     ui::Image Image19{&Picture1, "Image19"};
@@ -120,23 +120,23 @@ public:
     ui::Image Image22{&Picture1, "Image22"};
     ui::Image Image23{&Picture1, "Image23"};
     ui::Image Image24{&Picture1, "Image24"};
-    ui::PictureBox MyIconPicture{this, "MyIconPicture"};   // icon of the last clicked file
+    ui::PictureBox MyIconPicture{this, "MyIconPicture"};  // icon of the last clicked file
 
     // Below the tool bar: clock, path box, warp-path buttons, folder up.
     ui::Label NowTime{this, "NowTime", "Time"};
     ui::ComboBox Combo1{this, "Combo1", ui::vbComboDropdownList};
     ui::CommandButton PathKeep{this, "PathKeep", "ワープパス保存"};
     ui::CommandButton PathDel{this, "PathDel", "ワープパス削除"};
-    ui::Image Image13{this, "Image13"};              // pressed look of DirUp
+    ui::Image Image13{this, "Image13"};  // pressed look of DirUp
     ui::Image DirUp{this, "DirUp"};
 
     // Trees, list and the splitter bars.
-    ui::TreeView TreeView2{this, "TreeView2"};       // upper tree
-    ui::TreeView TreeView1{this, "TreeView1"};       // lower tree
+    ui::TreeView TreeView2{this, "TreeView2"};  // upper tree
+    ui::TreeView TreeView1{this, "TreeView1"};  // lower tree
     ui::ListView ListView1{this, "ListView1"};
-    ui::PictureBox TreeViewSeparatorLine{this, "TreeViewSeparatorLine"};                   // tree bar
-    ui::PictureBox TreeViewListViewSeparatorLine{this, "TreeViewListViewSeparatorLine"};   // list bar
-    ui::PictureBox TreeViewListViewSeparatorLine2{this, "TreeViewListViewSeparatorLine2"}; // corner box
+    ui::PictureBox TreeViewSeparatorLine{this, "TreeViewSeparatorLine"};                    // tree bar
+    ui::PictureBox TreeViewListViewSeparatorLine{this, "TreeViewListViewSeparatorLine"};    // list bar
+    ui::PictureBox TreeViewListViewSeparatorLine2{this, "TreeViewListViewSeparatorLine2"};  // corner box
 
     // Status frame.
     ui::Frame Frame1{this, "Frame1"};
@@ -244,24 +244,24 @@ public:
     int PreviewIconInstance = 0;
 
     // Trees: the node model's bookkeeping.
-    ui::Node ListedNode;          // the node the file list shows
-    ui::Node Tree1BottomMark;     // drag auto-scroll stops here
+    ui::Node ListedNode;       // the node the file list shows
+    ui::Node Tree1BottomMark;  // drag auto-scroll stops here
     ui::Node Tree2BottomMark;
     int LastDriveIndex = 0;       // the number of drives plus 1
     bool RefreshRequest = false;  // mnuNewInfo_Click re-reads RefreshNode
     ui::Node RefreshNode;
-    QString LastNodeHead;         // drive letter and colon of the node last touched
-    ui::Node Nodd;                // the node last added to TreeView1
-    ui::Node Nodd2;               // ... to TreeView2
+    QString LastNodeHead;  // drive letter and colon of the node last touched
+    ui::Node Nodd;         // the node last added to TreeView1
+    ui::Node Nodd2;        // ... to TreeView2
 
     // Tree and list mouse.
     struct Point16 {
         int X = 0;
         int Y = 0;
     };
-    Point16 DragStartPt;          // twips, where a button last went down
+    Point16 DragStartPt;  // twips, where a button last went down
     bool TreeDragArmed = false;
-    int PopupOrigin = 0;          // 1 TreeView1, 2 TreeView2, 3 the file list
+    int PopupOrigin = 0;  // 1 TreeView1, 2 TreeView2, 3 the file list
     int LastUsedTree = 1;
     struct ScreenPoint {
         int X = 0;
@@ -270,8 +270,8 @@ public:
     ScreenPoint ListMouseDownPt;
 
     // File list.
-    int ListSortColumn = 1;       // 1 name, 3 date, 4 type
-    int ListViewMode = 3;         // 3 report, 2 list
+    int ListSortColumn = 1;  // 1 name, 3 date, 4 type
+    int ListViewMode = 3;    // 3 report, 2 list
     bool ShowFileIcons = true;
 
     // Path navigation.
@@ -301,7 +301,6 @@ private:
     void bindShortcutLookup();
 
 public:
-
     // ---- folder trees: nodes, expansion, refresh, current folder (Form1Trees.cpp) ----
     // Start-up node steps: the root node and one node per Drive1 entry, in
     // both trees (sets ListedNode, the bottom marks and LastDriveIndex)...
@@ -384,8 +383,8 @@ public:
     // ---- file list (Form1FileList.cpp) ----
     // Where DrawListView1 reads a folder's file rows (on a thread of its
     // own); tests put a failing reader here to reach the list's failure path.
-    FileRowReader fileRows = static_cast<FileRowList (*)(const QString&, const QString&, int, const std::atomic<bool>&)>(
-        ReadFileRows);
+    FileRowReader fileRows =
+        static_cast<FileRowList (*)(const QString&, const QString&, int, const std::atomic<bool>&)>(ReadFileRows);
     void DrawListView1() override;
     // The status frame of a folder whose read failed and whose list is empty.
     void describeEmptyListing(const ui::Node& folder);
@@ -414,7 +413,6 @@ private:
     std::unique_ptr<ui::InputGate> inputGate_;
 
 public:
-
     // ---- shared operations (Form1Shared.cpp) ----
     void SoundPlay(const QString& WavName) override;
 
@@ -599,7 +597,7 @@ public:
     // commands and committed by the after-edit handlers (NewFolderPending is
     // with the start-up variables above).
 
-    bool RenameFailed = false;   // the last folder-name commit was refused
+    bool RenameFailed = false;  // the last folder-name commit was refused
     void CommitFolderName(const QString& NewName);
     void mnuNewFolder_Click();
     void mnuRename_Click();
@@ -675,9 +673,9 @@ public:
 
     // ==== encryption tool and system information (Form1Scramble.cpp; SysInfo_MouseUp in Form1ToolBar.cpp) ====
     std::unique_ptr<::Form5> form5_;
-    ::Form5& Form5;                    // password
+    ::Form5& Form5;  // password
     std::unique_ptr<::SysInfom> sysInfom_;
-    ::SysInfom& SysInfom;              // system information
+    ::SysInfom& SysInfom;  // system information
     // The whole tool for one file row: protects it or restores it, by its
     // contents and name. The drop works on what the drag carries; direct
     // calls (the button, the menu, a double click) pass no record and take

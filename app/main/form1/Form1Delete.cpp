@@ -51,20 +51,20 @@ private:
 bool askWindowsDirGuard(const QString& folder, const QString& windowsDir)
 {
     switch (names::windowsDirGuard(folder, windowsDir)) {
-    case names::WindowsDirGuard::Free:
-        return true;
+    case names::WindowsDirGuard::Free: return true;
     case names::WindowsDirGuard::Refused:
-        ui::MsgBox(lines({QStringLiteral("ウインドウズディレクトリ　及び"), QStringLiteral("システムディレクトリの削除は出来ません")}),
+        ui::MsgBox(lines({QStringLiteral("ウインドウズディレクトリ　及び"),
+                          QStringLiteral("システムディレクトリの削除は出来ません")}),
                    ui::vbOKOnly | ui::vbCritical);
         return false;
-    case names::WindowsDirGuard::Ask:
-        break;
+    case names::WindowsDirGuard::Ask: break;
     }
     // The path is shown in capitals; the shared texts stay as they are.
-    return ui::MsgBox(lines({folder.toUpper() + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．"),
-                             QStringLiteral("削除される事によりウインドウズが正常に機能しなくなる"),
-                             QStringLiteral("可能性があります．　削除を続行してもよろしいのですね？")}),
-                      ui::vbOKCancel | ui::vbCritical)
+    return ui::MsgBox(
+               lines({folder.toUpper() + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．"),
+                      QStringLiteral("削除される事によりウインドウズが正常に機能しなくなる"),
+                      QStringLiteral("可能性があります．　削除を続行してもよろしいのですね？")}),
+               ui::vbOKCancel | ui::vbCritical)
            == ui::vbOK;
 }
 
@@ -77,9 +77,9 @@ bool askDeleteSelectedFiles()
 
 // How a deletion goes on after the trash refused an item.
 enum class AfterRefusal {
-    InsideTrash,   // the item lies in a trash folder: nothing said, it stays
-    GoOn,          // told; the other items go on
-    Stop,          // told; the deletion ends
+    InsideTrash,  // the item lies in a trash folder: nothing said, it stays
+    GoOn,         // told; the other items go on
+    Stop,         // told; the deletion ends
 };
 
 // Tells why the trash refused the item at path; clashes names what the
@@ -87,15 +87,12 @@ enum class AfterRefusal {
 AfterRefusal tellTrashRefusal(const trash::MoveResult& r, const QString& path, const QString& clashes)
 {
     switch (r.refusal) {
-    case trash::Refusal::InsideTrash:
-        return AfterRefusal::InsideTrash;
+    case trash::Refusal::InsideTrash: return AfterRefusal::InsideTrash;
     case trash::Refusal::TooManyClashes:
         ui::MsgBox(lines({clashes, QStringLiteral("ゴミ箱を空にしてからもう一度やり直してください．")}),
                    ui::vbOKOnly | ui::vbCritical);
         return AfterRefusal::GoOn;
-    default:
-        ui::MsgBox(trash::refusalText(r, path), ui::vbOKOnly | ui::vbCritical);
-        return AfterRefusal::Stop;
+    default: ui::MsgBox(trash::refusalText(r, path), ui::vbOKOnly | ui::vbCritical); return AfterRefusal::Stop;
     }
 }
 
@@ -124,7 +121,8 @@ bool deleteFileForGood(fileops::ProgressSink& progress, const QString& path)
     if ((link || (info && core::setAttributes(path, 0, info->id))) && core::deleteFile(path))
         return true;
     progress.close();
-    ui::MsgBox(lines({QStringLiteral("           ファイルを削除できません．"), QStringLiteral("           作業を強制的に中断します．"),
+    ui::MsgBox(lines({QStringLiteral("           ファイルを削除できません．"),
+                      QStringLiteral("           作業を強制的に中断します．"),
                       QStringLiteral("（ディスクが書き込み禁止になっていませんか？）")}),
                ui::vbOKOnly | ui::vbCritical);
     return false;
@@ -146,7 +144,8 @@ bool refusedAsDrive(const QString& folder, const ui::Node& node)
 {
     if (folder.size() >= 3 && node.Parent())
         return false;
-    ui::MsgBox(lines({QStringLiteral("ドライブの削除は認めていません"), QStringLiteral("リスト内から要らないフォルダ　,　ファイルを"),
+    ui::MsgBox(lines({QStringLiteral("ドライブの削除は認めていません"),
+                      QStringLiteral("リスト内から要らないフォルダ　,　ファイルを"),
                       QStringLiteral("選択して削除して下さい！！")}),
                ui::vbOKOnly | ui::vbCritical);
     return true;
@@ -251,8 +250,8 @@ struct Form1::SelectedRow {
 
 // What a deletion of the list's rows did, for what is shown after it.
 struct Form1::ListDeletion {
-    bool refreshed = false;        // a drive was read again after a deletion stopped half-way
-    bool insideTrash = false;      // rows in a trash folder stayed where they were
+    bool refreshed = false;    // a drive was read again after a deletion stopped half-way
+    bool insideTrash = false;  // rows in a trash folder stayed where they were
     bool movedIntoTrash = false;
 };
 
@@ -370,13 +369,9 @@ bool Form1::moveRowIntoTrash(const SelectedRow& item, const QString& path, const
         return true;
     }
     switch (tellTrashRefusal(r, path, clashes)) {
-    case AfterRefusal::InsideTrash:
-        done.insideTrash = true;
-        return true;
-    case AfterRefusal::GoOn:
-        return true;
-    case AfterRefusal::Stop:
-        break;
+    case AfterRefusal::InsideTrash: done.insideTrash = true; return true;
+    case AfterRefusal::GoOn: return true;
+    case AfterRefusal::Stop: break;
     }
     return false;
 }
@@ -452,7 +447,7 @@ bool Form1::deleteTreeFolder(const ui::Node& node, const QString& folder)
             twins.remove(node.Index());
             showTrashFolderNode(folder.at(0));
         } else if (tellTrashRefusal(r, folder, TreeFolderClashes) == AfterRefusal::InsideTrash) {
-            return false;   // entries leave the trash only through the trash window
+            return false;  // entries leave the trash only through the trash window
         }
         return true;
     }
@@ -512,8 +507,8 @@ void Form1::showTrashFolderNode(QChar driveLetter)
             trashNode = c;
     // A listed folder inside the trash node goes with the re-read: the list
     // then shows the trash folder itself.
-    const bool listedInside = trashNode && ListedNode && ListedNode.Index() != trashNode.Index()
-                              && isWithin(ListedNode, trashNode);
+    const bool listedInside =
+        trashNode && ListedNode && ListedNode.Index() != trashNode.Index() && isWithin(ListedNode, trashNode);
     try {
         if (!trashNode) {
             trashNode = twins.addChild(drive.Index(), trash::FolderName, FolderNodeImage(trash::FolderName)).node1;

@@ -34,10 +34,7 @@ DropResult Form1::DropFolder(fileops::OperationContext& ctx, DropRun& run, const
     return done.result;
 }
 
-void Form1::PurgeParkedNodes()
-{
-    folderDropEngine().purgeParkedNodes();
-}
+void Form1::PurgeParkedNodes() { folderDropEngine().purgeParkedNodes(); }
 
 // The file list after a drag from a tree (a drop from the list refreshes it itself).
 void Form1::showListAfterTreeDrop(const DropRequest& request, const DropResult& result, const ui::Node& sourceParent)

@@ -206,8 +206,7 @@ void Form1::internalDrop(DropRun& run)
             ctx.ConfirmOverwrite = state.ConfirmOverwrite;
             if (run.request.capacityCheck) {
                 const int64_t total = SumSelectionSize(ctx, run.drag);
-                if (total < 0
-                    || CheckDropCapacity(ctx, run.drag, total, run.targetPrefix.left(2) + u'\\') == 1) {
+                if (total < 0 || CheckDropCapacity(ctx, run.drag, total, run.targetPrefix.left(2) + u'\\') == 1) {
                     // Shift and the armed list stay for another try.
                     state.FileListActive = false;
                     state.TreeView1Active = false;
@@ -256,12 +255,9 @@ bool Form1::checkInternalSources(DropRun& run)
             ui::MsgBox(DriveRefused, ui::vbOKOnly);
             refuse(false);
             return false;
-        case TreeSourceCheck::AlreadyThere:
-            refuse(run.request.receivingTree == DropPlace::FileList);
-            return false;
+        case TreeSourceCheck::AlreadyThere: refuse(run.request.receivingTree == DropPlace::FileList); return false;
         case TreeSourceCheck::Gone:
-        case TreeSourceCheck::Go:
-            return true;   // a gone folder is told when its turn comes
+        case TreeSourceCheck::Go: return true;  // a gone folder is told when its turn comes
         }
     }
     // Folder rows dropped on the folder that lists them: nothing at all is
@@ -300,7 +296,8 @@ DropResult Form1::runDropItems(DropRun& run, const QList<DropItem>& items, fileo
             }
             result.add(DropFolder(ctx, run, *folderRequest));
         } else {
-            const fileops::FileResult moved = fileops::CopyMoveFile(ctx, item.sourcePath, item.targetPath, request.moving);
+            const fileops::FileResult moved =
+                fileops::CopyMoveFile(ctx, item.sourcePath, item.targetPath, request.moving);
             if (moved.moved())
                 removeMovedFileRow(request, fileRows, item.name);
             // Dropped on their own folder: told once, not once per file.
@@ -320,8 +317,8 @@ DropResult Form1::runDropItems(DropRun& run, const QList<DropItem>& items, fileo
 std::optional<DropRequest> Form1::folderDropRequest(const DropRequest& drop, const DropItem& item,
                                                     const ui::Node& reselectNode)
 {
-    const ui::Node node =
-        drop.receivingTree == DropPlace::TreeView2 ? TreeView2.Nodes(item.node.Index()) : TreeView1.Nodes(item.node.Index());
+    const ui::Node node = drop.receivingTree == DropPlace::TreeView2 ? TreeView2.Nodes(item.node.Index())
+                                                                     : TreeView1.Nodes(item.node.Index());
     const auto prefix = DropFolderPrefix(node);
     if (!item.node || !node || !prefix || node.Text() != item.name)
         return std::nullopt;

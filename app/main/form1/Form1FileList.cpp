@@ -118,14 +118,14 @@ void Form1::DrawListView1()
                 return;
         }
         for (ui::Node child = node.Child(); child; child = child.Next()) {
-            ui::ListItem row =
-                ListView1.ListItems.Add(0, QStringLiteral("a") + QString::number(child.Index()), child.Text(), 0, FolderImage);
+            ui::ListItem row = ListView1.ListItems.Add(0, QStringLiteral("a") + QString::number(child.Index()),
+                                                       child.Text(), 0, FolderImage);
             row.setSubItem(3, FolderTypeText);
         }
 
         const std::optional<FileRowList> files = readFileRows(prefix, refill);
         if (!files || !appendFileRows(files->rows, refill))
-            return;   // a later listing took over
+            return;  // a later listing took over
         if (node.Key().isEmpty())
             node.setSelectedImage(ListedFolderImage);
         AllFileSize.setCaption(FolderTotalText(files->totalBytes, int64_t(files->rows.size())));

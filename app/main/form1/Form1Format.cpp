@@ -35,6 +35,7 @@ void Form1::formatRemovableDrive()
         result = 0;
     }
     if (result <= 32)
-        ui::MsgBox(QStringLiteral("フォーマットプログラムが実行できません") + u'\r' + QStringLiteral("Format.com が存在するか確認して下さい。"),
+        ui::MsgBox(QStringLiteral("フォーマットプログラムが実行できません") + u'\r'
+                       + QStringLiteral("Format.com が存在するか確認して下さい。"),
                    ui::vbOKOnly | ui::vbCritical);
 }

@@ -68,11 +68,10 @@ void Form1::CommitFolderName(const QString& NewName)
     const QString newPath = parentPrefix + NewName;
 
     switch (names::commitFolderName(NewName, NewFolderPending, parentPrefix, state.CurrentFolderPath)) {
-    case names::FolderCommit::Refused:
-        RenameFailed = true;
-        return;
+    case names::FolderCommit::Refused: RenameFailed = true; return;
     case names::FolderCommit::Reserved:
-        ui::MsgBox(QStringLiteral("TRASGQVL:このファルダ名はシステムで予約されています。"), ui::vbOKOnly | ui::vbCritical);
+        ui::MsgBox(QStringLiteral("TRASGQVL:このファルダ名はシステムで予約されています。"),
+                   ui::vbOKOnly | ui::vbCritical);
         RenameFailed = true;
         return;
     case names::FolderCommit::CreateFailed:
@@ -89,8 +88,7 @@ void Form1::CommitFolderName(const QString& NewName)
                        + QStringLiteral("を確かめてからもう一度行って下さい．"),
                    ui::vbOKOnly | ui::vbCritical);
         return;
-    case names::FolderCommit::Created:
-        return;
+    case names::FolderCommit::Created: return;
     case names::FolderCommit::Renamed:
         state.CurrentFolderPrefix = newPath + u'\\';
         state.CurrentFolderPath = newPath;
@@ -220,16 +218,16 @@ void Form1::mnuRenameDir_Click()
     }
 
     switch (names::windowsDirGuard(folder, state.WindowsDir)) {
-    case names::WindowsDirGuard::Free:
-        break;
+    case names::WindowsDirGuard::Free: break;
     case names::WindowsDirGuard::Refused:
-        ui::MsgBox(QStringLiteral("ウインドウズディレクトリ　及び") + u'\r' + QStringLiteral("システムディレクトリ名の変更は出来ません"),
+        ui::MsgBox(QStringLiteral("ウインドウズディレクトリ　及び") + u'\r'
+                       + QStringLiteral("システムディレクトリ名の変更は出来ません"),
                    ui::vbOKOnly | ui::vbCritical);
         return;
     case names::WindowsDirGuard::Ask:
-        if (ui::MsgBox(folder.toUpper() + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．") + u'\r'
-                           + QStringLiteral("名前が変更される事によりウインドウズが正常に機能しなくなる") + u'\r'
-                           + QStringLiteral("可能性があります．　変更を続行してもよろしいのですね？"),
+        if (ui::MsgBox(folder.toUpper() + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．")
+                           + u'\r' + QStringLiteral("名前が変更される事によりウインドウズが正常に機能しなくなる")
+                           + u'\r' + QStringLiteral("可能性があります．　変更を続行してもよろしいのですね？"),
                        ui::vbOKCancel | ui::vbCritical)
             == ui::vbCancel)
             return;
@@ -347,7 +345,8 @@ void Form1::ListView1_AfterLabelEdit(bool& Cancel, QString& NewString)
         DrawListView1();
         return;
     }
-    ui::MsgBox(QStringLiteral("既に同じ名前のファイルがあります．") + u'\r' + QStringLiteral("***  名前の変更は出来ません．***"),
+    ui::MsgBox(QStringLiteral("既に同じ名前のファイルがあります．") + u'\r'
+                   + QStringLiteral("***  名前の変更は出来ません．***"),
                ui::vbOKOnly | ui::vbCritical, QStringLiteral("名前の変更エラー"));
 }
 
@@ -410,8 +409,8 @@ void Form1::mnuNowNameCopy_Click()
         return;
     const QString name = row.Text();
     const QString answer = ui::InputBox(QStringLiteral("ファイル名を入力して下さい") + u'\r'
-                                            + QStringLiteral("既に同じ名前のファイルが存在する場合, 名前の変更複写") + u'\r'
-                                            + QStringLiteral("は出来ませんので注意して下さい！！"),
+                                            + QStringLiteral("既に同じ名前のファイルが存在する場合, 名前の変更複写")
+                                            + u'\r' + QStringLiteral("は出来ませんので注意して下さい！！"),
                                         QStringLiteral("ファイルの複写"), name);
     if (answer.isEmpty())
         return;

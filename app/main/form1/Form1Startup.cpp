@@ -67,7 +67,7 @@ void Form1::startUp()
 
     LoadSettings();
     if (SettingsBroken)
-        return;   // the settings reader has ended the program
+        return;  // the settings reader has ended the program
 
     SoundPlay(core::programFolder() + QStringLiteral("\\start.wav"));
     showSplash();

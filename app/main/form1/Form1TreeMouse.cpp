@@ -42,10 +42,7 @@ void Form1::TreeView1_MouseDown(int, int, int X, int Y)
     TreeDragArmed = true;
 }
 
-void Form1::TreeView2_MouseDown(int Button, int Shift, int X, int Y)
-{
-    TreeView1_MouseDown(Button, Shift, X, Y);
-}
+void Form1::TreeView2_MouseDown(int Button, int Shift, int X, int Y) { TreeView1_MouseDown(Button, Shift, X, Y); }
 
 // ---- mouse move: drag starts ----
 
@@ -67,7 +64,7 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
             state.CurrentNode = node;
             if (!node)
                 throw std::runtime_error("no node under the press");
-            heldFocusListing_ = {};   // a drag lists nothing
+            heldFocusListing_ = {};  // a drag lists nothing
             if (Button == ui::vbLeftButton)
                 startTreeDrag(tree, node);
             else
@@ -93,7 +90,7 @@ void Form1::startTreeDrag(int tree, const ui::Node& node)
     DragStockClear();
     state.FileListItemArmed = false;
     treeActive(tree) = true;
-    state.MoveMode = false;   // copies until Shift is pressed
+    state.MoveMode = false;  // copies until Shift is pressed
     view.setDragIcon(PutDrag.DragIcon());
     state.Drag = recordTreeDrag(tree, node);
     beginOwnDrag(view);
@@ -117,7 +114,7 @@ void Form1::startFolderDragOut(int tree, const ui::Node& node)
 
 void Form1::TreeView1_OLEStartDrag(QStringList& Data, int& AllowedEffects)
 {
-    AllowedEffects = 1;   // copy only
+    AllowedEffects = 1;  // copy only
     Data.clear();
     Data.append(state.CurrentFolderPath);
 }

@@ -65,15 +65,9 @@ bool readFolderNodes(Form1& form, const ui::Node& folder, const FolderNodeReader
 
 }  // namespace
 
-ui::TreeView& Form1::treeView(int tree)
-{
-    return tree == 2 ? TreeView2 : TreeView1;
-}
+ui::TreeView& Form1::treeView(int tree) { return tree == 2 ? TreeView2 : TreeView1; }
 
-bool& Form1::treeActive(int tree)
-{
-    return tree == 2 ? state.TreeView2Active : state.TreeView1Active;
-}
+bool& Form1::treeActive(int tree) { return tree == 2 ? state.TreeView2Active : state.TreeView1Active; }
 
 // ---- start-up nodes ----
 

@@ -16,11 +16,11 @@ enum class DropPlace { FileList, TreeView1, TreeView2 };
 // drag, the dragged folder of a tree drag); DropFolder gets one per dragged
 // folder, its source that folder.
 struct DropRequest {
-    DragSource sourceKind = DragSource::None;   // FileList, TreeView1 or TreeView2
+    DragSource sourceKind = DragSource::None;  // FileList, TreeView1 or TreeView2
     ui::Node sourceNode;
-    QString sourcePath;   // a folder's path without the trailing "\" ("c:" for a drive root)
+    QString sourcePath;  // a folder's path without the trailing "\" ("c:" for a drive root)
     QString sourceName;
-    ui::Node dropNode;    // the folder node the drop landed on
+    ui::Node dropNode;  // the folder node the drop landed on
     DropPlace receivingTree = DropPlace::FileList;
     bool moving = false;
     // The free space is checked before anything is copied (Alt held).
@@ -66,11 +66,11 @@ struct DropResult {
 // request, what the drop decided on the way and what it did. It lives as
 // long as the drop handler runs.
 struct DropRun {
-    DragRecord drag;               // the snapshot every step works on
-    DropRequest request;           // what, where (request.dropNode) and how
-    QString targetPrefix;          // the drop node's folder path, ending in "\"
-    ui::Node listedAtStart;        // the folder the file list showed
-    ui::Node sourceParent;         // a tree's folder: its parent, re-read after a cancelled move
+    DragRecord drag;         // the snapshot every step works on
+    DropRequest request;     // what, where (request.dropNode) and how
+    QString targetPrefix;    // the drop node's folder path, ending in "\"
+    ui::Node listedAtStart;  // the folder the file list showed
+    ui::Node sourceParent;   // a tree's folder: its parent, re-read after a cancelled move
     bool listedFolderChanged = false;
     // The merge question's "all" was answered OK: every later folder of
     // this drop that meets a same-named folder merges without asking.

@@ -113,7 +113,7 @@ void FolderDropEngine::rereadFolderNode(ui::Node node)
         // handles on them).
         const std::optional<QStringList> onDisk = ReadSubFolderNames(prefix);
         if (!onDisk)
-            return;   // a folder that cannot be read keeps what it shows
+            return;  // a folder that cannot be read keeps what it shows
         if (holdsPlaceholder(node) ? !onDisk->isEmpty() : sortedNames(childTextsOf(node)) == sortedNames(*onDisk))
             return;
     } catch (const FshelpUnavailable&) {
@@ -168,8 +168,7 @@ void FolderDropEngine::showStoppedCopy(const DropRequest& request, const MergeTa
 FolderDropEngine::FolderDropEngine(ui::NodeStore& tree1, ui::NodeStore& tree2, ui::Node& added1, ui::Node& added2,
                                    AppState& state, Window window)
     : tree1_(tree1), tree2_(tree2), added1_(added1), added2_(added2), state_(state), window_(std::move(window))
-{
-}
+{}
 
 FolderDropEngine::Outcome FolderDropEngine::drop(fileops::OperationContext& ctx, DropRun& run,
                                                  const DropRequest& request)
@@ -204,7 +203,7 @@ FolderDropEngine::Outcome FolderDropEngine::drop(fileops::OperationContext& ctx,
 // A folder of the same name in the drop folder is merged into, once the
 // user agrees (or has agreed for all of this drag).
 FolderDropEngine::SameNamedFolder FolderDropEngine::sameNamedFolderIn(fileops::OperationContext& ctx, DropRun& run,
-                                                           const DropRequest& request, MergeTarget& merge)
+                                                                      const DropRequest& request, MergeTarget& merge)
 {
     const ui::Node drop = request.dropNode;
     if (drop.Children() == 0)
@@ -213,7 +212,7 @@ FolderDropEngine::SameNamedFolder FolderDropEngine::sameNamedFolderIn(fileops::O
     window_.expand(1, node1(dropIndex));
     window_.expand(2, node2(dropIndex));
     if (!drop || !request.sourceNode)
-        return SameNamedFolder::Abandon;   // a re-read of the drop folder's parent took the nodes away
+        return SameNamedFolder::Abandon;  // a re-read of the drop folder's parent took the nodes away
     const ui::Node same = childNamed(drop, request.sourceName);
     if (!same)
         return SameNamedFolder::None;
@@ -236,7 +235,7 @@ void FolderDropEngine::moveDroppedFolder(fileops::OperationContext& ctx, const D
     if (moved.how != fileops::FolderMoveResult::NotMoved)
         showMovedFolder(request, moved, sourceIndex, merge, result);
     else if (!moved.copy.refused)
-        showStoppedCopy(request, merge, targetFolderOf(targetPrefix, request.sourceName));   // the source is whole
+        showStoppedCopy(request, merge, targetFolderOf(targetPrefix, request.sourceName));  // the source is whole
     if (result.mergedMove && result.reselectNode.Index() != listed().Index())
         result.viewAffected = true;
     ctx.progress.close();
@@ -332,14 +331,14 @@ void FolderDropEngine::mergeFolderNodes(const DropRequest& request, const ui::No
         auto [source, target] = queue.front();
         queue.pop_front();
         if (!source || !target)
-            continue;   // taken away by a re-read meanwhile
+            continue;  // taken away by a re-read meanwhile
 
         if (source.Children() > 0 && target.Children() > 0 && holdsPlaceholder(target) && !holdsPlaceholder(source))
             loadMergeSourceChildren(request, source);
         if (!source || !target)
             continue;
         if (source.Expanded())
-            target.setExpanded(true);   // its expand handler reads it from the disk
+            target.setExpanded(true);  // its expand handler reads it from the disk
         if (!source || !target)
             continue;
         if (listed() && listed().Index() == source.Index())

@@ -43,8 +43,8 @@ public:
     };
 
     // added1/added2 take every node the engine adds (the window's Nodd, Nodd2).
-    FolderDropEngine(ui::NodeStore& tree1, ui::NodeStore& tree2, ui::Node& added1, ui::Node& added2,
-                     AppState& state, Window window);
+    FolderDropEngine(ui::NodeStore& tree1, ui::NodeStore& tree2, ui::Node& added1, ui::Node& added2, AppState& state,
+                     Window window);
 
     // What one folder's drop did.
     struct Outcome {

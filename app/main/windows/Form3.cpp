@@ -98,7 +98,7 @@ void Form3::Form_Load()
     const QString name = hooks.selectedRowText ? hooks.selectedRowText() : QString();
     AttributeFileName.setCaption(name);
     AttributePath = attributePathOf(state.CurrentFolderPrefix, name);
-    readFileAttributes();   // a file that cannot be read leaves the boxes as they are
+    readFileAttributes();  // a file that cannot be read leaves the boxes as they are
 
     PendingConfirmOverwrite = state.ConfirmOverwrite;
     showConfirmChoice(PendingConfirmOverwrite);
@@ -158,8 +158,7 @@ void Form3::TabStrip1_Click()
         TrashCheck.setValue(checkValue(state.TrashEnabled));
         break;
     }
-    default:
-        break;
+    default: break;
     }
     settingControls = false;
 }
@@ -184,12 +183,8 @@ void Form3::Command2_Click() { Unload(); }
 void Form3::Command3_Click()
 {
     switch (TabStrip1.SelectedItem().Index()) {
-    case 3:
-        applyFileAttributes();
-        break;
-    case 1:
-        applyCopyOptions();
-        break;
+    case 3: applyFileAttributes(); break;
+    case 1: applyCopyOptions(); break;
     case 2:
         applyListOptions();
         if (hooks.drawFileList)
@@ -200,8 +195,7 @@ void Form3::Command3_Click()
         applyGeneralOptions();
         state.SoundOn = isChecked(SoundCheck1);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -245,15 +239,17 @@ void Form3::askForSound()
         state.SoundOn = false;
         return;
     }
-    const QString question = QStringList{
-        QStringLiteral("効果音を鳴らす場合，ウィンドウズ９５の環境によって"),
-        QStringLiteral("ウインドウズがハングアップしてしまうことがあります．"),
-        QStringLiteral("この場合，Ctr + Alt + Del キーを押してウインドウズ"),
-        QStringLiteral("を再起動して下さい．"),
-        QStringLiteral("再起動後直ちに本システムの音を鳴らさないように設定して下さい．"),
-        QString(),
-        QStringLiteral("音を鳴らすように設定してもよろしいですか？"),
-    }.join(u'\r');
+    const QString question =
+        QStringList{
+            QStringLiteral("効果音を鳴らす場合，ウィンドウズ９５の環境によって"),
+            QStringLiteral("ウインドウズがハングアップしてしまうことがあります．"),
+            QStringLiteral("この場合，Ctr + Alt + Del キーを押してウインドウズ"),
+            QStringLiteral("を再起動して下さい．"),
+            QStringLiteral("再起動後直ちに本システムの音を鳴らさないように設定して下さい．"),
+            QString(),
+            QStringLiteral("音を鳴らすように設定してもよろしいですか？"),
+        }
+            .join(u'\r');
     state.SoundOn = ui::MsgBox(question, ui::vbOKCancel | ui::vbQuestion) == ui::vbOK;
 }
 
@@ -305,9 +301,10 @@ void Form3::showPattern(const QString& pattern)
 
 void Form3::checkListAttributes()
 {
-    const std::pair<ui::CheckBox*, int> boxes[] = {
-        {&objReadOnlyShow, ReadOnlyBit}, {&objHideShow, HiddenBit}, {&objSystemShow, SystemBit},
-        {&objArciveShow, ArchiveBit}};
+    const std::pair<ui::CheckBox*, int> boxes[] = {{&objReadOnlyShow, ReadOnlyBit},
+                                                   {&objHideShow, HiddenBit},
+                                                   {&objSystemShow, SystemBit},
+                                                   {&objArciveShow, ArchiveBit}};
     for (const auto& [box, bit] : boxes)
         if (state.ListAttrMask & bit)
             box->setValue(ui::vbChecked);
@@ -507,8 +504,8 @@ void Form3::design()
     Picture1.Move(4020, 240, 2475, 2415);
     Picture1.setBackColor(ui::rgb(128, 128, 128));
     top = 60;
-    for (ui::CommandButton* button : {&ColoerCommand1, &ColerCommand2, &ColorCommand3, &Command4, &ColorCommand5,
-                                      &ColorCommand6, &ColorCommand8}) {
+    for (ui::CommandButton* button :
+         {&ColoerCommand1, &ColerCommand2, &ColorCommand3, &Command4, &ColorCommand5, &ColorCommand6, &ColorCommand8}) {
         button->Move(90, top, 2235, 315);
         top += 330;
     }

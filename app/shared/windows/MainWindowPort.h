@@ -19,21 +19,21 @@ class TreeView;
 
 // The hidden images whose drag icons the drag sources take.
 enum class DragIconKind {
-    Copy,     // PutDrag
-    Move,     // PutDrag2
-    NoDrop,   // Image1
+    Copy,    // PutDrag
+    Move,    // PutDrag2
+    NoDrop,  // Image1
 };
 
 // The tool-bar overlays that cover a tool's button while the tool runs.
 enum class ToolOverlay {
-    Scramble,      // Image16, over Ango
-    Split,         // Image19, over objFileSeparate
-    Search,        // Image22, over Prece
-    Backup,        // Image24, over BackUp
-    Trash,         // Image18, over TrashBox
-    SystemInfo,    // Image20, over SysInfo
-    Launcher,      // Image23, over MyRancher
-    Customize,     // Image17, over Castamize
+    Scramble,    // Image16, over Ango
+    Split,       // Image19, over objFileSeparate
+    Search,      // Image22, over Prece
+    Backup,      // Image24, over BackUp
+    Trash,       // Image18, over TrashBox
+    SystemInfo,  // Image20, over SysInfo
+    Launcher,    // Image23, over MyRancher
+    Customize,   // Image17, over Castamize
 };
 
 class MainWindowPort {

@@ -178,7 +178,8 @@ void BackUpForm::LoadBackUpCondition()
 void BackUpForm::SaveBackUpCondition()
 {
     const MinimizedWhile aside(*this);
-    if (ui::MsgBox(QStringLiteral("ファイル") + QString::number(BackUpSlot) + QStringLiteral("を保存しますか？"), ui::vbYesNo)
+    if (ui::MsgBox(QStringLiteral("ファイル") + QString::number(BackUpSlot) + QStringLiteral("を保存しますか？"),
+                   ui::vbYesNo)
         == ui::vbNo)
         return;
     // Written whole under a temporary name, so a failure leaves the old slot.
@@ -285,8 +286,7 @@ void BackUpForm::Frame2_DragDrop(ui::Control* Source, int X, int Y)
         } else if (record.fromTree() && acceptedPath(record.folderPath)) {
             Text1.setText(record.folderPath);
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     resetDragState();
 }
 

@@ -70,16 +70,15 @@ QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& r
         // destination inside the source (or the source folder itself).
         const bool sourceInside =
             core::isSameOrInside(destination, row.path) && !core::isSameOrInside(row.path, destination);
-        return lines({row.path,
-                      sourceInside ? backuptext::SourceInsideDestination : backuptext::DestinationInsideSource});
+        return lines(
+            {row.path, sourceInside ? backuptext::SourceInsideDestination : backuptext::DestinationInsideSource});
     }
     return {};
 }
 
 BackUpRun::BackUpRun(fileops::OperationContext& ctx, BackUpQuestions& questions, bool confirm)
     : ctx(ctx), questions(questions), BackUpConfirm(confirm), lastYield(Clock::now())
-{
-}
+{}
 
 void BackUpRun::interrupt()
 {
@@ -114,10 +113,8 @@ int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFold
 BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
                                          const std::function<bool()>& beforeAsking)
 {
-    const fileops::OverwriteRules rules{.confirm = BackUpConfirm,
-                                        .allEndsAtMissingTarget = true,
-                                        .skipAllFlagHolds = false,
-                                        .notAsked = Step::Ended};
+    const fileops::OverwriteRules rules{
+        .confirm = BackUpConfirm, .allEndsAtMissingTarget = true, .skipAllFlagHolds = false, .notAsked = Step::Ended};
     // The question yields: the window's next turn is reckoned from there.
     bool asked = false;
     const Step step = fileops::decideOverwrite(ctx, rules, source, target, targetMissing, [&] {
@@ -193,8 +190,7 @@ public:
     FolderCopy(BackUpRun& run, fileops::CopyWorkers& workers, core::FolderWalk& from, core::FolderWalk& into,
                const QString& base)
         : run(run), ctx(run.ctx), workers(workers), from(from), into(into), base(base)
-    {
-    }
+    {}
 
     // The n folders listed in the run's SubDirFull and SubDirRel.
     void copyFolders(int n);
@@ -205,8 +201,8 @@ private:
 
     bool copyFolder(const QString& folder, const QString& to);
     bool copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr);
-    bool queueEntries(const std::shared_ptr<const core::Folder>& source, const std::shared_ptr<const core::Folder>& target,
-                      const std::vector<core::FindData>& entries);
+    bool queueEntries(const std::shared_ptr<const core::Folder>& source,
+                      const std::shared_ptr<const core::Folder>& target, const std::vector<core::FindData>& entries);
     bool queue(const core::EntryAt& source, const core::EntryAt& target);
     bool goOnAfter(const QString& source, const QString& target);
     bool isBelowUnmade(const QString& to) const;
@@ -431,7 +427,8 @@ void BackUpRun::FolderCopy::idle()
         workers.cancel = true;
 }
 
-void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString& CurrentFolderName, const QString& Base)
+void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString& CurrentFolderName,
+                                 const QString& Base)
 {
     // A link stands for itself: it is copied as a link, never followed.
     if (const auto top = core::fileInfo(CurrentFolderPath); top && top->isLink) {

@@ -33,12 +33,12 @@ enum class BackUpDirection { Backup, Restore };
 
 struct BackUpRunResult {
     enum Kind {
-        Refused,    // told before anything was copied
-        Finished,   // every row was taken
-        Stopped,    // a failure answer, "cancel all" or the cancel button ended it
+        Refused,   // told before anything was copied
+        Finished,  // every row was taken
+        Stopped,   // a failure answer, "cancel all" or the cancel button ended it
     };
     Kind kind = Refused;
-    bool confirm = true;   // the answer to the start question (BackUpConfirm)
+    bool confirm = true;  // the answer to the start question (BackUpConfirm)
 };
 
 // Runs a backup (all rows) or a restore (the selected rows) to or from

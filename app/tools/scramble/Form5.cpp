@@ -101,7 +101,8 @@ void Form5::PswOk_Click()
         closeWith(scramble::keptPassword(typed));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("パスワードが一致しません\r再入力して下さい"), ui::vbOKCancel | ui::vbCritical) == ui::vbOK) {
+    if (ui::MsgBox(QStringLiteral("パスワードが一致しません\r再入力して下さい"), ui::vbOKCancel | ui::vbCritical)
+        == ui::vbOK) {
         FirstEntry.clear();
         AwaitingFirstEntry = true;
         takeEntryAgain();

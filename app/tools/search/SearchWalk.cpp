@@ -57,8 +57,7 @@ class FolderListing : public SearchJob {
 public:
     FolderListing(QString folder, std::shared_ptr<const ListingRules> rules)
         : folder(std::move(folder)), rules_(std::move(rules))
-    {
-    }
+    {}
 
     void run(const StopFlag& stop) override
     {
@@ -99,9 +98,9 @@ struct CheckRules {
 // One file's content test, and its size and date when it holds the word.
 class ContentCheck : public SearchJob {
 public:
-    ContentCheck(QString path, std::shared_ptr<const CheckRules> rules) : path(std::move(path)), rules_(std::move(rules))
-    {
-    }
+    ContentCheck(QString path, std::shared_ptr<const CheckRules> rules)
+        : path(std::move(path)), rules_(std::move(rules))
+    {}
 
     void run(const StopFlag& stop) override
     {
@@ -125,14 +124,17 @@ class Walk {
 public:
     Walk(const SearchRequest& request, SearchObserver& observer, const WordCheck& wordCheck, MillisecondClock now,
          int threads)
-        : observer_(observer), now_(std::move(now)), workers_(threads),
-          listingsAhead_(ListingsAheadPerThread * threads), checksAwaited_(ChecksPerThread * threads)
+        : observer_(observer),
+          now_(std::move(now)),
+          workers_(threads),
+          listingsAhead_(ListingsAheadPerThread * threads),
+          checksAwaited_(ChecksPerThread * threads)
     {
         listingRules_ = std::make_shared<const ListingRules>(ListingRules{
             core::WildcardPattern(u'*' + request.pattern + u'*'), core::PseudoMounts::current(), request.subFolders});
         if (!request.words.isEmpty())
-            checkRules_ = std::make_shared<const CheckRules>(CheckRules{
-                wordCheck, searchWordBytes(request.words, request.matchCase), request.matchCase ? 0 : 1});
+            checkRules_ = std::make_shared<const CheckRules>(
+                CheckRules{wordCheck, searchWordBytes(request.words, request.matchCase), request.matchCase ? 0 : 1});
     }
 
     const core::PseudoMounts& pseudoMounts() const { return listingRules_->pseudo; }
@@ -297,17 +299,17 @@ private:
     const int listingsAhead_;
     const int checksAwaited_;
     std::shared_ptr<const ListingRules> listingRules_;
-    std::shared_ptr<const CheckRules> checkRules_;   // none: no content test
+    std::shared_ptr<const CheckRules> checkRules_;  // none: no content test
 
     // The folders to search, in order; the first `taken_` have been listed.
     QStringList folders_;
     qsizetype asked_ = 0;
     qsizetype announced_ = 0;
     qsizetype taken_ = 0;
-    std::deque<std::shared_ptr<FolderListing>> listings_;   // started, not yet taken
-    std::shared_ptr<FolderListing> current_;                 // the folder whose files are in hand
+    std::deque<std::shared_ptr<FolderListing>> listings_;  // started, not yet taken
+    std::shared_ptr<FolderListing> current_;               // the folder whose files are in hand
     qsizetype nextFile_ = 0;
-    std::deque<Awaited> awaited_;                            // tests started, in walk order
+    std::deque<Awaited> awaited_;  // tests started, in walk order
 };
 
 }  // namespace
@@ -322,10 +324,7 @@ QByteArray searchWordBytes(const QString& words, bool matchCase)
     return bytes;
 }
 
-QString searchFolderOf(const QString& place)
-{
-    return core::withoutTrailingBackslash(place);
-}
+QString searchFolderOf(const QString& place) { return core::withoutTrailingBackslash(place); }
 
 SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, const WordCheck& wordCheck,
                         const MillisecondClock& clock, int threads)

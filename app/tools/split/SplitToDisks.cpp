@@ -41,8 +41,7 @@ SplitFailure splitFailureOf(int32_t result)
 
 SplitToDisks::SplitToDisks(FshelpLibrary& library, SplitQuestions& questions, QString programFolder)
     : library_(library), questions_(questions), programFolder_(std::move(programFolder))
-{
-}
+{}
 
 template <class Step>
 std::optional<std::invoke_result_t<Step>> SplitToDisks::retrying(Step step)
