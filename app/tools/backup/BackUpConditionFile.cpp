@@ -2,6 +2,7 @@
 
 #include "platform/core/DataFileWriter.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramPath.h"
 
 QString backUpConditionPath(int slot)
 {
@@ -33,6 +34,8 @@ BackUpConditionRead readBackUpCondition(const QString& path)
         BackUpSourceRow row;
         if (!reader.readText(row.path) || !reader.readText(row.kind))
             return result;
+        // The window never writes one; a hand-edited "C:\data\" means the folder.
+        row.path = core::withoutTrailingBackslash(row.path);
         result.condition.rows.append(row);
     }
     result.status = BackUpConditionRead::Ok;

@@ -15,14 +15,17 @@ using Clock = std::chrono::steady_clock;
 // yields between its chunks on the same clock.
 constexpr auto YieldEvery = std::chrono::milliseconds(100);
 
-// "C:\a\data" -> "data"; a path without "\" is its own name.
-QString lastName(const QString& path) { return path.mid(path.lastIndexOf(u'\\') + 1); }
-// "C:\a\data" -> "C:\a\".
-QString parentPrefix(const QString& path) { return path.left(path.lastIndexOf(u'\\') + 1); }
-
 bool isDriveRoot(const QString& path)
 {
     return (path.size() == 2 || (path.size() == 3 && path[2] == u'\\')) && path[0].isLetter() && path[1] == u':';
+}
+
+// A row names one entry by a full path whose last name is a real name. A
+// hand-edited slot file can hold others ("C:\a\..", "C:a", "a"), whose
+// backup would be the destination itself or lie above it.
+bool isFullEntryPath(const QString& path)
+{
+    return core::normalizePath(path) && core::isAcceptableName(core::fileNameOf(path));
 }
 
 // One path, whatever the case of its drive letter.
@@ -37,7 +40,7 @@ struct Entry {
 // Where a row is copied from and to.
 Entry entryOf(BackUpDirection direction, const BackUpSourceRow& row, const QString& destination)
 {
-    const QString backup = destination + u'\\' + lastName(row.path);
+    const QString backup = core::joinPath(destination, core::fileNameOf(row.path));
     if (direction == BackUpDirection::Backup)
         return {row.path, backup};
     return {backup, row.path};
@@ -52,12 +55,15 @@ QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& r
     for (const BackUpSourceRow& row : rows)
         if (isDriveRoot(row.path))
             return lines({row.path, backuptext::WholeDrive});
+    for (const BackUpSourceRow& row : rows)
+        if (!isFullEntryPath(row.path))
+            return lines({row.path, backuptext::NotAFullPath});
     // Rows of one last name would share one backup: a backup would merge
     // them and a restore would write the mixture back into both. Letter case
     // is not enough to keep them apart on every destination disk.
     for (qsizetype i = 0; i < rows.size(); ++i)
         for (qsizetype j = i + 1; j < rows.size(); ++j)
-            if (lastName(rows[i].path).compare(lastName(rows[j].path), Qt::CaseInsensitive) == 0
+            if (core::fileNameOf(rows[i].path).compare(core::fileNameOf(rows[j].path), Qt::CaseInsensitive) == 0
                 && pathKey(rows[i].path) != pathKey(rows[j].path))
                 return lines({rows[i].path, rows[j].path, backuptext::SameName});
     for (const BackUpSourceRow& row : rows) {
@@ -482,7 +488,7 @@ BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestion
     result.kind = BackUpRunResult::Finished;
     BackUpRun run(ctx, backUpQuestions, result.confirm);
     for (const BackUpSourceRow& row : rows) {
-        const QString name = lastName(row.path);
+        const QString name = core::fileNameOf(row.path);
         const Entry e = entryOf(direction, row, destination);
         if (restoring && row.isFolder()) {
             progress.showItem(name);
@@ -496,7 +502,7 @@ BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestion
         // A cancel confirmed while the row was shown is told there and ends the run.
         if (run.keepResponsive()) {
             if (row.isFolder())
-                run.BackUpFolderCopy(e.source, name, restoring ? parentPrefix(row.path) : destination + u'\\');
+                run.BackUpFolderCopy(e.source, name, (restoring ? core::parentOf(row.path) : destination) + u'\\');
             else
                 run.BackUpFileCopy(e.source, e.target);
         }

@@ -106,4 +106,5 @@ inline const QString DestinationInsideSource = QStringLiteral("保存先がコ�
 inline const QString SourceInsideDestination = QStringLiteral("コピー元が保存先のフォルダの中にあります．");
 inline const QString WholeDrive = QStringLiteral("ドライブ全体は指定できません．");
 inline const QString SameName = QStringLiteral("同じ名前のコピー元があります．");
+inline const QString NotAFullPath = QStringLiteral("コピー元のパスが正しくありません．");
 }  // namespace backuptext

@@ -89,6 +89,19 @@ TEST_F(BackUpConditionFileTest, ABrokenSlotKeepsWhatWasReadBeforeTheFault)
     }
 }
 
+TEST_F(BackUpConditionFileTest, ARowsTrailingBackslashesAreDroppedAsItIsRead)
+{
+    drives.write(path, "\"D:\\save\"\r\n\" 3\"\r\n\"C:\\data\\\"\r\n\"ﾌｫﾙﾀﾞｰ\"\r\n"
+                       "\"C:\\a\\b\\\\\"\r\n\"ﾌｫﾙﾀﾞｰ\"\r\n\"C:\\\"\r\n\"ﾌｫﾙﾀﾞｰ\"\r\n");
+    const BackUpConditionRead back = readBackUpCondition(path);
+    ASSERT_EQ(back.status, BackUpConditionRead::Ok);
+    ASSERT_EQ(back.condition.rows.size(), 3);
+    EXPECT_EQ(back.condition.rows[0].path, QStringLiteral("C:\\data"));
+    EXPECT_EQ(back.condition.rows[1].path, QStringLiteral("C:\\a\\b"));
+    EXPECT_EQ(back.condition.rows[2].path, QStringLiteral("C:")) << "a drive root is its letter and colon";
+    EXPECT_EQ(back.condition.destination, QStringLiteral("D:\\save"));
+}
+
 TEST_F(BackUpConditionFileTest, ACountWithLeadingBlanksReads)
 {
     drives.write(path, "\"\"\r\n\"  1\"\r\n\"C:\\a.txt\"\r\n\"txt\"\r\n");

@@ -323,8 +323,41 @@ INSTANTIATE_TEST_SUITE_P(
                     ui::vbExclamation},
         RefusalCase{"AFolderBackedUpOntoItselfThroughALinkedDestination", Backup,
                     {folderRow(QStringLiteral("C:\\src\\data"))}, QStringLiteral("C:\\srclink"),
-                    QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"), ui::vbExclamation}),
+                    QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"), ui::vbExclamation},
+        // Rows only a hand-edited slot file can hold: their last name would
+        // put the backup at the destination itself or above it.
+        RefusalCase{"ARowEndingInDotDot", Backup, {folderRow(QStringLiteral("C:\\src\\data\\.."))}, Dest,
+                    QStringLiteral("C:\\src\\data\\..\r") + backuptext::NotAFullPath, ui::vbExclamation},
+        RefusalCase{"ARestoreOfARowEndingInDot", Restore, {folderRow(QStringLiteral("C:\\src\\data\\."))}, Dest,
+                    QStringLiteral("C:\\src\\data\\.\r") + backuptext::NotAFullPath, ui::vbExclamation},
+        RefusalCase{"ARowRelativeToADrivesCurrentFolder", Restore, {folderRow(QStringLiteral("C:data"))}, Dest,
+                    QStringLiteral("C:data\r") + backuptext::NotAFullPath, ui::vbExclamation},
+        RefusalCase{"ARowWithoutADrive", Backup,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("data"))}, Dest,
+                    QStringLiteral("data\r") + backuptext::NotAFullPath, ui::vbExclamation},
+        RefusalCase{"AnEmptyRow", Restore, {folderRow(QString())}, Dest, QStringLiteral("\r") + backuptext::NotAFullPath,
+                    ui::vbExclamation}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// A folder row written with a trailing "\" is that folder: its backup is a
+// folder of its name in the destination, and its restore takes that folder
+// back, never the whole destination.
+TEST_F(BackUpRunTest, AFolderRowWithATrailingBackslashIsBackedUpAndRestoredUnderItsName)
+{
+    drives.write(QStringLiteral("D:\\bak\\other.txt"), "other");
+    const QList<BackUpSourceRow> rows = {folderRow(QStringLiteral("C:\\src\\data\\"))};
+    answerStart(false);
+    EXPECT_EQ(backUp(rows).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(drives.names(QStringLiteral("D:\\bak")), (std::vector<std::string>{"data", "other.txt"}));
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\sub\\b.txt")), "b");
+
+    drives.write(QStringLiteral("C:\\src\\data\\a.txt"), "changed");
+    answerStart(false);
+    EXPECT_EQ(restore(rows).kind, BackUpRunResult::Finished);
+    EXPECT_EQ(read(QStringLiteral("C:\\src\\data\\a.txt")), "a");
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\src")), (std::vector<std::string>{"data", "note.txt"}));
+    EXPECT_EQ(drives.names(QStringLiteral("C:\\src\\data")), (std::vector<std::string>{"a.txt", "empty", "sub"}));
+}
 
 TEST_F(BackUpRunTest, TheSameRowTwiceIsNoClashOfNames)
 {
