@@ -6,12 +6,11 @@
 
 namespace fshelp {
 
-std::optional<DeviceInode> DeviceInode::ofDescriptor(int fd)
+std::optional<DeviceInode> DeviceInode::of(const std::optional<core::FileIdentity>& identity)
 {
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0)
+    if (!identity)
         return std::nullopt;
-    return DeviceInode{st.st_dev, st.st_ino};
+    return DeviceInode{static_cast<dev_t>(identity->device), static_cast<ino_t>(identity->inode)};
 }
 
 std::optional<DeviceInode> DeviceInode::ofProgramPath(const QString& path)

@@ -1,6 +1,8 @@
 #pragma once
 // Device and inode of a file, so that a target is never the file being
 // read, however its path is spelt (another letter, "." parts, a hard link).
+#include "platform/core/FileService.h"
+
 #include <QString>
 #include <optional>
 #include <sys/types.h>
@@ -12,7 +14,8 @@ struct DeviceInode {
     ino_t inode = 0;
     bool operator==(const DeviceInode&) const = default;
 
-    static std::optional<DeviceInode> ofDescriptor(int fd);
+    // Of an open file as core::File::identity() gave it.
+    static std::optional<DeviceInode> of(const std::optional<core::FileIdentity>& identity);
     // Follows links, as opening the path would; nullopt when nothing is there.
     static std::optional<DeviceInode> ofProgramPath(const QString& path);
 };

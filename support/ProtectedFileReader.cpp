@@ -52,7 +52,7 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
     if (name.isEmpty())
         return 2;
     const QString restoredPath = core::joinPath(core::parentOf(protectedPath), name);
-    const auto sourceIdentity = DeviceInode::ofDescriptor(source.fd());
+    const auto sourceIdentity = DeviceInode::of(opened);
     const auto targetIdentity = DeviceInode::ofProgramPath(restoredPath);
     if (sourceIdentity && targetIdentity && *sourceIdentity == *targetIdentity)
         return 9;

@@ -41,7 +41,7 @@ int32_t ProtectedFileWriter::write(const QString& plainPath, const QString& targ
         return 5;
     if (password.size() > kPasswordBytes)
         return 6;
-    const auto plainIdentity = DeviceInode::ofDescriptor(plain.fd());
+    const auto plainIdentity = DeviceInode::of(opened);
     const auto targetIdentity = DeviceInode::ofProgramPath(targetPath);
     if (plainIdentity && targetIdentity && *plainIdentity == *targetIdentity)
         return 9;

@@ -70,11 +70,11 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
     core::File source = core::File::open(sourcePath, core::File::Read);
     if (!source.isOpen())
         return -2;
-    const auto sourceIdentity = DeviceInode::ofDescriptor(source.fd());
     // Size and modification time too: a source written to while it is
     // split (also in place, at the same length) leaves pieces that join to
     // no version of it.
     const auto opened = source.identity();
+    const auto sourceIdentity = DeviceInode::of(opened);
     int64_t read = 0;
 
     int number = 1;

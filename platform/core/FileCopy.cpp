@@ -129,8 +129,6 @@ Failure copyData(int in, int out, int64_t size, bool mayHaveHoles, const QString
     return {};
 }
 
-bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // The open source is still the file it was when opened: not shortened,
 // appended to or rewritten meanwhile, so that the copy holds one whole
 // version of it.
@@ -148,8 +146,8 @@ Failure unchangedSinceOpened(int in, const struct stat& opened)
 QString besideOf(const QString& path, const std::string& native)
 {
     const size_t slash = native.rfind('/');
-    return path.left(path.lastIndexOf(u'\\') + 1)
-           + QString::fromStdString(slash == std::string::npos ? native : native.substr(slash + 1));
+    return joinPath(parentOf(path),
+                    QString::fromStdString(slash == std::string::npos ? native : native.substr(slash + 1)));
 }
 
 }  // namespace

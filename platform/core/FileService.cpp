@@ -5,7 +5,6 @@
 #include "FileServiceDetail.h"
 #include "ProgramPath.h"
 
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -224,8 +223,7 @@ int placeEntry(const Place& from, const Place& to, bool replace, bool isFolder)
             // since is not ours to unlink.
             struct stat a, b;
             if (::fstatat(from.dirfd, from.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0
-                && ::fstatat(to.dirfd, to.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev
-                && a.st_ino == b.st_ino)
+                && ::fstatat(to.dirfd, to.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(a, b))
                 ::unlinkat(from.dirfd, from.c_str(), 0);
             return 0;
         }
@@ -728,9 +726,7 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
       native_(std::move(other.native_)),
       temporary_(std::move(other.temporary_)),
       path_(std::move(other.path_)),
-      tag_(other.tag_),
-      unnamed_(other.unnamed_),
-      sealed_(other.sealed_)
+      tag_(other.tag_)
 {
     other.temporary_.clear();
 }
@@ -744,8 +740,6 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
         temporary_ = std::move(other.temporary_);
         path_ = std::move(other.path_);
         tag_ = other.tag_;
-        unnamed_ = other.unnamed_;
-        sealed_ = other.sealed_;
         other.temporary_.clear();
     }
     return *this;
@@ -780,7 +774,6 @@ StagedFile StagedFile::createNative(std::string native, const QString& path, con
     staged.tag_ = tag;
     if (OwnedFd fd = openUnnamed(AT_FDCWD, folderOf(native), path, 0666); fd.isOpen()) {
         staged.file_ = File(std::move(fd), path);
-        staged.unnamed_ = true;
     } else {
         Error openErr;
         staged.temporary_ = makeTemporary(
@@ -826,7 +819,7 @@ bool StagedFile::removeFinal(Error* err)
 
 bool StagedFile::commit(bool replace, bool durable, Error* err)
 {
-    if (!sealed_) {
+    if (!sealed()) {
         if (!file_.isOpen())
             return fail(err, FsError::Io, path_);
         bool ok = true;
@@ -836,7 +829,7 @@ bool StagedFile::commit(bool replace, bool durable, Error* err)
         // once where nothing may be replaced, else a temporary name to be
         // renamed over the old file.
         bool placed = false;
-        if (ok && unnamed_) {
+        if (ok && temporary_.empty()) {
             const int fd = file_.fd();
             int e = 0;
             if (replace)
@@ -866,7 +859,6 @@ bool StagedFile::commit(bool replace, bool durable, Error* err)
                 *err = Error{};
             return true;
         }
-        sealed_ = true;
     }
     if (const int e = placeEntry(temporary_, native_, replace, false)) {
         failErrno(err, path_, e);
@@ -876,7 +868,6 @@ bool StagedFile::commit(bool replace, bool durable, Error* err)
         return false;
     }
     temporary_.clear();
-    sealed_ = false;
     if (err)
         *err = Error{};
     return true;
@@ -903,7 +894,6 @@ void StagedFile::discard()
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
     temporary_.clear();
-    sealed_ = false;
 }
 
 }  // namespace core

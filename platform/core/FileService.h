@@ -262,8 +262,6 @@ public:
 
 private:
     friend class StagedFile;
-    friend bool detail::writeNativeAtomically(const std::string&, const QString&, const std::string&, bool, int,
-                                              Error*);
     File(OwnedFd fd, QString path) : fd_(std::move(fd)), path_(std::move(path)) {}
     static File openResolved(const std::string& native, const QString& path, Mode mode, Error* err);
     OwnedFd fd_;
@@ -317,8 +315,9 @@ private:
     std::string temporary_;  // the temporary name this run made, if any
     QString path_;
     const char* tag_ = "part";
-    bool unnamed_ = false;
-    bool sealed_ = false;  // flushed and closed, not yet in place
+    // Flushed and closed under its temporary name, not yet in place. An open
+    // file without a temporary name is unnamed (O_TMPFILE).
+    bool sealed() const { return !file_.isOpen() && !temporary_.empty(); }
 };
 
 // Write a whole file atomically: temporary name beside it, then rename.

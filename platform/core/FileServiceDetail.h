@@ -124,6 +124,11 @@ bool writeNativeAtomically(const std::string& native, const QString& path, const
 
 int64_t seconds(const struct timespec& ts);
 FileIdentity identityOf(const struct stat& st);
+// One entry under two looks: the same device and inode.
+inline bool sameInode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 // The move's deletion of its source at a place (see deleteCopiedSource).
 bool deleteCopiedSourceAt(const Place& at, const QString& path, const FileIdentity& copied, Error* err);
 std::optional<FileIdentity> fileIdentityAt(const Place& at, const QString& path, Error* err);

@@ -353,7 +353,7 @@ bool FolderWalk::mayGoBelowTop(Error* err)
         return true;
     if (!topMount_) {
         topMount_ = mountOf(topFolder_->fd(), "");
-        topIsMountPoint_ = !topMount_ || topFolder_->isMountPoint();
+        topIsMountPoint_ = topFolder_->isMountPoint();  // also when its mount cannot be read
     }
     return !topIsMountPoint_ || fail(err, FsError::InUse, top_, EXDEV);
 }
