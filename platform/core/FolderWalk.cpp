@@ -241,6 +241,8 @@ bool isNotAFolder(const Error& err) { return err.code == FsError::BadPath && err
 
 bool isMountPoint(const Error& err) { return err.code == FsError::InUse && err.sysErrno == EXDEV; }
 
+Error mountPointError(const QString& path) { return Error{FsError::InUse, path, EXDEV}; }
+
 // ---- calls on an entry ----
 
 std::optional<FindData> fileInfo(const EntryAt& entry, Error* err)

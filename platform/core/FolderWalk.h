@@ -125,6 +125,8 @@ bool isNotAFolder(const Error& err);
 // Whether a failure says that a folder is a mount point, one that a walk
 // does not go below (FolderWalk::stopAtMountPoints).
 bool isMountPoint(const Error& err);
+// The failure that says so, for a folder found to be one.
+Error mountPointError(const QString& path);
 
 // What an engine's step for one file works on: an entry of an open folder
 // (never looked up by its folder's path again), or a whole program path.

@@ -288,7 +288,8 @@ void TreeCopy::idle()
 TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, const QString& sourceName,
                         const QString& targetPrefix, bool moving)
 {
-    const QString targetTop = core::withoutTrailingBackslash(targetPrefix) + u'\\' + sourceName;
+    const QString targetFolder = core::withoutTrailingBackslash(targetPrefix);
+    const QString targetTop = core::joinPath(targetFolder, sourceName);
     if (core::isSameOrInside(sourceFolder, targetTop)) {
         ctx.ask.tellRefused(Refusal::FolderIntoItself, sourceFolder, targetTop, moving);
         TreeCopyResult result;
@@ -299,12 +300,12 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     // Both sides are walked in their open folders: a link that takes a
     // folder's place meanwhile is never passed through.
     core::FolderWalk from(sourceFolder);
-    core::FolderWalk into(core::withoutTrailingBackslash(targetPrefix), core::FolderWalk::TopFollowed);
+    core::FolderWalk into(targetFolder, core::FolderWalk::TopFollowed);
     const int count = ctx.GetSubDirPath(from, sourceName);
 
     CopyWorkers workers(CopyThreads, ctx.CancelRequested);
     TreeCopy tree(ctx, workers, from, into, moving);
-    return tree.run(count, core::withoutTrailingBackslash(targetPrefix) + u'\\');
+    return tree.run(count, targetFolder + u'\\');
 }
 
 }  // namespace
@@ -330,8 +331,9 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
         return {ItemOutcome::Moved};
     // A move to another file system of the drive kept a source that it took
     // by mistake under another name: its own name holds another file now.
-    if (moveErr.code == core::FsError::Changed && !core::keptUnder(moveErr, SourcePath).isEmpty()) {
-        ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath, moveErr.path);
+    if (const QString keptAs = core::keptUnder(moveErr, SourcePath);
+        moveErr.code == core::FsError::Changed && !keptAs.isEmpty()) {
+        ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath, keptAs);
         return {ItemOutcome::Failed};
     }
 
@@ -375,7 +377,7 @@ FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, 
                             const QString& TargetPrefix)
 {
     FolderMoveResult result;
-    const QString targetTop = core::withoutTrailingBackslash(TargetPrefix) + u'\\' + SourceName;
+    const QString targetTop = core::joinPath(TargetPrefix, SourceName);
     if (core::isSameOrInside(SourceFolder, targetTop)) {
         ctx.ask.tellRefused(Refusal::FolderIntoItself, SourceFolder, targetTop, true);
         result.copy.refused = true;

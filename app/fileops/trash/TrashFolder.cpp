@@ -61,7 +61,7 @@ std::shared_ptr<const core::Folder> holdFolder(const QString& folder, core::Erro
 {
     auto held = core::Folder::openForRenames(folder, &err);
     if (held && held->isMountPoint()) {
-        err = core::Error{core::FsError::InUse, folder, EXDEV};
+        err = core::mountPointError(folder);
         return nullptr;
     }
     if (held || !core::isNotAFolder(err))

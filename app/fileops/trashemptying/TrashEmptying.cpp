@@ -73,7 +73,7 @@ public:
         const QString path = row.drive() + u'\\' + FolderName;
         auto opened = core::Folder::open(path, false, &err);
         if (opened && opened->isMountPoint()) {
-            err = core::Error{core::FsError::InUse, path, EXDEV};
+            err = core::mountPointError(path);
             return nullptr;
         }
         if (opened)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -76,8 +77,9 @@ void CpMvMsgForm::fitNames()
     while (layOutNames(extraWidth) + frame > ui::Screen::Height() && extraWidth + WidthStep <= widest)
         extraWidth += WidthStep;
     // Grown, it may reach past the screen's edge: it is moved back onto it.
-    Move(std::clamp(Left(), 0, std::max(0, ui::Screen::Width() - Width())),
-         std::clamp(Top(), 0, std::max(0, ui::Screen::Height() - Height())));
+    const QRect kept = ui::keptOnScreen(QRect(Left(), Top(), Width(), Height()),
+                                        QRect(0, 0, ui::Screen::Width(), ui::Screen::Height()));
+    Move(kept.left(), kept.top());
 }
 
 int CpMvMsgForm::layOutNames(int extraWidth)

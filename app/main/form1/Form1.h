@@ -16,7 +16,6 @@
 #include "app/main/logic/ClockText.h"
 #include "app/main/logic/DropItems.h"
 #include "app/main/logic/DropRequest.h"
-#include "app/main/logic/FolderDropEngine.h"
 #include "app/main/windows/CustomizeHooks.h"
 #include "app/main/logic/FileRowSource.h"
 #include "app/main/windows/Form2.h"
@@ -65,6 +64,7 @@ class LauncherIcons;
 class SarchForm;
 class BackUpForm;
 class TrashForm;
+class FolderDropEngine;
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
     // below can be bound to them.

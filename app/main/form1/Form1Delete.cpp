@@ -13,6 +13,7 @@
 #include "app/fileops/windows/OperationAsker.h"
 #include "app/fshelpbind/FshelpUnavailable.h"
 #include "app/main/logic/DriveNode.h"
+#include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/FolderNodeReader.h"
 #include "app/main/logic/SubFolderNames.h"
 #include "app/shared/logic/NodeFolderPath.h"
@@ -128,17 +129,6 @@ bool deleteFileForGood(fileops::ProgressSink& progress, const QString& path)
     return false;
 }
 
-// Whether node lies below ancestor (or is it).
-bool isWithin(ui::Node node, const ui::Node& ancestor)
-{
-    if (!ancestor)
-        return false;
-    for (; node; node = node.Parent())
-        if (node.Index() == ancestor.Index())
-            return true;
-    return false;
-}
-
 // The root node and the drive nodes (they have no parent) are not deleted.
 bool refusedAsDrive(const QString& folder, const ui::Node& node)
 {
@@ -157,7 +147,7 @@ bool refusedAsDrive(const QString& folder, const ui::Node& node)
 ui::Node nodeToShowAfterDeleting(const ui::Node& node, const ui::Node& listed, bool& redraw)
 {
     redraw = false;
-    if (isWithin(listed, node)) {
+    if (isWithinNode(listed, node)) {
         redraw = true;
         return node.Next() ? node.Next() : node.Parent();
     }
@@ -508,7 +498,7 @@ void Form1::showTrashFolderNode(QChar driveLetter)
     // A listed folder inside the trash node goes with the re-read: the list
     // then shows the trash folder itself.
     const bool listedInside =
-        trashNode && ListedNode && ListedNode.Index() != trashNode.Index() && isWithin(ListedNode, trashNode);
+        trashNode && ListedNode && ListedNode.Index() != trashNode.Index() && isWithinNode(ListedNode, trashNode);
     try {
         if (!trashNode) {
             trashNode = twins.addChild(drive.Index(), trash::FolderName, FolderNodeImage(trash::FolderName)).node1;

@@ -19,22 +19,21 @@ FolderDropEngine Form1::folderDropEngine()
         else
             TreeView1_Expand(node);
     };
-    window.listedNode = [this] { return ListedNode; };
     window.drawList = [this] { DrawListView1(); };
     window.rereadListedDrive = [this](const ui::Node& otherwise) { rereadListedDrive(otherwise); };
     window.closeOverwriteQuestion = [this] { CpMvMsgForm.Unload(); };
-    return FolderDropEngine(TreeView1.Nodes, TreeView2.Nodes, Nodd, Nodd2, state, std::move(window));
+    return FolderDropEngine(TreeView1.Nodes, TreeView2.Nodes, Nodd, Nodd2, ListedNode, state, std::move(window));
 }
 
 DropResult Form1::DropFolder(fileops::OperationContext& ctx, DropRun& run, const DropRequest& request)
 {
-    const FolderDropEngine::Outcome done = folderDropEngine().drop(ctx, run, request);
+    const FolderDropEngine::Outcome done = folderDropEngine().drop(ctx, run.overwriteAllFolders, request);
     if (done.ran && request.fromTree())
         showListAfterTreeDrop(request, done.result, done.sourceParent);
     return done.result;
 }
 
-void Form1::PurgeParkedNodes() { folderDropEngine().purgeParkedNodes(); }
+void Form1::PurgeParkedNodes() { FolderDropEngine::purgeParkedNodes(TreeView1.Nodes, TreeView2.Nodes); }
 
 // The file list after a drag from a tree (a drop from the list refreshes it itself).
 void Form1::showListAfterTreeDrop(const DropRequest& request, const DropResult& result, const ui::Node& sourceParent)

@@ -9,12 +9,14 @@
 #include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/FolderNodeReader.h"
 #include "app/main/logic/SubFolderNames.h"
+#include "app/shared/logic/FileTypeIcon.h"
 #include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/logic/TwinTrees.h"
 
 #include "app/fileops/engine/CopyEngine.h"
 
 #include "platform/core/FileService.h"
+#include "platform/core/ProgramPath.h"
 #include "platform/ui/DialogService.h"
 
 #include <QHash>
@@ -24,8 +26,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int FolderImage = 1;
 
 QStringList childTextsOf(const ui::Node& node)
 {
@@ -39,11 +39,6 @@ QStringList sortedNames(QStringList names)
 {
     names.sort();
     return names;
-}
-
-QString targetFolderOf(const QString& targetPrefix, const QString& name)
-{
-    return (targetPrefix.endsWith(u'\\') ? targetPrefix : targetPrefix + u'\\') + name;
 }
 
 bool foldersToDropStand(const DropRequest& request)
@@ -68,7 +63,7 @@ bool folderDropRefused(fileops::OperationContext& ctx, const DropRequest& reques
         return true;
     // Going on would put the folder into itself, or onto itself (dropped on
     // its own parent): refused before anything is touched.
-    const QString targetFolder = targetFolderOf(targetPrefix, request.sourceName);
+    const QString targetFolder = core::joinPath(targetPrefix, request.sourceName);
     if (sameFolder || liesBelow(sourcePath, targetPrefix) || isSameFolder(targetFolder, sourcePath)) {
         ctx.ask.tellRefused(fileops::Refusal::FolderIntoItself, sourcePath, targetFolder, request.moving);
         return true;
@@ -121,8 +116,8 @@ void FolderDropEngine::rereadFolderNode(ui::Node node)
         return;
     }
 
-    const bool listedInside = isWithinNode(listed(), node);
-    const QString listedPrefix = listedInside ? NodeFolderPath(listed().FullPath()) : QString();
+    const bool listedInside = isWithinNode(listed_, node);
+    const QString listedPrefix = listedInside ? NodeFolderPath(listed_.FullPath()) : QString();
     TwinTrees twins(tree1_, tree2_, 1);
     twins.recordAddsIn(added1_, added2_);
     twins.removeChildren(node);
@@ -137,7 +132,7 @@ void FolderDropEngine::rereadFolderNode(ui::Node node)
 
     // The listed folder's node went with the old children: list its new
     // node, or the re-read folder when it is gone from the disk.
-    if (listedInside && !listed()) {
+    if (listedInside && !listed_) {
         ui::Node listed = node;
         for (ui::Node child = node.Child(); child; child = child.Next())
             if (NodeFolderPath(child.FullPath()) == listedPrefix)
@@ -166,11 +161,17 @@ void FolderDropEngine::showStoppedCopy(const DropRequest& request, const MergeTa
 // ---- the engine ----
 
 FolderDropEngine::FolderDropEngine(ui::NodeStore& tree1, ui::NodeStore& tree2, ui::Node& added1, ui::Node& added2,
-                                   AppState& state, Window window)
-    : tree1_(tree1), tree2_(tree2), added1_(added1), added2_(added2), state_(state), window_(std::move(window))
+                                   const ui::Node& listed, AppState& state, Window window)
+    : tree1_(tree1),
+      tree2_(tree2),
+      added1_(added1),
+      added2_(added2),
+      listed_(listed),
+      state_(state),
+      window_(std::move(window))
 {}
 
-FolderDropEngine::Outcome FolderDropEngine::drop(fileops::OperationContext& ctx, DropRun& run,
+FolderDropEngine::Outcome FolderDropEngine::drop(fileops::OperationContext& ctx, bool& mergeAll,
                                                  const DropRequest& request)
 {
     Outcome outcome;
@@ -188,7 +189,7 @@ FolderDropEngine::Outcome FolderDropEngine::drop(fileops::OperationContext& ctx,
     if (folderDropRefused(ctx, request, TargetPrefix))
         return outcome;
     MergeTarget merge;
-    if (sameNamedFolderIn(ctx, run, request, merge) == SameNamedFolder::Abandon)
+    if (sameNamedFolderIn(ctx, mergeAll, request, merge) == SameNamedFolder::Abandon)
         return outcome;
 
     outcome.ran = true;
@@ -202,7 +203,7 @@ FolderDropEngine::Outcome FolderDropEngine::drop(fileops::OperationContext& ctx,
 
 // A folder of the same name in the drop folder is merged into, once the
 // user agrees (or has agreed for all of this drag).
-FolderDropEngine::SameNamedFolder FolderDropEngine::sameNamedFolderIn(fileops::OperationContext& ctx, DropRun& run,
+FolderDropEngine::SameNamedFolder FolderDropEngine::sameNamedFolderIn(fileops::OperationContext& ctx, bool& mergeAll,
                                                                       const DropRequest& request, MergeTarget& merge)
 {
     const ui::Node drop = request.dropNode;
@@ -216,11 +217,11 @@ FolderDropEngine::SameNamedFolder FolderDropEngine::sameNamedFolderIn(fileops::O
     const ui::Node same = childNamed(drop, request.sourceName);
     if (!same)
         return SameNamedFolder::None;
-    if (!run.overwriteAllFolders) {
+    if (!mergeAll) {
         if (!ctx.ask.askMergeFolder(same.Text()))
             return SameNamedFolder::Abandon;
         if (ctx.ask.askMergeAllFolders())
-            run.overwriteAllFolders = true;
+            mergeAll = true;
     }
     merge = same;
     return SameNamedFolder::MergeInto;
@@ -235,8 +236,8 @@ void FolderDropEngine::moveDroppedFolder(fileops::OperationContext& ctx, const D
     if (moved.how != fileops::FolderMoveResult::NotMoved)
         showMovedFolder(request, moved, sourceIndex, merge, result);
     else if (!moved.copy.refused)
-        showStoppedCopy(request, merge, targetFolderOf(targetPrefix, request.sourceName));  // the source is whole
-    if (result.mergedMove && result.reselectNode.Index() != listed().Index())
+        showStoppedCopy(request, merge, core::joinPath(targetPrefix, request.sourceName));  // the source is whole
+    if (result.mergedMove && result.reselectNode.Index() != listed_.Index())
         result.viewAffected = true;
     ctx.progress.close();
 }
@@ -278,7 +279,7 @@ void FolderDropEngine::copyDroppedFolder(fileops::OperationContext& ctx, const D
         else
             addDroppedFolderNode(request, request.dropNode.Index(), request.sourceName, copied.folders != 1);
     } else if (!copied.refused) {
-        showStoppedCopy(request, merge, targetFolderOf(targetPrefix, request.sourceName));
+        showStoppedCopy(request, merge, core::joinPath(targetPrefix, request.sourceName));
     }
     ctx.progress.close();
     window_.closeOverwriteQuestion();
@@ -341,7 +342,7 @@ void FolderDropEngine::mergeFolderNodes(const DropRequest& request, const ui::No
             target.setExpanded(true);  // its expand handler reads it from the disk
         if (!source || !target)
             continue;
-        if (listed() && listed().Index() == source.Index())
+        if (listed_ && listed_.Index() == source.Index())
             reselect = target;
 
         if (source.Children() > 0) {
@@ -361,7 +362,7 @@ void FolderDropEngine::mergeFolderNodes(const DropRequest& request, const ui::No
                         continue;
                     }
                     const ui::Node added = addCounterpart(child, target);
-                    if (added && listed() && listed().Index() == child.Index())
+                    if (added && listed_ && listed_.Index() == child.Index())
                         reselect = added;
                 }
             }
@@ -372,11 +373,11 @@ void FolderDropEngine::mergeFolderNodes(const DropRequest& request, const ui::No
     }
 }
 
-void FolderDropEngine::purgeParkedNodes()
+void FolderDropEngine::purgeParkedNodes(ui::NodeStore& tree1, ui::NodeStore& tree2)
 {
-    while (const ui::Node parked = node1(1).Child()) {
+    while (const ui::Node parked = tree1(1).Child()) {
         const int index = parked.Index();
-        tree2_.Remove(index);
-        tree1_.Remove(index);
+        tree2.Remove(index);
+        tree1.Remove(index);
     }
 }

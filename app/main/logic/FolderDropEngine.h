@@ -31,8 +31,6 @@ public:
     struct Window {
         // The tree's (1 or 2) expand handler on node: its sub-folders read.
         std::function<void(int tree, const ui::Node& node)> expand;
-        // The node the file list shows now.
-        std::function<ui::Node()> listedNode;
         // Lists the folder of the state's current node.
         std::function<void()> drawList;
         // Reads the listed folder's drive again (otherwise: the node read
@@ -42,9 +40,10 @@ public:
         std::function<void()> closeOverwriteQuestion;
     };
 
-    // added1/added2 take every node the engine adds (the window's Nodd, Nodd2).
-    FolderDropEngine(ui::NodeStore& tree1, ui::NodeStore& tree2, ui::Node& added1, ui::Node& added2, AppState& state,
-                     Window window);
+    // added1/added2 take every node the engine adds (the window's Nodd,
+    // Nodd2); listed is the node the file list shows (the window's ListedNode).
+    FolderDropEngine(ui::NodeStore& tree1, ui::NodeStore& tree2, ui::Node& added1, ui::Node& added2,
+                     const ui::Node& listed, AppState& state, Window window);
 
     // What one folder's drop did.
     struct Outcome {
@@ -58,15 +57,11 @@ public:
     // One dragged folder dropped on a folder node: the request names the
     // folder (its node in the receiving tree, path and name; it is the
     // state's folder in hand meanwhile), the drop node, the receiving tree
-    // and whether it moves. The run keeps the merge question's "all" answer
-    // for the drop's later folders.
-    Outcome drop(fileops::OperationContext& ctx, DropRun& run, const DropRequest& request);
-    // Merges the sub-tree of the request's folder into target, its
-    // same-named folder, in both trees; reselect follows the listed folder
-    // to its counterpart.
-    void mergeFolderNodes(const DropRequest& request, const ui::Node& target, ui::Node& reselect);
+    // and whether it moves. mergeAll holds the merge question's "all"
+    // answer for the drop's later folders (the run's overwriteAllFolders).
+    Outcome drop(fileops::OperationContext& ctx, bool& mergeAll, const DropRequest& request);
     // Removes the nodes parked under node 1 from both trees.
-    void purgeParkedNodes();
+    static void purgeParkedNodes(ui::NodeStore& tree1, ui::NodeStore& tree2);
 
 private:
     // The same-named folder merged into; no value when not merging.
@@ -75,7 +70,6 @@ private:
 
     ui::Node node1(int index) const { return tree1_(index); }
     ui::Node node2(int index) const { return tree2_(index); }
-    ui::Node listed() const { return window_.listedNode(); }
     void parkTwinNode(int index);
     void reparentTwinNode(int index, int parentIndex);
     // A node for a folder that now exists under the node at parentIndex.
@@ -85,8 +79,12 @@ private:
     void showStoppedCopy(const DropRequest& request, const MergeTarget& merge, const QString& targetFolder);
     void loadMergeSourceChildren(const DropRequest& request, const ui::Node& source);
     // MergeInto sets merge to the same-named folder.
-    SameNamedFolder sameNamedFolderIn(fileops::OperationContext& ctx, DropRun& run, const DropRequest& request,
+    SameNamedFolder sameNamedFolderIn(fileops::OperationContext& ctx, bool& mergeAll, const DropRequest& request,
                                       MergeTarget& merge);
+    // Merges the sub-tree of the request's folder into target, its
+    // same-named folder, in both trees; reselect follows the listed folder
+    // to its counterpart.
+    void mergeFolderNodes(const DropRequest& request, const ui::Node& target, ui::Node& reselect);
     void moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
                            const MergeTarget& merge, DropResult& result);
     void showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex,
@@ -98,6 +96,7 @@ private:
     ui::NodeStore& tree2_;
     ui::Node& added1_;
     ui::Node& added2_;
+    const ui::Node& listed_;
     AppState& state_;
     Window window_;
 };

@@ -324,14 +324,12 @@ QByteArray searchWordBytes(const QString& words, bool matchCase)
     return bytes;
 }
 
-QString searchFolderOf(const QString& place) { return core::withoutTrailingBackslash(place); }
-
 SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, const WordCheck& wordCheck,
                         const MillisecondClock& clock, int threads)
 {
     Walk walk(request, observer, wordCheck, clock ? clock : MillisecondClock(steadyMilliseconds),
               threads > 0 ? threads : SearchWorkers::threadsForThisMachine());
-    const QString place = searchFolderOf(request.place);
+    const QString place = core::withoutTrailingBackslash(request.place);  // "C:\" -> "C:"
     // A place inside proc, sysfs and the like has nothing to find, and
     // reading its files may never end.
     if (const std::optional<std::string> native = core::toNative(place); native && walk.pseudoMounts().covers(*native))

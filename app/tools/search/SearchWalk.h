@@ -63,9 +63,6 @@ using MillisecondClock = std::function<int64_t()>;
 // ASCII letters upper-cased (the test folds only those in the file).
 QByteArray searchWordBytes(const QString& words, bool matchCase);
 
-// The place as a folder path without a trailing "\" ("C:\" → "C:").
-QString searchFolderOf(const QString& place);
-
 // threads: how many listings and tests may run at once (0: one per processor).
 SearchOutcome runSearch(const SearchRequest& request, SearchObserver& observer, const WordCheck& wordCheck,
                         const MillisecondClock& clock = {}, int threads = 0);
