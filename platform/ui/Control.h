@@ -126,7 +126,6 @@ public:
     // A control out of reach (a tab strip's page behind the one in front)
     // keeps its Visible property but shows nothing and takes no focus.
     void setOutOfReach(bool on);
-    bool isOutOfReach() const { return outOfReach_; }
     // A press gave this control the focus and has not reached it yet: a
     // GotFocus handler asks, to leave to the press what the press decides.
     bool awaitsPress() const { return pressAwaited_; }

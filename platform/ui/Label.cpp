@@ -1,6 +1,6 @@
 #include "Label.h"
 
-#include "QtDialogService.h"
+#include "BreakableText.h"
 #include "Twips.h"
 #include "platform/core/ProgramPath.h"
 
@@ -147,7 +147,7 @@ void Label::layOutCaption()
 {
     QString shown = paddedCaption();
     if (breakLongRuns_ && label_->wordWrap())
-        shown = QtDialogService::breakableText(shown);
+        shown = breakableText(shown);
     label_->shortenedFrom.clear();
     if ((pathEllipsis_ || pathKeepsName_) && !label_->wordWrap()) {
         const QString whole = shown;

@@ -1,5 +1,6 @@
 #include "QtDialogService.h"
 
+#include "BreakableText.h"
 #include "Color.h"
 #include "StandardDialogs.h"
 #include "WindowFrame.h"
@@ -14,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBoundaryFinder>
 
 #include <climits>
 
@@ -57,30 +57,6 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return programPathOf(dialog.selectedFiles().value(0));
-}
-
-// Longer than this many characters, a run without a break between its
-// letters may break after any of them (a long name, a path without blanks).
-constexpr int LongRun = 20;
-const QChar BreakHere(0x200B);  // zero width space: a break, never drawn
-
-QString breakableRun(const QString& run)
-{
-    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, run);
-    int count = 0;
-    while (letters.toNextBoundary() != -1)
-        ++count;
-    if (count <= LongRun)
-        return run;
-    QString out;
-    out.reserve(run.size() * 2);
-    letters.toStart();
-    for (qsizetype from = 0, to; (to = letters.toNextBoundary()) != -1; from = to) {
-        if (from > 0)
-            out += BreakHere;
-        out += QStringView(run).sliced(from, to - from);
-    }
-    return out;
 }
 
 // The room Qt's message box gives its text: at its usual width (its soft
@@ -132,15 +108,6 @@ void keepTallTextOnScreen(QMessageBox& box)
 }
 
 }  // namespace
-
-QString QtDialogService::breakableText(const QString& text)
-{
-    QString out;
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    for (qsizetype from = 0, to; (to = breaks.toNextBoundary()) != -1; from = to)
-        out += breakableRun(text.sliced(from, to - from));
-    return out;
-}
 
 QString QtDialogService::displayText(const QString& text)
 {

@@ -19,10 +19,6 @@ public:
     static QString qtFilter(const QString& windowsFilter);
     // Message text: a carriage return, alone or before a line feed, breaks the line.
     static QString displayText(const QString& text);
-    // The text with a break allowed after every character of a long run
-    // that has none (a long name, a path without blanks), so that it wraps
-    // inside the box; short words stay whole.
-    static QString breakableText(const QString& text);
 };
 
 }  // namespace ui

@@ -8,33 +8,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 #include <algorithm>
 
 namespace ui {
-
-// The focus passing between the tree and its own in-place editor stays
-// within the control: no LostFocus when the editor opens, no GotFocus when
-// the view takes the focus back as the edit ends.
-class TreeView::FocusWithEditor {
-public:
-    explicit FocusWithEditor(TreeView* owner) : owner_(owner)
-    {
-        if (owner_)
-            owner_->focusWithEditor_ = true;
-    }
-    ~FocusWithEditor()
-    {
-        if (owner_)
-            owner_->focusWithEditor_ = false;
-    }
-    FocusWithEditor(const FocusWithEditor&) = delete;
-    FocusWithEditor& operator=(const FocusWithEditor&) = delete;
-
-private:
-    TreeView* owner_;
-};
 
 class TreeView::View : public QTreeView {
 public:
@@ -42,9 +21,13 @@ public:
     void detach() { owner_ = nullptr; }
     bool startEdit(const QModelIndex& i)
     {
-        const FocusWithEditor within(owner_);
+        const QScopedValueRollback within(focusWithEditor, true);
         return edit(i, AllEditTriggers, nullptr);
     }
+    // The focus passing between the tree and its own in-place editor stays
+    // within the control: no LostFocus when the editor opens, no GotFocus
+    // when the view takes the focus back as the edit ends.
+    bool focusWithEditor = false;
     bool editing() const { return state() == EditingState; }
 
 protected:
@@ -76,7 +59,7 @@ protected:
     {
         {
             // The view takes back the focus its editor had.
-            const FocusWithEditor within(owner_);
+            const QScopedValueRollback within(focusWithEditor, true);
             QTreeView::closeEditor(editor, hint);
         }
         if (owner_)
@@ -409,7 +392,8 @@ void TreeView::editorClosed(bool closedByCommit)
 
 bool TreeView::filterEvent(QObject* watched, QEvent* event)
 {
-    if (focusWithEditor_ && watched == view_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (view_ && view_->focusWithEditor && watched == view_
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         return false;
     return Control::filterEvent(watched, event);
 }

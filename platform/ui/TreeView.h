@@ -68,7 +68,6 @@ protected:
 private:
     class View;
     friend class View;
-    class FocusWithEditor;
     // NodeHost
     void touchHost() const override { touch(); }
     void setNodeExpanded(NodeData* node, bool expanded) override;
@@ -92,7 +91,6 @@ private:
     Node dropHighlight_;
     Node editing_;
     bool syncing_ = false;
-    bool focusWithEditor_ = false;
     bool hasPendingEdit_ = false;
     QString pendingEdit_;
 };
