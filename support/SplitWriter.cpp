@@ -26,21 +26,35 @@ core::StagedFile createPiece(const QString& path, const std::optional<DeviceInod
     return core::StagedFile::create(path);
 }
 
+// The piece being written: its staged file, the bytes it will hold when
+// whole and the bytes it holds so far.
+struct Piece {
+    core::StagedFile file;
+    int64_t wholeBytes = 0;
+    int64_t written = 0;
+    bool oldRemoved = false;
+};
+
 // Writes all n bytes at the piece's end. A disk without room for the new
-// piece beside an older one of the same name may lose the older one first:
-// the source still holds its bytes.
-bool writeToPiece(core::StagedFile& piece, int64_t& written, const char* data, int64_t n, bool& oldRemoved)
+// piece beside an older file of the same name may lose the older one first
+// (the source still holds its bytes), but only when that makes room for
+// the whole piece: otherwise the file would be lost for a piece that fails.
+bool writeToPiece(Piece& piece, const char* data, int64_t n)
 {
-    if (piece.file().write(data, n) == n) {
-        written += n;
+    core::File& file = piece.file.file();
+    if (file.write(data, n) == n) {
+        piece.written += n;
         return true;
     }
-    if (piece.file().lastError().code != core::FsError::NoSpace || oldRemoved)
+    if (file.lastError().code != core::FsError::NoSpace || piece.oldRemoved)
         return false;
-    oldRemoved = true;
-    if (!piece.removeFinal() || !piece.truncate(written) || piece.file().write(data, n) != n)
+    piece.oldRemoved = true;
+    // What the failed write left is dropped first, so that the free space
+    // is measured beside the bytes the piece holds.
+    if (!piece.file.truncate(piece.written) || !piece.file.removeFinalForRoom(piece.wholeBytes)
+        || file.write(data, n) != n)
         return false;
-    written += n;
+    piece.written += n;
     return true;
 }
 
@@ -77,12 +91,14 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
     const auto sourceIdentity = DeviceInode::of(opened);
     int64_t read = 0;
 
+    // The bytes of the piece that starts after `before` source bytes.
+    const auto wholePiece = [&](int64_t before) {
+        return opened ? std::clamp<int64_t>(opened->size - before, 0, pieceBytes) : pieceBytes;
+    };
     int number = 1;
-    core::StagedFile piece = createPiece(prefix + QString::number(number), sourceIdentity);
-    if (!piece.isOpen())
+    Piece piece{createPiece(prefix + QString::number(number), sourceIdentity), wholePiece(0)};
+    if (!piece.file.isOpen())
         return -3;
-    int64_t written = 0;
-    bool oldRemoved = false;
     // A removable disk is taken out at the next prompt: its piece must be on
     // it, not in the cache. A fixed disk keeps its cache, as split(1) does.
     const bool durable = core::driveMap().driveType(core::driveLetterOf(prefix)) == core::DriveRemovable;
@@ -100,7 +116,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
                 return TransferEnd::ReadFailed;
             checksum.add(buffer.data(), got);
             read += got;
-            if (got > 0 && !writeToPiece(piece, written, buffer.data(), got, oldRemoved))
+            if (got > 0 && !writeToPiece(piece, buffer.data(), got))
                 return TransferEnd::WriteFailed;
             moved += got;
             if (got < ask)
@@ -123,7 +139,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
                 if (!opened || source.identity() != opened || read != opened->size)
                     return -4;
                 // The piece counts only once its data is on the disk.
-                if (!piece.commit(/*replace=*/true, durable))
+                if (!piece.file.commit(/*replace=*/true, durable))
                     return -5;
                 checksum_ = checksum.value();
                 bytesRead_ = read;
@@ -132,19 +148,17 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
             }
             filled += moved;
         }
-        if (!piece.commit(/*replace=*/true, durable))
+        if (!piece.file.commit(/*replace=*/true, durable))
             return -5;
 
         ++number;
         for (;;) {
             if (!prompt_ || prompt_(promptText(number), promptCaption()) != 1)
                 return -6;
-            piece = createPiece(prefix + QString::number(number), sourceIdentity);
-            if (piece.isOpen())
+            piece = Piece{createPiece(prefix + QString::number(number), sourceIdentity), wholePiece(read)};
+            if (piece.file.isOpen())
                 break;
         }
-        written = 0;
-        oldRemoved = false;
     }
 }
 

@@ -272,6 +272,15 @@ bool writeNativeAtomically(const std::string& nativePath, const QString& path, c
 
 int64_t seconds(const struct timespec& ts) { return static_cast<int64_t>(ts.tv_sec); }
 
+DiskSpace spaceOf(const struct statvfs& vfs)
+{
+    DiskSpace space;
+    space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+    space.clusterBytes = static_cast<uint32_t>(vfs.f_bsize);
+    return space;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -629,13 +638,9 @@ std::optional<DiskSpace> diskSpace(QChar driveLetter, Error* err)
         failErrno(err, drive, errno);
         return std::nullopt;
     }
-    DiskSpace space;
-    space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
-    space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
-    space.clusterBytes = static_cast<uint32_t>(vfs.f_bsize);
     if (err)
         *err = Error{};
-    return space;
+    return spaceOf(vfs);
 }
 
 bool writeFileAtomically(const QString& path, const std::string& bytes, Error* err)
@@ -803,13 +808,18 @@ bool StagedFile::truncate(int64_t offset, Error* err)
     return true;
 }
 
-bool StagedFile::removeFinal(Error* err)
+bool StagedFile::removeFinalForRoom(int64_t wholeBytes, Error* err)
 {
-    struct stat st;
-    if (::lstat(native_.c_str(), &st) != 0)
+    struct stat there, staged;
+    struct statvfs vfs;
+    if (::lstat(native_.c_str(), &there) != 0)
         return failErrno(err, path_, errno);
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-        return fail(err, FsError::AccessDenied, path_);
+    if (::fstat(file_.fd(), &staged) != 0 || ::fstatvfs(file_.fd(), &vfs) != 0)
+        return failErrno(err, path_, errno);
+    const uint64_t room = S_ISREG(there.st_mode) && there.st_nlink == 1 ? static_cast<uint64_t>(there.st_size) : 0;
+    if (room == 0
+        || room + static_cast<uint64_t>(staged.st_size) + spaceOf(vfs).freeBytes < static_cast<uint64_t>(wholeBytes))
+        return fail(err, FsError::NoSpace, path_, ENOSPC);
     if (!passFault(FsOp::DeleteFile, path_, err))
         return false;
     if (::unlink(native_.c_str()) != 0)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace core::detail {
 
@@ -123,6 +124,8 @@ bool writeNativeAtomically(const std::string& native, const QString& path, const
                            int mode, Error* err);
 
 int64_t seconds(const struct timespec& ts);
+// Free and total bytes and the cluster size of a statvfs, in 64 bits.
+DiskSpace spaceOf(const struct statvfs& vfs);
 FileIdentity identityOf(const struct stat& st);
 // One entry under two looks: the same device and inode.
 inline bool sameInode(const struct stat& a, const struct stat& b)
