@@ -184,7 +184,7 @@ bool deleteCopiedSourceAt(const Place& at, const QString& path, const FileIdenti
     const auto takeAway = [&](const std::string& name) {
         return placeEntry(at, {at.dirfd, name, at.folder}, false, false);
     };
-    const std::string taken = makeTemporary(at.name, "move", takeAway, &e);
+    const std::string taken = makeTemporary(at, "move", takeAway, &e);
     if (taken.empty())
         return failErrno(err, path, e);
     const Place aside{at.dirfd, taken, at.folder};
@@ -265,7 +265,7 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
     const auto makeTemporaryBy = [&](const std::function<int(const Place&)>& make) {
         int e = 0;
         temporary.name = makeTemporary(
-            target.name, "copy",
+            target, "copy",
             [&](const std::string& name) {
                 return make({target.dirfd, name, target.folder});
             },

@@ -5,14 +5,10 @@
 #include "FileServiceDetail.h"
 #include "ProgramPath.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
-#include <sys/random.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -80,6 +76,8 @@ std::string Place::wholePath() const
     return folder + (folder.size() > 1 ? "/" : "") + name;
 }
 
+Place placeOf(const std::string& native) { return Place{AT_FDCWD, native, {}}; }
+
 Place placeIn(int dirfd, const std::string& folderNative, const std::string& name)
 {
     return Place{dirfd, name, folderNative};
@@ -109,77 +107,6 @@ uint32_t attributeWord(bool isFolder, mode_t mode, std::optional<uint32_t> store
     if (!(mode & S_IWUSR))
         word |= AttrReadOnly;
     return word == 0 ? static_cast<uint32_t>(AttrNormal) : word;
-}
-
-namespace {
-std::function<uint64_t()>& nameBitsSource()
-{
-    static std::function<uint64_t()> source;
-    return source;
-}
-
-// Unpredictable, so that no one can put a file under a name we are about to make.
-uint64_t nameBits()
-{
-    if (const auto& source = nameBitsSource())
-        return source();
-    uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-        static std::random_device device;
-        bits = (static_cast<uint64_t>(device()) << 32) ^ device();
-    }
-    return bits;
-}
-}  // namespace
-
-void setTemporaryNameBits(std::function<uint64_t()> source) { nameBitsSource() = std::move(source); }
-
-std::string temporarySibling(const std::string& native, const char* tag)
-{
-    const size_t slash = native.rfind('/');
-    // A bare name (an entry of an open folder) gets a bare name beside it.
-    const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
-    char name[96];
-    // The writer's own number, asked each time: a forked child that saves
-    // must not pass for its parent, or its leftovers would never be cleared.
-    const int pid = static_cast<int>(::getpid());
-    std::snprintf(name, sizeof name, ".tavo-%s-%d-%016llx.tmp", tag, pid, static_cast<unsigned long long>(nameBits()));
-    return folder + name;
-}
-
-std::string makeTemporary(const std::string& native, const char* tag,
-                          const std::function<int(const std::string&)>& make, int* e)
-{
-    int result = EEXIST;
-    for (int attempt = 0; attempt < 8 && result == EEXIST; ++attempt) {
-        std::string name = temporarySibling(native, tag);
-        result = make(name);
-        if (result == 0)
-            return name;
-    }
-    if (e)
-        *e = result;
-    return {};
-}
-
-std::optional<int> temporaryOwner(const std::string& name, const char* tag)
-{
-    const std::string head = std::string(".tavo-") + tag + "-";
-    const std::string tail = ".tmp";
-    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0
-        || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-        return std::nullopt;
-    // "PID-BITS.tmp"; earlier versions wrote "PID-SEED-COUNT.tmp".
-    int pid = 0;
-    int used = 0;
-    const std::string rest = name.substr(head.size(), name.size() - head.size() - tail.size());
-    if (std::sscanf(rest.c_str(), "%d-%n", &pid, &used) != 1 || used == 0 || pid <= 0
-        || used == static_cast<int>(rest.size()))
-        return std::nullopt;
-    for (size_t i = static_cast<size_t>(used); i < rest.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(rest[i])) && rest[i] != '-')
-            return std::nullopt;
-    return pid;
 }
 
 std::string folderOf(const std::string& native)
@@ -782,7 +709,7 @@ StagedFile StagedFile::createNative(std::string native, const QString& path, con
     } else {
         Error openErr;
         staged.temporary_ = makeTemporary(
-            native, tag,
+            placeOf(native), tag,
             [&](const std::string& name) {
                 staged.file_ = File::openResolved(name, path, File::CreateNew, &openErr);
                 return staged.file_.isOpen() ? 0 : openErr.code == FsError::Exists ? EEXIST : EIO;
@@ -844,7 +771,8 @@ bool StagedFile::commit(bool replace, bool durable, Error* err)
             int e = 0;
             if (replace)
                 temporary_ = makeTemporary(
-                    native_, tag_, [fd](const std::string& name) { return linkUnnamed(fd, placeOf(name)); }, &e);
+                    placeOf(native_), tag_, [fd](const std::string& name) { return linkUnnamed(fd, placeOf(name)); },
+                    &e);
             else if ((e = linkUnnamed(fd, placeOf(native_))) == 0)
                 placed = true;
             if (e == EEXIST && !replace) {
