@@ -11,6 +11,7 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/PatternBytes.h"
 #include "tests/testkit/SourceChange.h"
+#include "tests/testkit/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 
@@ -547,5 +548,28 @@ INSTANTIATE_TEST_SUITE_P(Protected, ShortWrite,
                                            ShortWriteCase{"SecondHalfFirstBlock", 2, 4, false, 6},
                                            ShortWriteCase{"NameTakenBeforeTheCommit", 0, 2, true, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Forced onto named temporaries, as on FAT, exFAT and NTFS through FUSE:
+// the folder keeps the written file and no stale temporary.
+class ProtectedWriterSweep : public Protected, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProtectedWriterSweep, AFileStagedUnderATemporaryNameRemovesTheStaleOnesOfItsFolder)
+{
+    const bool restore = GetParam();
+    const std::string plain = testkit::patternBytes(5000, 3);
+    ASSERT_EQ(protect(plain), 0);
+    ASSERT_EQ(::unlink(drives.native(restore ? "C:\\p\\doc.txt" : "C:\\p\\doc.TPF").c_str()), 0);
+    const testkit::PlantedTemporaries planted(drives.native("C:\\p"));
+    core::faults().failOn(core::FsOp::OpenUnnamed, "*", core::FsError::Io);
+    const int32_t result = restore ? lib().UnAngoGo("C:\\p\\doc.TPF", "pw")
+                                   : lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", "", "pw");
+    core::faults().clear();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(drives.names("C:\\p"), planted.keptWith({"doc.TPF", "doc.txt"}));
+    EXPECT_EQ(drives.read("C:\\p\\doc.txt"), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protected, ProtectedWriterSweep, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Restore" : "Protect"); });
 
 }  // namespace

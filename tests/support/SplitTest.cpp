@@ -8,6 +8,7 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/PatternBytes.h"
 #include "tests/testkit/SourceChange.h"
+#include "tests/testkit/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 
@@ -371,5 +372,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallDiskCase{"ALinkFreesNoRoom", 1200000, Older::LinkElsewhere, 600000, 600000, -5},
                       SmallDiskCase{"AHardLinkedFileFreesNoRoom", 1200000, Older::HardLinked, 600000, 0, -5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Forced onto named temporaries, as on FAT, exFAT and NTFS through FUSE:
+// the pieces' folder keeps the pieces and no stale temporary.
+TEST_F(Split, APieceStagedUnderATemporaryNameRemovesTheStaleOnesOfItsFolder)
+{
+    drives.build({"C:\\out\\"});
+    const std::string data = pattern(1500);
+    drives.write("C:\\big.bin", data);
+    const testkit::PlantedTemporaries planted(drives.native("C:\\out"));
+    core::faults().failOn(core::FsOp::OpenUnnamed, "*", core::FsError::Io);
+    ScriptedPrompt prompts;
+    EXPECT_EQ(lib().FileSeparateGo("C:\\big.bin", "C:\\out\\big.", 1000), 2);
+    EXPECT_EQ(joined(2), data);
+    EXPECT_EQ(drives.names("C:\\out"), planted.keptWith({"big.1", "big.2"}));
+}
 
 }  // namespace
