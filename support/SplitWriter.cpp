@@ -18,44 +18,22 @@ namespace {
 enum class TransferEnd { Full, SourceEnded, ReadFailed, WriteFailed };
 
 // Starts the piece under a temporary name, unless its name is the source's.
-core::StagedFile createPiece(const QString& path, const std::optional<DeviceInode>& source)
+// A disk without room for the whole piece beside an older file of its name
+// loses that file first (the source still holds its bytes), but only when
+// that makes the room: otherwise the file would be lost for a piece that
+// fails anyway. Decided before anything is written, also because a FUSE
+// driver may refuse every later write to a file once one found the disk
+// full (fusefat).
+core::StagedFile createPiece(const QString& path, const std::optional<DeviceInode>& source, int64_t wholeBytes)
 {
     const auto existing = DeviceInode::ofProgramPath(path);
     if (existing && source && *existing == *source)
         return {};
-    return core::StagedFile::create(path);
-}
-
-// The piece being written: its staged file, the bytes it will hold when
-// whole and the bytes it holds so far.
-struct Piece {
-    core::StagedFile file;
-    int64_t wholeBytes = 0;
-    int64_t written = 0;
-    bool oldRemoved = false;
-};
-
-// Writes all n bytes at the piece's end. A disk without room for the new
-// piece beside an older file of the same name may lose the older one first
-// (the source still holds its bytes), but only when that makes room for
-// the whole piece: otherwise the file would be lost for a piece that fails.
-bool writeToPiece(Piece& piece, const char* data, int64_t n)
-{
-    core::File& file = piece.file.file();
-    if (file.write(data, n) == n) {
-        piece.written += n;
-        return true;
-    }
-    if (file.lastError().code != core::FsError::NoSpace || piece.oldRemoved)
-        return false;
-    piece.oldRemoved = true;
-    // What the failed write left is dropped first, so that the free space
-    // is measured beside the bytes the piece holds.
-    if (!piece.file.truncate(piece.written) || !piece.file.removeFinalForRoom(piece.wholeBytes)
-        || file.write(data, n) != n)
-        return false;
-    piece.written += n;
-    return true;
+    core::StagedFile piece = core::StagedFile::create(path);
+    const auto free = piece.isOpen() ? piece.freeBytes() : std::nullopt;
+    if (free && *free < static_cast<uint64_t>(wholeBytes))
+        piece.removeFinalForRoom(wholeBytes);
+    return piece;
 }
 
 }  // namespace
@@ -96,8 +74,8 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
         return opened ? std::clamp<int64_t>(opened->size - before, 0, pieceBytes) : pieceBytes;
     };
     int number = 1;
-    Piece piece{createPiece(prefix + QString::number(number), sourceIdentity), wholePiece(0)};
-    if (!piece.file.isOpen())
+    core::StagedFile piece = createPiece(prefix + QString::number(number), sourceIdentity, wholePiece(0));
+    if (!piece.isOpen())
         return -3;
     // A removable disk is taken out at the next prompt: its piece must be on
     // it, not in the cache. A fixed disk keeps its cache, as split(1) does.
@@ -116,7 +94,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
                 return TransferEnd::ReadFailed;
             checksum.add(buffer.data(), got);
             read += got;
-            if (got > 0 && !writeToPiece(piece, buffer.data(), got))
+            if (got > 0 && piece.file().write(buffer.data(), got) != got)
                 return TransferEnd::WriteFailed;
             moved += got;
             if (got < ask)
@@ -139,7 +117,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
                 if (!opened || source.identity() != opened || read != opened->size)
                     return -4;
                 // The piece counts only once its data is on the disk.
-                if (!piece.file.commit(/*replace=*/true, durable))
+                if (!piece.commit(/*replace=*/true, durable))
                     return -5;
                 checksum_ = checksum.value();
                 bytesRead_ = read;
@@ -148,15 +126,15 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
             }
             filled += moved;
         }
-        if (!piece.file.commit(/*replace=*/true, durable))
+        if (!piece.commit(/*replace=*/true, durable))
             return -5;
 
         ++number;
         for (;;) {
             if (!prompt_ || prompt_(promptText(number), promptCaption()) != 1)
                 return -6;
-            piece = Piece{createPiece(prefix + QString::number(number), sourceIdentity), wholePiece(read)};
-            if (piece.file.isOpen())
+            piece = createPiece(prefix + QString::number(number), sourceIdentity, wholePiece(read));
+            if (piece.isOpen())
                 break;
         }
     }

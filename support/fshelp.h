@@ -71,9 +71,9 @@ FSHELP_EXPORT int32_t GetLinkFileFullPath(const char* linkPath, const char* name
  * source itself; -4 reading the source failed, or the open source changed
  * while it was split (its size or modification time is not what it was
  * when opened; the last piece is then not written); -5 a write or the
- * closing of a piece fell short (on a full disk a file under the piece's
- * name is removed to make room only when its size, the bytes of the piece
- * written so far and the free space together hold the piece; otherwise it
+ * closing of a piece fell short (a file under the piece's name on a disk
+ * without room for the whole piece is removed first to make room, only
+ * when its size and the free space together hold the piece; otherwise it
  * stays as it was); -6 Cancel at a prompt (the pieces written
  * are complete); -10 a piece would need more than 11 transfers. */
 FSHELP_EXPORT int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize);

@@ -829,30 +829,30 @@ StagedFile StagedFile::createNative(std::string native, const QString& path, con
     return staged;
 }
 
-bool StagedFile::truncate(int64_t offset, Error* err)
-{
-    if (::ftruncate(file_.fd(), offset) != 0 || !file_.seek(offset))
-        return failErrno(err, path_, errno);
-    return true;
-}
-
 bool StagedFile::removeFinalForRoom(int64_t wholeBytes, Error* err)
 {
     struct stat there, staged;
-    struct statvfs vfs;
     if (::lstat(native_.c_str(), &there) != 0)
         return failErrno(err, path_, errno);
-    if (::fstat(file_.fd(), &staged) != 0 || ::fstatvfs(file_.fd(), &vfs) != 0)
+    const auto free = freeBytes();
+    if (::fstat(file_.fd(), &staged) != 0 || !free)
         return failErrno(err, path_, errno);
     const uint64_t room = S_ISREG(there.st_mode) && there.st_nlink == 1 ? static_cast<uint64_t>(there.st_size) : 0;
-    if (room == 0
-        || room + static_cast<uint64_t>(staged.st_size) + spaceOf(vfs).freeBytes < static_cast<uint64_t>(wholeBytes))
+    if (room == 0 || room + static_cast<uint64_t>(staged.st_size) + *free < static_cast<uint64_t>(wholeBytes))
         return fail(err, FsError::NoSpace, path_, ENOSPC);
     if (!passFault(FsOp::DeleteFile, path_, err))
         return false;
     if (::unlink(native_.c_str()) != 0)
         return failErrno(err, path_, errno);
     return true;
+}
+
+std::optional<uint64_t> StagedFile::freeBytes() const
+{
+    struct statvfs vfs;
+    if (::fstatvfs(file_.fd(), &vfs) != 0)
+        return std::nullopt;
+    return spaceOf(vfs).freeBytes;
 }
 
 bool StagedFile::commit(bool replace, bool durable, Error* err)

@@ -303,8 +303,6 @@ public:
     File& file() { return file_; }
     const QString& finalPath() const { return path_; }
 
-    // Empties the temporary file and rewinds it to offset.
-    bool truncate(int64_t offset, Error* err = nullptr);
     // Removes the file now under the final name for the room it takes,
     // only when its size, the bytes staged so far and the drive's free space
     // together hold wholeBytes (the whole file to be written): a file lost
@@ -312,6 +310,9 @@ public:
     // NoSpace, and it stays. A link, or a file with other hard links, frees
     // no room and always stays.
     bool removeFinalForRoom(int64_t wholeBytes, Error* err = nullptr);
+    // The free bytes of the drive that holds the staged file (64 bits);
+    // nullopt when they cannot be read.
+    std::optional<uint64_t> freeBytes() const;
     // Flushes the data to the disk (durable), closes and renames into
     // place; without replace an existing entry is refused (Exists), and the
     // staged file is kept for another commit (to another name, or replacing).
