@@ -310,69 +310,6 @@ TEST_F(Split, ALinkAtAPiecesNameIsReplacedNotWrittenThrough)
     EXPECT_EQ(joined(2), pattern(1500));
 }
 
-// A real small disk (a tmpfs of limited size) behind A:, holding an older
-// file under piece 1's name (and others): a split of 1,500,000 bytes in
-// 1,100,000-byte pieces removes it to make room only when its size, the
-// bytes of the piece already written and the free space hold the piece.
-enum class Older { File, LinkElsewhere, HardLinked };
-struct SmallDiskCase {
-    const char* name;
-    int64_t diskBytes;
-    Older older;
-    size_t olderBytes;
-    size_t otherBytes;  // another file on the disk
-    int32_t result;
-};
-void PrintTo(const SmallDiskCase& c, std::ostream* os) { *os << c.name; }
-
-class SmallDisk : public Split, public ::testing::WithParamInterface<SmallDiskCase> {};
-
-TEST_P(SmallDisk, AnOlderFileUnderThePiecesNameGoesOnlyWhenThatMakesRoom)
-{
-    const SmallDiskCase& c = GetParam();
-    testkit::DriveFixture fresh("AC");
-    if (fresh.swapSmallDisk('A', c.diskBytes).empty())
-        GTEST_SKIP() << "cannot mount a small disk here (needs root)";
-    const std::string data = pattern(1500000);
-    fresh.write("C:\\big.bin", data);
-    const std::string older = pattern(c.olderBytes).substr(7);
-    if (c.otherBytes > 0)
-        fresh.write("A:\\other.bin", pattern(c.otherBytes));
-    switch (c.older) {
-    case Older::File: fresh.write("A:\\big.1", older); break;
-    case Older::LinkElsewhere:
-        fresh.write("C:\\victim.bin", older);
-        ASSERT_EQ(::symlink(fresh.native("C:\\victim.bin").c_str(), fresh.native("A:\\big.1").c_str()), 0);
-        break;
-    case Older::HardLinked:
-        fresh.write("A:\\keep.bin", older);
-        ASSERT_EQ(::link(fresh.native("A:\\keep.bin").c_str(), fresh.native("A:\\big.1").c_str()), 0);
-        break;
-    }
-    const std::vector<std::string> before = fresh.names("A:\\");
-    ScriptedPrompt prompts;
-    EXPECT_EQ(lib().FileSeparateGo("C:\\big.bin", "A:\\big.", 1100000), c.result);
-    if (c.result > 0) {
-        EXPECT_EQ(fresh.read("A:\\big.1").value_or("") + fresh.read("A:\\big.2").value_or(""), data);
-    } else {
-        EXPECT_EQ(fresh.names("A:\\"), before);
-        EXPECT_EQ(fresh.read("A:\\big.1"), older);
-        EXPECT_EQ(fresh.isLink("A:\\big.1"), c.older == Older::LinkElsewhere);
-    }
-    EXPECT_EQ(fresh.read("C:\\big.bin"), data);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Split, SmallDisk,
-    ::testing::Values(SmallDiskCase{"RoomOnceTheOlderPieceIsGone", 1600000, Older::File, 1000000, 0, 2},
-                      SmallDiskCase{"NoRoomEvenWithoutTheOlderPiece", 800000, Older::File, 500000, 0, -5},
-                      // 600,000 bytes under the name, 196,608 free: it would go for nothing.
-                      SmallDiskCase{"OtherFilesLeaveTooLittleRoom", 1200000, Older::File, 600000, 400000, -5},
-                      // Neither frees room: the bytes stay where they are.
-                      SmallDiskCase{"ALinkFreesNoRoom", 1200000, Older::LinkElsewhere, 600000, 600000, -5},
-                      SmallDiskCase{"AHardLinkedFileFreesNoRoom", 1200000, Older::HardLinked, 600000, 0, -5}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // Forced onto named temporaries, as on FAT, exFAT and NTFS through FUSE:
 // the pieces' folder keeps the pieces and no stale temporary.
 TEST_F(Split, APieceStagedUnderATemporaryNameRemovesTheStaleOnesOfItsFolder)

@@ -56,6 +56,42 @@ std::string plantTemporary(const std::string& folderNative, const core::detail::
     return name;
 }
 
+std::string leftByAKilledWriter(const std::string& besideNative, const char* tag, int64_t bytes)
+{
+    int names[2];
+    if (::pipe(names) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string name = core::detail::temporarySibling(besideNative, tag);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const std::string block(1 << 16, 'k');
+        for (int64_t left = bytes; fd >= 0 && left > 0;) {
+            const ssize_t n = ::write(fd, block.data(), static_cast<size_t>(std::min<int64_t>(left, block.size())));
+            if (n <= 0)
+                ::_exit(1);
+            left -= n;
+        }
+        const bool made = fd >= 0 && ::close(fd) == 0;
+        if (made)
+            (void)!::write(names[1], name.data(), name.size());
+        ::_exit(made ? 0 : 1);
+    }
+    ::close(names[1]);
+    std::string name;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(names[0], buffer, sizeof buffer)) > 0;)
+        name.append(buffer, static_cast<size_t>(n));
+    ::close(names[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && !name.empty())
+        << "the writer could not leave its temporary beside " << besideNative;
+    return name;
+}
+
 PlantedTemporaries::PlantedTemporaries(const std::string& folderNative)
 {
     core::detail::forgetSweptFolders();

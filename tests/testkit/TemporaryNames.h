@@ -43,6 +43,10 @@ core::detail::TemporaryOwner ownTemporaryOwner(const char* tag);
 void makeUntouchedFor(const std::string& native, int hours);
 // A file under the temporary name of owner in the folder; its name.
 std::string plantTemporary(const std::string& folderNative, const core::detail::TemporaryOwner& owner);
+// What a writer killed while it staged a file beside besideNative leaves:
+// a temporary of kind tag, `bytes` long, that a child process names with
+// the program's own naming function and fills, and then ends. Its path.
+std::string leftByAKilledWriter(const std::string& besideNative, const char* tag, int64_t bytes);
 
 // Temporary files put into a folder: stale ones that a writer staging a
 // named temporary there removes (a part of a process that is gone, a copy
