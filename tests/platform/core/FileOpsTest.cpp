@@ -478,6 +478,60 @@ TEST_F(FileOpsTest, AFaultHalfWayLeavesTheOldTargetAndNoPartialFile)
     EXPECT_FALSE(anyTemporaryIn("C:"));
 }
 
+// ---- the target held to what the caller saw ----
+
+// What another program does at the target while the copy writes its data.
+enum class AtTarget { Nothing, SavesOver, Removes, Creates };
+struct AgreedCase {
+    const char* name;
+    bool agreed;  // the caller agreed to replace the file standing there ("old")
+    AtTarget meanwhile;
+    bool named;         // through a named temporary, as without unnamed files
+    FsError code;       // None: copied
+    const char* after;  // what the target holds afterwards
+};
+void PrintTo(const AgreedCase& c, std::ostream* os) { *os << c.name; }
+
+class TargetHeldToWhatWasSeen : public FileOpsTest, public ::testing::WithParamInterface<AgreedCase> {};
+
+TEST_P(TargetHeldToWhatWasSeen, OnlyTheAgreedFileIsEverReplaced)
+{
+    const AgreedCase& c = GetParam();
+    const QString target = p("D:\\dst");
+    drives.build({"C:\\src=new data"});
+    if (c.agreed)
+        drives.write(target, "old");
+    if (c.named)
+        faults().failOn(FsOp::OpenUnnamed, target, FsError::Io);
+    const CopyOptions options = c.agreed ? replacingWhatStandsAt(target) : CopyOptions{};
+    faults().onCall(FsOp::Write, target, [&] {
+        switch (c.meanwhile) {
+        case AtTarget::Nothing: break;
+        case AtTarget::SavesOver: drives.saveOver(target, "theirs"); break;
+        case AtTarget::Removes: std::filesystem::remove(drives.native(target)); break;
+        case AtTarget::Creates: drives.write(target, "theirs"); break;
+        }
+    });
+    Error err;
+    EXPECT_EQ(copyFile(p("C:\\src"), target, options, &err), c.code == FsError::None);
+    EXPECT_EQ(err.code, c.code);
+    EXPECT_EQ(drives.read(target), c.after);
+    EXPECT_EQ(drives.names("D:\\"), std::vector<std::string>{"dst"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commits, TargetHeldToWhatWasSeen,
+    ::testing::Values(
+        AgreedCase{"AgreedReplaced", true, AtTarget::Nothing, false, FsError::None, "new data"},
+        AgreedCase{"AgreedReplacedNamed", true, AtTarget::Nothing, true, FsError::None, "new data"},
+        AgreedCase{"AgreedSavedOverStays", true, AtTarget::SavesOver, false, FsError::TargetChanged, "theirs"},
+        AgreedCase{"AgreedSavedOverStaysNamed", true, AtTarget::SavesOver, true, FsError::TargetChanged, "theirs"},
+        AgreedCase{"AgreedRemovedIsNoFailure", true, AtTarget::Removes, false, FsError::None, "new data"},
+        AgreedCase{"AgreedRemovedIsNoFailureNamed", true, AtTarget::Removes, true, FsError::None, "new data"},
+        AgreedCase{"NothingSeenAndOneCreatedStays", false, AtTarget::Creates, false, FsError::Exists, "theirs"},
+        AgreedCase{"NothingSeenAndOneCreatedStaysNamed", false, AtTarget::Creates, true, FsError::Exists, "theirs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- a source changed by another program while it is copied ----
 
 struct ChangedSourceCase {
