@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace testkit {
@@ -12,10 +13,21 @@ std::atomic<JustBeforeNameGoes*> armed{nullptr};
 // The action's own renames and unlinks pass straight through.
 thread_local bool inAction = false;
 
-void beforeNameGoes(const char* path)
+JustBeforeNameGoes* beforeNameGoes(const char* path)
 {
-    if (JustBeforeNameGoes* hook = armed.load(); hook && !inAction && path)
-        hook->nameGoes(path);
+    JustBeforeNameGoes* hook = armed.load();
+    return hook && !inAction && path && hook->nameGoes(path) ? hook : nullptr;
+}
+
+// The call after the action: a refusal as unsupported lets the action run
+// again before the next one.
+int afterCall(JustBeforeNameGoes* fired, int result)
+{
+    const int e = errno;
+    if (fired && result != 0 && (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP))
+        fired->refused();
+    errno = e;
+    return result;
 }
 
 template <typename F>
@@ -34,18 +46,21 @@ JustBeforeNameGoes::JustBeforeNameGoes(std::string name, std::function<void()> a
 
 JustBeforeNameGoes::~JustBeforeNameGoes() { armed = nullptr; }
 
-void JustBeforeNameGoes::nameGoes(const char* path)
+bool JustBeforeNameGoes::nameGoes(const char* path)
 {
     const char* slash = std::strrchr(path, '/');
     if (name_ != (slash ? slash + 1 : path))
-        return;
+        return false;
     if (left_.fetch_sub(1) <= 0)
-        return;
+        return false;
     inAction = true;
     action_();
     inAction = false;
     ++fired_;
+    return true;
 }
+
+void JustBeforeNameGoes::refused() { ++left_; }
 
 }  // namespace testkit
 
@@ -56,36 +71,36 @@ extern "C" {
 int unlinkat(int dirfd, const char* path, int flags) noexcept
 {
     static const auto real = testkit::realCall<int (*)(int, const char*, int)>("unlinkat");
-    testkit::beforeNameGoes(path);
-    return real(dirfd, path, flags);
+    auto* fired = testkit::beforeNameGoes(path);
+    return testkit::afterCall(fired, real(dirfd, path, flags));
 }
 
 int unlink(const char* path) noexcept
 {
     static const auto real = testkit::realCall<int (*)(const char*)>("unlink");
-    testkit::beforeNameGoes(path);
-    return real(path);
+    auto* fired = testkit::beforeNameGoes(path);
+    return testkit::afterCall(fired, real(path));
 }
 
 int renameat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath) noexcept
 {
     static const auto real = testkit::realCall<int (*)(int, const char*, int, const char*)>("renameat");
-    testkit::beforeNameGoes(oldpath);
-    return real(olddirfd, oldpath, newdirfd, newpath);
+    auto* fired = testkit::beforeNameGoes(oldpath);
+    return testkit::afterCall(fired, real(olddirfd, oldpath, newdirfd, newpath));
 }
 
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags) noexcept
 {
     static const auto real = testkit::realCall<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    testkit::beforeNameGoes(oldpath);
-    return real(olddirfd, oldpath, newdirfd, newpath, flags);
+    auto* fired = testkit::beforeNameGoes(oldpath);
+    return testkit::afterCall(fired, real(olddirfd, oldpath, newdirfd, newpath, flags));
 }
 
 int rename(const char* oldpath, const char* newpath) noexcept
 {
     static const auto real = testkit::realCall<int (*)(const char*, const char*)>("rename");
-    testkit::beforeNameGoes(oldpath);
-    return real(oldpath, newpath);
+    auto* fired = testkit::beforeNameGoes(oldpath);
+    return testkit::afterCall(fired, real(oldpath, newpath));
 }
 
 }  // extern "C"

@@ -10,7 +10,10 @@
 // rename), taken over for the whole test program while this file is linked
 // in; without an armed hook they pass straight through. The name is matched
 // against the last component of the path the call is given. The action runs
-// `times` times, on the thread that makes the call, never from within itself.
+// `times` times, on the thread that makes the call, never from within itself;
+// a call that the drive refuses as unsupported (a rename with
+// RENAME_NOREPLACE on FAT, exFAT or NTFS: EINVAL) took nothing away, so it
+// does not count, and the action runs again before the next one.
 #include <atomic>
 #include <functional>
 #include <string>
@@ -27,8 +30,10 @@ public:
     // How often the action has run.
     int fired() const { return fired_.load(); }
 
-    // Called by the taken-over calls.
-    void nameGoes(const char* path);
+    // Called by the taken-over calls: whether the action ran.
+    bool nameGoes(const char* path);
+    // The call it ran before was refused as unsupported: it runs again.
+    void refused();
 
 private:
     const std::string name_;
