@@ -8,6 +8,7 @@
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/engine/MessageBoxQuestions.h"
 
+#include "platform/core/ProgramPath.h"
 #include "tests/testkit/JustBeforeNameGoes.h"
 #include "tests/testkit/RemovableDisk.h"
 
@@ -64,8 +65,12 @@ const char* nameOf(Twins t)
 struct TwinCase {
     DiskKind kind;
     Twins how;
+    bool fullWidth = false;  // the names in full-width letters, which exFAT folds and FAT does not
 };
-std::string nameOf(const TwinCase& c) { return testkit::diskKindName(c.kind) + nameOf(c.how); }
+std::string nameOf(const TwinCase& c)
+{
+    return testkit::diskKindName(c.kind) + nameOf(c.how) + (c.fullWidth ? "FullWidth" : "");
+}
 void PrintTo(const TwinCase& c, std::ostream* os) { *os << nameOf(c); }
 
 class CaseTwins : public EngineTest, public ::testing::WithParamInterface<TwinCase> {
@@ -87,12 +92,21 @@ TEST_P(CaseTwins, NoContentIsLostAndThePassedOverAreTold)
 {
     const TwinCase& c = GetParam();
     TAVO_REQUIRE_DISK(*disk);
-    const bool folds = c.kind != DiskKind::Ntfs;
+    // Told by what the drive does, not by a rule of ours: FAT folds ASCII
+    // letters only, exFAT full-width ones too, NTFS (ntfs-3g) none.
+    const bool folds = c.fullWidth ? c.kind == DiskKind::ExFat : c.kind != DiskKind::Ntfs;
     const bool moving = c.how == Twins::TreeMove || c.how == Twins::RowsMoved;
-    const std::vector<std::pair<const char*, const char*>> files = {
-        {"Readme.txt", "first readme"}, {"README.TXT", "second README"}, {"a.txt", "small a"}, {"A.txt", "capital A"}};
+    const std::vector<std::pair<const char*, const char*>> files =
+        c.fullWidth ? std::vector<std::pair<const char*, const char*>>{{"ｒｅａｄｍｅ.txt", "first readme"},
+                                                                       {"ＲＥＡＤＭＥ.txt", "second README"},
+                                                                       {"ａ.txt", "small a"},
+                                                                       {"Ａ.txt", "capital A"}}
+                    : std::vector<std::pair<const char*, const char*>>{{"Readme.txt", "first readme"},
+                                                                       {"README.TXT", "second README"},
+                                                                       {"a.txt", "small a"},
+                                                                       {"A.txt", "capital A"}};
     for (const auto& [name, content] : files)
-        drives.write(QStringLiteral("C:\\cf\\") + name, content);
+        drives.write(QStringLiteral("C:\\cf\\") + QString::fromUtf8(name), content);
     if (folds)
         dialogs.expectMsgBox(namesPassedOverText("C:\\cf"), ui::vbOK).withStyle(ui::vbOKOnly | ui::vbExclamation);
 
@@ -107,7 +121,8 @@ TEST_P(CaseTwins, NoContentIsLostAndThePassedOverAreTold)
         ASSERT_TRUE(core::createFolder("E:\\cf"));
         // One drop of the four rows: one run.
         for (const auto& [name, content] : files)
-            CopyMoveFile(*ctx, QStringLiteral("C:\\cf\\") + name, QStringLiteral("E:\\cf\\") + name, moving);
+            CopyMoveFile(*ctx, QStringLiteral("C:\\cf\\") + QString::fromUtf8(name),
+                         QStringLiteral("E:\\cf\\") + QString::fromUtf8(name), moving);
         break;
     }
 
@@ -120,9 +135,10 @@ TEST_P(CaseTwins, NoContentIsLostAndThePassedOverAreTold)
     for (const auto& [name, content] : files)
         all.insert(content);
     if (moving)
-        EXPECT_EQ(everywhere, all);   // each content once: on the disk, or kept at its source
+        EXPECT_EQ(everywhere, all);  // each content once: on the disk, or kept at its source
     else
-        EXPECT_EQ(std::set<std::string>(everywhere.begin(), everywhere.end()), std::set<std::string>(all.begin(), all.end()));
+        EXPECT_EQ(std::set<std::string>(everywhere.begin(), everywhere.end()),
+                  std::set<std::string>(all.begin(), all.end()));
     EXPECT_EQ(drives.names("C:\\cf").size(), moving ? (folds ? 2u : 0u) : 4u);
     EXPECT_EQ(drives.temporaries("E:\\cf"), 0);
 }
@@ -132,7 +148,8 @@ std::vector<TwinCase> twinCases()
     std::vector<TwinCase> cases;
     for (const DiskKind kind : testkit::allDiskKinds())
         for (const Twins how : {Twins::TreeCopy, Twins::TreeMove, Twins::RowsCopied, Twins::RowsMoved})
-            cases.push_back({kind, how});
+            for (const bool fullWidth : {false, true})
+                cases.push_back({kind, how, fullWidth});
     return cases;
 }
 
@@ -184,18 +201,25 @@ TEST_P(OnRemovableDisk, ANewVersionSavedOverAMovedSourceAsItIsTakenAwayStays)
         SCOPED_TRACE(wholeFolder ? "a folder move" : "a file move");
         const QString source = wholeFolder ? "E:\\top\\doc" : "E:\\doc";
         const QString target = wholeFolder ? "C:\\top\\doc" : "C:\\doc";
-        testkit::JustBeforeNameGoes save("doc", [&] { drives.saveOver(source, "new version"); });
-        dialogs.expectMsgBox(source + " -> " + target + "\rコピー先が移動元と一致しません．移動元はそのまま残します．",
-                             ui::vbOK);
+        // Each save is a version of its own: the last one must be there.
+        int saves = 0;
+        const auto latest = [&] { return "new version " + std::to_string(saves); };
+        testkit::JustBeforeNameGoes save("doc", [&] {
+            ++saves;
+            drives.saveOver(source, latest());
+        });
+        const QString kept = source + " -> " + target + "\rコピー先が移動元と一致しません．移動元はそのまま残します．";
         if (wholeFolder) {
             dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "E:\\top"), ui::vbOK);
+            dialogs.expectMsgBox(kept, ui::vbOK);
             EXPECT_FALSE(MoveFolder(*ctx, "E:\\top", "top", "C:\\").sourceRemoved);
         } else {
+            dialogs.expectMsgBox(kept, ui::vbOK);
             EXPECT_EQ(CopyMoveFile(*ctx, source, target, true).outcome, ItemOutcome::Failed);
         }
         EXPECT_GE(save.fired(), 1);
-        EXPECT_EQ(drives.read(source), "new version");
-        EXPECT_EQ(drives.read(target), old);
+        EXPECT_EQ(drives.read(source), latest());
+        EXPECT_TRUE(drives.read(target) == old) << "the copy holds the version it read";
         EXPECT_EQ(drives.temporaries(core::parentOf(source)), 0);
         start();
     }
