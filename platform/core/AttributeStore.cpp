@@ -46,8 +46,20 @@ std::optional<uint32_t> AttributeStore::load(const std::string& native, const st
     return it->second;
 }
 
+std::optional<uint32_t> AttributeStore::loadFromDrive(const std::string& native, Reach reach)
+{
+    if (noXattrs_)
+        return std::nullopt;
+    const auto get = reach == Reach::DescriptorLink ? ::getxattr : ::lgetxattr;
+    char buf[32];
+    const ssize_t n = get(native.c_str(), XattrName, buf, sizeof buf);
+    if (n < 0)
+        return std::nullopt;
+    return parseStored(buf, static_cast<size_t>(n));
+}
+
 bool AttributeStore::store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits,
-                           int* sysErrno, Reach reach)
+                           int* sysErrno, Reach reach, Fallback fallback)
 {
     const Key key{lst.st_dev, lst.st_ino};
     const bool follow = reach == Reach::DescriptorLink;
@@ -70,6 +82,16 @@ bool AttributeStore::store(const std::string& native, const struct stat& lst, st
                 *sysErrno = errno;
             return false;
         }
+    }
+    if (fallback == Fallback::None) {
+        // Nothing to store is held by any drive; flags are held only by one
+        // that takes them.
+        if (useTable && bits) {
+            if (sysErrno)
+                *sysErrno = EOPNOTSUPP;
+            return false;
+        }
+        return true;
     }
     std::lock_guard lock(mutex_);
     if (useTable && bits)

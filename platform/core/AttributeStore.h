@@ -25,10 +25,17 @@ public:
     // /proc/self/fd link of a descriptor held on it, which is followed
     // (l…xattr on that link would meet the link itself and be refused).
     enum class Reach { Name, DescriptorLink };
+    // Where flags go that the file system refuses to hold: the table, or
+    // nowhere (the store then fails with EOPNOTSUPP and the table is left
+    // as it was, for a caller that must know the drive keeps them).
+    enum class Fallback { Table, None };
     // Stores bits, or removes what is stored when bits is nullopt.
     // false with *sysErrno when the system refused.
     bool store(const std::string& native, const struct stat& lst, std::optional<uint32_t> bits, int* sysErrno,
-               Reach reach = Reach::Name);
+               Reach reach = Reach::Name, Fallback fallback = Fallback::Table);
+    // What the file system itself holds for the entry, never the table;
+    // nullopt when it holds nothing (or no extended attributes at all).
+    std::optional<uint32_t> loadFromDrive(const std::string& native, Reach reach);
     // The entry is gone: drop its table row, so that a reused inode starts clean.
     void forget(const struct stat& lst);
     // Whether the table holds anything: while it is empty, a deletion need

@@ -29,6 +29,7 @@ enum class FsOp {
     DiskSpace,
     OpenFolder,
     OpenUnnamed,
+    ChangeMode,
 };
 
 // Which path each operation is checked against:
@@ -46,6 +47,12 @@ enum class FsOp {
 //   OpenUnnamed    the final path of a file written without a name until it
 //                  is complete (O_TMPFILE): a fault makes it a named
 //                  temporary, as on a file system without unnamed files
+//   ChangeMode     the file whose mode a copy, a replacing writer or an
+//                  attribute change sets, at each try: a fault with a
+//                  sysErrno fails that try with it (ENOSYS, EPERM: a drive
+//                  that refuses modes); one without lets it succeed
+//                  without changing the mode, as a drive whose files all
+//                  keep one mode does (exFAT, NTFS through FUSE)
 //   DeleteFile     the path handed to the call; a move's source deletion
 //                  checks it again once the source has been taken away
 //                  and checked, just before it goes

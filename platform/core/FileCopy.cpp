@@ -365,11 +365,8 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
             if (!AttributeStore::instance().store(temporary.wholePath(), outSt, stored, &e))
                 failure = fromSys(e);
         }
-        if (!failure && (outSt.st_mode & 07777) != (inSt.st_mode & 07777)) {
-            if (::fchmod(out.fd(), inSt.st_mode & 07777) != 0)
-                failure = fromSys(errno);
-            outSt.st_mode = (outSt.st_mode & ~07777) | (inSt.st_mode & 07777);
-        }
+        if (!failure)
+            failure = fromSys(giveNewFileMode(out.fd(), outSt.st_mode, inSt.st_mode, to));
         if (!failure) {
             const struct timespec times[2] = {inSt.st_atim, inSt.st_mtim};
             if (::futimens(out.fd(), times) != 0)

@@ -302,6 +302,49 @@ std::string takeAway(const Place& at, int* e)
         e);
 }
 
+bool refusesMode(int e) { return e == ENOSYS || e == EPERM || e == EOPNOTSUPP; }
+
+std::optional<int> modeChangeFault(const QString& path)
+{
+    int e = 0;
+    if (!faults().check(FsOp::ChangeMode, path, &e))
+        return std::nullopt;
+    return e;
+}
+
+namespace {
+int changeModeOf(int fd, mode_t mode, const QString& path)
+{
+    if (const auto e = modeChangeFault(path))
+        return *e;
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+}  // namespace
+
+int giveNewFileMode(int fd, mode_t current, mode_t wanted, const QString& path)
+{
+    current &= 07777;
+    wanted &= 07777;
+    if (current == wanted)
+        return 0;
+    const int e = changeModeOf(fd, wanted, path);
+    if (e == 0 || !refusesMode(e))
+        return e;
+    const mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+    if (!(wanted & S_IWUSR) && (current & writeBits)) {
+        const int w = changeModeOf(fd, current & ~writeBits, path);
+        if (w != 0 && !refusesMode(w))
+            return w;
+    }
+    return 0;
+}
+
+int giveNewFileMode(int fd, mode_t wanted, const QString& path)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? giveNewFileMode(fd, st.st_mode, wanted, path) : errno;
+}
+
 bool writeNativeAtomically(const std::string& nativePath, const QString& path, const std::string& bytes, bool replace,
                            int mode, Error* err)
 {
@@ -330,8 +373,9 @@ bool writeNativeAtomically(const std::string& nativePath, const QString& path, c
     if (file.write(bytes.data(), static_cast<int64_t>(bytes.size())) != static_cast<int64_t>(bytes.size()))
         return fail(err, file.lastError().code, path, file.lastError().sysErrno);
     const int wantedMode = mode >= 0 ? mode : replacing ? static_cast<int>(old.st_mode & 07777) : -1;
-    if (wantedMode >= 0 && ::fchmod(file.fd(), static_cast<mode_t>(wantedMode)) != 0)
-        return failErrno(err, path, errno);
+    if (wantedMode >= 0)
+        if (const int e = giveNewFileMode(file.fd(), static_cast<mode_t>(wantedMode), path))
+            return failErrno(err, path, e);
     // The data is on disk before the name points at it.
     return staged.commit(replace, true, err);
 }
@@ -361,14 +405,25 @@ public:
     bool isOpen() const { return fd_.isOpen(); }
     bool stat(struct stat& st) const { return ::fstat(fd_.fd(), &st) == 0; }
     // Without /proc the mode is left as it is (EOPNOTSUPP), as glibc's
-    // fchmodat leaves it, rather than changed by name.
-    bool changeMode(mode_t mode) const
+    // fchmodat leaves it, rather than changed by name. path: the entry's,
+    // for the fault injector.
+    bool changeMode(mode_t mode, const QString& path) const
     {
+        if (const auto e = modeChangeFault(path)) {
+            errno = *e;
+            return *e == 0;
+        }
         if (!procFdUsable()) {
             errno = EOPNOTSUPP;
             return false;
         }
         return ::chmod(procPath().c_str(), mode) == 0;
+    }
+    // The owner's write bit is the read-only flag; only files carry it.
+    bool keepsWriteBitOf(mode_t wanted) const
+    {
+        struct stat st;
+        return stat(st) && (st.st_mode & S_IWUSR) == (wanted & S_IWUSR);
     }
     std::string procPath() const { return "/proc/self/fd/" + std::to_string(fd_.fd()); }
 
@@ -438,7 +493,7 @@ uint32_t getAttributesAt(const Place& at, const QString& path, Error* err)
 }
 
 bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, const std::optional<EntryId>& checked,
-                     Error* err)
+                     Error* err, AttributeChange how)
 {
     struct stat lst;
     // Faults are checked once the entry has been looked at, so that a test
@@ -466,30 +521,50 @@ bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, 
     const bool hasMode = kind == Kind::File;
     const mode_t mode = lst.st_mode & 07777;
     const bool readOnly = attributes & AttrReadOnly;
-    const mode_t wanted = readOnly ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
+    const mode_t wanted = hasMode ? (readOnly ? (mode & ~S_IWUSR) : (mode | S_IWUSR)) : mode;
     // The attribute write needs write access for anyone but root: a file is
     // writable while it is made, read-only (if wanted) only after it.
     const mode_t during = hasMode ? (mode | S_IWUSR) : mode;
-    if (during != mode && !entry.changeMode(during))
+    if (during != mode && !entry.changeMode(during, path))
         return failErrno(err, path, errno);
 
     const uint32_t bits = attributes & StorableAttributes;
     const uint32_t standard = kind == Kind::Folder ? 0 : static_cast<uint32_t>(AttrArchive);
     const std::optional<uint32_t> kept = bits == standard ? std::nullopt : std::optional(bits);
     // Without /proc the attribute goes by name, never following a link there.
-    int e = 0;
+    const bool throughFd = procFdUsable();
+    const std::string reach = throughFd ? entry.procPath() : at.wholePath();
+    const auto reachBy = throughFd ? AttributeStore::Reach::DescriptorLink : AttributeStore::Reach::Name;
+    const bool readBack = how == AttributeChange::Kept;
+    // A change that must be kept never goes to the table: a flag held only
+    // in this process would be gone at the next start.
+    const auto fallback = readBack ? AttributeStore::Fallback::None : AttributeStore::Fallback::Table;
     auto& store = AttributeStore::instance();
-    const bool stored = procFdUsable()
-                            ? store.store(entry.procPath(), lst, kept, &e, AttributeStore::Reach::DescriptorLink)
-                            : store.store(at.wholePath(), lst, kept, &e);
-    if (!stored) {
+    const std::optional<uint32_t> before = readBack ? store.loadFromDrive(reach, reachBy) : std::nullopt;
+    int e = 0;
+    if (!store.store(reach, lst, kept, &e, reachBy, fallback)) {
         if (during != mode)
-            entry.changeMode(mode);
+            entry.changeMode(mode, path);
         return failErrno(err, path, e);
     }
 
-    if (hasMode && wanted != during && !entry.changeMode(wanted))
-        return failErrno(err, path, errno);
+    const bool modeSet = wanted == during || entry.changeMode(wanted, path);
+    e = modeSet ? 0 : errno;
+    if (readBack && modeSet && !(entry.keepsWriteBitOf(wanted) && store.loadFromDrive(reach, reachBy) == kept))
+        e = EOPNOTSUPP;  // the drive took the change and kept something else
+    if (e != 0) {
+        if (readBack) {
+            // Left as it was, as far as the drive lets it: the flags first,
+            // while the file is still writable.
+            store.store(reach, lst, before, nullptr, reachBy, AttributeStore::Fallback::None);
+            if (wanted != mode || during != mode)
+                entry.changeMode(mode, path);
+        }
+        return failErrno(err, path, e);
+    }
+    // The drive holds all of it: a row the table held before no longer speaks for the entry.
+    if (readBack)
+        store.forget(lst);
     if (err)
         *err = Error{};
     return true;
@@ -652,6 +727,32 @@ bool setAttributes(const QString& path, uint32_t attributes, const EntryId& chec
     if (!resolve(path, native, err))
         return false;
     return setAttributesAt(placeOf(native), path, attributes, checked, err);
+}
+
+bool setAttributesKept(const QString& path, uint32_t attributes, const EntryId& checked, Error* err)
+{
+    std::string native;
+    if (!resolve(path, native, err))
+        return false;
+    return setAttributesAt(placeOf(native), path, attributes, checked, err, AttributeChange::Kept);
+}
+
+bool makeRunnable(const QString& path, Error* err)
+{
+    std::string native;
+    if (!resolve(path, native, err))
+        return false;
+    const OwnedFd fd(::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0)
+        return failErrno(err, path, errno);
+    if (!S_ISREG(st.st_mode))
+        return fail(err, FsError::AccessDenied, path);
+    if (const int e = giveNewFileMode(fd.fd(), st.st_mode, st.st_mode | S_IXUSR | S_IXGRP | S_IXOTH, path))
+        return failErrno(err, path, e);
+    if (err)
+        *err = Error{};
+    return true;
 }
 
 bool createFolder(const QString& path, Error* err)

@@ -143,6 +143,17 @@ bool setAttributes(const QString& path, uint32_t attributes, Error* err = nullpt
 // Changes only the entry the caller looked at (checked: FindData::id): a
 // file put in its place since, even a hard link, is not changed (Changed).
 bool setAttributes(const QString& path, uint32_t attributes, const EntryId& checked, Error* err = nullptr);
+// The change that the user asks for: as above, then read back from the
+// drive (the mode from the entry, the flags from its extended attribute,
+// never the in-process table). What the drive did not keep (a mode that
+// stays, flags on a drive without extended attributes) fails the change
+// (Io, EOPNOTSUPP), and the entry is left as it was as far as the drive
+// allows.
+bool setAttributesKept(const QString& path, uint32_t attributes, const EntryId& checked, Error* err = nullptr);
+// Lets everyone run the file (its mode gains the execute bits), as far as
+// its drive holds modes: a drive that refuses mode changes (FAT) keeps the
+// mode it gives every file, and that is no failure.
+bool makeRunnable(const QString& path, Error* err = nullptr);
 // Whether two paths name one entry by device and inode: hard links count,
 // and so does a link and its own target. False when either cannot be read.
 bool isSameFile(const QString& a, const QString& b);

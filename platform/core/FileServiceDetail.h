@@ -105,9 +105,14 @@ std::string takeAway(const Place& at, int* e);
 // injector and in errors. The public calls resolve a program path and come here.
 std::optional<FindData> fileInfoAt(const Place& at, const QString& path, Error* err);
 uint32_t getAttributesAt(const Place& at, const QString& path, Error* err);
+// How an attribute change ends. Stored: as the store takes the flags (the
+// in-process table where the drive has no extended attributes). Kept: read
+// back from the drive, the mode from the entry and the flags from its
+// extended attribute; what the drive did not keep fails the change.
+enum class AttributeChange { Stored, Kept };
 // checked: the entry the caller looked at, when it did.
 bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, const std::optional<EntryId>& checked,
-                     Error* err);
+                     Error* err, AttributeChange how = AttributeChange::Stored);
 bool createFolderAt(const Place& at, const QString& path, Error* err);
 // A drive root is the caller's to refuse.
 bool removeFolderAt(const Place& at, const QString& path, Error* err);
@@ -133,6 +138,25 @@ bool failRename(const QString& from, const QString& to, int e, Error* err);
 // file's mode, or the default for a new one. path names it in errors.
 bool writeNativeAtomically(const std::string& native, const QString& path, const std::string& bytes, bool replace,
                            int mode, Error* err);
+
+// Whether errno e of a mode change says that the drive cannot hold that
+// mode: FAT through FUSE has no mode change at all (ENOSYS), a kernel FAT
+// drive refuses all but its write bits (EPERM), others say EOPNOTSUPP. For a
+// file that this run made, and so owns, nothing else gives these.
+bool refusesMode(int e);
+// The fault injector's word on a mode change of path (FsOp::ChangeMode):
+// nullopt to go on, else the errno the change fails with, 0 for a change
+// that succeeds without effect.
+std::optional<int> modeChangeFault(const QString& path);
+// Gives a file that this run made (fd, now of mode current) the mode
+// wanted, as far as its drive holds modes: 0, or the errno of a failure
+// other than the drive's refusal, which keeps the mode the drive gave it.
+// Where the whole mode is refused, a read-only one still goes across as far
+// as the drive allows: its write bits alone are cleared (a kernel FAT drive
+// holds read-only there). path names the file for the fault injector.
+int giveNewFileMode(int fd, mode_t current, mode_t wanted, const QString& path);
+// The same for a file whose mode is looked up first.
+int giveNewFileMode(int fd, mode_t wanted, const QString& path);
 
 int64_t seconds(const struct timespec& ts);
 FileIdentity identityOf(const struct stat& st);

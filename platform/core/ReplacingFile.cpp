@@ -38,11 +38,11 @@ bool ReplacingFile::commit(Error* err)
 {
     if (!staged_.isOpen())
         return fail(err, FsError::Io, staged_.finalPath());
-    if (keptMode_ >= 0 && ::fchmod(staged_.file().fd(), static_cast<mode_t>(keptMode_)) != 0) {
-        const int e = errno;
-        staged_.discard();
-        return failErrno(err, staged_.finalPath(), e);
-    }
+    if (keptMode_ >= 0)
+        if (const int e = giveNewFileMode(staged_.file().fd(), static_cast<mode_t>(keptMode_), staged_.finalPath())) {
+            staged_.discard();
+            return failErrno(err, staged_.finalPath(), e);
+        }
     struct stat old;
     const bool hadEntry = ::lstat(native_.c_str(), &old) == 0;
     if (!staged_.commit(true, true, err))

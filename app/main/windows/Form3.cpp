@@ -98,7 +98,7 @@ void Form3::Form_Load()
     const QString name = hooks.selectedRowText ? hooks.selectedRowText() : QString();
     AttributeFileName.setCaption(name);
     AttributePath = attributePathOf(state.CurrentFolderPrefix, name);
-    readFileAttributes();  // a file that cannot be read leaves the boxes as they are
+    AttributeEntry = readFileAttributes();  // a file that cannot be read leaves the boxes as they are
 
     PendingConfirmOverwrite = state.ConfirmOverwrite;
     showConfirmChoice(PendingConfirmOverwrite);
@@ -201,14 +201,15 @@ void Form3::Command3_Click()
 
 void Form3::applyFileAttributes()
 {
-    // A link has no attributes of its own, and what it points at is never
-    // changed through it.
-    if (core::isLink(AttributePath)) {
+    // Only the entry read at load is changed, and the change holds only when
+    // its drive kept it. A link is refused: it has no attributes of its own,
+    // and what it points at is never changed through it.
+    if (!AttributeEntry
+        || !core::setAttributesKept(AttributePath, static_cast<uint32_t>(PendingFileAttr.sum()), *AttributeEntry)) {
         ui::MsgBox(NoFileMessage, ui::vbOKOnly | ui::vbCritical);
         return;
     }
-    if (core::setAttributes(AttributePath, static_cast<uint32_t>(PendingFileAttr.sum())))
-        FileAttrEdited = false;
+    FileAttrEdited = false;
 }
 
 void Form3::applyCopyOptions()
@@ -317,11 +318,12 @@ void Form3::objArciveShow_Click() { followBox(objArciveShow, ArchiveBit, Pending
 
 // ---- page 3 ----
 
-bool Form3::readFileAttributes()
+std::optional<core::EntryId> Form3::readFileAttributes()
 {
-    const uint32_t attributes = core::getAttributes(AttributePath);
-    if (attributes == 0xFFFFFFFFu)
-        return false;
+    const auto info = core::fileInfo(AttributePath);
+    if (!info)
+        return std::nullopt;
+    const uint32_t attributes = info->attributes;
     const bool wasSetting = settingControls;
     settingControls = true;
     const std::pair<ui::CheckBox*, int> boxes[] = {
@@ -330,7 +332,7 @@ bool Form3::readFileAttributes()
         if (attributes & static_cast<uint32_t>(bit))
             box->setValue(ui::vbChecked);
     settingControls = wasSetting;
-    return true;
+    return info->id;
 }
 
 void Form3::ReadOnlyCheck_Click() { followBox(ReadOnlyCheck, ReadOnlyBit, PendingFileAttr.ReadOnly, true); }

@@ -7,11 +7,15 @@
 // colour buttons and the slider act at once and Cancel keeps their effect.
 //
 // The attribute page works on the file named when the dialog loaded: its
-// full path is kept then, so a folder change in the main window while the
-// dialog is open never redirects it to another file, and OK writes the
-// attributes only when a box of that page was changed.
+// full path and the entry read there are kept then, so neither a folder
+// change in the main window nor another file put under that name while the
+// dialog is open redirects it, and OK writes the attributes only when a box
+// of that page was changed. A change is told as made only when the drive
+// kept it.
 #include "app/state/AppState.h"
 #include "app/main/windows/CustomizeHooks.h"
+
+#include "platform/core/FileService.h"
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
@@ -89,10 +93,10 @@ public:
     // The values of the four attribute boxes of a page: each is its bit
     // while its box is checked and 0 while it is not.
     struct AttributeBoxes {
-        int ReadOnly = 0;   // 1
-        int Hidden = 0;     // 2
-        int System = 0;     // 4
-        int Archive = 0;    // 32
+        int ReadOnly = 0;  // 1
+        int Hidden = 0;    // 2
+        int System = 0;    // 4
+        int Archive = 0;   // 32
         int sum() const { return ReadOnly + Hidden + System + Archive; }
     };
 
@@ -103,6 +107,8 @@ public:
     AttributeBoxes PendingFileAttr;
     // The full path of the file the attribute page edits, fixed at load.
     QString AttributePath;
+    // The entry read under that path at load; none when it could not be read.
+    std::optional<core::EntryId> AttributeEntry;
     // A box of the attribute page was changed by the user since the load
     // (or since the page was last applied).
     bool FileAttrEdited = false;
@@ -110,9 +116,9 @@ public:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
     void TabStrip1_Click();
-    void Command1_Click();   // OK
-    void Command2_Click();   // Cancel
-    void Command3_Click();   // apply
+    void Command1_Click();  // OK
+    void Command2_Click();  // Cancel
+    void Command3_Click();  // apply
     void MsgCp_Click();
     void NoMsgCp_Click();
     void VarietyNameText_Change();
@@ -140,8 +146,8 @@ protected:
 
 private:
     // Checks the attribute page's box of each bit the file has (never
-    // unchecks one); false when the attributes cannot be read.
-    bool readFileAttributes();
+    // unchecks one); the entry read, none when it cannot be read.
+    std::optional<core::EntryId> readFileAttributes();
     // The steps of OK, shared with apply.
     void applyFileAttributes();
     void applyCopyOptions();

@@ -8,23 +8,7 @@
 #include "platform/core/RestoreInfoFile.h"
 #include "platform/ui/DialogService.h"
 
-#include <sys/stat.h>
-
 namespace split {
-
-namespace {
-
-// The restore program is started from the disk: it needs its execute bit
-// whatever the template's mode was.
-bool makeRunnable(const QString& path)
-{
-    const auto native = core::toNative(path);
-    struct stat st;
-    return native && ::stat(native->c_str(), &st) == 0
-           && ::chmod(native->c_str(), (st.st_mode & 07777) | S_IXUSR | S_IXGRP | S_IXOTH) == 0;
-}
-
-}  // namespace
 
 SplitFailure splitFailureOf(int32_t result)
 {
@@ -80,7 +64,7 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
     replace.replaceAgreed = true;
     replace.agreed = core::fileIdentity(program);
     if (!core::copyFile(core::joinPath(programFolder_, QStringLiteral("joinback.OBJ")), program, replace)
-        || !makeRunnable(program)) {
+        || !core::makeRunnable(program)) {
         questions_.tellProgramNotMade();
         return End::CloseWindow;
     }

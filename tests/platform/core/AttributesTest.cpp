@@ -22,24 +22,24 @@ using namespace core;
 namespace {
 
 struct AttributeCase {
-    const char* path;       // a file or a folder of the tree below
-    uint32_t set;           // 0xFFFFFFFF: leave as built
+    const char* path;  // a file or a folder of the tree below
+    uint32_t set;      // 0xFFFFFFFF: leave as built
     uint32_t expected;
 };
 
 const AttributeCase attributeCases[] = {
-    {"C:\\f", 0xFFFFFFFF, AttrArchive},                          // nothing stored: archive
-    {"C:\\d", 0xFFFFFFFF, AttrDirectory},                        // nothing stored: directory
+    {"C:\\f", 0xFFFFFFFF, AttrArchive},    // nothing stored: archive
+    {"C:\\d", 0xFFFFFFFF, AttrDirectory},  // nothing stored: directory
     {"C:\\f", AttrHidden | AttrArchive, AttrHidden | AttrArchive},
     {"C:\\f", AttrSystem, AttrSystem},
     {"C:\\f", AttrReadOnly | AttrArchive, AttrReadOnly | AttrArchive},
     {"C:\\f", AttrReadOnly, AttrReadOnly},
-    {"C:\\f", 0, AttrNormal},                                    // no bit at all reads as normal
+    {"C:\\f", 0, AttrNormal},  // no bit at all reads as normal
     {"C:\\f", AttrNormal, AttrNormal},
     {"C:\\f", AttrTemporary, AttrTemporary},
-    {"C:\\f", AttrDirectory | AttrHidden, AttrHidden},           // a file never becomes a folder
+    {"C:\\f", AttrDirectory | AttrHidden, AttrHidden},  // a file never becomes a folder
     {"C:\\d", AttrHidden | AttrSystem, AttrDirectory | AttrHidden | AttrSystem},
-    {"C:\\d", AttrReadOnly, AttrDirectory},                      // folders carry no read-only flag
+    {"C:\\d", AttrReadOnly, AttrDirectory},  // folders carry no read-only flag
     {"C:\\d", AttrDirectory, AttrDirectory},
 };
 
@@ -94,7 +94,7 @@ TEST_F(AttributeTest, ReadOnlyIsTheOwnerWriteBit)
     ASSERT_TRUE(setAttributes(QStringLiteral("C:\\f"), AttrArchive));
     struct stat st;
     ASSERT_EQ(::stat(native.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);   // only the owner's bit came back
+    EXPECT_EQ(st.st_mode & 0777, 0644u);  // only the owner's bit came back
     ASSERT_TRUE(setAttributes(QStringLiteral("C:\\f"), AttrReadOnly));
     ASSERT_EQ(::stat(native.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
@@ -106,9 +106,11 @@ TEST_F(AttributeTest, AReadOnlyFileTakesAndDropsHiddenAndStaysReadOnlyForAnOrdin
     drives.build({"C:\\f=x"});
     const std::string native = drives.native("C:\\f");
     ASSERT_EQ(::chmod(native.c_str(), 0444), 0);
-    EXPECT_TRUE(testkit::boundByPermissions([] { return setAttributes(QStringLiteral("C:\\f"), AttrReadOnly | AttrHidden); }));
+    EXPECT_TRUE(
+        testkit::boundByPermissions([] { return setAttributes(QStringLiteral("C:\\f"), AttrReadOnly | AttrHidden); }));
     EXPECT_EQ(testkit::marksOf(native), (testkit::FileMarks{0444, "2"}));
-    EXPECT_TRUE(testkit::boundByPermissions([] { return setAttributes(QStringLiteral("C:\\f"), AttrReadOnly | AttrArchive); }));
+    EXPECT_TRUE(
+        testkit::boundByPermissions([] { return setAttributes(QStringLiteral("C:\\f"), AttrReadOnly | AttrArchive); }));
     EXPECT_EQ(testkit::marksOf(native), (testkit::FileMarks{0444, std::nullopt}));
 }
 
@@ -120,7 +122,7 @@ TEST_F(AttributeTest, StoredAsDecimalTextInTheExtendedAttribute)
     char buf[32] = {};
     const ssize_t n = ::getxattr(native.c_str(), "user.tavo.attrib", buf, sizeof buf - 1);
     ASSERT_GT(n, 0);
-    EXPECT_STREQ(buf, "38");   // read-only lives in the mode, not here
+    EXPECT_STREQ(buf, "38");  // read-only lives in the mode, not here
     // Back to the default: nothing stays stored.
     ASSERT_TRUE(setAttributes(QStringLiteral("C:\\f"), AttrArchive));
     EXPECT_LT(::getxattr(native.c_str(), "user.tavo.attrib", buf, sizeof buf), 0);
@@ -144,7 +146,8 @@ TEST_F(AttributeTest, AChangeOnALinkIsRefusedAndWhatItPointsAtKeepsItsOwn)
     const std::string target = drives.native("C:\\target");
     testkit::setMarks(target, {0444, "2"});
     ASSERT_EQ(::symlink("target", (drives.root(u'C') + "/link").c_str()), 0);
-    for (const uint32_t attributes : {uint32_t(AttrArchive), uint32_t(AttrHidden | AttrReadOnly), uint32_t(AttrSystem)}) {
+    for (const uint32_t attributes :
+         {uint32_t(AttrArchive), uint32_t(AttrHidden | AttrReadOnly), uint32_t(AttrSystem)}) {
         Error err;
         EXPECT_FALSE(setAttributes(QStringLiteral("C:\\link"), attributes, &err)) << attributes;
         EXPECT_EQ(err.code, FsError::AccessDenied);
@@ -157,9 +160,9 @@ TEST_F(AttributeTest, AChangeOnALinkIsRefusedAndWhatItPointsAtKeepsItsOwn)
 
 struct SwapCase {
     const char* name;
-    mode_t namedMode;             // the file the change looks at
-    uint32_t attributes;          // the change asked for
-    testkit::FileMarks outside;   // the file the link points at
+    mode_t namedMode;            // the file the change looks at
+    uint32_t attributes;         // the change asked for
+    testkit::FileMarks outside;  // the file the link points at
 };
 void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
 
@@ -262,6 +265,84 @@ TEST_F(AttributeTest, WithoutProcReadOnlyStaysRatherThanAModeChangeThatFollowsLi
     EXPECT_EQ(testkit::marksOf(native).mode, 0444u);
 }
 
+// ---- a change the user asks for holds only when the drive kept it ----
+
+constexpr uint32_t NothingStored = 0xFFFFFFFF;
+constexpr int ModeTaken = -1;  // the mode change does what it says
+
+struct KeptCase {
+    const char* name;
+    bool noXattrs;    // a drive without extended attributes
+    int modeChange;   // ModeTaken, or what the drive does with it: an errno, 0 for no effect
+    mode_t mode;      // the file's mode before
+    uint32_t before;  // its flags before, set by a plain change (NothingStored: none)
+    uint32_t asked;
+    bool kept;
+    uint32_t after;  // what this process reads afterwards
+};
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+const KeptCase keptCases[] = {
+    {"AllOfIt", false, ModeTaken, 0644, NothingStored, AttrReadOnly | AttrHidden | AttrArchive, true,
+     AttrReadOnly | AttrHidden | AttrArchive},
+    {"HiddenWithoutXattrs", true, ModeTaken, 0644, NothingStored, AttrHidden | AttrArchive, false, AttrArchive},
+    {"MoreFlagsWithoutXattrsLeaveTheTableAsItWas", true, ModeTaken, 0644, AttrHidden | AttrArchive,
+     AttrHidden | AttrSystem | AttrArchive, false, AttrHidden | AttrArchive},
+    {"StandardFlagsWithoutXattrsClearTheTable", true, ModeTaken, 0644, AttrHidden | AttrArchive, AttrArchive, true,
+     AttrArchive},
+    {"ReadOnlyWithoutXattrs", true, ModeTaken, 0644, NothingStored, AttrReadOnly | AttrArchive, true,
+     AttrReadOnly | AttrArchive},
+    {"ReadOnlyWithoutEffect", false, 0, 0644, NothingStored, AttrReadOnly | AttrArchive, false, AttrArchive},
+    {"ReadOnlyAndHiddenWithoutEffect", false, 0, 0644, AttrSystem | AttrArchive,
+     AttrReadOnly | AttrHidden | AttrArchive, false, AttrSystem | AttrArchive},
+    {"ReadOnlyRefused", false, ENOSYS, 0644, AttrSystem, AttrReadOnly | AttrSystem | AttrHidden, false, AttrSystem},
+    {"WritableWithoutEffect", false, 0, 0444, NothingStored, AttrArchive, false, AttrReadOnly | AttrArchive},
+};
+
+class KeptChange : public ::testing::TestWithParam<KeptCase> {
+protected:
+    void SetUp() override
+    {
+        drives.build({"C:\\f=x"});
+        ASSERT_EQ(::chmod(drives.native(File).c_str(), GetParam().mode), 0);
+        AttributeStore::instance().simulateNoXattrs(GetParam().noXattrs);
+    }
+    void TearDown() override
+    {
+        // The table is the process's: no row is left for a later file of this inode.
+        struct stat st;
+        if (::lstat(drives.native(File).c_str(), &st) == 0)
+            AttributeStore::instance().forget(st);
+        AttributeStore::instance().simulateNoXattrs(false);
+    }
+    const QString File = QStringLiteral("C:\\f");
+    testkit::DriveFixture drives{QStringLiteral("C")};
+};
+
+TEST_P(KeptChange, IsToldAsMadeOnlyWhenTheDriveKeptIt)
+{
+    const KeptCase& c = GetParam();
+    if (c.before != NothingStored) {
+        ASSERT_TRUE(setAttributes(File, c.before));
+    }
+    if (c.modeChange != ModeTaken)
+        faults().failOn(FsOp::ChangeMode, File, FsError::Io, -1, c.modeChange);
+    const auto checked = fileInfo(File);
+    ASSERT_TRUE(checked);
+
+    Error err;
+    EXPECT_EQ(setAttributesKept(File, c.asked, checked->id, &err), c.kept) << err.message().toStdString();
+    faults().clear();
+    EXPECT_EQ(getAttributes(File), c.after);
+    // A change that was not kept leaves the mode as it was.
+    if (!c.kept) {
+        EXPECT_EQ(testkit::marksOf(drives.native(File)).mode, c.mode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptChange, ::testing::ValuesIn(keptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AttributeTest, FailuresAndFaults)
 {
     drives.build({"C:\\f=x"});
@@ -274,7 +355,7 @@ TEST_F(AttributeTest, FailuresAndFaults)
     faults().failOn(FsOp::SetAttributes, QStringLiteral("C:\\f"), FsError::AccessDenied);
     EXPECT_FALSE(setAttributes(QStringLiteral("C:\\f"), AttrHidden, &err));
     EXPECT_EQ(err.code, FsError::AccessDenied);
-    EXPECT_EQ(getAttributes(QStringLiteral("C:\\f")), AttrArchive);   // untouched
+    EXPECT_EQ(getAttributes(QStringLiteral("C:\\f")), AttrArchive);  // untouched
     faults().failOn(FsOp::GetAttributes, QStringLiteral("*"), FsError::Io, 1);
     EXPECT_EQ(getAttributes(QStringLiteral("C:\\f"), &err), 0xFFFFFFFFu);
     EXPECT_EQ(err.code, FsError::Io);

@@ -1,5 +1,7 @@
 #include "app/main/windows/Form3.h"
 
+#include "platform/core/AttributeStore.h"
+#include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/DriveFixture.h"
@@ -21,17 +23,15 @@
 
 namespace {
 
-const QString SoundQuestion = QStringLiteral(
-    "効果音を鳴らす場合，ウィンドウズ９５の環境によって\r"
-    "ウインドウズがハングアップしてしまうことがあります．\r"
-    "この場合，Ctr + Alt + Del キーを押してウインドウズ\r"
-    "を再起動して下さい．\r"
-    "再起動後直ちに本システムの音を鳴らさないように設定して下さい．\r"
-    "\r"
-    "音を鳴らすように設定してもよろしいですか？");
-const QString PatternRefused = QStringLiteral(
-    "表示ファイルの種類には，今のフォルダのファイル名だけを指定できます．\r"
-    "\\ / \" と改行などの制御文字は使えません．");
+const QString SoundQuestion = QStringLiteral("効果音を鳴らす場合，ウィンドウズ９５の環境によって\r"
+                                             "ウインドウズがハングアップしてしまうことがあります．\r"
+                                             "この場合，Ctr + Alt + Del キーを押してウインドウズ\r"
+                                             "を再起動して下さい．\r"
+                                             "再起動後直ちに本システムの音を鳴らさないように設定して下さい．\r"
+                                             "\r"
+                                             "音を鳴らすように設定してもよろしいですか？");
+const QString PatternRefused = QStringLiteral("表示ファイルの種類には，今のフォルダのファイル名だけを指定できます．\r"
+                                              "\\ / \" と改行などの制御文字は使えません．");
 const QString NoFile = QStringLiteral("ファイルが指定されていません．");
 
 const QString WorkFile = QStringLiteral("C:\\work\\a.txt");
@@ -45,8 +45,8 @@ struct Options {
     bool operator==(const Options&) const = default;
     static Options of(const AppState& s)
     {
-        return {s.ConfirmOverwrite, s.FloppyFastDrag, s.TrashEnabled, s.SoundOn, s.ListPattern,
-                s.ListAttrMask, s.ShowLogo, s.LauncherAtStart, s.LauncherFirst, s.ScrollSpeed};
+        return {s.ConfirmOverwrite, s.FloppyFastDrag, s.TrashEnabled,    s.SoundOn,       s.ListPattern,
+                s.ListAttrMask,     s.ShowLogo,       s.LauncherAtStart, s.LauncherFirst, s.ScrollSpeed};
     }
 };
 
@@ -62,7 +62,8 @@ class CustomizeTest : public UiTest {
 protected:
     CustomizeTest() : drives(QStringLiteral("C"))
     {
-        drives.build({WorkFile + QStringLiteral("=x"), QStringLiteral("C:\\work\\sub\\"), OtherFile + QStringLiteral("=y")});
+        drives.build(
+            {WorkFile + QStringLiteral("=x"), QStringLiteral("C:\\work\\sub\\"), OtherFile + QStringLiteral("=y")});
         state.CurrentFolderPath = QStringLiteral("C:\\work");
         state.CurrentFolderPrefix = QStringLiteral("C:\\work\\");
         state.DefaultColorMain = 0x101010;
@@ -112,7 +113,7 @@ class UntouchedOk : public CustomizeTest, public ::testing::WithParamInterface<i
 TEST_P(UntouchedOk, KeepsEveryOption)
 {
     switch (GetParam()) {
-    case 1:   // every option away from its start value, sound off
+    case 1:  // every option away from its start value, sound off
         state.ConfirmOverwrite = false;
         state.FloppyFastDrag = true;
         state.ListPattern = QStringLiteral("*.txt");
@@ -122,7 +123,7 @@ TEST_P(UntouchedOk, KeepsEveryOption)
         state.TrashEnabled = false;
         state.ScrollSpeed = 7;
         break;
-    case 2:   // the other launcher option, sound on
+    case 2:  // the other launcher option, sound on
         state.LauncherFirst = 1;
         state.SoundOn = true;
         state.ListAttrMask = 36;
@@ -149,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Customize, UntouchedOk, ::testing::Values(0, 1, 2));
 struct SoundCase {
     const char* name;
     bool soundBefore;
-    int box;         // the user's setting of SoundCheck1 before OK; -1 leaves it
-    int answer;      // 0: no question expected
+    int box;     // the user's setting of SoundCheck1 before OK; -1 leaves it
+    int answer;  // 0: no question expected
     bool soundAfter;
 };
 
@@ -169,15 +170,14 @@ TEST_P(SoundQuestionTable, AskedAtEveryOkWithTheBoxChecked)
     EXPECT_EQ(state.SoundOn, c.soundAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Customize, SoundQuestionTable,
-    ::testing::Values(SoundCase{"OnAgainAnsweredOk", true, -1, ui::vbOK, true},
-                      SoundCase{"OnAgainAnsweredCancel", true, -1, ui::vbCancel, false},
-                      SoundCase{"TurnedOnAnsweredOk", false, 1, ui::vbOK, true},
-                      SoundCase{"TurnedOnAnsweredCancel", false, 1, ui::vbCancel, false},
-                      SoundCase{"TurnedOff", true, 0, 0, false},
-                      SoundCase{"StaysOff", false, -1, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Customize, SoundQuestionTable,
+                         ::testing::Values(SoundCase{"OnAgainAnsweredOk", true, -1, ui::vbOK, true},
+                                           SoundCase{"OnAgainAnsweredCancel", true, -1, ui::vbCancel, false},
+                                           SoundCase{"TurnedOnAnsweredOk", false, 1, ui::vbOK, true},
+                                           SoundCase{"TurnedOnAnsweredCancel", false, 1, ui::vbCancel, false},
+                                           SoundCase{"TurnedOff", true, 0, 0, false},
+                                           SoundCase{"StaysOff", false, -1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomizeTest, ApplyOnTheGeneralPageSetsTheSoundWithoutAQuestion)
 {
@@ -197,7 +197,7 @@ TEST_F(CustomizeTest, ApplyOnTheGeneralPageSetsTheSoundWithoutAQuestion)
 
 struct LauncherCase {
     int atStart, first;
-    int rancherCheck, rancherOnly;   // the boxes after the load
+    int rancherCheck, rancherOnly;  // the boxes after the load
 };
 
 class LauncherLoadTable : public CustomizeTest, public ::testing::WithParamInterface<LauncherCase> {};
@@ -394,18 +394,17 @@ TEST_P(PatternTable, OnlyANameOfTheFolderInHandIsTaken)
     EXPECT_EQ(state.ListPattern, want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Customize, PatternTable,
-    ::testing::Values(PatternCase{"Extension", QStringLiteral("*.bmp"), true},
-                      PatternCase{"Japanese", QStringLiteral("日本語?.txt"), true},
-                      PatternCase{"Blanks", QStringLiteral(" a b*"), true},
-                      PatternCase{"Empty", QString(), true},
-                      PatternCase{"Backslash", QStringLiteral("..\\*.*"), false},
-                      PatternCase{"Slash", QStringLiteral("../*"), false},
-                      PatternCase{"Quote", QStringLiteral("a\"b"), false},
-                      PatternCase{"Tab", QStringLiteral("a\tb"), false},
-                      PatternCase{"LineBreak", QStringLiteral("a\rb"), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Customize, PatternTable,
+                         ::testing::Values(PatternCase{"Extension", QStringLiteral("*.bmp"), true},
+                                           PatternCase{"Japanese", QStringLiteral("日本語?.txt"), true},
+                                           PatternCase{"Blanks", QStringLiteral(" a b*"), true},
+                                           PatternCase{"Empty", QString(), true},
+                                           PatternCase{"Backslash", QStringLiteral("..\\*.*"), false},
+                                           PatternCase{"Slash", QStringLiteral("../*"), false},
+                                           PatternCase{"Quote", QStringLiteral("a\"b"), false},
+                                           PatternCase{"Tab", QStringLiteral("a\tb"), false},
+                                           PatternCase{"LineBreak", QStringLiteral("a\rb"), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- colours ----
 
@@ -430,7 +429,7 @@ TEST_P(ColorTable, TheChosenColourActsAtOnceAndACancelKeepsIt)
     EXPECT_EQ(colors[c.target], 0x00123456u);
     form.Command2_Click();
     EXPECT_EQ(colors[c.target], 0x00123456u);
-    EXPECT_EQ(colors.size(), 1u);   // no other colour was touched
+    EXPECT_EQ(colors.size(), 1u);  // no other colour was touched
 }
 
 INSTANTIATE_TEST_SUITE_P(Customize, ColorTable,
@@ -446,9 +445,9 @@ TEST_F(CustomizeTest, ResetColoursGivesTheDesignColoursBack)
 {
     form.Show();
     form.ColorCommand8.setValue(true);
-    const std::map<MainColor, ui::Color> want{
-        {MainColor::Form, 0x101010},    {MainColor::List, 0x202020},    {MainColor::TreeBar, 0x303030},
-        {MainColor::ListBar, 0x404040}, {MainColor::ToolTip, 0x505050}, {MainColor::PathBox, 0x606060}};
+    const std::map<MainColor, ui::Color> want{{MainColor::Form, 0x101010},    {MainColor::List, 0x202020},
+                                              {MainColor::TreeBar, 0x303030}, {MainColor::ListBar, 0x404040},
+                                              {MainColor::ToolTip, 0x505050}, {MainColor::PathBox, 0x606060}};
     EXPECT_EQ(colors, want);
     EXPECT_TRUE(dialogs.log().empty());
 }
@@ -494,7 +493,7 @@ TEST_F(CustomizeTest, WithoutASelectedRowThePageEditsTheFolderItself)
 TEST_F(CustomizeTest, AnUnreadablePathIsReportedOnlyWhenThePageIsChosen)
 {
     state.CurrentFolderPrefix = QStringLiteral("C:\\gone\\");
-    form.Show();   // the load passes over the failure silently
+    form.Show();  // the load passes over the failure silently
     EXPECT_TRUE(dialogs.log().empty());
     dialogs.expectMsgBox(NoFile, ui::vbOK).withButtons(ui::vbOKOnly).withIcon(ui::vbCritical);
     clickTab(3);
@@ -553,7 +552,7 @@ TEST_F(CustomizeTest, ApplyOnTheAttributePageWritesAtOnce)
     EXPECT_EQ(attributesOf(WorkFile), 1u | 32u);
     EXPECT_TRUE(form.IsLoaded());
     form.ReadOnlyCheck.setValue(ui::vbUnchecked);
-    form.Command2_Click();   // Cancel writes nothing
+    form.Command2_Click();  // Cancel writes nothing
     EXPECT_EQ(attributesOf(WorkFile), 1u | 32u);
 }
 
@@ -580,6 +579,73 @@ TEST_F(CustomizeTest, TheAttributesOfALinkAreRefusedWithTheMessage)
     EXPECT_TRUE(drives.isLink(QStringLiteral("C:\\work\\link")));
     EXPECT_EQ(testkit::marksOf(target), (testkit::FileMarks{0444, "2"}));
 }
+
+// Only the file read at load is changed: another one put under its name
+// since is not, and the change fails with the page's message.
+TEST_F(CustomizeTest, AFilePutUnderTheNameSinceTheLoadIsNotChanged)
+{
+    selectedRow = QStringLiteral("a.txt");
+    form.Show();
+    clickTab(3);
+    const QString aside = QStringLiteral("C:\\work\\read.txt");
+    ASSERT_EQ(::rename(drives.native(WorkFile).c_str(), drives.native(aside).c_str()), 0);
+    drives.write(WorkFile, "another");
+    const testkit::FileMarks read = testkit::marksOf(drives.native(aside));
+    const testkit::FileMarks another = testkit::marksOf(drives.native(WorkFile));
+    form.ReadOnlyCheck.setValue(ui::vbChecked);
+    form.HideCheck.setValue(ui::vbChecked);
+
+    dialogs.expectMsgBox(NoFile, ui::vbOK).withButtons(ui::vbOKOnly).withIcon(ui::vbCritical);
+    form.Command3.setValue(true);
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_TRUE(form.FileAttrEdited);
+    EXPECT_EQ(testkit::marksOf(drives.native(WorkFile)), another);
+    EXPECT_EQ(testkit::marksOf(drives.native(aside)), read);
+}
+
+// A change that the drive did not keep is no change: the page's message,
+// the box still counts as edited, and the file reads as it did.
+struct NotKeptCase {
+    const char* name;
+    bool noXattrs;           // a drive without extended attributes
+    bool modeWithoutEffect;  // a drive whose files all keep one mode
+    ui::CheckBox Form3::*box;
+};
+void PrintTo(const NotKeptCase& c, std::ostream* os) { *os << c.name; }
+
+class NotKept : public CustomizeTest, public ::testing::WithParamInterface<NotKeptCase> {
+protected:
+    void TearDown() override
+    {
+        core::AttributeStore::instance().simulateNoXattrs(false);
+        CustomizeTest::TearDown();
+    }
+};
+
+TEST_P(NotKept, TheChangeFailsWithTheMessage)
+{
+    const NotKeptCase& c = GetParam();
+    core::AttributeStore::instance().simulateNoXattrs(c.noXattrs);
+    if (c.modeWithoutEffect)
+        core::faults().failOn(core::FsOp::ChangeMode, WorkFile, core::FsError::Io);
+    selectedRow = QStringLiteral("a.txt");
+    form.Show();
+    clickTab(3);
+    const testkit::FileMarks before = testkit::marksOf(drives.native(WorkFile));
+    (form.*c.box).setValue(ui::vbChecked);
+
+    dialogs.expectMsgBox(NoFile, ui::vbOK).withButtons(ui::vbOKOnly).withIcon(ui::vbCritical);
+    form.Command3.setValue(true);
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_TRUE(form.FileAttrEdited);
+    EXPECT_EQ(attributesOf(WorkFile), 32u);
+    EXPECT_EQ(testkit::marksOf(drives.native(WorkFile)), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Customize, NotKept,
+                         ::testing::Values(NotKeptCase{"HiddenWithoutXattrs", true, false, &Form3::HideCheck},
+                                           NotKeptCase{"ReadOnlyWithoutEffect", false, true, &Form3::ReadOnlyCheck}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomizeTest, TheDialogStartsAfreshAtEveryLoad)
 {
