@@ -92,8 +92,8 @@ TEST_P(CaseTwins, NoContentIsLostAndThePassedOverAreTold)
 {
     const TwinCase& c = GetParam();
     TAVO_REQUIRE_DISK(*disk);
-    // Told by what the drive does, not by a rule of ours: FAT folds ASCII
-    // letters only, exFAT full-width ones too, NTFS (ntfs-3g) none.
+    // Told by what the drive does, not by a rule of ours: FAT and exFAT fold
+    // ASCII letters, exFAT full-width ones too, NTFS (ntfs-3g) none.
     const bool folds = c.fullWidth ? c.kind == DiskKind::ExFat : c.kind != DiskKind::Ntfs;
     const bool moving = c.how == Twins::TreeMove || c.how == Twins::RowsMoved;
     const std::vector<std::pair<const char*, const char*>> files =
@@ -149,7 +149,9 @@ std::vector<TwinCase> twinCases()
     for (const DiskKind kind : testkit::allDiskKinds())
         for (const Twins how : {Twins::TreeCopy, Twins::TreeMove, Twins::RowsCopied, Twins::RowsMoved})
             for (const bool fullWidth : {false, true})
-                cases.push_back({kind, how, fullWidth});
+                // FAT through FUSE takes no name outside ASCII at all.
+                if (!(fullWidth && kind == DiskKind::Fat))
+                    cases.push_back({kind, how, fullWidth});
     return cases;
 }
 
