@@ -552,6 +552,8 @@ bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, 
     e = modeSet ? 0 : errno;
     if (readBack && modeSet && !(entry.keepsWriteBitOf(wanted) && store.loadFromDrive(reach, reachBy) == kept))
         e = EOPNOTSUPP;  // the drive took the change and kept something else
+    if (readBack && e == ENOSYS)
+        e = EOPNOTSUPP;  // a drive that holds no modes (FAT) did not keep it either
     if (e != 0) {
         if (readBack) {
             // Left as it was, as far as the drive lets it: the flags first,
