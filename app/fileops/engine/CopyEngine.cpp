@@ -71,6 +71,7 @@ private:
     QString shownFile;                    // the file the progress names
     bool wasCancelled = false;
     bool requeued = false;          // copies decided again were queued
+    uint64_t queued = 0;            // copies queued so far, in list order
     QHash<QString, int> decisions;  // by target: how often decided again
 };
 
@@ -183,7 +184,7 @@ bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
     ctx.yield();
     if (ctx.CancelRequested)
         return stopAll(true);
-    batch.push_back({source, target, seen, moving});
+    batch.push_back({source, target, seen, moving, ++queued});
     return true;
 }
 
@@ -210,6 +211,7 @@ bool TreeCopy::settle()
     if (!takeResults(again))
         return false;
     requeued = true;
+    CopyWorkers::inListOrder(again);
     for (const CopyWorkers::Job& job : again)
         if (!decideAgain(job))
             return false;

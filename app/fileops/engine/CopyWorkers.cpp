@@ -1,5 +1,7 @@
 #include "app/fileops/engine/CopyWorkers.h"
 
+#include <algorithm>
+
 namespace fileops {
 
 namespace {
@@ -49,6 +51,16 @@ bool copyMatchesSource(const core::FileIdentity& copied, const core::EntryAt& so
         return false;
     // A link's copy is a link; a file's holds every byte the source had.
     return made->isLink || made->size == copied.size;
+}
+
+void CopyWorkers::inListOrder(std::vector<Job>& jobs)
+{
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.order < b.order; });
+}
+
+void CopyWorkers::inListOrder(std::vector<Done>& done)
+{
+    std::stable_sort(done.begin(), done.end(), [](const Done& a, const Done& b) { return a.job.order < b.job.order; });
 }
 
 }  // namespace fileops

@@ -57,6 +57,7 @@ public:
         core::EntryAt source, target;
         TargetSeen seen;
         bool check = false;  // a move: compare the copy with the source afterwards
+        uint64_t order = 0;  // the caller's list order, for what it tells afterwards
     };
     struct Done {
         Job job;
@@ -64,6 +65,9 @@ public:
         core::FileIdentity copied;  // the source as the copy read it
         bool checkFailed = false;
     };
+    // Copies in the caller's list order (they finish in any).
+    static void inListOrder(std::vector<Job>& jobs);
+    static void inListOrder(std::vector<Done>& done);
 
     // The files copied are noted in placed.
     CopyWorkers(int count, CancelFlag& operation, PlacedFiles& placed) : operation_(operation), placed_(placed)

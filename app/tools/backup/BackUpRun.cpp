@@ -250,6 +250,7 @@ private:
     QStringList unmade;
     // By target: how often a copy was decided again.
     QHash<QString, int> decisions;
+    uint64_t queued = 0;  // copies queued so far, in list order
 };
 
 void BackUpRun::FolderCopy::copyFolders(int n)
@@ -339,7 +340,7 @@ bool BackUpRun::FolderCopy::queue(const core::EntryAt& source, const core::Entry
     case Step::PassOver: run.passOver(source); return true;
     case Step::Copy: break;
     }
-    batch.push_back({source, target, seen, false});
+    batch.push_back({source, target, seen, false, ++queued});
     return true;
 }
 
@@ -408,6 +409,7 @@ bool BackUpRun::FolderCopy::settle()
         return false;
     }
     std::vector<Job> again;
+    fileops::CopyWorkers::inListOrder(finished);
     if (!askAboutFailures(finished, again))
         return false;
     requeue(std::move(again));
@@ -451,7 +453,7 @@ bool BackUpRun::FolderCopy::decideAgain(const Job& job, std::vector<Job>& again)
     case Step::PassOver: run.passOver(job.source); return true;
     case Step::Copy: break;
     }
-    again.push_back({job.source, job.target, seen, false});
+    again.push_back({job.source, job.target, seen, false, job.order});
     return true;
 }
 
