@@ -203,7 +203,7 @@ std::optional<QString> moveAsideBroken(const QString& programPath, Error* err)
         std::string to;
         if (!detail::passFault(FsOp::Move, aside, err) || !detail::resolve(aside, to, err))
             return std::nullopt;
-        const int e = detail::placeEntry(from, to, /*replace=*/false, /*isFolder=*/false);
+        const int e = detail::renameNoReplace(detail::placeOf(from), detail::placeOf(to), /*isFolder=*/false);
         if (e == 0) {
             if (err)
                 *err = Error{};

@@ -3,6 +3,7 @@
 
 #include "AttributeStore.h"
 #include "FileServiceDetail.h"
+#include "Logging.h"
 #include "OwnedFd.h"
 #include "ProgramPath.h"
 
@@ -150,6 +151,43 @@ QString besideOf(const QString& path, const std::string& native)
                     QString::fromStdString(slash == std::string::npos ? native : native.substr(slash + 1)));
 }
 
+// Puts what was taken away back under its name, never over an entry put
+// there meanwhile: then it stays under its private name, which is logged.
+void putBack(const Place& aside, const Place& at, const QString& path)
+{
+    if (placeEntry(aside, at, false, false) != 0)
+        qCWarning(coreLog()).noquote() << path << "stays under" << QString::fromStdString(aside.name);
+}
+
+// Commits a finished copy over the file the caller agreed to replace, and
+// over nothing else: that file is taken away under a private name (a
+// `move` one, which no clean-up removes: until the copy has its name it is
+// the only one), checked, and removed only once the copy stands under the
+// name, committed without replace.
+Failure replaceAgreedTarget(const Place& temporary, const Place& target, const QString& to,
+                            const std::optional<FileIdentity>& agreed)
+{
+    int e = 0;
+    const std::string taken = takeAway(target, &e);
+    if (taken.empty()) {
+        if (e != ENOENT)
+            return fromSys(e);
+        return fromSys(placeEntry(temporary, target, false, false));  // gone meanwhile: nothing to replace
+    }
+    const Place aside{target.dirfd, taken, target.folder};
+    struct stat st;
+    if (::fstatat(aside.dirfd, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || (agreed && identityOf(st) != *agreed)) {
+        putBack(aside, target, to);
+        return {FsError::TargetChanged, 0};
+    }
+    if (const int c = placeEntry(temporary, target, false, false)) {
+        putBack(aside, target, to);
+        return fromSys(c);
+    }
+    unlinkEntry(aside, to, st, nullptr);
+    return {};
+}
+
 }  // namespace
 
 namespace detail {
@@ -181,10 +219,7 @@ bool deleteCopiedSourceAt(const Place& at, const QString& path, const FileIdenti
     if (!passFault(FsOp::DeleteFile, path, err))
         return false;
     int e = 0;
-    const auto takeAway = [&](const std::string& name) {
-        return placeEntry(at, {at.dirfd, name, at.folder}, false, false);
-    };
-    const std::string taken = makeTemporary(at, "move", takeAway, &e);
+    const std::string taken = takeAway(at, &e);
     if (taken.empty())
         return failErrno(err, path, e);
     const Place aside{at.dirfd, taken, at.folder};
@@ -247,13 +282,17 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
     if (::fstatat(target.dirfd, target.c_str(), &dstLst, AT_SYMLINK_NOFOLLOW) == 0) {
         if (sameInode(srcLst, dstLst) || (srcIsLink && srcTargetOk && sameInode(srcTarget, dstLst)))
             return fail(err, FsError::SameFile, to);
-        if (options.failIfExists)
+        if (!options.replaceAgreed)
             return fail(err, FsError::Exists, to, EEXIST);
+        // What is never replaced comes first: a read-only file put in the
+        // agreed one's place is refused as any read-only target.
         const Kind dstKind = kindOf(target, dstLst, nullptr, nullptr);
         if (dstKind != Kind::File && !S_ISLNK(dstLst.st_mode))
             return fail(err, FsError::AccessDenied, to, dstKind == Kind::Folder ? EISDIR : 0);
         if (!S_ISLNK(dstLst.st_mode) && !(dstLst.st_mode & S_IWUSR))
             return fail(err, FsError::AccessDenied, to);
+        if (options.agreed && identityOf(dstLst) != *options.agreed)
+            return fail(err, FsError::TargetChanged, to);
     } else if (errno != ENOENT) {
         return failErrno(err, to, errno);
     }
@@ -336,12 +375,12 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
         if (!failure)
             failure = unchangedSinceOpened(in.fd(), inSt);
         if (!failure && unnamed) {
-            // Named only now; an existing target is replaced through a
-            // temporary name, as a named copy would be.
+            // Named only now, never over an entry; the file agreed to be
+            // replaced is replaced through a temporary name, as a named copy's.
             const int e = linkUnnamed(out.fd(), target);
             if (e == 0)
                 placed = true;
-            else if (e != EEXIST || options.failIfExists)
+            else if (e != EEXIST || !options.replaceAgreed)
                 failure = fromSys(e);
             else if (const int t =
                          makeTemporaryBy([fd = out.fd()](const Place& name) { return linkUnnamed(fd, name); }))
@@ -357,8 +396,13 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
         }
     }
     if (!failure && !placed)
-        if (const int e = placeEntry(temporary, target, !options.failIfExists, false))
-            failure = fromSys(e);
+        failure = options.replaceAgreed ? replaceAgreedTarget(temporary, target, to, options.agreed)
+                                        : fromSys(placeEntry(temporary, target, false, false));
+    if (!failure && options.placed) {
+        struct stat made;
+        if (::fstatat(target.dirfd, target.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0)
+            *options.placed = identityOf(made);
+    }
     if (failure) {
         if (!temporary.name.empty())
             ::unlinkat(temporary.dirfd, temporary.c_str(), 0);
@@ -425,7 +469,7 @@ bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSys
     const bool realFolder = S_ISDIR(lst.st_mode);
 
     Failure failure;
-    if (const int e = placeEntry(source, target, false, realFolder))
+    if (const int e = renameNoReplace(placeOf(source), placeOf(target), realFolder))
         failure = fromSys(e);
     if (failure.sysErrno == EXDEV) {
         // Same letter, another file system: a file is copied, checked and

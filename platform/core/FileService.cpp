@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -136,13 +137,62 @@ int linkUnnamed(int fd, const Place& at)
     return ::linkat(fd, "", at.dirfd, at.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
+namespace {
+
+bool lacksNoReplace(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
+
+// Where a drive has neither RENAME_NOREPLACE nor hard links (FAT, exFAT),
+// a name is taken by a look and a rename. Within this process the pair is
+// made whole by one lock, so that two of its own files that such a drive
+// takes for one name never both pass the look; other programs keep the
+// short window.
+std::mutex& lookThenRenameLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+int lookThenRename(const Place& from, const Place& to)
+{
+    const std::lock_guard lock(lookThenRenameLock());
+    struct stat st;
+    if (::fstatat(to.dirfd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return ::renameat(from.dirfd, from.c_str(), to.dirfd, to.c_str()) == 0 ? 0 : errno;
+}
+
+// The name to claimed first by an empty file made exclusively, then the
+// entry renamed over its own claim: its old name goes and its new one comes
+// in one step, and nothing but the claim is ever replaced.
+int renameOverClaim(const Place& from, const Place& to)
+{
+    struct stat claimed;
+    {
+        OwnedFd claim(::openat(to.dirfd, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!claim.isOpen())
+            return errno;
+        if (::fstat(claim.fd(), &claimed) != 0)
+            claimed.st_ino = 0;
+    }
+    if (::renameat(from.dirfd, from.c_str(), to.dirfd, to.c_str()) == 0)
+        return 0;
+    const int e = errno;
+    struct stat now;
+    if (claimed.st_ino != 0 && ::fstatat(to.dirfd, to.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
+        && sameInode(now, claimed))
+        ::unlinkat(to.dirfd, to.c_str(), 0);
+    return e;
+}
+
+}  // namespace
+
 int placeEntry(const Place& from, const Place& to, bool replace, bool isFolder)
 {
     if (replace)
         return ::renameat(from.dirfd, from.c_str(), to.dirfd, to.c_str()) == 0 ? 0 : errno;
     if (::renameat2(from.dirfd, from.c_str(), to.dirfd, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+    if (!lacksNoReplace(errno))
         return errno == ENOTEMPTY ? EEXIST : errno;
     if (!isFolder) {
         if (::linkat(from.dirfd, from.c_str(), to.dirfd, to.c_str(), 0) == 0) {
@@ -157,10 +207,26 @@ int placeEntry(const Place& from, const Place& to, bool replace, bool isFolder)
         if (errno == EEXIST)
             return EEXIST;
     }
-    struct stat st;
-    if (::fstatat(to.dirfd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    return ::renameat(from.dirfd, from.c_str(), to.dirfd, to.c_str()) == 0 ? 0 : errno;
+    return lookThenRename(from, to);
+}
+
+int renameNoReplace(const Place& from, const Place& to, bool isFolder)
+{
+    if (::renameat2(from.dirfd, from.c_str(), to.dirfd, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!lacksNoReplace(errno))
+        return errno == ENOTEMPTY ? EEXIST : errno;
+    return isFolder ? lookThenRename(from, to) : renameOverClaim(from, to);
+}
+
+std::string takeAway(const Place& at, int* e)
+{
+    return makeTemporary(
+        at, "move",
+        [&](const std::string& name) {
+            return renameNoReplace(at, {at.dirfd, name, at.folder}, false);
+        },
+        e);
 }
 
 bool refusesMode(int e) { return e == ENOSYS || e == EPERM || e == EOPNOTSUPP; }
@@ -422,6 +488,8 @@ bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, 
     e = modeSet ? 0 : errno;
     if (readBack && modeSet && !(entry.keepsWriteBitOf(wanted) && store.loadFromDrive(reach, reachBy) == kept))
         e = EOPNOTSUPP;  // the drive took the change and kept something else
+    if (readBack && e == ENOSYS)
+        e = EOPNOTSUPP;  // a drive that holds no modes (FAT) did not keep it either
     if (e != 0) {
         if (readBack) {
             // Left as it was, as far as the drive lets it: the flags first,

@@ -180,16 +180,6 @@ bool moveEntry(const QString& from, const QString& to, Error* err = nullptr);
 // nothing is ever copied in its place.
 bool renameEntry(const QString& from, const QString& to, Error* err = nullptr);
 
-// Copy one file (a link copies as a link). Refuses a source that is the
-// target before touching anything; with failIfExists refuses an existing
-// target. Writes to a temporary name in the target folder and renames into
-// place, so no partial file ever stands under the final name. A source
-// that is not as it was when opened (FileIdentity) once its data is written
-// fails the copy (Changed). progress is called after every chunk (8 MiB,
-// less on slow disks so that calls come about every 250 ms) with the bytes
-// done; returning false cancels (Cancelled). Mode, last-write time and the
-// stored attributes go with the copy. As on Windows, a read-only target is
-// not replaced (AccessDenied) and a folder cannot be copied.
 // What a move checks before it deletes its source: the file it copied is
 // still the one there, as the copy read it. Device and inode tell the file;
 // size and modification time (in nanoseconds: any write moves it) tell that
@@ -203,12 +193,40 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// Copy one file (a link copies as a link). Refuses a source that is the
+// target before touching anything. Writes to a temporary name in the target
+// folder (or an unnamed file) and puts it under the final name only once
+// complete, so no partial file ever stands there. A source that is not as
+// it was when opened (FileIdentity) once its data is written fails the copy
+// (Changed). progress is called after every chunk (8 MiB, less on slow
+// disks so that calls come about every 250 ms) with the bytes done;
+// returning false cancels (Cancelled). Mode, last-write time and the stored
+// attributes go with the copy; a mode the target's drive cannot hold is
+// dropped. As on Windows, a read-only target is not replaced (AccessDenied)
+// and a folder cannot be copied.
+//
+// The target is replaced only when the caller agreed to replace it, and
+// then only the file it agreed to: what the caller saw is checked against
+// what stands there when the copy starts and again when it is committed.
+// - Without replaceAgreed, an entry at the target, there from the start or
+//   put there by another program meanwhile, fails the copy with Exists and
+//   stays as it is (the commit never replaces).
+// - With it, the file standing at the target must still be agreed (its
+//   identity); it is taken away under a private name, checked, the copy
+//   committed without replace, and only then removed. Another file there
+//   fails the copy with TargetChanged and stays; a target gone meanwhile is
+//   no failure.
 struct CopyOptions {
-    bool failIfExists = true;
+    bool replaceAgreed = false;
+    // The file the caller agreed to replace, as it was then; unknown when it
+    // could not be read, and then whatever stands is taken as that file.
+    std::optional<FileIdentity> agreed;
     std::function<bool(int64_t done, int64_t total)> progress;
     // Receives the source as the copy read it (from the open source when the
     // copy starts; a link's own), for the move's checks afterwards.
     FileIdentity* copied = nullptr;
+    // Receives the copy as it stands under its final name.
+    FileIdentity* placed = nullptr;
 };
 bool copyFile(const QString& from, const QString& to, const CopyOptions& options, Error* err = nullptr);
 

@@ -112,14 +112,26 @@ OwnedFd openUnnamed(int dirfd, const std::string& folder, const QString& path, m
 // or an errno.
 int linkUnnamed(int fd, const Place& at);
 
-// Puts a finished entry under its final name: 0 or an errno. Without
-// replace never over an existing entry, also where the file system lacks
-// RENAME_NOREPLACE (link and unlink for files, check then rename).
+// Puts a finished entry of this run (a temporary name it made) under its
+// final name: 0 or an errno. Without replace never over an existing entry,
+// also where the file system lacks RENAME_NOREPLACE: a hard link, else a
+// look just before the rename.
 int placeEntry(const Place& from, const Place& to, bool replace, bool isFolder);
 inline int placeEntry(const std::string& from, const std::string& to, bool replace, bool isFolder)
 {
     return placeEntry(placeOf(from), placeOf(to), replace, isFolder);
 }
+// Renames an entry that is not this run's own (a user's file) without
+// replacing: 0 or an errno (EEXIST when to is taken). Its old name goes in
+// the same step as its new one comes, also where the file system lacks
+// RENAME_NOREPLACE (the new name is claimed first), so that a file another
+// program saves under the old name meanwhile is never the one renamed or
+// removed. A folder there is renamed after a look, as placeEntry does.
+int renameNoReplace(const Place& from, const Place& to, bool isFolder);
+// Takes the file or link at `at` away under a fresh private name beside it
+// (".tavo-move-..."), in one step: the private name, or empty with *e (if
+// given) set (ENOENT when nothing stands there).
+std::string takeAway(const Place& at, int* e);
 
 // The file service's calls on a place; path names the entry for the fault
 // injector and in errors. The public calls resolve a program path and come here.

@@ -211,7 +211,7 @@ bool Folder::renameIn(const QString& from, const QString& name, Error* err) cons
     struct stat lst;
     if (!nativeName(name, entry, err) || !checkRename(from, to, source, target, lst, err))
         return false;
-    if (const int e = placeEntry(placeOf(source), placeIn(fd(), native_, entry), false, S_ISDIR(lst.st_mode)))
+    if (const int e = renameNoReplace(placeOf(source), placeIn(fd(), native_, entry), S_ISDIR(lst.st_mode)))
         return failRename(from, to, e, err);
     if (err)
         *err = Error{};
@@ -230,7 +230,7 @@ bool Folder::renameWithin(const QString& name, const QString& newName, Error* er
     if (::fstatat(fd(), oldEntry.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
         return failErrno(err, from, errno);
     if (const int e =
-            placeEntry(placeIn(fd(), native_, oldEntry), placeIn(fd(), native_, newEntry), false, S_ISDIR(lst.st_mode)))
+            renameNoReplace(placeIn(fd(), native_, oldEntry), placeIn(fd(), native_, newEntry), S_ISDIR(lst.st_mode)))
         return failRename(from, to, e, err);
     if (err)
         *err = Error{};

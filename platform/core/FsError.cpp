@@ -22,6 +22,7 @@ QString Error::message() const
     case FsError::NoSpace: text = QStringLiteral("disk full"); break;
     case FsError::Cancelled: text = QStringLiteral("cancelled"); break;
     case FsError::Changed: text = QStringLiteral("changed since it was copied"); break;
+    case FsError::TargetChanged: text = QStringLiteral("not the file agreed to replace"); break;
     case FsError::Io: text = QStringLiteral("input/output failure"); break;
     }
     if (code == FsError::Io && sysErrno == EXDEV)

@@ -18,6 +18,7 @@ enum class FsError {
     NoSpace,
     Cancelled,
     Changed,       // a source changed while or after it was copied: a move keeps it
+    TargetChanged, // a copy's target is not the file the caller agreed to replace
     Io,            // any other failure
 };
 

@@ -44,6 +44,9 @@ private:
     bool queue(const core::EntryAt& source, const core::EntryAt& target);
     bool settleBeforeAsking();
     bool settle();
+    bool takeResults(std::vector<CopyWorkers::Job>& again);
+    bool decideAgain(const CopyWorkers::Job& job);
+    void passOver(const core::EntryAt& source);
     bool finishTree();
     bool failAfterInFlight(const std::function<void()>& tell);
     bool stopAll(bool byCancel);
@@ -67,6 +70,9 @@ private:
     std::vector<CopyWorkers::Job> batch;  // the folder in hand's copies
     QString shownFile;                    // the file the progress names
     bool wasCancelled = false;
+    bool requeued = false;          // copies decided again were queued
+    uint64_t queued = 0;            // copies queued so far, in list order
+    QHash<QString, int> decisions;  // by target: how often decided again
 };
 
 TreeCopyResult TreeCopy::run(int count, const QString& targetBase)
@@ -155,13 +161,12 @@ bool TreeCopy::endFolder(const QString& folder)
 // entries shows the file a copy thread has in hand.
 bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
 {
-    bool targetMissing = false;
+    TargetSeen seen;
     bool settled = true;
-    const OverwriteDecision decision =
-        decideOverwrite(ctx, copyOverwriteRules(ctx), source, target, targetMissing, [&] {
-            settled = settleBeforeAsking();
-            return settled;
-        });
+    const OverwriteDecision decision = decideOverwrite(ctx, copyOverwriteRules(ctx), source, target, seen, [&] {
+        settled = settleBeforeAsking();
+        return settled;
+    });
     if (!settled)
         return wasCancelled || cancelSeen() ? stopAll(true) : stopped();
     if (decision == OverwriteDecision::Stop)
@@ -171,11 +176,15 @@ bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
             result.keptSources.insert(source.path);
         return true;
     }
+    if (decision == OverwriteDecision::PassOver) {
+        passOver(source);
+        return true;
+    }
     showFileInHand();
     ctx.yield();
     if (ctx.CancelRequested)
         return stopAll(true);
-    batch.push_back({source, target, targetMissing, moving});
+    batch.push_back({source, target, seen, moving, ++queued});
     return true;
 }
 
@@ -188,12 +197,37 @@ bool TreeCopy::settleBeforeAsking()
     return settle() && !cancelSeen();
 }
 
-// Results of finished copies: false when the tree must stop (told).
+// Results of finished copies: false when the tree must stop (told). Copies
+// whose target was not as decided are decided again once the copies under
+// way have ended, and queued again.
 bool TreeCopy::settle()
+{
+    std::vector<CopyWorkers::Job> again;
+    if (!takeResults(again))
+        return false;
+    if (again.empty())
+        return !wasCancelled;
+    workers.drain([this] { yieldOnly(); });
+    if (!takeResults(again))
+        return false;
+    requeued = true;
+    CopyWorkers::inListOrder(again);
+    for (const CopyWorkers::Job& job : again)
+        if (!decideAgain(job))
+            return false;
+    submitBatch();
+    return !wasCancelled;
+}
+
+bool TreeCopy::takeResults(std::vector<CopyWorkers::Job>& again)
 {
     for (const CopyWorkers::Done& done : workers.takeFinished()) {
         if (done.err.code == core::FsError::Cancelled) {
             wasCancelled = true;
+            continue;
+        }
+        if (targetNotAsDecided(done.err, done.job.target)) {
+            again.push_back(done.job);
             continue;
         }
         if (done.err) {
@@ -212,15 +246,39 @@ bool TreeCopy::settle()
         if (moving)
             result.copiedSources.insert(done.job.source.path, {done.job.target.path, done.copied});
     }
-    return !wasCancelled;
+    return true;
+}
+
+// A copy whose commit found its target other than decided: a file this run
+// placed there (a twin of another case) is passed over; anything else is
+// asked about as any existing target is, and one that keeps changing under
+// its copies fails the tree in the end.
+bool TreeCopy::decideAgain(const CopyWorkers::Job& job)
+{
+    if (++decisions[job.target.path] >= DecisionsPerItem) {
+        ctx.progress.showItem(job.source.path);
+        ctx.ask.tellTreeCopyFailed(job.source.path, job.target.path);
+        return false;
+    }
+    return queue(job.source, job.target);
+}
+
+void TreeCopy::passOver(const core::EntryAt& source)
+{
+    if (moving)
+        result.keptSources.insert(source.path);
+    tellTwinPassedOver(ctx, source.path);
 }
 
 // Every copy has ended; false when the tree did not complete.
 bool TreeCopy::finishTree()
 {
-    workers.drain([this] { idle(); });
-    if (!settle())
-        return stopUnsettled();
+    do {
+        requeued = false;
+        workers.drain([this] { idle(); });
+        if (!settle())
+            return stopUnsettled();
+    } while (requeued);
     if (cancelSeen())
         return stopAll(true);
     return true;
@@ -303,9 +361,46 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     core::FolderWalk into(targetFolder, core::FolderWalk::TopFollowed);
     const int count = ctx.GetSubDirPath(from, sourceName);
 
-    CopyWorkers workers(CopyThreads, ctx.CancelRequested);
+    CopyWorkers workers(CopyThreads, ctx.CancelRequested, ctx.placed);
     TreeCopy tree(ctx, workers, from, into, moving);
     return tree.run(count, targetFolder + u'\\');
+}
+
+}  // namespace
+
+namespace {
+
+// One file copied as decided, decided again while its target is found
+// other than decided (a file this run placed there is passed over).
+// Returns the decision the copy ended on, and the copy's failure if any.
+OverwriteDecision copyAsDecided(OperationContext& ctx, const QString& source, const QString& target, bool moving,
+                                core::FileIdentity& copied, core::Error& err, bool& renamed)
+{
+    for (int decided = 1;; ++decided) {
+        TargetSeen seen;
+        const OverwriteDecision decision = decideOverwrite(ctx, copyOverwriteRules(ctx), source, target, seen);
+        if (decision != OverwriteDecision::Copy)
+            return decision;
+        // Within a drive a move is a rename; it never replaces, so an
+        // existing target (the user chose to overwrite it) goes the copy way.
+        if (moving && core::moveEntry(source, target, &err)) {
+            renamed = true;
+            return decision;
+        }
+        // A move to another file system of the drive kept a source that it
+        // took by mistake under another name: its own name holds another file now.
+        if (err.code == core::FsError::Changed && !core::keptUnder(err, source).isEmpty())
+            return decision;
+        err = copyOverTarget(
+            source, target, seen,
+            [&ctx](int64_t, int64_t) {
+                ctx.yield();
+                return !ctx.CancelRequested;
+            },
+            &copied, &ctx.placed);
+        if (!targetNotAsDecided(err, target) || decided >= DecisionsPerItem)
+            return decision;
+    }
 }
 
 }  // namespace
@@ -316,35 +411,23 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
         ctx.ask.tellRefused(Refusal::FileOntoItself, SourcePath, TargetPath, moving);
         return {ItemOutcome::Refused};
     }
-    bool targetMissing = false;
-    switch (decideOverwrite(ctx, copyOverwriteRules(ctx), SourcePath, TargetPath, targetMissing)) {
+    core::FileIdentity copied;
+    core::Error err;
+    bool renamed = false;
+    switch (copyAsDecided(ctx, SourcePath, TargetPath, moving, copied, err, renamed)) {
     case OverwriteDecision::Stop:
     case OverwriteDecision::Ended: return {ItemOutcome::Cancelled};
     case OverwriteDecision::Skip: return {ItemOutcome::Skipped};
+    case OverwriteDecision::PassOver: tellTwinPassedOver(ctx, SourcePath); return {ItemOutcome::Skipped};
     case OverwriteDecision::Copy: break;
     }
-
-    // Within a drive a move is a rename; it never replaces, so an existing
-    // target (the user chose to overwrite it) goes the copy way.
-    core::Error moveErr;
-    if (moving && core::moveEntry(SourcePath, TargetPath, &moveErr))
+    if (renamed)
         return {ItemOutcome::Moved};
-    // A move to another file system of the drive kept a source that it took
-    // by mistake under another name: its own name holds another file now.
-    if (const QString keptAs = core::keptUnder(moveErr, SourcePath);
-        moveErr.code == core::FsError::Changed && !keptAs.isEmpty()) {
+    if (const QString keptAs = core::keptUnder(err, SourcePath);
+        err.code == core::FsError::Changed && !keptAs.isEmpty()) {
         ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath, keptAs);
         return {ItemOutcome::Failed};
     }
-
-    core::FileIdentity copied;
-    const core::Error err = copyOverTarget(
-        SourcePath, TargetPath, targetMissing,
-        [&ctx](int64_t, int64_t) {
-            ctx.yield();
-            return !ctx.CancelRequested;
-        },
-        &copied);
     if (err.code == core::FsError::Cancelled)
         return {ItemOutcome::Cancelled};
     if (err) {

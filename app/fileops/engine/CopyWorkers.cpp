@@ -1,30 +1,45 @@
 #include "app/fileops/engine/CopyWorkers.h"
 
+#include <algorithm>
+
 namespace fileops {
 
 namespace {
 constexpr uint32_t NoAttributes = 0xFFFFFFFF;
 }  // namespace
 
-core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& target, bool targetMissing,
-                           const std::function<bool(int64_t, int64_t)>& goOn, core::FileIdentity* copied)
+core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& target, const TargetSeen& seen,
+                           const std::function<bool(int64_t, int64_t)>& goOn, core::FileIdentity* copied,
+                           PlacedFiles* placed)
 {
     // A link standing at the target is replaced as it is: what it points at
-    // keeps its attributes.
-    const auto there = targetMissing ? std::nullopt : core::fileInfo(target);
+    // keeps its attributes. Only the file agreed to is made normal: another
+    // put in its place since (a hard link to a read-only file elsewhere)
+    // keeps its flag, and the copy is refused.
+    const auto there = seen.exists ? core::fileInfo(target) : std::nullopt;
     const uint32_t old = there && !there->isLink ? there->attributes : NoAttributes;
-    const bool plainFile = old != NoAttributes && !(old & core::AttrDirectory);
-    // Only the file looked at: another put in its place since (a hard link
-    // to a read-only file elsewhere) keeps its flag, and the copy is refused.
+    const bool agreed =
+        there
+        && (!seen.identity || (there->id.device == seen.identity->device && there->id.inode == seen.identity->inode));
+    const bool plainFile = agreed && old != NoAttributes && !(old & core::AttrDirectory);
     if (plainFile)
         core::setAttributes(target, 0, there->id);
+    core::FileIdentity madeThere, read;
     core::CopyOptions options;
-    options.failIfExists = false;
+    options.replaceAgreed = seen.exists;
+    options.agreed = seen.identity;
     options.progress = goOn;
-    options.copied = copied;
+    options.copied = &read;
+    options.placed = &madeThere;
     core::Error err;
-    if (!core::copyFile(source, target, options, &err) && plainFile)
-        core::setAttributes(target, old, there->id);
+    if (!core::copyFile(source, target, options, &err)) {
+        if (plainFile)
+            core::setAttributes(target, old, there->id);
+    } else if (placed) {
+        placed->note(madeThere, read);
+    }
+    if (copied)
+        *copied = read;
     return err;
 }
 
@@ -36,6 +51,16 @@ bool copyMatchesSource(const core::FileIdentity& copied, const core::EntryAt& so
         return false;
     // A link's copy is a link; a file's holds every byte the source had.
     return made->isLink || made->size == copied.size;
+}
+
+void CopyWorkers::inListOrder(std::vector<Job>& jobs)
+{
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.order < b.order; });
+}
+
+void CopyWorkers::inListOrder(std::vector<Done>& done)
+{
+    std::stable_sort(done.begin(), done.end(), [](const Done& a, const Done& b) { return a.job.order < b.job.order; });
 }
 
 }  // namespace fileops

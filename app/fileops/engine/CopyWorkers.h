@@ -3,6 +3,8 @@
 // file, the check a move makes before it deletes a source, and the few
 // threads that copy the files of a folder tree side by side.
 #include "app/fileops/engine/CancelFlag.h"
+#include "app/fileops/engine/OverwriteDecision.h"
+#include "app/fileops/engine/PlacedFiles.h"
 
 #include "platform/core/FileService.h"
 #include "platform/core/FolderWalk.h"
@@ -24,11 +26,16 @@ namespace fileops {
 // The copy step of every engine: a read-only, hidden or system target is
 // made normal so that it can be replaced, and gets its attributes back when
 // the copy fails; core::copyFile does the rest (temporary name, then
-// rename; attributes along; a file onto itself refused). goOn runs after
-// every chunk with the bytes done and the total; false cancels
-// (FsError::Cancelled). copied receives the source as the copy read it.
-core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& target, bool targetMissing,
-                           const std::function<bool(int64_t, int64_t)>& goOn, core::FileIdentity* copied = nullptr);
+// rename; attributes along; a file onto itself refused). The copy holds the
+// target to what the decision saw (seen): nothing replaced where nothing
+// was, only the file agreed to where one was; otherwise it fails as
+// targetNotAsDecided says, and the target stays. goOn runs after every
+// chunk with the bytes done and the total; false cancels
+// (FsError::Cancelled). copied receives the source as the copy read it;
+// placed, when given, notes the file put at the target.
+core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& target, const TargetSeen& seen,
+                           const std::function<bool(int64_t, int64_t)>& goOn, core::FileIdentity* copied = nullptr,
+                           PlacedFiles* placed = nullptr);
 
 // A copy that a move may delete its source for: the target holds what the
 // source held when the copy read it, and the source is still that file,
@@ -48,8 +55,9 @@ class CopyWorkers {
 public:
     struct Job {
         core::EntryAt source, target;
-        bool targetMissing = false;
+        TargetSeen seen;
         bool check = false;  // a move: compare the copy with the source afterwards
+        uint64_t order = 0;  // the caller's list order, for what it tells afterwards
     };
     struct Done {
         Job job;
@@ -57,8 +65,12 @@ public:
         core::FileIdentity copied;  // the source as the copy read it
         bool checkFailed = false;
     };
+    // Copies in the caller's list order (they finish in any).
+    static void inListOrder(std::vector<Job>& jobs);
+    static void inListOrder(std::vector<Done>& done);
 
-    CopyWorkers(int count, CancelFlag& operation) : operation_(operation)
+    // The files copied are noted in placed.
+    CopyWorkers(int count, CancelFlag& operation, PlacedFiles& placed) : operation_(operation), placed_(placed)
     {
         inHand_.resize(size_t(count));
         for (size_t i = 0; i < size_t(count); ++i)
@@ -178,11 +190,13 @@ private:
                 }
                 Done done;
                 done.err = copyOverTarget(
-                    job.source, job.target, job.targetMissing,
-                    [this](int64_t done, int64_t total) { return !stopRequested() || done >= total; }, &done.copied);
+                    job.source, job.target, job.seen,
+                    [this](int64_t done, int64_t total) { return !stopRequested() || done >= total; }, &done.copied,
+                    &placed_);
                 done.checkFailed = !done.err && job.check && !copyMatchesSource(done.copied, job.source, job.target);
-                // A copy that does not match keeps its source; the rest goes on.
-                const bool failed = bool(done.err);
+                // A copy that does not match keeps its source, and one whose
+                // target was not as decided is decided again: the rest goes on.
+                const bool failed = bool(done.err) && !targetNotAsDecided(done.err, job.target);
                 done.job = std::move(job);
                 {
                     std::lock_guard lock(mutex_);
@@ -206,6 +220,7 @@ private:
     }
 
     CancelFlag& operation_;
+    PlacedFiles& placed_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;

@@ -26,6 +26,7 @@
 //   if (ctx.OverwriteAnswer == AnswerCancelAll) { /* stop the drop */ }
 #include "app/fileops/engine/CancelFlag.h"
 #include "app/fileops/engine/OperationQuestions.h"
+#include "app/fileops/engine/PlacedFiles.h"
 
 #include "platform/core/FolderWalk.h"
 
@@ -101,6 +102,10 @@ public:
     // Set with CancelRequested by the progress window's cancel: a cancelled
     // drop re-reads the nodes it touched ("cancel all" does not).
     bool RefreshAfterCancel = false;
+
+    // The files this operation has put at their targets: none of them is
+    // ever replaced by a later item of the same operation.
+    PlacedFiles placed;
 
     // Keeps an overwrite answer as the overwrite window's buttons mean it:
     // "skip all" also sets SkipAllAnswered, "cancel all" CancelRequested.

@@ -1,5 +1,7 @@
 #include "app/fileops/engine/OverwriteDecision.h"
 
+#include "platform/core/ProgramPath.h"
+
 #include <optional>
 
 namespace fileops {
@@ -32,22 +34,28 @@ bool allAnswerInForce(const OperationContext& ctx, const OverwriteRules& rules)
 OverwriteRules copyOverwriteRules(const OperationContext& ctx) { return {.confirm = ctx.ConfirmOverwrite}; }
 
 OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& rules, const core::EntryAt& source,
-                                  const core::EntryAt& target, bool& targetMissing,
+                                  const core::EntryAt& target, TargetSeen& seen,
                                   const std::function<bool()>& beforeAsking)
 {
-    targetMissing = false;
-    if (!rules.confirm) {
-        ctx.OverwriteAnswer = AnswerOverwrite;
-        return OverwriteDecision::Copy;
-    }
+    seen = {};
     // Existence on its own: a target whose size or date cannot be read is
     // still a target, and is never replaced without the question.
     core::Error err;
     const auto targetInfo = core::fileInfo(target, &err);
     if (!targetInfo && err.code == core::FsError::NotFound) {
-        targetMissing = true;
-        if (rules.allEndsAtMissingTarget || !allAnswerInForce(ctx, rules))
+        if (!rules.confirm || rules.allEndsAtMissingTarget || !allAnswerInForce(ctx, rules))
             ctx.OverwriteAnswer = AnswerOverwrite;
+        return OverwriteDecision::Copy;
+    }
+    // A file this run placed is never replaced: the same source's copy
+    // twice (a row given twice) is there already; another source's (a name
+    // that the target's drive takes for the same) is passed over.
+    if (const auto placedFrom = ctx.placed.sourceOf(target))
+        return placedFrom == core::fileIdentity(source) ? OverwriteDecision::Skip : OverwriteDecision::PassOver;
+    seen.exists = true;
+    seen.identity = core::fileIdentity(target);
+    if (!rules.confirm) {
+        ctx.OverwriteAnswer = AnswerOverwrite;
         return OverwriteDecision::Copy;
     }
     if (allAnswerInForce(ctx, rules))
@@ -69,6 +77,18 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& r
         ctx.OverwriteAnswer = AnswerCancelAll;
         return OverwriteDecision::Stop;
     }
+}
+
+void tellTwinPassedOver(OperationContext& ctx, const QString& sourcePath)
+{
+    const QString folder = core::parentOf(sourcePath);
+    if (ctx.placed.firstTellOf(folder))
+        ctx.ask.tellNamesPassedOver(folder);
+}
+
+bool targetNotAsDecided(const core::Error& err, const core::EntryAt& target)
+{
+    return (err.code == core::FsError::Exists || err.code == core::FsError::TargetChanged) && err.path == target.path;
 }
 
 }  // namespace fileops

@@ -9,13 +9,26 @@
 #include "platform/core/FileService.h"
 
 #include <functional>
+#include <optional>
 
 namespace fileops {
 
 // Stop: "cancel all" or the question closed unanswered (OverwriteAnswer is
 // then AnswerCancelAll); Ended: beforeAsking said no, for a caller whose
-// run has already told its own end.
-enum class OverwriteDecision { Copy, Skip, Stop, Ended };
+// run has already told its own end. PassOver: the target is a file this run
+// placed itself (PlacedFiles), which nothing replaces: the item is passed
+// over without a question, whatever answer is in force, and its folder told.
+enum class OverwriteDecision { Copy, Skip, Stop, Ended, PassOver };
+
+// What the decision saw at the target, for the copy to hold it to: a copy
+// onto a missing target replaces nothing that appears meanwhile, and one
+// over an existing target replaces only that file.
+struct TargetSeen {
+    bool exists = false;
+    // The file standing there when it was decided (asked, under an "all"
+    // answer or without confirmation); unknown when it could not be read.
+    std::optional<core::FileIdentity> identity;
+};
 
 struct OverwriteRules {
     // Off, an existing target is replaced without the question.
@@ -34,13 +47,26 @@ struct OverwriteRules {
 // whole operation.
 OverwriteRules copyOverwriteRules(const OperationContext& ctx);
 
-// Decides for source copied onto target, and sets targetMissing when the
-// target was found missing (so that the copy need not look for it again).
-// A target whose size or date cannot be read still exists. beforeAsking
-// runs just before the question is put; false ends the decision unasked
-// (rules.notAsked). A question asked also lets window events run.
+// Decides for source copied onto target, and notes in seen what stands
+// there. A target whose size or date cannot be read still exists.
+// beforeAsking runs just before the question is put; false ends the
+// decision unasked (rules.notAsked). A question asked also lets window
+// events run.
 OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& rules, const core::EntryAt& source,
-                                  const core::EntryAt& target, bool& targetMissing,
+                                  const core::EntryAt& target, TargetSeen& seen,
                                   const std::function<bool()>& beforeAsking = {});
+
+// What a caller does with PassOver: the source stays, and its folder is
+// told once in the run with the passed-over names' message.
+void tellTwinPassedOver(OperationContext& ctx, const QString& sourcePath);
+
+// How often one item is decided before a target that keeps changing under
+// its copy fails it.
+constexpr int DecisionsPerItem = 3;
+
+// Whether a copy failed because its target was not as decided: an entry
+// appeared where none was, or the file agreed to be replaced changed. The
+// item is then decided again.
+bool targetNotAsDecided(const core::Error& err, const core::EntryAt& target);
 
 }  // namespace fileops

@@ -46,9 +46,8 @@ bool copyUnderNewName(const QString& folderPrefix, const QString& name, const QS
 {
     if (!core::isAcceptableName(newName) || !core::isAcceptableName(name))
         return false;
-    core::CopyOptions options;
-    options.failIfExists = true;
-    return core::copyFile(folderPrefix + name, folderPrefix + newName, options);
+    // Never over an existing file.
+    return core::copyFile(folderPrefix + name, folderPrefix + newName, core::CopyOptions{});
 }
 
 WindowsDirGuard windowsDirGuard(const QString& folderPath, const QString& windowsDir)

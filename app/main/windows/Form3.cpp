@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -202,14 +203,19 @@ void Form3::Command3_Click()
 void Form3::applyFileAttributes()
 {
     // Only the entry read at load is changed, and the change holds only when
-    // its drive kept it. A link is refused: it has no attributes of its own,
-    // and what it points at is never changed through it.
-    if (!AttributeEntry
-        || !core::setAttributesKept(AttributePath, static_cast<uint32_t>(PendingFileAttr.sum()), *AttributeEntry)) {
-        ui::MsgBox(NoFileMessage, ui::vbOKOnly | ui::vbCritical);
+    // its drive kept it.
+    core::Error err;
+    if (AttributeEntry
+        && core::setAttributesKept(AttributePath, static_cast<uint32_t>(PendingFileAttr.sum()), *AttributeEntry, &err)) {
+        FileAttrEdited = false;
         return;
     }
-    FileAttrEdited = false;
+    // Told: a link (it has no attributes of its own, and what it points at is
+    // never changed through it), another file put under the name since the
+    // load, a change the drive did not keep. A path that was not read at
+    // load, is gone or cannot be changed is passed over without a word.
+    if (err.code == core::FsError::Changed || err.sysErrno == EOPNOTSUPP)
+        ui::MsgBox(NoFileMessage, ui::vbOKOnly | ui::vbCritical);
 }
 
 void Form3::applyCopyOptions()

@@ -116,14 +116,14 @@ int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFold
     return walk.list(CurrentFolderName, ctx.SubDirFull, ctx.SubDirRel, [this](const QString&) { yieldWhenDue(); });
 }
 
-BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
-                                         const std::function<bool()>& beforeAsking)
+BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target,
+                                         fileops::TargetSeen& seen, const std::function<bool()>& beforeAsking)
 {
     const fileops::OverwriteRules rules{
         .confirm = BackUpConfirm, .allEndsAtMissingTarget = true, .skipAllFlagHolds = false, .notAsked = Step::Ended};
     // The question yields: the window's next turn is reckoned from there.
     bool asked = false;
-    const Step step = fileops::decideOverwrite(ctx, rules, source, target, targetMissing, [&] {
+    const Step step = fileops::decideOverwrite(ctx, rules, source, target, seen, [&] {
         asked = !beforeAsking || beforeAsking();
         return asked;
     });
@@ -132,29 +132,46 @@ BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core
     return step;
 }
 
-bool BackUpRun::copyStep(const core::EntryAt& source, const core::EntryAt& target, bool targetMissing, bool& cancelled)
+BackUpRun::Step BackUpRun::decideAndCopy(const core::EntryAt& source, const core::EntryAt& target, core::Error& err)
 {
-    const core::Error err = fileops::copyOverTarget(source, target, targetMissing, [this](int64_t, int64_t) {
-        yieldWhenDue();
-        return !ctx.CancelRequested;
-    });
-    cancelled = err.code == core::FsError::Cancelled;
-    return !err;
+    for (int decided = 1;; ++decided) {
+        fileops::TargetSeen seen;
+        const Step step = overwriteStep(source, target, seen);
+        if (step != Step::Copy)
+            return step;
+        err = copyStep(source, target, seen);
+        if (!fileops::targetNotAsDecided(err, target) || decided >= fileops::DecisionsPerItem)
+            return step;
+    }
 }
+
+core::Error BackUpRun::copyStep(const core::EntryAt& source, const core::EntryAt& target,
+                                const fileops::TargetSeen& seen)
+{
+    return fileops::copyOverTarget(
+        source, target, seen,
+        [this](int64_t, int64_t) {
+            yieldWhenDue();
+            return !ctx.CancelRequested;
+        },
+        nullptr, &ctx.placed);
+}
+
+void BackUpRun::passOver(const core::EntryAt& source) { fileops::tellTwinPassedOver(ctx, source.path); }
 
 void BackUpRun::BackUpFileCopy(const QString& Source, const QString& Target)
 {
-    bool targetMissing = false;
-    switch (overwriteStep(Source, Target, targetMissing)) {
+    core::Error err;
+    switch (decideAndCopy(Source, Target, err)) {
     case Step::Ended: return;
     case Step::Stop: interrupt(); return;
     case Step::Skip: return;
+    case Step::PassOver: passOver(Source); return;
     case Step::Copy: break;
     }
-    bool cancelled = false;
-    if (copyStep(Source, Target, targetMissing, cancelled))
+    if (!err)
         return;
-    if (cancelled) {
+    if (err.code == core::FsError::Cancelled) {
         interrupt();
         return;
     }
@@ -168,17 +185,17 @@ void BackUpRun::BackUpFileCopy(const QString& Source, const QString& Target)
 
 void BackUpRun::copyInFolder(const core::EntryAt& source, const core::EntryAt& target)
 {
-    bool targetMissing = false;
-    switch (overwriteStep(source, target, targetMissing)) {
+    core::Error err;
+    switch (decideAndCopy(source, target, err)) {
     case Step::Ended: return;
     case Step::Stop: interrupt(); return;
     case Step::Skip: return;
+    case Step::PassOver: passOver(source); return;
     case Step::Copy: break;
     }
-    bool cancelled = false;
-    if (copyStep(source, target, targetMissing, cancelled))
+    if (!err)
         return;
-    if (cancelled) {
+    if (err.code == core::FsError::Cancelled) {
         interrupt();
         return;
     }
@@ -216,6 +233,7 @@ private:
     bool finish();
     bool settle();
     bool askAboutFailures(std::vector<Done>& finished, std::vector<Job>& again);
+    bool decideAgain(const Job& job, std::vector<Job>& again);
     void requeue(std::vector<Job> again);
     void submitBatch();
     void idle();
@@ -230,6 +248,9 @@ private:
     bool requeued = false;
     // Target folders that could not be made, each told once.
     QStringList unmade;
+    // By target: how often a copy was decided again.
+    QHash<QString, int> decisions;
+    uint64_t queued = 0;  // copies queued so far, in list order
 };
 
 void BackUpRun::FolderCopy::copyFolders(int n)
@@ -311,14 +332,15 @@ bool BackUpRun::FolderCopy::queueEntries(const std::shared_ptr<const core::Folde
 // One entry: the overwrite step, then queued.
 bool BackUpRun::FolderCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
 {
-    bool targetMissing = false;
-    switch (run.overwriteStep(source, target, targetMissing, [this] { return finish(); })) {
+    fileops::TargetSeen seen;
+    switch (run.overwriteStep(source, target, seen, [this] { return finish(); })) {
     case Step::Ended: return false;
     case Step::Stop: run.interrupt(); return false;
     case Step::Skip: return true;
+    case Step::PassOver: run.passOver(source); return true;
     case Step::Copy: break;
     }
-    batch.push_back({source, target, targetMissing, false});
+    batch.push_back({source, target, seen, false, ++queued});
     return true;
 }
 
@@ -387,6 +409,7 @@ bool BackUpRun::FolderCopy::settle()
         return false;
     }
     std::vector<Job> again;
+    fileops::CopyWorkers::inListOrder(finished);
     if (!askAboutFailures(finished, again))
         return false;
     requeue(std::move(again));
@@ -399,11 +422,38 @@ bool BackUpRun::FolderCopy::askAboutFailures(std::vector<Done>& finished, std::v
     for (auto& done : finished) {
         if (done.err.code == core::FsError::Cancelled) {
             again.push_back(std::move(done.job));
+        } else if (fileops::targetNotAsDecided(done.err, done.job.target)) {
+            if (!decideAgain(done.job, again))
+                return false;
         } else if (done.err && !run.questions.askGoOnAfterFolderFailure(done.job.source.path, done.job.target.path)) {
             run.BackUpStop = true;
             return false;
         }
     }
+    return true;
+}
+
+// A copy whose commit found its target other than decided: a file the run
+// placed there (a twin of another case) is passed over; anything else is
+// asked about as any existing target is, and queued again; one that keeps
+// changing under its copies is a failed copy in the end.
+bool BackUpRun::FolderCopy::decideAgain(const Job& job, std::vector<Job>& again)
+{
+    if (++decisions[job.target.path] >= fileops::DecisionsPerItem) {
+        if (run.questions.askGoOnAfterFolderFailure(job.source.path, job.target.path))
+            return true;
+        run.BackUpStop = true;
+        return false;
+    }
+    fileops::TargetSeen seen;
+    switch (run.overwriteStep(job.source, job.target, seen)) {
+    case Step::Ended: return false;
+    case Step::Stop: run.interrupt(); return false;
+    case Step::Skip: return true;
+    case Step::PassOver: run.passOver(job.source); return true;
+    case Step::Copy: break;
+    }
+    again.push_back({job.source, job.target, seen, false, job.order});
     return true;
 }
 
@@ -452,7 +502,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
 
     // The decisions, questions and messages stay here, in list order; the
     // copies run on the engines' copy threads, folders side by side.
-    fileops::CopyWorkers workers(fileops::CopyThreads, ctx.CancelRequested);
+    fileops::CopyWorkers workers(fileops::CopyThreads, ctx.CancelRequested, ctx.placed);
     FolderCopy(*this, workers, from, into, Base).copyFolders(n);
 }
 

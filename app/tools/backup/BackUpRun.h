@@ -79,14 +79,19 @@ private:
     using Step = fileops::OverwriteDecision;
     // An "all" answer holds until a missing target; beforeAsking runs
     // before the question is put, false ends the run.
-    Step overwriteStep(const core::EntryAt& source, const core::EntryAt& target, bool& targetMissing,
+    Step overwriteStep(const core::EntryAt& source, const core::EntryAt& target, fileops::TargetSeen& seen,
                        const std::function<bool()>& beforeAsking = {});
+    // One entry decided and copied, and decided again while its copy finds
+    // the target other than decided; err receives the copy's failure.
+    Step decideAndCopy(const core::EntryAt& source, const core::EntryAt& target, core::Error& err);
     void yieldWhenDue();
     // One entry of a folder entry (a file or a link); a failure asks whether to go on.
     void copyInFolder(const core::EntryAt& source, const core::EntryAt& target);
-    // The copy step; true when the target holds the copy. cancelled tells a
-    // cancel pressed during a long copy from a failure.
-    bool copyStep(const core::EntryAt& source, const core::EntryAt& target, bool targetMissing, bool& cancelled);
+    // The copy step: its failure (Cancelled for a cancel pressed during a
+    // long copy), none when the target holds the copy.
+    core::Error copyStep(const core::EntryAt& source, const core::EntryAt& target, const fileops::TargetSeen& seen);
+    // An entry not copied because its target is a file the run placed.
+    void passOver(const core::EntryAt& source);
     // Ends the run after "コピーを中断します".
     void interrupt();
 

@@ -58,9 +58,11 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
     if (!roomOnFirstDisk(basePath, job.pieceSize))
         return End::CloseWindow;
 
+    // The restore program replaces the one an earlier set left on the disk.
     const QString program = core::restoreinfo::programPath(basePath);
     core::CopyOptions replace;
-    replace.failIfExists = false;
+    replace.replaceAgreed = true;
+    replace.agreed = core::fileIdentity(program);
     if (!core::copyFile(core::joinPath(programFolder_, QStringLiteral("joinback.OBJ")), program, replace)
         || !core::makeRunnable(program)) {
         questions_.tellProgramNotMade();

@@ -39,6 +39,15 @@ protected:
     // when none is at hand.
     bool linkElsewhere() { return !drives.linkToAnotherFileSystem(p("C:\\elsewhere")).empty(); }
     bool anyTemporaryIn(const char* folder) const { return drives.temporaries(p(folder)) > 0; }
+    // A copy that may replace the file standing at target now, as a user
+    // who agreed to replace it.
+    static CopyOptions replacingWhatStandsAt(const QString& target)
+    {
+        CopyOptions options;
+        options.replaceAgreed = true;
+        options.agreed = fileIdentity(target);
+        return options;
+    }
 };
 
 TEST_F(FileOpsTest, CreateAndRemoveFolders)
@@ -374,25 +383,24 @@ TEST_F(FileOpsTest, CopyRefusalsComeBeforeAnythingIsTouched)
     const struct {
         const char* from;
         const char* to;
-        bool failIfExists;
+        bool replace;
         FsError code;
     } cases[] = {
-        {"C:\\a", "C:\\a", false, FsError::SameFile},
-        {"C:\\a", "c:\\.\\a", true, FsError::SameFile},     // sameness before existence
-        {"C:\\a", "C:\\hard", false, FsError::SameFile},    // one inode, two names
-        {"C:\\tob", "C:\\b", false, FsError::SameFile},     // a link onto its own target
-        {"C:\\a", "C:\\b", true, FsError::Exists},
-        {"C:\\a", "C:\\dir", false, FsError::AccessDenied},
-        {"C:\\a", "C:\\ro", false, FsError::AccessDenied},  // a read-only target stays
-        {"C:\\dir", "C:\\z", false, FsError::AccessDenied}, // folders are not copied
-        {"C:\\fifo", "C:\\z", false, FsError::AccessDenied},
-        {"C:\\missing", "C:\\z", false, FsError::NotFound},
-        {"C:\\a", "C:\\nofolder\\z", false, FsError::NotFound},
+        {"C:\\a", "C:\\a", true, FsError::SameFile},
+        {"C:\\a", "c:\\.\\a", false, FsError::SameFile},     // sameness before existence
+        {"C:\\a", "C:\\hard", true, FsError::SameFile},    // one inode, two names
+        {"C:\\tob", "C:\\b", true, FsError::SameFile},     // a link onto its own target
+        {"C:\\a", "C:\\b", false, FsError::Exists},
+        {"C:\\a", "C:\\dir", true, FsError::AccessDenied},
+        {"C:\\a", "C:\\ro", true, FsError::AccessDenied},  // a read-only target stays
+        {"C:\\dir", "C:\\z", true, FsError::AccessDenied}, // folders are not copied
+        {"C:\\fifo", "C:\\z", true, FsError::AccessDenied},
+        {"C:\\missing", "C:\\z", true, FsError::NotFound},
+        {"C:\\a", "C:\\nofolder\\z", true, FsError::NotFound},
     };
     for (const auto& c : cases) {
         Error err;
-        CopyOptions options;
-        options.failIfExists = c.failIfExists;
+        const CopyOptions options = c.replace ? replacingWhatStandsAt(p(c.to)) : CopyOptions{};
         EXPECT_FALSE(copyFile(p(c.from), p(c.to), options, &err)) << c.from << " -> " << c.to;
         EXPECT_EQ(err.code, c.code) << c.from << " -> " << c.to << ": " << err.message().toStdString();
     }
@@ -446,7 +454,9 @@ TEST_F(FileOpsTest, AnOrdinaryUserCopiesAReadOnlyFileWithItsFlags)
 TEST_F(FileOpsTest, CopyReplacesOnlyWhenAsked)
 {
     drives.build({"C:\\a=new data", "C:\\b=old"});
-    EXPECT_TRUE(copyFile(p("C:\\a"), p("C:\\b"), CopyOptions{false, {}}));
+    EXPECT_FALSE(copyFile(p("C:\\a"), p("C:\\b"), CopyOptions{}));
+    EXPECT_EQ(drives.read("C:\\b"), "old");
+    EXPECT_TRUE(copyFile(p("C:\\a"), p("C:\\b"), replacingWhatStandsAt(p("C:\\b"))));
     EXPECT_EQ(drives.read("C:\\b"), "new data");
 }
 
@@ -455,8 +465,7 @@ TEST_F(FileOpsTest, AFaultHalfWayLeavesTheOldTargetAndNoPartialFile)
     drives.write(p("C:\\src"), std::string(24 * 1024 * 1024, 'x'));
     drives.build({"C:\\dst=precious"});
     int calls = 0;
-    CopyOptions options;
-    options.failIfExists = false;
+    CopyOptions options = replacingWhatStandsAt(p("C:\\dst"));
     options.progress = [&](int64_t, int64_t) {
         if (++calls == 1) faults().failOn(FsOp::Write, QStringLiteral("C:\\dst"), FsError::NoSpace, 1);
         return true;
@@ -468,6 +477,60 @@ TEST_F(FileOpsTest, AFaultHalfWayLeavesTheOldTargetAndNoPartialFile)
     EXPECT_EQ(drives.read("C:\\dst"), "precious");
     EXPECT_FALSE(anyTemporaryIn("C:"));
 }
+
+// ---- the target held to what the caller saw ----
+
+// What another program does at the target while the copy writes its data.
+enum class AtTarget { Nothing, SavesOver, Removes, Creates };
+struct AgreedCase {
+    const char* name;
+    bool agreed;  // the caller agreed to replace the file standing there ("old")
+    AtTarget meanwhile;
+    bool named;         // through a named temporary, as without unnamed files
+    FsError code;       // None: copied
+    const char* after;  // what the target holds afterwards
+};
+void PrintTo(const AgreedCase& c, std::ostream* os) { *os << c.name; }
+
+class TargetHeldToWhatWasSeen : public FileOpsTest, public ::testing::WithParamInterface<AgreedCase> {};
+
+TEST_P(TargetHeldToWhatWasSeen, OnlyTheAgreedFileIsEverReplaced)
+{
+    const AgreedCase& c = GetParam();
+    const QString target = p("D:\\dst");
+    drives.build({"C:\\src=new data"});
+    if (c.agreed)
+        drives.write(target, "old");
+    if (c.named)
+        faults().failOn(FsOp::OpenUnnamed, target, FsError::Io);
+    const CopyOptions options = c.agreed ? replacingWhatStandsAt(target) : CopyOptions{};
+    faults().onCall(FsOp::Write, target, [&] {
+        switch (c.meanwhile) {
+        case AtTarget::Nothing: break;
+        case AtTarget::SavesOver: drives.saveOver(target, "theirs"); break;
+        case AtTarget::Removes: std::filesystem::remove(drives.native(target)); break;
+        case AtTarget::Creates: drives.write(target, "theirs"); break;
+        }
+    });
+    Error err;
+    EXPECT_EQ(copyFile(p("C:\\src"), target, options, &err), c.code == FsError::None);
+    EXPECT_EQ(err.code, c.code);
+    EXPECT_EQ(drives.read(target), c.after);
+    EXPECT_EQ(drives.names("D:\\"), std::vector<std::string>{"dst"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commits, TargetHeldToWhatWasSeen,
+    ::testing::Values(
+        AgreedCase{"AgreedReplaced", true, AtTarget::Nothing, false, FsError::None, "new data"},
+        AgreedCase{"AgreedReplacedNamed", true, AtTarget::Nothing, true, FsError::None, "new data"},
+        AgreedCase{"AgreedSavedOverStays", true, AtTarget::SavesOver, false, FsError::TargetChanged, "theirs"},
+        AgreedCase{"AgreedSavedOverStaysNamed", true, AtTarget::SavesOver, true, FsError::TargetChanged, "theirs"},
+        AgreedCase{"AgreedRemovedIsNoFailure", true, AtTarget::Removes, false, FsError::None, "new data"},
+        AgreedCase{"AgreedRemovedIsNoFailureNamed", true, AtTarget::Removes, true, FsError::None, "new data"},
+        AgreedCase{"NothingSeenAndOneCreatedStays", false, AtTarget::Creates, false, FsError::Exists, "theirs"},
+        AgreedCase{"NothingSeenAndOneCreatedStaysNamed", false, AtTarget::Creates, true, FsError::Exists, "theirs"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a source changed by another program while it is copied ----
 
@@ -501,8 +564,7 @@ TEST_P(ChangedWhileCopied, TheCopyFailsAndLeavesNoFragmentUnderTheTargetsName)
     }
     drives.build({c.oldTarget ? "D:\\dst=precious" : "D:\\"});
     const auto left = testkit::changeAtWrite(p("D:\\dst"), drives.native("C:\\src"), c.change, 2);
-    CopyOptions options;
-    options.failIfExists = false;
+    const CopyOptions options = replacingWhatStandsAt(p("D:\\dst"));
     Error err;
     EXPECT_FALSE(copyFile(p("C:\\src"), p("D:\\dst"), options, &err));
     EXPECT_EQ(err.code, FsError::Changed);
@@ -538,8 +600,7 @@ TEST_P(NamedOrNot, ACopyNeverTouchesAFileUnderItsTemporarysName)
     drives.write(theirs, "their own");
     if (named)
         faults().failOn(FsOp::OpenUnnamed, p("D:\\dst"), FsError::Io);
-    CopyOptions options;
-    options.failIfExists = false;
+    const CopyOptions options = replacingWhatStandsAt(p("D:\\dst"));
     Error err;
     EXPECT_FALSE(copyFile(p("C:\\src"), p("D:\\dst"), options, &err));
     EXPECT_EQ(err.code, FsError::Exists);
@@ -582,8 +643,7 @@ TEST_F(FileOpsTest, AFailedCopyLeavesNoDescriptorOpen)
         if (c.named)
             faults().failOn(FsOp::OpenUnnamed, target, FsError::Io);
         std::optional<testkit::FixedTemporaryNames> fixed;
-        CopyOptions options;
-        options.failIfExists = !c.oldTarget;
+        CopyOptions options = c.oldTarget ? replacingWhatStandsAt(target) : CopyOptions{};
         switch (c.staging) {
         case Refused: faults().failOn(FsOp::CopyFile, source, FsError::InUse, 1); break;
         case WriteFails: faults().failOn(FsOp::Write, target, FsError::NoSpace, 1); break;
@@ -720,9 +780,7 @@ TEST_F(FileOpsTest, ALinkToAFolderIsCopiedAsALinkAndCanReplaceALink)
     ASSERT_EQ(::symlink("dir", drives.native("C:\\link").c_str()), 0);
     ASSERT_EQ(::symlink("other", drives.native("C:\\copy").c_str()), 0);
     Error err;
-    CopyOptions replace;
-    replace.failIfExists = false;
-    ASSERT_TRUE(copyFile(p("C:\\link"), p("C:\\copy"), replace, &err)) << err.message().toStdString();
+    ASSERT_TRUE(copyFile(p("C:\\link"), p("C:\\copy"), replacingWhatStandsAt(p("C:\\copy")), &err)) << err.message().toStdString();
     char buf[64] = {};
     ASSERT_EQ(::readlink(drives.native("C:\\copy").c_str(), buf, sizeof buf - 1), 3);
     EXPECT_STREQ(buf, "dir");

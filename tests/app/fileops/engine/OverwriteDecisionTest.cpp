@@ -75,15 +75,17 @@ TEST_P(OverwriteDecisionTable, DecidesAsItsRulesSay)
         questions.overwriteAnswers = {*c.given};
     int beforeAskingCalls = 0;
 
-    bool targetMissing = true;
-    const OverwriteDecision decision = decideOverwrite(*ctx, c.rules, source, target, targetMissing, [&] {
+    TargetSeen seen;
+    const OverwriteDecision decision = decideOverwrite(*ctx, c.rules, source, target, seen, [&] {
         ++beforeAskingCalls;
         return c.goAhead;
     });
 
     EXPECT_EQ(decision, c.decision);
     EXPECT_EQ(ctx->OverwriteAnswer, c.answerAfter);
-    EXPECT_EQ(targetMissing, c.rules.confirm && !c.targetExists);
+    // What stands at the target is noted whatever the rules, for the copy to hold it to.
+    EXPECT_EQ(seen.exists, c.targetExists);
+    EXPECT_EQ(seen.identity, c.targetExists ? core::fileIdentity(target) : std::nullopt);
     EXPECT_EQ(questions.asked.size(), c.given ? 1u : 0u);
     EXPECT_TRUE(questions.overwriteAnswers.empty());
     // beforeAsking runs exactly when the question would be put.
@@ -103,10 +105,10 @@ TEST_F(OverwriteDecisionTest, QuestionNamesBothSides)
     drives.write(QStringLiteral("C:\\a.txt"), "new");
     drives.write(QStringLiteral("D:\\a.txt"), "old data");
     questions.overwriteAnswers = {AnswerSkipAll};
-    bool targetMissing = true;
+    TargetSeen seen;
 
     EXPECT_EQ(decideOverwrite(*ctx, OverwriteRules{}, QStringLiteral("C:\\a.txt"), QStringLiteral("D:\\a.txt"),
-                              targetMissing),
+                              seen),
               OverwriteDecision::Skip);
 
     ASSERT_EQ(questions.asked.size(), 1u);
@@ -117,7 +119,7 @@ TEST_F(OverwriteDecisionTest, QuestionNamesBothSides)
     EXPECT_EQ(q.target.path, QStringLiteral("D:\\a.txt"));
     EXPECT_EQ(q.target.size, 8);
     EXPECT_TRUE(q.target.lastWriteTime.has_value());
-    EXPECT_FALSE(targetMissing);
+    EXPECT_TRUE(seen.exists);
     EXPECT_TRUE(ctx->SkipAllAnswered);
 }
 

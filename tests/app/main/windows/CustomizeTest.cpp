@@ -603,6 +603,21 @@ TEST_F(CustomizeTest, AFilePutUnderTheNameSinceTheLoadIsNotChanged)
     EXPECT_EQ(testkit::marksOf(drives.native(aside)), read);
 }
 
+// A file gone since the load cannot be changed: passed over without a word,
+// as any change that cannot be made; the box still counts as edited.
+TEST_F(CustomizeTest, AFileGoneSinceTheLoadIsPassedOverWithoutAWord)
+{
+    selectedRow = QStringLiteral("a.txt");
+    form.Show();
+    clickTab(3);
+    ASSERT_EQ(::unlink(drives.native(WorkFile).c_str()), 0);
+    form.HideCheck.setValue(ui::vbChecked);
+    form.Command3.setValue(true);
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_TRUE(form.FileAttrEdited);
+    EXPECT_FALSE(drives.exists(WorkFile));
+}
+
 // A change that the drive did not keep is no change: the page's message,
 // the box still counts as edited, and the file reads as it did.
 struct NotKeptCase {

@@ -367,6 +367,30 @@ TEST_F(BackUpRunTest, TheSameRowTwiceIsNoClashOfNames)
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "note");
 }
 
+// A second name that the destination's drive takes for a file the run has
+// already backed up (as FAT and exFAT take names differing only in case):
+// asked about by no question, that file kept, the folder told.
+TEST_F(BackUpRunTest, ASecondNameMeetingAFileTheRunBackedUpIsPassedOverAndItsFolderTold)
+{
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "asking" : "without confirmation");
+        drives.build({QStringLiteral("C:\\src\\twins\\a.txt=first"), QStringLiteral("C:\\src\\twins\\b.txt=second")});
+        core::faults().onCall(core::FsOp::Write, QStringLiteral("D:\\bak\\twins\\b.txt"), [&] {
+            ASSERT_EQ(::link(drives.native(QStringLiteral("D:\\bak\\twins\\a.txt")).c_str(),
+                             drives.native(QStringLiteral("D:\\bak\\twins\\b.txt")).c_str()),
+                      0);
+        });
+        answerStart(confirm);
+        dialogs.expectMsgBox(fileops::namesPassedOverText(QStringLiteral("C:\\src\\twins")), ui::vbOK);
+        EXPECT_EQ(backUp({folderRow(QStringLiteral("C:\\src\\twins"))}).kind, BackUpRunResult::Finished);
+        EXPECT_TRUE(questions.asked.empty());
+        EXPECT_EQ(read(QStringLiteral("D:\\bak\\twins\\a.txt")), "first");
+        EXPECT_EQ(read(QStringLiteral("D:\\bak\\twins\\b.txt")), "first");
+        std::filesystem::remove_all(drives.native(QStringLiteral("D:\\bak\\twins")));
+        core::faults().clear();
+    }
+}
+
 struct FileFailureCase {
     const char* name;
     bool targetExists;

@@ -84,7 +84,8 @@ TEST_P(ProgramSteps, Succeed)
     const QString program = QStringLiteral("A:\\JOINBACK.EXE");
     drives.write(program, "an older one");
     core::CopyOptions replace;
-    replace.failIfExists = false;
+    replace.replaceAgreed = true;
+    replace.agreed = core::fileIdentity(program);
     core::Error err;
     ASSERT_TRUE(core::copyFile(QStringLiteral("C:\\prog\\joinback.OBJ"), program, replace, &err))
         << err.message().toStdString();
