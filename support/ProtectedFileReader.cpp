@@ -69,21 +69,21 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
         return 2;
     core::File& target = replacing.file();
 
-    // A write that falls short leaves a restored file of the wrong size.
-    bool written = true;
-
+    // A write that falls short (a full disk) fails as the write failure it
+    // is, of the half it came in, never as a decoding that went wrong.
     // First half: s(j) at body offset 2j, j < pairs.
-    for (int64_t j0 = 0; n > 0 && written && j0 < pairs; j0 += block) {
+    for (int64_t j0 = 0; n > 0 && j0 < pairs; j0 += block) {
         const int64_t j1 = std::min(j0 + block, pairs);
         const int64_t span = 2 * (j1 - j0) - 1;
         if (!readFullyAt(source, in.get(), span, static_cast<int64_t>(kHeaderBytes) + 2 * j0))
             return 5;
         evenBytesForward(in.get(), static_cast<size_t>(j1 - j0), out.get());
-        written = target.write(out.get(), j1 - j0) == j1 - j0;
+        if (target.write(out.get(), j1 - j0) != j1 - j0)
+            return 5;
     }
     // Second half: s(j) at body offset 2(n - j) + 1, pairs <= j < n, so the
     // regions are read from the body's end towards its middle.
-    for (int64_t j0 = pairs; written && j0 < n; j0 += block) {
+    for (int64_t j0 = pairs; j0 < n; j0 += block) {
         const int64_t j1 = std::min(j0 + block, n);
         const int64_t span = 2 * (j1 - j0) - 1;
         const int64_t first = 2 * (n - j1) + 3;  // body offset of s(j1 - 1)
@@ -91,12 +91,15 @@ int32_t ProtectedFileReader::restore(const QString& protectedPath, std::string_v
             return 6;
         // s(j0) is the region's last byte, s(j0 + k) 2k before it.
         evenBytesBackward(in.get() + span - 1, static_cast<size_t>(j1 - j0), out.get());
-        written = target.write(out.get(), j1 - j0) == j1 - j0;
+        if (target.write(out.get(), j1 - j0) != j1 - j0)
+            return 6;
     }
 
     const auto made = target.identity();
-    if (!written || !made || made->size != n || source.identity() != opened || !replacing.commit())
+    if (!made || made->size != n || source.identity() != opened)
         return 8;
+    if (!replacing.commit())
+        return 6;
     // The attributes go to the file made here, not to one put under its name since.
     core::setAttributes(restoredPath, static_cast<uint32_t>(header.attributes),
                         core::EntryId{made->device, made->inode});

@@ -18,30 +18,22 @@ namespace {
 enum class TransferEnd { Full, SourceEnded, ReadFailed, WriteFailed };
 
 // Starts the piece under a temporary name, unless its name is the source's.
-core::StagedFile createPiece(const QString& path, const std::optional<DeviceInode>& source)
+// A disk without room for the whole piece beside an older file of its name
+// loses that file first (the source still holds its bytes), but only when
+// that makes the room: otherwise the file would be lost for a piece that
+// fails anyway. Decided before anything is written, also because a FUSE
+// driver may refuse every later write to a file once one found the disk
+// full (fusefat).
+core::StagedFile createPiece(const QString& path, const std::optional<DeviceInode>& source, int64_t wholeBytes)
 {
     const auto existing = DeviceInode::ofProgramPath(path);
     if (existing && source && *existing == *source)
         return {};
-    return core::StagedFile::create(path);
-}
-
-// Writes all n bytes at the piece's end. A disk without room for the new
-// piece beside an older one of the same name may lose the older one first:
-// the source still holds its bytes.
-bool writeToPiece(core::StagedFile& piece, int64_t& written, const char* data, int64_t n, bool& oldRemoved)
-{
-    if (piece.file().write(data, n) == n) {
-        written += n;
-        return true;
-    }
-    if (piece.file().lastError().code != core::FsError::NoSpace || oldRemoved)
-        return false;
-    oldRemoved = true;
-    if (!piece.removeFinal() || !piece.truncate(written) || piece.file().write(data, n) != n)
-        return false;
-    written += n;
-    return true;
+    core::StagedFile piece = core::StagedFile::create(path);
+    const auto free = piece.isOpen() ? piece.freeBytes() : std::nullopt;
+    if (free && *free < static_cast<uint64_t>(wholeBytes))
+        piece.removeFinalForRoom(wholeBytes);
+    return piece;
 }
 
 }  // namespace
@@ -77,12 +69,14 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
     const auto sourceIdentity = DeviceInode::of(opened);
     int64_t read = 0;
 
+    // The bytes of the piece that starts after `before` source bytes.
+    const auto wholePiece = [&](int64_t before) {
+        return opened ? std::clamp<int64_t>(opened->size - before, 0, pieceBytes) : pieceBytes;
+    };
     int number = 1;
-    core::StagedFile piece = createPiece(prefix + QString::number(number), sourceIdentity);
+    core::StagedFile piece = createPiece(prefix + QString::number(number), sourceIdentity, wholePiece(0));
     if (!piece.isOpen())
         return -3;
-    int64_t written = 0;
-    bool oldRemoved = false;
     // A removable disk is taken out at the next prompt: its piece must be on
     // it, not in the cache. A fixed disk keeps its cache, as split(1) does.
     const bool durable = core::driveMap().driveType(core::driveLetterOf(prefix)) == core::DriveRemovable;
@@ -100,7 +94,7 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
                 return TransferEnd::ReadFailed;
             checksum.add(buffer.data(), got);
             read += got;
-            if (got > 0 && !writeToPiece(piece, written, buffer.data(), got, oldRemoved))
+            if (got > 0 && piece.file().write(buffer.data(), got) != got)
                 return TransferEnd::WriteFailed;
             moved += got;
             if (got < ask)
@@ -139,12 +133,10 @@ int32_t SplitWriter::run(const QString& sourcePath, const QString& prefix, int32
         for (;;) {
             if (!prompt_ || prompt_(promptText(number), promptCaption()) != 1)
                 return -6;
-            piece = createPiece(prefix + QString::number(number), sourceIdentity);
+            piece = createPiece(prefix + QString::number(number), sourceIdentity, wholePiece(read));
             if (piece.isOpen())
                 break;
         }
-        written = 0;
-        oldRemoved = false;
     }
 }
 

@@ -71,7 +71,10 @@ FSHELP_EXPORT int32_t GetLinkFileFullPath(const char* linkPath, const char* name
  * source itself; -4 reading the source failed, or the open source changed
  * while it was split (its size or modification time is not what it was
  * when opened; the last piece is then not written); -5 a write or the
- * closing of a piece fell short; -6 Cancel at a prompt (the pieces written
+ * closing of a piece fell short (a file under the piece's name on a disk
+ * without room for the whole piece is removed first to make room, only
+ * when its size and the free space together hold the piece; otherwise it
+ * stays as it was); -6 Cancel at a prompt (the pieces written
  * are complete); -10 a piece would need more than 11 transfers. */
 FSHELP_EXPORT int32_t FileSeparateGo(const char* source, const char* prefix, int32_t pieceSize);
 
@@ -141,12 +144,14 @@ FSHELP_EXPORT int32_t AngoGo(const char* plain, const char* protectedPath, const
  * be created (also when a read-only file, a folder or a special file has its
  * name), the name has no dot, or the stored extension is not a name part
  * (not UTF-8, a control character, "\", "/" or ":"); 5 the header or the
- * first half of the body cannot be read; 6 the second half of the body
- * cannot be read; 8 the body is not the size field's length plus one byte
- * (checked before anything is written; a body too short to read gives 5 or
- * 6 first), the restored file could not be written whole, or the protected
- * file changed while it was read (its size or modification time is not what
- * it was when opened); 9 the restored path names the protected file
+ * first half of the body cannot be read, or the restored file cannot be
+ * written while the first half is restored (a full disk); 6 the second half
+ * of the body cannot be read, or the restored file cannot be written while
+ * the second half is restored or put into place; 8 the body is not the size
+ * field's length plus one byte (checked before anything is written; a body
+ * too short to read gives 5 or 6 first), the restored file is not that
+ * length, or the protected file changed while it was read (its size or
+ * modification time is not what it was when opened); 9 the restored path names the protected file
  * itself. The restored file is written under a temporary name and renamed into place when whole: after
  * any result but 0 nothing new stands under its name and an existing file
  * there is untouched; on 0 an existing file (or a link) of that name is

@@ -304,7 +304,7 @@ bool copyFileAt(const Place& source, const QString& from, const Place& target, c
     const auto makeTemporaryBy = [&](const std::function<int(const Place&)>& make) {
         int e = 0;
         temporary.name = makeTemporary(
-            target.name, "copy",
+            target, "copy",
             [&](const std::string& name) {
                 return make({target.dirfd, name, target.folder});
             },

@@ -5,15 +5,11 @@
 #include "FileServiceDetail.h"
 #include "ProgramPath.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
-#include <random>
-#include <sys/random.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -81,6 +77,8 @@ std::string Place::wholePath() const
     return folder + (folder.size() > 1 ? "/" : "") + name;
 }
 
+Place placeOf(const std::string& native) { return Place{AT_FDCWD, native, {}}; }
+
 Place placeIn(int dirfd, const std::string& folderNative, const std::string& name)
 {
     return Place{dirfd, name, folderNative};
@@ -110,77 +108,6 @@ uint32_t attributeWord(bool isFolder, mode_t mode, std::optional<uint32_t> store
     if (!(mode & S_IWUSR))
         word |= AttrReadOnly;
     return word == 0 ? static_cast<uint32_t>(AttrNormal) : word;
-}
-
-namespace {
-std::function<uint64_t()>& nameBitsSource()
-{
-    static std::function<uint64_t()> source;
-    return source;
-}
-
-// Unpredictable, so that no one can put a file under a name we are about to make.
-uint64_t nameBits()
-{
-    if (const auto& source = nameBitsSource())
-        return source();
-    uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-        static std::random_device device;
-        bits = (static_cast<uint64_t>(device()) << 32) ^ device();
-    }
-    return bits;
-}
-}  // namespace
-
-void setTemporaryNameBits(std::function<uint64_t()> source) { nameBitsSource() = std::move(source); }
-
-std::string temporarySibling(const std::string& native, const char* tag)
-{
-    const size_t slash = native.rfind('/');
-    // A bare name (an entry of an open folder) gets a bare name beside it.
-    const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
-    char name[96];
-    // The writer's own number, asked each time: a forked child that saves
-    // must not pass for its parent, or its leftovers would never be cleared.
-    const int pid = static_cast<int>(::getpid());
-    std::snprintf(name, sizeof name, ".tavo-%s-%d-%016llx.tmp", tag, pid, static_cast<unsigned long long>(nameBits()));
-    return folder + name;
-}
-
-std::string makeTemporary(const std::string& native, const char* tag,
-                          const std::function<int(const std::string&)>& make, int* e)
-{
-    int result = EEXIST;
-    for (int attempt = 0; attempt < 8 && result == EEXIST; ++attempt) {
-        std::string name = temporarySibling(native, tag);
-        result = make(name);
-        if (result == 0)
-            return name;
-    }
-    if (e)
-        *e = result;
-    return {};
-}
-
-std::optional<int> temporaryOwner(const std::string& name, const char* tag)
-{
-    const std::string head = std::string(".tavo-") + tag + "-";
-    const std::string tail = ".tmp";
-    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0
-        || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-        return std::nullopt;
-    // "PID-BITS.tmp"; earlier versions wrote "PID-SEED-COUNT.tmp".
-    int pid = 0;
-    int used = 0;
-    const std::string rest = name.substr(head.size(), name.size() - head.size() - tail.size());
-    if (std::sscanf(rest.c_str(), "%d-%n", &pid, &used) != 1 || used == 0 || pid <= 0
-        || used == static_cast<int>(rest.size()))
-        return std::nullopt;
-    for (size_t i = static_cast<size_t>(used); i < rest.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(rest[i])) && rest[i] != '-')
-            return std::nullopt;
-    return pid;
 }
 
 std::string folderOf(const std::string& native)
@@ -295,7 +222,7 @@ int renameNoReplace(const Place& from, const Place& to, bool isFolder)
 std::string takeAway(const Place& at, int* e)
 {
     return makeTemporary(
-        at.name, "move",
+        at, "move",
         [&](const std::string& name) {
             return renameNoReplace(at, {at.dirfd, name, at.folder}, false);
         },
@@ -381,6 +308,15 @@ bool writeNativeAtomically(const std::string& nativePath, const QString& path, c
 }
 
 int64_t seconds(const struct timespec& ts) { return static_cast<int64_t>(ts.tv_sec); }
+
+DiskSpace spaceOf(const struct statvfs& vfs)
+{
+    DiskSpace space;
+    space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+    space.clusterBytes = static_cast<uint32_t>(vfs.f_bsize);
+    return space;
+}
 
 }  // namespace detail
 
@@ -798,13 +734,9 @@ std::optional<DiskSpace> diskSpace(QChar driveLetter, Error* err)
         failErrno(err, drive, errno);
         return std::nullopt;
     }
-    DiskSpace space;
-    space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
-    space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
-    space.clusterBytes = static_cast<uint32_t>(vfs.f_bsize);
     if (err)
         *err = Error{};
-    return space;
+    return spaceOf(vfs);
 }
 
 bool writeFileAtomically(const QString& path, const std::string& bytes, Error* err)
@@ -946,7 +878,7 @@ StagedFile StagedFile::createNative(std::string native, const QString& path, con
     } else {
         Error openErr;
         staged.temporary_ = makeTemporary(
-            native, tag,
+            placeOf(native), tag,
             [&](const std::string& name) {
                 staged.file_ = File::openResolved(name, path, File::CreateNew, &openErr);
                 return staged.file_.isOpen() ? 0 : openErr.code == FsError::Exists ? EEXIST : EIO;
@@ -965,25 +897,30 @@ StagedFile StagedFile::createNative(std::string native, const QString& path, con
     return staged;
 }
 
-bool StagedFile::truncate(int64_t offset, Error* err)
+bool StagedFile::removeFinalForRoom(int64_t wholeBytes, Error* err)
 {
-    if (::ftruncate(file_.fd(), offset) != 0 || !file_.seek(offset))
+    struct stat there, staged;
+    if (::lstat(native_.c_str(), &there) != 0)
         return failErrno(err, path_, errno);
-    return true;
-}
-
-bool StagedFile::removeFinal(Error* err)
-{
-    struct stat st;
-    if (::lstat(native_.c_str(), &st) != 0)
+    const auto free = freeBytes();
+    if (::fstat(file_.fd(), &staged) != 0 || !free)
         return failErrno(err, path_, errno);
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-        return fail(err, FsError::AccessDenied, path_);
+    const uint64_t room = S_ISREG(there.st_mode) && there.st_nlink == 1 ? static_cast<uint64_t>(there.st_size) : 0;
+    if (room == 0 || room + static_cast<uint64_t>(staged.st_size) + *free < static_cast<uint64_t>(wholeBytes))
+        return fail(err, FsError::NoSpace, path_, ENOSPC);
     if (!passFault(FsOp::DeleteFile, path_, err))
         return false;
     if (::unlink(native_.c_str()) != 0)
         return failErrno(err, path_, errno);
     return true;
+}
+
+std::optional<uint64_t> StagedFile::freeBytes() const
+{
+    struct statvfs vfs;
+    if (::fstatvfs(file_.fd(), &vfs) != 0)
+        return std::nullopt;
+    return spaceOf(vfs).freeBytes;
 }
 
 bool StagedFile::commit(bool replace, bool durable, Error* err)
@@ -1003,7 +940,8 @@ bool StagedFile::commit(bool replace, bool durable, Error* err)
             int e = 0;
             if (replace)
                 temporary_ = makeTemporary(
-                    native_, tag_, [fd](const std::string& name) { return linkUnnamed(fd, placeOf(name)); }, &e);
+                    placeOf(native_), tag_, [fd](const std::string& name) { return linkUnnamed(fd, placeOf(name)); },
+                    &e);
             else if ((e = linkUnnamed(fd, placeOf(native_))) == 0)
                 placed = true;
             if (e == EEXIST && !replace) {

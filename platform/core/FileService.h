@@ -321,11 +321,16 @@ public:
     File& file() { return file_; }
     const QString& finalPath() const { return path_; }
 
-    // Empties the temporary file and rewinds it to offset.
-    bool truncate(int64_t offset, Error* err = nullptr);
-    // Removes the regular file or link now under the final name, for the
-    // room it takes; false when there is none or it cannot be removed.
-    bool removeFinal(Error* err = nullptr);
+    // Removes the file now under the final name for the room it takes,
+    // only when its size, the bytes staged so far and the drive's free space
+    // together hold wholeBytes (the whole file to be written): a file lost
+    // for a file that fails anyway would be lost for nothing. Otherwise
+    // NoSpace, and it stays. A link, or a file with other hard links, frees
+    // no room and always stays.
+    bool removeFinalForRoom(int64_t wholeBytes, Error* err = nullptr);
+    // The free bytes of the drive that holds the staged file (64 bits);
+    // nullopt when they cannot be read.
+    std::optional<uint64_t> freeBytes() const;
     // Flushes the data to the disk (durable), closes and renames into
     // place; without replace an existing entry is refused (Exists), and the
     // staged file is kept for another commit (to another name, or replacing).

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace core::detail {
 
@@ -25,7 +26,8 @@ struct Place {
     std::string wholePath() const;
     const char* c_str() const { return name.c_str(); }
 };
-inline Place placeOf(const std::string& native) { return Place{AT_FDCWD, native, {}}; }
+// A whole native path (out of line: the restore program is built for size).
+Place placeOf(const std::string& native);
 // The place of an entry of an open folder.
 Place placeIn(int dirfd, const std::string& folderNative, const std::string& name);
 
@@ -52,18 +54,51 @@ uint32_t attributeWord(bool isFolder, mode_t mode, std::optional<uint32_t> store
 // Bits kept in the extended attribute (or the fallback table).
 constexpr uint32_t StorableAttributes = AttrHidden | AttrSystem | AttrArchive | AttrTemporary;
 
+// Who made a temporary name, as the name tells it: its kind ("copy",
+// "move", "part", "save"), the first 12 hex digits of the machine id and
+// of the boot id (all zeros where an id could not be read; empty in an
+// older version's name, which has neither) and the process id.
+struct TemporaryOwner {
+    std::string tag;
+    std::string machine;
+    std::string boot;
+    int pid = 0;
+};
+// The one form of the program's temporary names:
+// ".tavo-TAG-MACHINE-BOOT-PID-BITS.tmp" (BITS: 16 hex digits), or an older
+// version's ".tavo-TAG-PID-BITS.tmp" when owner has no machine.
+std::string temporaryName(const TemporaryOwner& owner, uint64_t bits);
+// The owner a name of that form tells (also an older version's); nullopt
+// for any other name.
+std::optional<TemporaryOwner> temporaryOwner(const std::string& name);
 // A name beside the target for a file that is renamed into place later:
-// the process id and random bits, fresh for every name.
+// this machine, boot and process, and random bits fresh for every name.
 std::string temporarySibling(const std::string& native, const char* tag);
 // Tests only: the random bits of the names come from source (empty: the
 // system's random source again).
 void setTemporaryNameBits(std::function<uint64_t()> source);
-// Makes an entry under a fresh temporary name beside native: make gets the
-// name and returns 0 or an errno, and a name already taken (EEXIST) is
-// never touched, another one is tried. The name made, or empty with *e (if
-// given) set.
-std::string makeTemporary(const std::string& native, const char* tag,
-                          const std::function<int(const std::string&)>& make, int* e);
+// Makes an entry under a fresh temporary name beside the place beside
+// (a bare name there for a bare name): make gets the name and returns 0 or
+// an errno, and a name already taken (EEXIST) is never touched, another one
+// is tried. A writer that stages a file (every kind but "move") first
+// clears the folder's stale temporaries (sweepStaleTemporaries). The name
+// made, or empty with *e (if given) set.
+std::string makeTemporary(const Place& beside, const char* tag, const std::function<int(const std::string&)>& make,
+                          int* e);
+// The kinds of temporary that stage a file being written: all but a
+// move's, which may hold the only copy of a file saved over a moved source.
+bool isStagedKind(const char* tag);
+// Removes from the open folder the regular files under temporary names of
+// the kinds ofKind accepts that are stale: made on this machine in this
+// boot by a process that is gone, on this machine in another boot, or else
+// (another machine, an id not known, an older version's name) untouched
+// for 24 hours. Links and folders stay. The number removed.
+int removeStaleTemporaries(int folderFd, bool (*ofKind)(const char* tag));
+// removeStaleTemporaries of the staged kinds in the folder of beside, once
+// per folder (device and inode) in the life of the process.
+void sweepStaleTemporaries(const Place& beside);
+// Tests only: every folder is swept again.
+void forgetSweptFolders();
 
 // The folder part of a native path ("." for a bare name).
 std::string folderOf(const std::string& native);
@@ -76,9 +111,6 @@ OwnedFd openUnnamed(int dirfd, const std::string& folder, const QString& path, m
 // Gives the unnamed file fd the name at (never over an existing entry): 0
 // or an errno.
 int linkUnnamed(int fd, const Place& at);
-// The process that made a temporary name of temporarySibling with that
-// tag; nullopt for any other name.
-std::optional<int> temporaryOwner(const std::string& name, const char* tag);
 
 // Puts a finished entry of this run (a temporary name it made) under its
 // final name: 0 or an errno. Without replace never over an existing entry,
@@ -159,6 +191,8 @@ int giveNewFileMode(int fd, mode_t current, mode_t wanted, const QString& path);
 int giveNewFileMode(int fd, mode_t wanted, const QString& path);
 
 int64_t seconds(const struct timespec& ts);
+// Free and total bytes and the cluster size of a statvfs, in 64 bits.
+DiskSpace spaceOf(const struct statvfs& vfs);
 FileIdentity identityOf(const struct stat& st);
 // One entry under two looks: the same device and inode.
 inline bool sameInode(const struct stat& a, const struct stat& b)

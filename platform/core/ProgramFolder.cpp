@@ -7,9 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,26 +134,10 @@ int removeStaleSaveFiles() { return removeStaleSaveFiles(programFolderNative());
 
 int removeStaleSaveFiles(const std::string& nativeFolder)
 {
-    DIR* dir = ::opendir(nativeFolder.c_str());
-    if (!dir)
+    const OwnedFd folder(::open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen())
         return 0;
-    int removed = 0;
-    while (const dirent* d = ::readdir(dir)) {
-        const std::string name = d->d_name;
-        const auto owner = detail::temporaryOwner(name, "save");
-        if (!owner)
-            continue;
-        // A process of that number that runs (or that we may not signal)
-        // may be writing it.
-        if (::kill(*owner, 0) == 0 || errno != ESRCH)
-            continue;
-        const std::string path = nativeFolder + "/" + name;
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
-            ++removed;
-    }
-    ::closedir(dir);
-    return removed;
+    return detail::removeStaleTemporaries(folder.fd(), [](const char* tag) { return std::strcmp(tag, "save") == 0; });
 }
 
 }  // namespace core

@@ -31,9 +31,10 @@ int installShippedFiles(const std::string& sourceFolder, Error* err = nullptr);
 
 // Removes the temporary files that a save of a data file left in the
 // program folder when its process was killed before the rename: only the
-// program's own save names, and only those of processes no longer running
-// (another running copy of the program may be saving right now). The
-// number removed.
+// program's own save names, and only stale ones (see
+// detail::removeStaleTemporaries: another running copy of the program, here
+// or on another machine that shares the folder, may be saving right now).
+// The number removed.
 int removeStaleSaveFiles();
 int removeStaleSaveFiles(const std::string& nativeFolder);
 

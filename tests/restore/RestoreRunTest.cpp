@@ -8,6 +8,7 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/PatternBytes.h"
+#include "tests/testkit/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,23 @@ TEST_F(RestoreRunTest, JoinsFourDisksWhoseLastPieceIsEmpty)
     EXPECT_EQ(save.title, QStringLiteral("復活フォルダを指定！！"));
     EXPECT_EQ(save.fileName, QStringLiteral("BIG.DAT"));
     EXPECT_TRUE(save.overwritePrompt);
+}
+
+// Forced onto a named temporary, as on FAT, exFAT and NTFS through FUSE:
+// the target's folder keeps the joined file and no stale temporary.
+TEST_F(RestoreRunTest, AJoinStagedUnderATemporaryNameRemovesTheStaleOnesOfItsFolder)
+{
+    const SplitSet set(pattern(2500000), 1200000);
+    insertDisk1(set, set.info(3, 2500000));
+    drives.build({"C:\\out\\"});
+    const testkit::PlantedTemporaries planted(drives.native(QStringLiteral("C:\\out")));
+    core::faults().failOn(core::FsOp::OpenUnnamed, QStringLiteral("*"), core::FsError::Io);
+    expectSave();
+    expectDisks(set);
+    dialogs.expectMsgBox(kRestored, ui::vbOK);
+    EXPECT_EQ(run(), joinback::Restored);
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\out\\BIG.DAT")), set.data);
+    EXPECT_EQ(outNames(), planted.keptWith({"BIG.DAT"}));
 }
 
 // Disk 2 of an older split of the same name: its piece has the right

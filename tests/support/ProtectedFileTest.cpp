@@ -11,6 +11,7 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/PatternBytes.h"
 #include "tests/testkit/SourceChange.h"
+#include "tests/testkit/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 
@@ -324,7 +325,7 @@ TEST_F(Protected, ExistingFileSurvivesAFailedWrite)
         int32_t result;
     } cases[] = {
         {"protected file", false, 3},
-        {"restored file", true, 8},
+        {"restored file", true, 5},
     };
     for (const auto& c : cases) {
         testkit::DriveFixture fresh("C");
@@ -475,7 +476,7 @@ TEST_F(Protected, FailuresTable)
         {"plain cannot be read", false, core::FsOp::Read, "C:\\p\\doc.txt", 4},
         {"protected cannot be opened", true, core::FsOp::OpenRead, "C:\\p\\doc.TPF", 1},
         {"restored cannot be created", true, core::FsOp::OpenWrite, "C:\\p\\doc.txt", 2},
-        {"restored write fails", true, core::FsOp::Write, "C:\\p\\doc.txt", 8},
+        {"restored write fails", true, core::FsOp::Write, "C:\\p\\doc.txt", 5},
     };
     for (const auto& c : cases) {
         testkit::DriveFixture fresh("C");
@@ -493,5 +494,82 @@ TEST_F(Protected, FailuresTable)
         }
     }
 }
+
+// A write of the restored file that falls short (a full disk) fails as the
+// write failure it is, in the half it came in: 5 in the first, 6 in the
+// second, as does a restored file that cannot take its name; never 8, which
+// blames the decoding. Ten bytes restore as six in the first half and four
+// in the second: with two-byte blocks, writes 1 to 3 and 4 to 5.
+struct ShortWriteCase {
+    const char* name;
+    int64_t block;     // 0: the default, one write per half
+    int failingWrite;  // the write that fails, from 1
+    bool nameTaken;    // instead, a folder takes the restored file's name
+    int32_t result;
+};
+void PrintTo(const ShortWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortWrite : public Protected, public ::testing::WithParamInterface<ShortWriteCase> {};
+
+TEST_P(ShortWrite, ARestoredFileNotWrittenWholeFailsAsAWriteFailureOfItsHalf)
+{
+    const ShortWriteCase& c = GetParam();
+    ASSERT_EQ(protect("0123456789"), 0);
+    ASSERT_EQ(::unlink(drives.native("C:\\p\\doc.txt").c_str()), 0);
+    const QString restored = "C:\\p\\doc.txt";
+    const auto failFromNowOn = [restored] {
+        core::faults().failOn(core::FsOp::Write, restored, core::FsError::NoSpace);
+    };
+    const auto takeTheName = [this] { ASSERT_EQ(::mkdir(drives.native("C:\\p\\doc.txt").c_str(), 0755), 0); };
+    // An action runs at the check of its write, which itself passes.
+    if (c.nameTaken)
+        core::faults().onCall(core::FsOp::Write, restored, takeTheName, c.failingWrite);
+    else if (c.failingWrite == 1)
+        failFromNowOn();
+    else
+        core::faults().onCall(core::FsOp::Write, restored, failFromNowOn, c.failingWrite - 1);
+    fshelp::ProtectedFileReader reader;
+    if (c.block)
+        reader.setBlockBytes(c.block);
+    EXPECT_EQ(reader.restore("C:\\p\\doc.TPF", "pw"), c.result);
+    core::faults().clear();
+    // Nothing under the restored file's name, or the folder that took it.
+    std::vector<std::string> left{"doc.TPF"};
+    if (c.nameTaken)
+        left.push_back("doc.txt");
+    EXPECT_EQ(drives.names("C:\\p"), left);
+    EXPECT_EQ(core::isFolder(restored), c.nameTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protected, ShortWrite,
+                         ::testing::Values(ShortWriteCase{"FirstHalf", 0, 1, false, 5},
+                                           ShortWriteCase{"SecondHalf", 0, 2, false, 6},
+                                           ShortWriteCase{"FirstHalfLastBlock", 2, 3, false, 5},
+                                           ShortWriteCase{"SecondHalfFirstBlock", 2, 4, false, 6},
+                                           ShortWriteCase{"NameTakenBeforeTheCommit", 0, 2, true, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Forced onto named temporaries, as on FAT, exFAT and NTFS through FUSE:
+// the folder keeps the written file and no stale temporary.
+class ProtectedWriterSweep : public Protected, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProtectedWriterSweep, AFileStagedUnderATemporaryNameRemovesTheStaleOnesOfItsFolder)
+{
+    const bool restore = GetParam();
+    const std::string plain = testkit::patternBytes(5000, 3);
+    ASSERT_EQ(protect(plain), 0);
+    ASSERT_EQ(::unlink(drives.native(restore ? "C:\\p\\doc.txt" : "C:\\p\\doc.TPF").c_str()), 0);
+    const testkit::PlantedTemporaries planted(drives.native("C:\\p"));
+    core::faults().failOn(core::FsOp::OpenUnnamed, "*", core::FsError::Io);
+    const int32_t result = restore ? lib().UnAngoGo("C:\\p\\doc.TPF", "pw")
+                                   : lib().AngoGo("C:\\p\\doc.txt", "C:\\p\\doc.TPF", "txt", " 32", "", "pw");
+    core::faults().clear();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(drives.names("C:\\p"), planted.keptWith({"doc.TPF", "doc.txt"}));
+    EXPECT_EQ(drives.read("C:\\p\\doc.txt"), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protected, ProtectedWriterSweep, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Restore" : "Protect"); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/PatternBytes.h"
 #include "tests/testkit/SourceChange.h"
+#include "tests/testkit/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 
@@ -309,33 +310,19 @@ TEST_F(Split, ALinkAtAPiecesNameIsReplacedNotWrittenThrough)
     EXPECT_EQ(joined(2), pattern(1500));
 }
 
-// A real small disk (a tmpfs of limited size) behind A:.
-TEST_F(Split, ASmallDiskMayLoseTheOlderPieceToMakeRoomForTheNewOne)
+// Forced onto named temporaries, as on FAT, exFAT and NTFS through FUSE:
+// the pieces' folder keeps the pieces and no stale temporary.
+TEST_F(Split, APieceStagedUnderATemporaryNameRemovesTheStaleOnesOfItsFolder)
 {
-    const struct {
-        int64_t diskBytes;
-        size_t olderPiece;
-        int32_t result;
-    } cases[] = {
-        {1600000, 1000000, 2},   // room for the new piece once the older one is gone
-        {800000, 500000, -5},    // no room even then
-    };
-    for (const auto& c : cases) {
-        testkit::DriveFixture fresh("AC");
-        if (fresh.swapSmallDisk('A', c.diskBytes).empty())
-            GTEST_SKIP() << "cannot mount a small disk here (needs root)";
-        const std::string data = pattern(1500000);
-        fresh.write("C:\\big.bin", data);
-        fresh.write("A:\\big.1", pattern(c.olderPiece).substr(7));
-        ScriptedPrompt prompts;
-        EXPECT_EQ(lib().FileSeparateGo("C:\\big.bin", "A:\\big.", 1100000), c.result) << c.diskBytes;
-        if (c.result > 0) {
-            EXPECT_EQ(fresh.read("A:\\big.1").value_or("") + fresh.read("A:\\big.2").value_or(""), data);
-        } else {
-            EXPECT_TRUE(fresh.names("A:\\").empty());
-        }
-        EXPECT_EQ(fresh.read("C:\\big.bin"), data);
-    }
+    drives.build({"C:\\out\\"});
+    const std::string data = pattern(1500);
+    drives.write("C:\\big.bin", data);
+    const testkit::PlantedTemporaries planted(drives.native("C:\\out"));
+    core::faults().failOn(core::FsOp::OpenUnnamed, "*", core::FsError::Io);
+    ScriptedPrompt prompts;
+    EXPECT_EQ(lib().FileSeparateGo("C:\\big.bin", "C:\\out\\big.", 1000), 2);
+    EXPECT_EQ(joined(2), data);
+    EXPECT_EQ(drives.names("C:\\out"), planted.keptWith({"big.1", "big.2"}));
 }
 
 }  // namespace

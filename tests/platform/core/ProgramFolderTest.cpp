@@ -6,13 +6,13 @@
 
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScopedEnvironment.h"
+#include "tests/testkit/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace core;
@@ -96,24 +96,8 @@ TEST_F(ProgramFolderTest, SavesLeftByAKilledProcessAreRemovedOthersStay)
     const std::string target = folder + "/tavo.ini";
 
     // A save that never reached its rename: its process is gone.
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const std::string name = detail::temporarySibling(target, "save");
-        FILE* f = std::fopen(name.c_str(), "wb");
-        std::fputs("half a settings file", f);
-        std::fclose(f);
-        const std::string base = name.substr(name.rfind('/') + 1);
-        (void)!::write(pipeFds[1], base.c_str(), base.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    char buffer[128] = {};
-    ASSERT_GT(::read(pipeFds[0], buffer, sizeof buffer - 1), 0);
-    ::close(pipeFds[0]);
-    ::waitpid(child, nullptr, 0);
-    const std::string stale = buffer;
+    const std::string stalePath = testkit::leftByAKilledWriter(target, "save", 20);
+    const std::string stale = stalePath.substr(stalePath.rfind('/') + 1);
 
     // A save of this (running) process, another kind of temporary, and
     // names that only look alike.
