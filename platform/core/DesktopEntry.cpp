@@ -494,8 +494,11 @@ struct Expansion {
     // shell reads and is not safe there.
     std::optional<QStringList> word(const Word& w, bool readByShell) const
     {
-        auto fit = [&](QChar, const QStringList& v) {
-            return !readByShell || std::all_of(v.begin(), v.end(), safeForShell);
+        // Only dropped files are checked: the name, the location and the
+        // icon are the entry's own, its author's to write.
+        auto fit = [&](QChar code, const QStringList& v) {
+            const bool dropped = code == u'f' || code == u'F' || code == u'u' || code == u'U';
+            return !readByShell || !dropped || std::all_of(v.begin(), v.end(), safeForShell);
         };
         if (isWholeCode(w)) {
             const QChar code = w[0].pieces[0].code;

@@ -39,7 +39,8 @@ std::optional<DesktopEntry> readDesktopEntry(const std::string& native);
 // blank. There a name goes in as it stands when it holds only letters,
 // digits, non-ASCII characters that no shell takes as a blank or
 // separator, and ._-+,@%=:/, and any other name refuses the whole line.
-// A shell is known by its program's name: any ending in "sh" (ssh, whose every
+// The entry's own texts (name, location, icon) are never checked. A shell
+// is known by its program's name: any ending in "sh" (ssh, whose every
 // word after the host is command text), rc, es and fish, also with a
 // version or "-static" after it.
 // nullopt when the line cannot be split, names no program, or is refused.

@@ -68,6 +68,44 @@ INSTANTIATE_TEST_SUITE_P(
                  {"cp", Doc, "/home/me/backup.sh"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The entry's own name, location and icon are its author's texts: they go
+// into shell text as they stand, with files dropped or none, while a
+// dropped name there is still checked.
+class EntryTexts : public ::testing::TestWithParam<ExecCase> {};
+
+TEST_P(EntryTexts, GoIntoShellTextUnchecked)
+{
+    const ExecCase& c = GetParam();
+    const DesktopEntry entry{QStringLiteral("My App"),      c.exec, QString(), QStringLiteral("my app icon"),
+                             QStringLiteral("Application"), false,  false};
+    const QString location = QStringLiteral("/home/me/My Apps/app.desktop");
+    const auto args = execArguments(c.exec, c.files, entry, location);
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args, c.expected);
+    if (c.exec.contains(QStringLiteral("%f"))) {
+        EXPECT_FALSE(execArguments(c.exec, {QStringLiteral("/drop/a;touch X")}, entry, location).has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EntryTexts,
+    ::testing::Values(
+        ExecCase{"NameBesideASafeFile",
+                 "sh -c \"prog --title=%c %f\"",
+                 {"/drop/safe.txt"},
+                 {"sh", "-c", "prog --title=My App /drop/safe.txt"}},
+        ExecCase{"NameWithNothingDropped", "sh -c \"prog --title=%c %f\"", {}, {"sh", "-c", "prog --title=My App "}},
+        ExecCase{"LocationWithNothingDropped",
+                 "sh -c \"prog --entry=%k %f\"",
+                 {},
+                 {"sh", "-c", "prog --entry=/home/me/My Apps/app.desktop "}},
+        ExecCase{"NameBeforeTheShell",
+                 "env TITLE=%c sh -c \"prog %f\"",
+                 {"/drop/safe.txt"},
+                 {"env", "TITLE=My App", "sh", "-c", "prog /drop/safe.txt"}},
+        ExecCase{"IconBeforeTheShell", "env %i sh -c prog", {}, {"env", "--icon", "my app icon", "sh", "-c", "prog"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Names a dropped file may carry: blanks, shell syntax, quotes, a line
 // break, a field code of its own.
 const QStringList HostileNames = {
