@@ -85,7 +85,6 @@ bool WindowLink::onWindow(const std::function<void()>& call)
     const bool ran = callRun_;
     call_ = nullptr;
     callRun_ = false;
-    lastTurn_ = Clock::now();
     return ran;
 }
 
@@ -117,11 +116,12 @@ const std::function<void()>* WindowLink::waitForCall(std::chrono::milliseconds w
     return !ended_ && call_ && !callRun_ ? call_ : nullptr;
 }
 
-void WindowLink::callRun()
+void WindowLink::callRun(Clock::time_point lastYield)
 {
     {
         const std::lock_guard lock(mutex_);
         callRun_ = true;
+        lastTurn_ = lastYield;
     }
     changed_.notify_all();
 }
@@ -173,7 +173,7 @@ bool runOffWindowThread(OperationContext& ctx, std::function<void(WindowLink&)> 
                 worker.detach();
                 throw;
             }
-            link->callRun();
+            link->callRun(Clock::now() - std::chrono::milliseconds(ctx.msSinceYield()));
             continue;
         }
         {

@@ -50,8 +50,8 @@ public:
     // cancel question is open), or the operation has left it behind.
     bool stopRequested();
     // Whether the window is due its turn now (the dialog service's pace,
-    // from the last call run on the window), aheadMs sooner for a step
-    // about to take long; never once the step is left behind.
+    // from the operation's last yield), aheadMs sooner for a step about to
+    // take long; never once the step is left behind.
     bool turnDue(int64_t aheadMs = 0);
 
 private:
@@ -59,7 +59,8 @@ private:
 
     // The window's side.
     const std::function<void()>* waitForCall(std::chrono::milliseconds wait);
-    void callRun();
+    // The call has run; the window last yielded at lastYield.
+    void callRun(std::chrono::steady_clock::time_point lastYield);
     void end(std::exception_ptr failure);
     void leaveBehind();
 
@@ -71,7 +72,7 @@ private:
     bool ended_ = false;
     bool leftBehind_ = false;
     std::exception_ptr failure_;
-    std::chrono::steady_clock::time_point lastTurn_;
+    std::chrono::steady_clock::time_point lastTurn_;  // the operation's last yield
 };
 
 // Runs step on a thread of the operation's own while the window's thread
