@@ -20,8 +20,7 @@ namespace testkit {
 
 namespace fs = std::filesystem;
 
-DriveFixture::DriveFixture(const QString& letters)
-    : previous_(core::driveMap())
+DriveFixture::DriveFixture(const QString& letters) : previous_(core::driveMap())
 {
     std::vector<core::Drive> drives;
     for (QChar letter : letters)
@@ -97,7 +96,8 @@ void DriveFixture::build(const QStringList& lines)
             }
             std::error_code ec;
             fs::create_directories(native(line), ec);
-            if (ec) ADD_FAILURE() << "cannot make folder " << line.toStdString() << ": " << ec.message();
+            if (ec)
+                ADD_FAILURE() << "cannot make folder " << line.toStdString() << ": " << ec.message();
             continue;
         }
         write(line.left(eq), line.mid(eq + 1).toStdString());
@@ -111,7 +111,8 @@ void DriveFixture::write(const QString& programPath, std::string_view bytes)
     fs::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) ADD_FAILURE() << "cannot write " << path;
+    if (!out)
+        ADD_FAILURE() << "cannot write " << path;
 }
 
 void DriveFixture::saveOver(const QString& programPath, std::string_view bytes)
@@ -125,9 +126,11 @@ void DriveFixture::saveOver(const QString& programPath, std::string_view bytes)
 std::optional<std::string> DriveFixture::read(const QString& programPath) const
 {
     const auto n = core::toNative(programPath);
-    if (!n) return std::nullopt;
+    if (!n)
+        return std::nullopt;
     std::ifstream in(*n, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -184,10 +187,7 @@ std::string DriveFixture::swapSmallDisk(QChar letter, int64_t bytes)
     return folder;
 }
 
-void DriveFixture::ejectDisk(QChar letter)
-{
-    core::driveMap().setFolder(letter, makeFolder() + "/no-disk");
-}
+void DriveFixture::ejectDisk(QChar letter) { core::driveMap().setFolder(letter, makeFolder() + "/no-disk"); }
 
 namespace {
 
@@ -241,14 +241,22 @@ std::string DriveFixture::mountAt(const QString& folderPath, Mount kind)
     const std::string point = native(folderPath);
     std::error_code ec;
     fs::create_directories(point, ec);
-    const bool mounted = kind == Mount::OtherFileSystem
-                             ? ::mount("tavo-mounted-disk", point.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0
-                             : ::mount(makeFolder().c_str(), point.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    const bool mounted =
+        kind == Mount::OtherFileSystem
+            ? ::mount("tavo-mounted-disk", point.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0
+            : ::mount(makeFolder().c_str(), point.c_str(), nullptr, MS_BIND, nullptr) == 0;
     if (!mounted)
         return {};
     mounted_.push_back(point);
     return point;
 }
+
+const char* nameOf(DriveFixture::Mount kind)
+{
+    return kind == DriveFixture::Mount::OtherFileSystem ? "AnotherFileSystem" : "AnotherMountOfOne";
+}
+
+void PrintTo(DriveFixture::Mount kind, std::ostream* os) { *os << nameOf(kind); }
 
 bool DriveFixture::isLink(const QString& programPath) const
 {

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,7 +51,7 @@ public:
     void saveOver(const QString& programPath, std::string_view bytes);
     // The whole file; nullopt when it cannot be read.
     std::optional<std::string> read(const QString& programPath) const;
-    bool exists(const QString& programPath) const;   // lstat: links count, dangling too
+    bool exists(const QString& programPath) const;  // lstat: links count, dangling too
     // Names in the folder, sorted, without "." and "..".
     std::vector<std::string> names(const QString& folderPath) const;
     // How many of them are the program's temporary files (".tavo-...").
@@ -102,5 +103,10 @@ private:
     // HOME and the XDG folders, pointed into home_.
     ScopedEnvironment environment_;
 };
+
+// A mount's kind in test names ("AnotherFileSystem", "AnotherMountOfOne")
+// and in failure messages.
+const char* nameOf(DriveFixture::Mount kind);
+void PrintTo(DriveFixture::Mount kind, std::ostream* os);
 
 }  // namespace testkit

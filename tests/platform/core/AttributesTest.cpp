@@ -22,25 +22,26 @@ using namespace core;
 namespace {
 
 struct AttributeCase {
+    const char* name;
     const char* path;  // a file or a folder of the tree below
     uint32_t set;      // 0xFFFFFFFF: leave as built
     uint32_t expected;
 };
 
 const AttributeCase attributeCases[] = {
-    {"C:\\f", 0xFFFFFFFF, AttrArchive},    // nothing stored: archive
-    {"C:\\d", 0xFFFFFFFF, AttrDirectory},  // nothing stored: directory
-    {"C:\\f", AttrHidden | AttrArchive, AttrHidden | AttrArchive},
-    {"C:\\f", AttrSystem, AttrSystem},
-    {"C:\\f", AttrReadOnly | AttrArchive, AttrReadOnly | AttrArchive},
-    {"C:\\f", AttrReadOnly, AttrReadOnly},
-    {"C:\\f", 0, AttrNormal},  // no bit at all reads as normal
-    {"C:\\f", AttrNormal, AttrNormal},
-    {"C:\\f", AttrTemporary, AttrTemporary},
-    {"C:\\f", AttrDirectory | AttrHidden, AttrHidden},  // a file never becomes a folder
-    {"C:\\d", AttrHidden | AttrSystem, AttrDirectory | AttrHidden | AttrSystem},
-    {"C:\\d", AttrReadOnly, AttrDirectory},  // folders carry no read-only flag
-    {"C:\\d", AttrDirectory, AttrDirectory},
+    {"FileAsBuilt", "C:\\f", 0xFFFFFFFF, AttrArchive},      // nothing stored: archive
+    {"FolderAsBuilt", "C:\\d", 0xFFFFFFFF, AttrDirectory},  // nothing stored: directory
+    {"FileHiddenArchive", "C:\\f", AttrHidden | AttrArchive, AttrHidden | AttrArchive},
+    {"FileSystem", "C:\\f", AttrSystem, AttrSystem},
+    {"FileReadOnlyArchive", "C:\\f", AttrReadOnly | AttrArchive, AttrReadOnly | AttrArchive},
+    {"FileReadOnly", "C:\\f", AttrReadOnly, AttrReadOnly},
+    {"FileNoFlag", "C:\\f", 0, AttrNormal},  // no bit at all reads as normal
+    {"FileNormal", "C:\\f", AttrNormal, AttrNormal},
+    {"FileTemporary", "C:\\f", AttrTemporary, AttrTemporary},
+    {"FileNeverAFolder", "C:\\f", AttrDirectory | AttrHidden, AttrHidden},  // a file never becomes a folder
+    {"FolderHiddenSystem", "C:\\d", AttrHidden | AttrSystem, AttrDirectory | AttrHidden | AttrSystem},
+    {"FolderNeverReadOnly", "C:\\d", AttrReadOnly, AttrDirectory},  // folders carry no read-only flag
+    {"FolderDirectory", "C:\\d", AttrDirectory, AttrDirectory},
 };
 
 void PrintTo(const AttributeCase& c, std::ostream* os)
@@ -78,7 +79,11 @@ TEST_P(AttributeTable, SetThenGet)
 }
 
 INSTANTIATE_TEST_SUITE_P(XattrAndTable, AttributeTable,
-                         ::testing::Combine(::testing::ValuesIn(attributeCases), ::testing::Bool()));
+                         ::testing::Combine(::testing::ValuesIn(attributeCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) ? "WithoutXattrs" : "");
+                         });
 
 class AttributeTest : public ::testing::Test {
 protected:

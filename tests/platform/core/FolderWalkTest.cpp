@@ -176,7 +176,8 @@ TEST_P(MountedInside, AWalkThatStopsAtMountPointsNeverGoesBelowOneWhileOtherWalk
     if (drives.mountAt(mnt, GetParam()).empty())
         GTEST_SKIP() << "this machine refuses to mount";
     drives.build({QStringLiteral("C:\\top\\sub\\mnt\\m.txt=m"), QStringLiteral("C:\\top\\sub\\mnt\\inner\\i.txt=i")});
-    struct stat holder {}, mounted {};
+    struct stat holder {
+    }, mounted{};
     ASSERT_EQ(::stat(drives.native(QStringLiteral("C:\\top\\sub")).c_str(), &holder), 0);
     ASSERT_EQ(::stat(drives.native(mnt).c_str(), &mounted), 0);
     ASSERT_EQ(holder.st_dev == mounted.st_dev, GetParam() == Mount::SameFileSystem);
@@ -221,9 +222,7 @@ TEST_P(MountedInside, AWalkThatStopsAtMountPointsNeverGoesBelowOneWhileOtherWalk
 }
 
 INSTANTIATE_TEST_SUITE_P(Mounts, MountedInside, ::testing::Values(Mount::OtherFileSystem, Mount::SameFileSystem),
-                         [](const auto& info) {
-                             return info.param == Mount::OtherFileSystem ? "AnotherFileSystem" : "AnotherMountOfOne";
-                         });
+                         [](const auto& info) { return std::string(testkit::nameOf(info.param)); });
 
 TEST_F(Walks, AnOpenFolderIsWorkedInWhateverItsPathBecomes)
 {
@@ -239,7 +238,7 @@ TEST_F(Walks, AnOpenFolderIsWorkedInWhateverItsPathBecomes)
     EXPECT_TRUE(core::deleteFile(core::EntryAt(sub, "b.txt")));
     EXPECT_FALSE(fs::exists(parked + "/b.txt"));
     // The link's side is untouched, also where a name is the same.
-    EXPECT_EQ(core::removeFolder(core::EntryAt(sub, "deep")), false);   // not empty: c.txt
+    EXPECT_EQ(core::removeFolder(core::EntryAt(sub, "deep")), false);  // not empty: c.txt
     EXPECT_EQ(drives.read(QStringLiteral("D:\\outside\\deep\\x.txt")), "x");
     EXPECT_EQ(drives.read(QStringLiteral("D:\\outside\\o.txt")), "o");
 }
@@ -248,9 +247,9 @@ TEST_F(Walks, ARaceBetweenTheListingAndTheVisitIsSeenAtTheVisit)
 {
     core::FolderWalk walk(QStringLiteral("C:\\top"));
     // The listing opens deep once; the swap comes just before the next open.
-    core::faults().onCall(core::FsOp::OpenFolder, QStringLiteral("C:\\top\\sub\\deep"), [&] {
-        drives.swapForLink(QStringLiteral("C:\\top\\sub\\deep"), QStringLiteral("D:\\outside"));
-    }, 2);
+    core::faults().onCall(
+        core::FsOp::OpenFolder, QStringLiteral("C:\\top\\sub\\deep"),
+        [&] { drives.swapForLink(QStringLiteral("C:\\top\\sub\\deep"), QStringLiteral("D:\\outside")); }, 2);
     ASSERT_EQ(walk.list(QStringLiteral("top"), full, rel), 3);
     core::Error err;
     EXPECT_EQ(walk.open(QStringLiteral("C:\\top\\sub\\deep"), &err), nullptr);

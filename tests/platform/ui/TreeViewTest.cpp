@@ -282,6 +282,7 @@ struct EditCase {
     bool afterSeesNull;   // NewString is a null QString
     const char* finalText;
 };
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class TreeLabelEditTest : public TreeViewTest, public ::testing::WithParamInterface<EditCase> {};
 
