@@ -3,6 +3,7 @@
 #include "platform/core/CurrentFolder.h"
 #include "platform/core/FaultInjector.h"
 #include "platform/core/ProgramPath.h"
+#include "tests/testkit/PrivateMounts.h"
 
 #include <gtest/gtest.h>
 
@@ -176,8 +177,19 @@ std::string DriveFixture::swapDisk(QChar letter)
     return folder;
 }
 
+bool DriveFixture::mayMount()
+{
+    if (!privateMountsTried()) {
+        ADD_FAILURE() << "a test that mounts belongs in a test program with PRIVATE_MOUNTS";
+        return false;
+    }
+    return privateMountsProblem().empty();
+}
+
 std::string DriveFixture::swapSmallDisk(QChar letter, int64_t bytes)
 {
+    if (!mayMount())
+        return {};
     const std::string folder = makeFolder();
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
     if (::mount("tavo-small-disk", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
@@ -238,6 +250,8 @@ std::string DriveFixture::linkToAnotherFileSystem(const QString& programPath)
 
 std::string DriveFixture::mountAt(const QString& folderPath, Mount kind)
 {
+    if (!mayMount())
+        return {};
     const std::string point = native(folderPath);
     std::error_code ec;
     fs::create_directories(point, ec);

@@ -10,10 +10,7 @@
 
 #include <cstring>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -244,31 +241,6 @@ TEST_P(SwappedBeforeTheChange, AHardLinkIsNotTheEntryTheCallerChecked)
 
 INSTANTIATE_TEST_SUITE_P(Changes, SwappedBeforeTheChange, ::testing::ValuesIn(swapCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Without /proc the C library cannot change a mode without following the
-// name: the change is refused rather than made through the name.
-TEST_F(AttributeTest, WithoutProcReadOnlyStaysRatherThanAModeChangeThatFollowsLinks)
-{
-    drives.build({"C:\\f=x"});
-    const std::string native = drives.native("C:\\f");
-    ASSERT_EQ(::chmod(native.c_str(), 0444), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // 2: no mount name space of its own here; the test is skipped.
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
-            ::_exit(2);
-        ::_exit(setAttributes(QStringLiteral("C:\\f"), AttrArchive) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
-        GTEST_SKIP() << "no mount name space of its own";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(testkit::marksOf(native).mode, 0444u);
-}
 
 // ---- a change the user asks for holds only when the drive kept it ----
 

@@ -1015,34 +1015,6 @@ TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
     EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
 }
 
-// A disk or share mounted inside the moved folder: copied through, but its
-// files are no part of the source the move deletes.
-class MountInSource : public EngineTest, public ::testing::WithParamInterface<testkit::DriveFixture::Mount> {};
-
-TEST_P(MountInSource, AFolderMoveCopiesThroughItThenKeepsItWithAllItHoldsAndTellsIt)
-{
-    if (drives.mountAt("C:\\top\\mnt", GetParam()).empty())
-        GTEST_SKIP() << "this machine refuses to mount";
-    drives.build(
-        {"C:\\top\\a.txt=a", "C:\\top\\mnt\\m.txt=m", "C:\\top\\mnt\\inner\\i.txt=i", "C:\\top\\zz\\z.txt=z", "D:\\"});
-    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
-    dialogs.expectMsgBox(deleteFailedText("C:\\top\\mnt"), ui::vbOK);
-    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
-    EXPECT_EQ(r.how, FolderMoveResult::Copied);
-    EXPECT_FALSE(r.sourceRemoved);
-    EXPECT_EQ(drives.read("D:\\top\\mnt\\m.txt"), "m");
-    EXPECT_EQ(drives.read("D:\\top\\mnt\\inner\\i.txt"), "i");
-    EXPECT_EQ(drives.read("D:\\top\\zz\\z.txt"), "z");
-    EXPECT_EQ(drives.read("C:\\top\\mnt\\m.txt"), "m");
-    EXPECT_EQ(drives.read("C:\\top\\mnt\\inner\\i.txt"), "i");
-    EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"mnt"});
-}
-
-INSTANTIATE_TEST_SUITE_P(Mounts, MountInSource,
-                         ::testing::Values(testkit::DriveFixture::Mount::OtherFileSystem,
-                                           testkit::DriveFixture::Mount::SameFileSystem),
-                         [](const auto& info) { return std::string(testkit::nameOf(info.param)); });
-
 TEST_F(EngineTest, FolderMoveSourceDeclinedKeepsTheSourceAndTheCopy)
 {
     drives.build({"C:\\top\\a.txt=a", "D:\\"});
