@@ -359,6 +359,9 @@ private:
     // Lists a tree's selected node when the list shows another one.
     void listFocusedSelection(const ui::Node& selected);
     void treeMouseMove(int tree, int Button, int X, int Y);
+    // While the pointer moves: the node chosen stays highlighted, so that
+    // what the user sees is what Delete and the menus act on.
+    void keepChosenNodeHighlighted();
     void startTreeDrag(int tree, const ui::Node& node);
     void startFolderDragOut(int tree, const ui::Node& node);
     void treeNodeClick(int tree, ui::Node node);
@@ -375,6 +378,9 @@ private:
         int tree = 0;
         ui::Node selected;
     } heldFocusListing_;
+    // The node the keys last selected in a tree (a click without a release
+    // to list it); none after a press on a node.
+    ui::Node keysChosenNode_;
     // Set while a new folder's parent is listed: its new node stays last
     // among its children, the expand handler sorts nothing.
     bool keepChildOrder_ = false;
