@@ -41,8 +41,8 @@ bool childrenConsistent(const ui::Node& node)
 // that cannot be read empties the file list (and the status frame then
 // describes that empty folder), a sub-folder that cannot be probed gets
 // the error message. True when the read went through and the caller goes on.
-bool readFolderNodes(Form1& form, const ui::Node& folder, const FolderNodeReader& reader,
-                     FolderNodeReader::Outcome outcome)
+bool nodeReadingWentThrough(Form1& form, const ui::Node& folder, const FolderNodeReader& reader,
+                            FolderNodeReader::Outcome outcome)
 {
     if (outcome == FolderNodeReader::Outcome::CannotStart) {
         form.ListView1.ListItems.Clear();
@@ -234,7 +234,7 @@ ui::DriveWaitEnd Form1::expandFolderNode(ui::Node node, int tree)
         }
         if (own.Child().Text() == ExpandPlaceholderText) {
             FolderNodeReader reader(twins);
-            if (!readFolderNodes(*this, own, reader, reader.replacePlaceholder(own.Index(), read.reading)))
+            if (!nodeReadingWentThrough(*this, own, reader, reader.replacePlaceholder(own.Index(), read.reading)))
                 return read.end;
         }
     }
@@ -289,7 +289,7 @@ ui::DriveWaitEnd Form1::refreshNode(bool listAfter)
     // index now.
     const int targetIndex = target.Index();
     FolderNodeReader reader(twins);
-    if (!readFolderNodes(*this, target, reader, reader.readChildren(targetIndex, read.reading)))
+    if (!nodeReadingWentThrough(*this, target, reader, reader.readChildren(targetIndex, read.reading)))
         return read.end;
 
     twins.sort(targetIndex);
