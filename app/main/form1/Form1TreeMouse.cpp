@@ -200,8 +200,15 @@ void Form1::treeMouseUp(int tree, int Button)
     } else {
         if (LastNodeHead.contains(u':') && state.CurrentNode) {
             const int type = driveTypeOfHead(LastNodeHead);
-            if (type == core::DriveRemovable || type == core::DriveRemote || type == core::DriveCdRom)
-                mnuNewInfo_Click();
+            if (type == core::DriveRemovable || type == core::DriveRemote || type == core::DriveCdRom) {
+                // A click lists the node right after the re-read, which then
+                // need not list it too. A wait for the drive that the user's
+                // next input ended leaves that input to be handled next.
+                if (refreshNode(!treeActive(tree)) == ui::DriveWaitEnd::Interrupted) {
+                    treeActive(tree) = false;
+                    return;
+                }
+            }
         }
         if (treeActive(tree)) {
             listOnUserClick();

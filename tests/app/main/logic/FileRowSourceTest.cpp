@@ -155,6 +155,37 @@ TEST_F(FileRows, OnlyAFolderTheUserMayNotReadIsUnreadable)
     }
 }
 
+// Handed on in parts as they are read, the rows are those of the whole
+// reading in its order; the first part, empty, says the folder is open.
+TEST_F(FileRows, PartsHandOnEveryRowInOrder)
+{
+    QStringList files{QStringLiteral("C:\\many\\sub\\")};
+    for (int i = 0; i < 300; ++i)
+        files.append(QStringLiteral("C:\\many\\f%1.txt=").arg(i, 3, 10, QChar(u'0')) + QString(i % 7, u'x'));
+    drives.build(files);
+    const FileRowList whole = ReadFileRows(QStringLiteral("C:\\many\\"), QStringLiteral("*.*"), 39);
+    ASSERT_EQ(whole.rows.size(), 300u);
+
+    std::vector<size_t> partSizes;
+    QStringList names;
+    const std::atomic<bool> never{false};
+    const FileRowList rest =
+        ReadFileRows(QStringLiteral("C:\\many\\"), QStringLiteral("*.*"), 39, never, [&](std::vector<FileRow>&& part) {
+            partSizes.push_back(part.size());
+            for (const FileRow& row : part)
+                names.append(row.name);
+        });
+
+    ASSERT_GE(partSizes.size(), 3u);
+    EXPECT_EQ(partSizes.front(), 0u);
+    QStringList wholeNames;
+    for (const FileRow& row : whole.rows)
+        wholeNames.append(row.name);
+    EXPECT_EQ(names, wholeNames);
+    EXPECT_TRUE(rest.rows.empty());
+    EXPECT_EQ(rest.totalBytes, whole.totalBytes);
+}
+
 TEST_F(FileRows, OddNamesKeepTheirBytes)
 {
     drives.build({QStringLiteral("C:\\n\\日本語 ファイル.txt=abcd"), QStringLiteral("C:\\n\\noext=z")});
