@@ -240,6 +240,44 @@ TEST_P(SwappedBeforeTheChange, AHardLinkIsNotTheEntryTheCallerChecked)
 INSTANTIATE_TEST_SUITE_P(Changes, SwappedBeforeTheChange, ::testing::ValuesIn(swapCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Another file renamed into the name once the entry held open is known to
+// be the one looked at: the change lands on that entry, never on the file
+// now under the name.
+class SwappedAfterTheHold : public ::testing::TestWithParam<SwapCase> {
+protected:
+    testkit::DriveFixture drives{QStringLiteral("C")};
+    const QString Named = QStringLiteral("C:\\d\\f");
+    const QString Aside = QStringLiteral("C:\\d\\checked");
+    const QString Other = QStringLiteral("C:\\d\\other");
+};
+
+TEST_P(SwappedAfterTheHold, TheChangeLandsOnTheCheckedEntry)
+{
+    const SwapCase& c = GetParam();
+    drives.build({"C:\\d\\f=named", "C:\\d\\other=o"});
+    ASSERT_EQ(::chmod(drives.native(Named).c_str(), c.namedMode), 0);
+    testkit::setMarks(drives.native(Other), c.outside);
+    faults().onCall(FsOp::StoreAttributes, Named, [&] {
+        ASSERT_EQ(::rename(drives.native(Named).c_str(), drives.native(Aside).c_str()), 0);
+        ASSERT_EQ(::rename(drives.native(Other).c_str(), drives.native(Named).c_str()), 0);
+    });
+
+    Error err;
+    const bool changed = setAttributes(Named, c.attributes, &err);
+    faults().clear();
+
+    // The swap came.
+    ASSERT_TRUE(drives.exists(Aside));
+    ASSERT_FALSE(drives.exists(Other));
+    EXPECT_EQ(testkit::marksOf(drives.native(Named)), c.outside);
+    if (changed) {
+        EXPECT_EQ(getAttributes(Aside), c.attributes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SwappedAfterTheHold, ::testing::ValuesIn(swapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Without /proc the C library cannot change a mode without following the
 // name: the change is refused rather than made through the name.
 TEST_F(AttributeTest, WithoutProcReadOnlyStaysRatherThanAModeChangeThatFollowsLinks)
