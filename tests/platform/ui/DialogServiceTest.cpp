@@ -358,6 +358,25 @@ TEST(QtDialogServiceTest, TheFileDialogsShowSizesDatesAndTitlesInJapanese)
                                         QUrl::fromLocalFile(QString::fromStdString(drives.root(u'D')))}));
 }
 
+// Long Japanese names show whole: the name column as wide as the longest
+// name, the side bar as wide as its longest place.
+TEST(QtDialogServiceTest, LongJapaneseNamesShowWholeInTheListAndTheSideBar)
+{
+    testApp();
+    testkit::DriveFixture drives(QStringLiteral("CE"));
+    drives.build(testkit::longNamedFiles() << QStringLiteral("E:\\"));
+    FileDialogRequest request;
+    request.initialFolder = testkit::longNamedFolder();
+    request.places = {QStringLiteral("C:\\"), testkit::longNamedFolder(), QStringLiteral("E:\\")};
+    testkit::FileDialogLook look;
+    openWithRealDialog(request, [&](QFileDialog& dialog) {
+        look = testkit::lookOf(dialog, 2);
+        dialog.reject();
+    });
+    EXPECT_EQ(look.places.size(), 3);
+    testkit::expectShownWhole(look);
+}
+
 // Typing a path from "/" opens the dialog's completion list, which then
 // takes every key. The open and save dialogs, asked while an operation
 // keeps the program's windows from input, still take the typed path.

@@ -408,10 +408,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// The turns of the event loop that the window's queued reaction to a
+// state change may take.
+constexpr int SettleTurns = 20;
+
 // Lets the window's queued reaction to a state change run.
 void settle(const QWidget* window, Qt::WindowStates expected)
 {
-    for (int turn = 0; turn < 20 && window->windowState() != expected; ++turn)
+    for (int turn = 0; turn < SettleTurns && window->windowState() != expected; ++turn)
         QCoreApplication::processEvents();
 }
 
@@ -438,8 +442,11 @@ TEST_F(FormTest, AStateTheButtonsAllowIsKept)
     DeclaredForm form({"Sizable", vbSizable, true, true, true, true});
     form.Show();
     form.window()->setWindowState(Qt::WindowMaximized);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form.WindowState(), vbMaximized);
+    // Every turn the undo could take, so that a late one is seen too.
+    for (int turn = 0; turn < SettleTurns; ++turn) {
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form.WindowState(), vbMaximized) << "turn " << turn;
+    }
     form.Unload();
 }
 
