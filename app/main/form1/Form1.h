@@ -953,7 +953,8 @@ private:
                             ListDeletion& done);
     bool deleteListedFolderForGood(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
                                    ListDeletion& done);
-    bool moveRowIntoTrash(const SelectedRow& item, const QString& path, const QString& clashes, ListDeletion& done);
+    bool moveRowIntoTrash(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                          const QString& clashes, ListDeletion& done);
     void showListAfterDeletion(const ListDeletion& done);
     // The folder of CurrentNode, from either tree.
     void deleteCurrentFolder();
