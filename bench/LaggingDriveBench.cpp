@@ -8,6 +8,7 @@
 // Headless (Qt's offscreen platform) unless QT_QPA_PLATFORM says otherwise.
 //
 //   laggingdrive_bench [--files N] [--delay MS]
+#include "EventLoopStall.h"
 #include "NoQuestions.h"
 
 #include "app/main/form1/Form1.h"
@@ -43,34 +44,6 @@ struct Options {
     int files = 2000;
     int delayMs = 20;
 };
-
-// The longest gap between two turns of the event loop while `work` runs
-// (a timer asks for a turn every millisecond), in milliseconds.
-double longestStall(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    bool done = false;
-    QTimer::singleShot(0, [&] {
-        work();
-        done = true;
-    });
-    clock.start();
-    tick.start();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    return double(longest) / 1e6;
-}
 
 ui::Node driveNode(const Form1& form, QChar letter)
 {
@@ -112,7 +85,7 @@ void benchStartUp(const char* how)
     Window w;
     QElapsedTimer clock;
     double loadSeconds = 0;
-    const double stall = longestStall([&] {
+    const double stall = bench::longestStall([&] {
         clock.start();
         w.form.Load();
         loadSeconds = clock.nsecsElapsed() / 1e9;
@@ -136,7 +109,7 @@ void benchClick(const char* how, const std::function<void()>& before)
     before();
     QElapsedTimer clock;
     clock.start();
-    const double stall = longestStall([&] { clickNode(w.form, e); });
+    const double stall = bench::longestStall([&] { clickNode(w.form, e); });
     std::printf("click e:  E: %-8s handled in %.3f s, longest stall %.1f ms\n", how, clock.nsecsElapsed() / 1e9, stall);
 }
 
@@ -159,7 +132,7 @@ void benchListing(const char* how, const Options& o, const std::function<void()>
     });
     look.start(1);
     clock.start();
-    const double stall = longestStall([&] {
+    const double stall = bench::longestStall([&] {
         w.state.CurrentNode = big;
         w.form.listOnUserClick();
     });

@@ -1,5 +1,7 @@
 #include "platform/ui/DriveWait.h"
 
+#include "platform/ui/UserInput.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -20,22 +22,6 @@ int gWaits = 0;
 constexpr auto QuickAnswer = std::chrono::milliseconds(10);
 // How often the wait looks at its query while the events run.
 constexpr int LookEveryMs = 5;
-
-bool isHeldInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Close: return true;
-    default: return false;
-    }
-}
 
 bool endsTheWait(const QEvent* event)
 {
@@ -79,7 +65,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!event->spontaneous() || !watched->isWidgetType() || !isHeldInput(event->type()))
+        if (!event->spontaneous() || !watched->isWidgetType() || !isPointerKeyOrClose(event->type()))
             return false;
         if (endsTheWait(event))
             ended_ = true;
