@@ -57,14 +57,17 @@ protected:
     {
         std::vector<std::shared_ptr<core::DriveAnswer<int>>> stuck;
         for (int i = 0; i < core::LaneThreads; ++i)
-            stuck.push_back(core::askDrive<int>(letter, std::function<int()>([this] {
-                                                    gate.wait();
+            stuck.push_back(core::askDrive<int>(letter, std::function<int()>([gate = gateOwner] {
+                                                    gate->wait();
                                                     return 1;
                                                 })));
         gate.waitUntilWaiting(core::LaneThreads);
         return stuck;
     }
-    Gate gate;
+    // Lane threads may still be leaving the gate when the test ends: they
+    // hold it too.
+    std::shared_ptr<Gate> gateOwner = std::make_shared<Gate>();
+    Gate& gate = *gateOwner;
 };
 
 TEST_F(DriveLanesTest, AQueryAnswersOnItsDrivesLane)

@@ -64,18 +64,23 @@ protected:
     }
     std::shared_ptr<core::DriveAnswer<int>> hungQuery(QChar letter)
     {
-        return core::askDrive<int>(letter, std::function<int()>([this] {
-                                       gate.wait();
+        return core::askDrive<int>(letter, std::function<int()>([gate = gateOwner] {
+                                       gate->wait();
                                        return 1;
                                    }));
     }
-    Gate gate;
+    // Lane threads may still be leaving the gate when the test ends: they
+    // hold it too.
+    std::shared_ptr<Gate> gateOwner = std::make_shared<Gate>();
+    Gate& gate = *gateOwner;
 };
 
 TEST_F(DriveWaitTest, AnAnswerThatComesAtOnceLetsNoEventRun)
 {
     bool timerRan = false;
-    QTimer::singleShot(0, [&] { timerRan = true; });
+    // The timer goes with the test: it must not fire in a later one.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { timerRan = true; });
     auto answer = core::askDrive<int>(u'C', std::function<int()>([] { return 5; }));
     ASSERT_TRUE(answer->waitFor(10s));
     EXPECT_EQ(ui::waitForDrive(*answer), DriveWaitEnd::Answered);
@@ -109,14 +114,14 @@ TEST_F(DriveWaitTest, ADriveWithoutAFirstAnswerIsNotReadyAndItsQueryIsAbandoned)
 
 TEST_F(DriveWaitTest, ADriveThatKeepsAnsweringIsSlowNotUnready)
 {
-    auto answer =
-        core::askDrive<int>(u'F', std::function<int(core::DriveAnswer<int>&)>([this](core::DriveAnswer<int>& self) {
-                                self.notePartAnswer();
-                                gate.wait();
-                                return 9;
-                            }));
+    auto answer = core::askDrive<int>(
+        u'F', std::function<int(core::DriveAnswer<int>&)>([gate = gateOwner](core::DriveAnswer<int>& self) {
+            self.notePartAnswer();
+            gate->wait();
+            return 9;
+        }));
     // Opened well after the not-ready time has passed.
-    QTimer::singleShot(4 * core::notReadyAfter(), [this] { gate.release(); });
+    QTimer::singleShot(4 * core::notReadyAfter(), [gate = gateOwner] { gate->release(); });
     EXPECT_EQ(ui::waitForDrive(*answer), DriveWaitEnd::Answered);
     EXPECT_EQ(answer->value(), 9);
 }
@@ -128,7 +133,7 @@ TEST_F(DriveWaitTest, AClickEndsTheWaitAndReachesItsButtonOnlyAfterTheWaitingHan
     button.show();
     std::vector<QString> order;
     QObject::connect(&button, &QPushButton::clicked, [&] { order.push_back(QStringLiteral("click")); });
-    QTimer::singleShot(0, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+    QTimer::singleShot(0, &button, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
     auto answer = hungQuery(u'E');
     const DriveWaitEnd end = ui::waitForDrive(*answer);
     order.push_back(QStringLiteral("wait ended"));
@@ -145,7 +150,7 @@ TEST_F(DriveWaitTest, InputDuringALongOperationGoesThroughAndOnlyItsCancelEndsTh
     cancel.show();
     bool cancelRequested = false;
     QObject::connect(&cancel, &QPushButton::clicked, [&] { cancelRequested = true; });
-    QTimer::singleShot(0, [&] { QTest::mouseClick(&cancel, Qt::LeftButton); });
+    QTimer::singleShot(0, &cancel, [&] { QTest::mouseClick(&cancel, Qt::LeftButton); });
     auto answer = hungQuery(u'E');
     ui::DriveWaitRules rules;
     rules.inputEnds = false;
@@ -178,9 +183,9 @@ TEST_F(DriveWaitTest, DrivesAskedTogetherEachKeepTheirAnswerAndAHungOneIsNotRead
     const QStringList drives = {QStringLiteral("c: [HOME]"), QStringLiteral("e: [SHARE]"), QString(),
                                 QStringLiteral("d: [ROOT]")};
     const std::vector<std::optional<QString>> answers =
-        ui::askDrivesAndWait<QString>(drives, [this](const QString& drive, core::LaneQuery&) {
+        ui::askDrivesAndWait<QString>(drives, [gate = gateOwner](const QString& drive, core::LaneQuery&) {
             if (drive.startsWith(u'e'))
-                gate.wait();
+                gate->wait();
             return drive.left(2).toUpper();
         });
     EXPECT_EQ(answers, (std::vector<std::optional<QString>>{QStringLiteral("C:"), std::nullopt, std::nullopt,
@@ -194,8 +199,8 @@ TEST_F(DriveWaitTest, HungDrivesAskedTogetherAreNotReadyAfterOneNotReadyTime)
     core::setNotReadyAfter(300ms);
     const auto before = std::chrono::steady_clock::now();
     const std::vector<std::optional<int>> answers = ui::askDrivesAndWait<int>(
-        {QStringLiteral("e:"), QStringLiteral("f:")}, [this](const QString&, core::LaneQuery&) {
-            gate.wait();
+        {QStringLiteral("e:"), QStringLiteral("f:")}, [gate = gateOwner](const QString&, core::LaneQuery&) {
+            gate->wait();
             return 1;
         });
     EXPECT_LT(std::chrono::steady_clock::now() - before, 2 * core::notReadyAfter());
@@ -211,19 +216,19 @@ TEST_F(DriveWaitTest, InputHeldInOneWaitOfAGroupReachesItsWidgetOnlyAfterTheLast
     std::vector<QString> order;
     ReleaseNoted button([&] { order.push_back(QStringLiteral("release")); });
     button.show();
-    Gate never;
+    auto never = std::make_shared<Gate>();
     auto first = hungQuery(u'E');
-    auto next = core::askDrive<int>(u'F', std::function<int()>([&never] {
-                                        never.wait();
+    auto next = core::askDrive<int>(u'F', std::function<int()>([never] {
+                                        never->wait();
                                         return 2;
                                     }));
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &button, [&] {
         QTest::mouseRelease(&button, Qt::LeftButton);
         gate.release();
     });
     const std::vector<DriveWaitEnd> ends = ui::waitForDrives({first.get(), next.get()});
     order.push_back(QStringLiteral("waits ended"));
-    never.release();
+    never->release();
     EXPECT_EQ(ends, (std::vector<DriveWaitEnd>{DriveWaitEnd::Answered, DriveWaitEnd::NotReady}));
     QCoreApplication::processEvents();
     EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("waits ended"), QStringLiteral("release")}));
@@ -238,7 +243,7 @@ TEST_F(DriveWaitTest, AClickEndsTheWaitForEveryDriveStillUnansweredAndKeepsTheAn
     ASSERT_TRUE(answered->waitFor(10s));
     auto e = hungQuery(u'E');
     auto f = hungQuery(u'F');
-    QTimer::singleShot(0, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+    QTimer::singleShot(0, &button, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
     EXPECT_EQ(
         ui::waitForDrives({e.get(), answered.get(), f.get()}),
         (std::vector<DriveWaitEnd>{DriveWaitEnd::Interrupted, DriveWaitEnd::Answered, DriveWaitEnd::Interrupted}));
