@@ -68,8 +68,8 @@ std::vector<FileRow> rowsOf(const std::vector<core::FindData>& entries, int mask
     return rows;
 }
 
-// Parts grow while each comes within PartTime and shrink when one takes
-// far longer: a slow drive's rows come every second or so, in parts large
+// The next part is larger while each comes within PartTime, smaller when
+// one takes far longer: a slow drive's rows come every second or so, in parts large
 // enough to keep its reading threads busy, and a fast drive's large folder
 // is read in few parts.
 size_t nextPartSize(size_t size, std::chrono::steady_clock::duration took)
