@@ -154,4 +154,27 @@ DriveWaitEnd waitForDrive(core::LaneQuery& query, const DriveWaitRules& rules)
     return finish(end);
 }
 
+std::vector<DriveWaitEnd> waitForDrives(const std::vector<core::LaneQuery*>& queries, const DriveWaitRules& rules)
+{
+    // One hold over the waits one after another: input held by one of them
+    // would otherwise reach its widget in the next one's event loop.
+    std::optional<HeldInput> held;
+    if (rules.inputEnds && QCoreApplication::instance())
+        held.emplace();
+    std::vector<DriveWaitEnd> ends;
+    bool interrupted = false;
+    for (core::LaneQuery* query : queries) {
+        if (!interrupted) {
+            ends.push_back(waitForDrive(*query, rules));
+            interrupted = ends.back() == DriveWaitEnd::Interrupted;
+        } else if (query->ended()) {
+            ends.push_back(query->refused() ? DriveWaitEnd::NotReady : DriveWaitEnd::Answered);
+        } else {
+            query->abandon();
+            ends.push_back(DriveWaitEnd::Interrupted);
+        }
+    }
+    return ends;
+}
+
 }  // namespace ui

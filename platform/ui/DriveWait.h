@@ -14,7 +14,11 @@
 // ends when the operation's cancel is asked for.
 #include "platform/core/DriveLanes.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <functional>
+#include <vector>
 
 namespace ui {
 
@@ -46,6 +50,49 @@ std::optional<T> askDriveAndWait(QChar letter, std::function<T()> query, DriveWa
     if (how != DriveWaitEnd::Answered)
         return std::nullopt;
     return answer->value();
+}
+
+// Waits for queries asked together (each on its own drive's lane): they
+// run side by side, so the whole wait lasts about as long as the slowest
+// drive's first answer, at most the not-ready time for drives that give
+// none. The user's input is held over the whole wait, as over one. What each
+// query came to, in order; once the user's input (or the operation's
+// cancel) has ended the wait, every query that has not ended yet is
+// Interrupted and abandoned.
+std::vector<DriveWaitEnd> waitForDrives(const std::vector<core::LaneQuery*>& queries, const DriveWaitRules& rules = {});
+
+// Asks each of `drives` (texts that begin with their drive letter: "c: [HOME]")
+// at once, each on its own drive's lane, and waits for them together. The
+// answers in the order of `drives`; nullopt for a drive that was not ready,
+// whose query failed, that had not answered when the wait was interrupted,
+// or whose text is empty. The query gets its drive's text, and its own
+// LaneQuery for a first part of its answer (notePartAnswer) and for
+// abandoned().
+template <class T>
+std::vector<std::optional<T>> askDrivesAndWait(const QStringList& drives,
+                                               const std::function<T(const QString&, core::LaneQuery&)>& query,
+                                               const DriveWaitRules& rules = {})
+{
+    std::vector<std::shared_ptr<core::DriveAnswer<T>>> answers;
+    std::vector<core::LaneQuery*> asked;
+    for (const QString& drive : drives) {
+        if (drive.isEmpty()) {
+            answers.push_back(nullptr);
+            continue;
+        }
+        answers.push_back(core::askDrive<T>(
+            drive.at(0), std::function<T(core::DriveAnswer<T>&)>(
+                             [query, drive](core::DriveAnswer<T>& self) { return query(drive, self); })));
+        asked.push_back(answers.back().get());
+    }
+    const std::vector<DriveWaitEnd> ends = waitForDrives(asked, rules);
+    std::vector<std::optional<T>> values;
+    size_t next = 0;
+    for (const auto& answer : answers) {
+        const bool answered = answer && ends[next++] == DriveWaitEnd::Answered;
+        values.push_back(answered ? answer->value() : std::nullopt);
+    }
+    return values;
 }
 
 // How many waits are running now, nested; for tests that need to act

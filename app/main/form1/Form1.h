@@ -406,6 +406,9 @@ private:
     // Lists a tree's selected node when the list shows another one.
     void listFocusedSelection(const ui::Node& selected);
     void treeMouseMove(int tree, int Button, int X, int Y);
+    // While the pointer moves: the node chosen stays highlighted, so that
+    // what the user sees is what Delete and the menus act on.
+    void keepChosenNodeHighlighted();
     void startTreeDrag(int tree, const ui::Node& node);
     void startFolderDragOut(int tree, const ui::Node& node);
     void treeNodeClick(int tree, ui::Node node);
@@ -422,6 +425,9 @@ private:
         int tree = 0;
         ui::Node selected;
     } heldFocusListing_;
+    // The node the keys last selected in a tree (a click without a release
+    // to list it); none after a press on a node.
+    ui::Node keysChosenNode_;
     // Set while a new folder's parent is listed: its new node stays last
     // among its children, the expand handler sorts nothing.
     bool keepChildOrder_ = false;
@@ -947,7 +953,8 @@ private:
                             ListDeletion& done);
     bool deleteListedFolderForGood(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
                                    ListDeletion& done);
-    bool moveRowIntoTrash(const SelectedRow& item, const QString& path, const QString& clashes, ListDeletion& done);
+    bool moveRowIntoTrash(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                          const QString& clashes, ListDeletion& done);
     void showListAfterDeletion(const ListDeletion& done);
     // The folder of CurrentNode, from either tree.
     void deleteCurrentFolder();

@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <condition_variable>
+#include <optional>
+#include <vector>
 #include <mutex>
 
 using namespace std::chrono_literals;
@@ -33,6 +35,22 @@ struct Gate {
         open = true;
         opened.notify_all();
     }
+};
+
+// A button that notes every release of a mouse button over it.
+class ReleaseNoted : public QPushButton {
+public:
+    explicit ReleaseNoted(std::function<void()> noted) : QPushButton(QStringLiteral("c:")), noted(std::move(noted)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        noted();
+        QPushButton::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> noted;
 };
 
 class DriveWaitTest : public UiTest {
@@ -146,9 +164,85 @@ TEST_F(DriveWaitTest, ARefusedQueryIsNotReadyAtOnce)
            || std::chrono::steady_clock::now() - stuck.back()->startedAt() < 2 * core::notReadyAfter())
         std::this_thread::sleep_for(5ms);
     auto again = hungQuery(u'G');
-    const auto before = std::chrono::steady_clock::now();
+    // Refused when asked, so the wait has nothing to wait for.
+    ASSERT_TRUE(again->refused());
+    core::setNotReadyAfter(60s);
     EXPECT_EQ(ui::waitForDrive(*again), DriveWaitEnd::NotReady);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, core::notReadyAfter());
+}
+
+// ---- several drives asked together ----
+
+TEST_F(DriveWaitTest, DrivesAskedTogetherEachKeepTheirAnswerAndAHungOneIsNotReady)
+{
+    core::setNotReadyAfter(500ms);
+    const QStringList drives = {QStringLiteral("c: [HOME]"), QStringLiteral("e: [SHARE]"), QString(),
+                                QStringLiteral("d: [ROOT]")};
+    const std::vector<std::optional<QString>> answers =
+        ui::askDrivesAndWait<QString>(drives, [this](const QString& drive, core::LaneQuery&) {
+            if (drive.startsWith(u'e'))
+                gate.wait();
+            return drive.left(2).toUpper();
+        });
+    EXPECT_EQ(answers, (std::vector<std::optional<QString>>{QStringLiteral("C:"), std::nullopt, std::nullopt,
+                                                            QStringLiteral("D:")}));
+}
+
+// Two drives that hang cost one not-ready time, not two: they are asked at
+// once, and the second wait finds its drive already past its time.
+TEST_F(DriveWaitTest, HungDrivesAskedTogetherAreNotReadyAfterOneNotReadyTime)
+{
+    core::setNotReadyAfter(300ms);
+    const auto before = std::chrono::steady_clock::now();
+    const std::vector<std::optional<int>> answers = ui::askDrivesAndWait<int>(
+        {QStringLiteral("e:"), QStringLiteral("f:")}, [this](const QString&, core::LaneQuery&) {
+            gate.wait();
+            return 1;
+        });
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 2 * core::notReadyAfter());
+    EXPECT_EQ(answers, (std::vector<std::optional<int>>{std::nullopt, std::nullopt}));
+}
+
+// Input that does not end a wait (a release) is held over every wait of
+// the group: it reaches its widget only after the waiting handler, not in
+// the turns of the event loop that the next wait runs.
+TEST_F(DriveWaitTest, InputHeldInOneWaitOfAGroupReachesItsWidgetOnlyAfterTheLastWait)
+{
+    core::setNotReadyAfter(300ms);
+    std::vector<QString> order;
+    ReleaseNoted button([&] { order.push_back(QStringLiteral("release")); });
+    button.show();
+    Gate never;
+    auto first = hungQuery(u'E');
+    auto next = core::askDrive<int>(u'F', std::function<int()>([&never] {
+                                        never.wait();
+                                        return 2;
+                                    }));
+    QTimer::singleShot(0, [&] {
+        QTest::mouseRelease(&button, Qt::LeftButton);
+        gate.release();
+    });
+    const std::vector<DriveWaitEnd> ends = ui::waitForDrives({first.get(), next.get()});
+    order.push_back(QStringLiteral("waits ended"));
+    never.release();
+    EXPECT_EQ(ends, (std::vector<DriveWaitEnd>{DriveWaitEnd::Answered, DriveWaitEnd::NotReady}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("waits ended"), QStringLiteral("release")}));
+}
+
+TEST_F(DriveWaitTest, AClickEndsTheWaitForEveryDriveStillUnansweredAndKeepsTheAnswersThatCame)
+{
+    core::setNotReadyAfter(60s);
+    QPushButton button(QStringLiteral("c:"));
+    button.show();
+    auto answered = core::askDrive<int>(u'C', std::function<int()>([] { return 3; }));
+    ASSERT_TRUE(answered->waitFor(10s));
+    auto e = hungQuery(u'E');
+    auto f = hungQuery(u'F');
+    QTimer::singleShot(0, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+    EXPECT_EQ(
+        ui::waitForDrives({e.get(), answered.get(), f.get()}),
+        (std::vector<DriveWaitEnd>{DriveWaitEnd::Interrupted, DriveWaitEnd::Answered, DriveWaitEnd::Interrupted}));
+    EXPECT_TRUE(f->abandoned());
 }
 
 }  // namespace

@@ -259,6 +259,7 @@ struct FailureCase {
     const char* message;
     int style;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ListFailure : public FileList, public ::testing::WithParamInterface<FailureCase> {};
 

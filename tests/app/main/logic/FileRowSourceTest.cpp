@@ -76,8 +76,8 @@ TEST_F(FileRows, FilesOfTwoAndFourGigabytesKeepTheirTrueSizes)
                   QStringLiteral("C:\\list\\z.exe=abc")});
     sparse(QStringLiteral("C:\\list\\big.bin"), 3000000000);
     sparse(QStringLiteral("C:\\list\\max.dat"), 4294967295);
-    sparse(QStringLiteral("C:\\list\\over4g.iso"), FourGiB + 10);   // reads as 10 in 32 bits
-    sparse(QStringLiteral("C:\\list\\huge.img"), 5 * FourGiB);      // reads as 0
+    sparse(QStringLiteral("C:\\list\\over4g.iso"), FourGiB + 10);  // reads as 10 in 32 bits
+    sparse(QStringLiteral("C:\\list\\huge.img"), 5 * FourGiB);     // reads as 0
 
     const FileRowList list = ReadFileRows(QStringLiteral("C:\\list\\"), QStringLiteral("*.*"), 39);
 
@@ -203,8 +203,9 @@ TEST_P(SameRowsAsTheLibrary, ForEveryKindOfEntry)
 {
     drives.build({QStringLiteral("C:\\v\\plain.txt=hello"), QStringLiteral("C:\\v\\hidden.dat=h"),
                   QStringLiteral("C:\\v\\temp.tmp=t"), QStringLiteral("C:\\v\\system.sys=s"),
-                  QStringLiteral("C:\\v\\.dotfile=d"), QStringLiteral("C:\\v\\sub\\"), QStringLiteral("C:\\v\\.dotdir\\"),
-                  QStringLiteral("C:\\v\\日本語.txt=ja"), QStringLiteral("C:\\v\\old.txt=o"),
+                  QStringLiteral("C:\\v\\.dotfile=d"), QStringLiteral("C:\\v\\sub\\"),
+                  QStringLiteral("C:\\v\\.dotdir\\"), QStringLiteral("C:\\v\\日本語.txt=ja"),
+                  QStringLiteral("C:\\v\\old.txt=o"),
                   QStringLiteral("C:\\v\\") + QString(255 - 4, u'n') + QStringLiteral(".txt=long")});
     ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\v\\hidden.dat"), core::AttrHidden));
     ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\v\\temp.tmp"), core::AttrTemporary));
@@ -252,6 +253,7 @@ TEST_P(SameRowsAsTheLibrary, ForEveryKindOfEntry)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, SameRowsAsTheLibrary, ::testing::Values(39, 1 | 2 | 4 | 32 | 256, 2, 32));
+INSTANTIATE_TEST_SUITE_P(Masks, SameRowsAsTheLibrary, ::testing::Values(39, 1 | 2 | 4 | 32 | 256, 2, 32),
+                         [](const auto& info) { return "Mask" + std::to_string(info.param); });
 
 }  // namespace
