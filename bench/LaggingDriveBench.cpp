@@ -40,6 +40,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The messages of a folder or drive that is not ready are what a held E:
+// is expected to give; they are counted and answered.
+class NotReadyAnswered : public bench::NoQuestions {
+public:
+    int msgBox(const QString& prompt, int style, const QString& title) override
+    {
+        if (prompt.contains(QStringLiteral("を開くのに失敗しました"))
+            || prompt.contains(QStringLiteral("の準備が出来ていません"))) {
+            ++notReady;
+            return ui::vbOK;
+        }
+        return NoQuestions::msgBox(prompt, style, title);
+    }
+    int notReady = 0;
+};
+
 struct Options {
     int files = 2000;
     int delayMs = 20;
@@ -78,9 +94,9 @@ struct Window {
     Form1 form{state};
 };
 
-// The start-up: Form_Load and the turns after it until every drive's look
-// at its root has answered or a second has passed.
-void benchStartUp(const char* how)
+// The start-up: Form_Load, the turns after it, and when e: gets its mark
+// (for a held E:, once it is let go after the start-up).
+void benchStartUp(const char* how, const std::function<void()>& afterLoad)
 {
     Window w;
     QElapsedTimer clock;
@@ -92,8 +108,13 @@ void benchStartUp(const char* how)
         w.form.Show();
         w.form.finishStartUpListing();
     });
-    std::printf("start-up  E: %-8s Form_Load %.3f s, longest stall %.1f ms, e: marked %s\n", how, loadSeconds, stall,
-                driveNode(w.form, u'E').Children() > 0 ? "yes" : "not yet");
+    const bool markedAtOnce = driveNode(w.form, u'E').Children() > 0;
+    afterLoad();
+    // The late answer's mark, looked for on the window's events for a while.
+    while (w.form.startUpProbesPending() && clock.nsecsElapsed() < 10'000'000'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("start-up  E: %-8s Form_Load %.3f s, longest stall %.1f ms, e: marked %s, after %.3f s\n", how,
+                loadSeconds, stall, markedAtOnce ? "at once" : "late", clock.nsecsElapsed() / 1e9);
 }
 
 // A click on e: (a network drive: re-read, then listed).
@@ -171,7 +192,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     core::setDriveMap(core::DriveMap::fromEnvironment());
-    bench::NoQuestions questions;
+    NotReadyAnswered questions;
     ui::setDialogService(&questions);
     ui::Application::setEndHandler([] {});
 
@@ -192,10 +213,9 @@ int main(int argc, char** argv)
 
         share.setDelay(0ms);
         share.hold();
-        benchStartUp("held");
-        share.release();
+        benchStartUp("held", [&] { share.release(); });
         share.setDelay(delay);
-        benchStartUp(slow.c_str());
+        benchStartUp(slow.c_str(), [] {});
 
         share.setDelay(0ms);
         benchClick("held", [&] { share.hold(); });
@@ -204,6 +224,7 @@ int main(int argc, char** argv)
 
         share.setDelay(0ms);
         benchListing("held", o, [&] { share.hold(); });
+        std::printf("          E: held     the not-ready message shown %d time(s)\n", questions.notReady);
         share.release();
         benchListing(slow.c_str(), o, [&] { share.setDelay(delay); });
         share.setDelay(0ms);

@@ -105,10 +105,10 @@ void Form1::AddDrivePlaceholders()
         probes.push_back({node, core::askDrive<bool>(
                                     letter, std::function<bool()>([letter] { return DriveRootHasEntries(letter); }))});
     }
-    const auto until = std::chrono::steady_clock::now() + startUpProbeWait;
+    std::vector<std::shared_ptr<core::DriveAnswer<bool>>> answers;
     for (const StartUpProbe& probe : probes)
-        probe.answer->waitFor(std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())));
+        answers.push_back(probe.answer);
+    waitForAll(answers, startUpProbeWait);
     for (StartUpProbe& probe : probes) {
         if (probe.answer->ended())
             markDriveWithEntries(probe);

@@ -4,20 +4,40 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace {
 
-// A reading that has not ended after this long may be a slow one...
+// A reading that goes on this long after its folder opened may be a slow
+// one...
 constexpr std::chrono::milliseconds SlowAfter{250};
-// ...when it hands fewer rows than this each second: a fast drive reads a
-// large folder many times faster, and then the list's order is worked out
-// on the lane (prepare) rather than on the window's thread.
+// ...when it has handed fewer rows than this each second since: a fast
+// drive reads a large folder many times faster (its time goes into reading
+// the names), and then the list's order is worked out on the lane
+// (prepare) rather than on the window's thread.
 constexpr int64_t SlowRowsPerSecond = 10000;
+
+std::vector<FileRow> joined(std::vector<std::vector<FileRow>>&& parts)
+{
+    if (parts.size() == 1)
+        return std::move(parts.front());
+    size_t count = 0;
+    for (const auto& part : parts)
+        count += part.size();
+    std::vector<FileRow> rows;
+    rows.reserve(count);
+    for (auto& part : parts)
+        rows.insert(rows.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    return rows;
+}
 
 }  // namespace
 
 // The reading as its lane runs it. The lane and the owner share it; the
-// owner may go at any time, the lane only when the reader returns.
+// owner may go at any time, the lane only when the reader returns. The
+// owner's looks at its progress take no lock, and a part is kept as it
+// came, so that a large folder's reading never holds the window.
 class FileRowReading::Lane : public core::LaneQuery {
 public:
     Lane(FileRowReader reader, QString folderPrefix, QString pattern, int mask,
@@ -35,21 +55,31 @@ public:
         abandon();
     }
 
-    int64_t rowsRead()
+    // The rows read since the drive first answered (the folder opened), and
+    // how long ago that was; nothing before it answers.
+    std::optional<std::pair<int64_t, std::chrono::steady_clock::duration>> rowsSinceAnswer() const
     {
-        std::lock_guard lock(mutex_);
-        return rowsRead_;
+        const int64_t answeredAt = answeredAt_.load(std::memory_order_acquire);
+        if (answeredAt == 0)
+            return std::nullopt;
+        const auto since = std::chrono::steady_clock::now().time_since_epoch() - std::chrono::nanoseconds(answeredAt);
+        return std::pair{rowsRead_.load(std::memory_order_relaxed), since};
     }
 
     std::vector<FileRow> takeRowsSoFar()
     {
-        std::lock_guard lock(mutex_);
-        if (preparing_)
-            return {};
-        handedOn_ = true;
-        return std::exchange(rows_, {});
+        std::vector<std::vector<FileRow>> parts;
+        {
+            std::lock_guard lock(mutex_);
+            if (preparing_)
+                return {};
+            handedOn_ = true;
+            parts = std::exchange(parts_, {});
+        }
+        return joined(std::move(parts));
     }
 
+    // Called after the end.
     FileRowList take()
     {
         while (!waitFor(std::chrono::hours(1))) {}
@@ -57,7 +87,7 @@ public:
         if (failure_)
             std::rethrow_exception(failure_);
         FileRowList list;
-        list.rows = std::exchange(rows_, {});
+        list.rows = joined(std::exchange(parts_, {}));
         list.totalBytes = totalBytes_;
         list.unreadable = unreadable_;
         return list;
@@ -81,28 +111,37 @@ private:
     void keep(std::vector<FileRow>&& part)
     {
         notePartAnswer();
+        int64_t unanswered = 0;
+        answeredAt_.compare_exchange_strong(
+            unanswered,
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count(),
+            std::memory_order_release);
+        rowsRead_.fetch_add(int64_t(part.size()), std::memory_order_relaxed);
+        if (part.empty())
+            return;
         std::lock_guard lock(mutex_);
-        rowsRead_ += int64_t(part.size());
-        if (rows_.empty())
-            rows_ = std::move(part);
-        else
-            rows_.insert(rows_.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        parts_.push_back(std::move(part));
     }
 
+    // The rows of a reading that handed nothing on are put in one list, in
+    // the list's order, here rather than on the window's thread.
     void finish(const FileRowList& last)
     {
         std::unique_lock lock(mutex_);
         totalBytes_ = last.totalBytes;
         unreadable_ = last.unreadable;
-        if (handedOn_ || !prepare_ || stop_)
+        if (handedOn_ || stop_)
             return;
         preparing_ = true;
         FileRowList all;
-        all.rows = std::exchange(rows_, {});
+        std::vector<std::vector<FileRow>> parts = std::exchange(parts_, {});
         lock.unlock();
-        prepare_(all);
+        all.rows = joined(std::move(parts));
+        if (prepare_)
+            prepare_(all);
         lock.lock();
-        rows_ = std::move(all.rows);
+        parts_.push_back(std::move(all.rows));
     }
 
     const FileRowReader reader_;
@@ -111,10 +150,11 @@ private:
     const int mask_;
     const std::function<void(FileRowList&)> prepare_;
     std::atomic<bool> stop_{false};
+    std::atomic<int64_t> rowsRead_{0};
+    std::atomic<int64_t> answeredAt_{0};  // on the steady clock, in nanoseconds; 0 before
 
     std::mutex mutex_;
-    std::vector<FileRow> rows_;  // read and not taken yet
-    int64_t rowsRead_ = 0;
+    std::vector<std::vector<FileRow>> parts_;  // read and not taken yet
     int64_t totalBytes_ = 0;
     bool unreadable_ = false;
     bool handedOn_ = false;  // rows were taken while the reading went on
@@ -146,9 +186,12 @@ bool FileRowReading::slow() const
 {
     if (lane_->ended())
         return false;
-    const auto took =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lane_->startedAt());
-    return took >= SlowAfter && lane_->rowsRead() * 1000 < SlowRowsPerSecond * took.count();
+    const auto since = lane_->rowsSinceAnswer();
+    if (!since)
+        return false;
+    const auto [rows, took] = *since;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    return took >= SlowAfter && rows * 1000 < SlowRowsPerSecond * ms;
 }
 
 std::vector<FileRow> FileRowReading::takeRowsSoFar() { return lane_->takeRowsSoFar(); }

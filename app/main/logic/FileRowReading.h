@@ -29,9 +29,9 @@ public:
     // The drive gave no first answer within core::notReadyAfter(), or its
     // lane refused the reading: the drive is not ready.
     bool notReady() const;
-    // The reading has gone on for a while and its rows come slowly (a slow
-    // drive, not a large folder of a fast one): its rows should show as
-    // they come.
+    // The reading has gone on for a while since the drive first answered,
+    // and its rows come slowly (a slow drive, not a large folder of a fast
+    // one): its rows should show as they come.
     bool slow() const;
     // The rows read since the last call; from the first call on, prepare is
     // not run and the rows come in the reader's order.

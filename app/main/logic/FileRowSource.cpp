@@ -16,9 +16,9 @@ namespace {
 constexpr unsigned ReadingThreads = 4;
 // A part's entries: few at first, so that the first rows of a slow drive
 // come soon, at most as many as a thread of a large folder reads at once.
-constexpr size_t FirstPart = 32;
+constexpr size_t FirstPart = 8;
 constexpr size_t LargestPart = 4096;
-constexpr std::chrono::milliseconds PartTime{250};
+constexpr std::chrono::milliseconds PartTime{500};
 
 // With a mask that every file passes, the stored attributes need not be read.
 unsigned fieldsForMask(int mask)
@@ -68,14 +68,15 @@ std::vector<FileRow> rowsOf(const std::vector<core::FindData>& entries, int mask
     return rows;
 }
 
-// Parts grow while they come quickly and shrink while they take long, so
-// that a part of a slow drive comes about every PartTime and a fast
-// drive's large folder is read in few parts.
+// The next part is larger while each comes within PartTime, smaller when
+// one takes far longer: a slow drive's rows come every second or so, in parts large
+// enough to keep its reading threads busy, and a fast drive's large folder
+// is read in few parts.
 size_t nextPartSize(size_t size, std::chrono::steady_clock::duration took)
 {
-    if (took < PartTime / 2)
+    if (took < PartTime)
         return std::min(size * 2, LargestPart);
-    if (took > PartTime * 2)
+    if (took > PartTime * 4)
         return std::max(size / 2, FirstPart);
     return size;
 }

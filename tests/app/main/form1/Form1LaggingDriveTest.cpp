@@ -144,6 +144,34 @@ TEST_F(LaggingE, TheStartUpShowsTheWindowAndEGetsItsMarkWhenItsProbeAnswers)
     EXPECT_EQ(form.TreeView2.Nodes(e.Index()).Children(), 1);
 }
 
+// A removable drive (a USB disk) that stops answering: the window is made
+// and started all the same, the drive shown as one without a disk.
+TEST_F(LaggingE, AHeldRemovableDriveLetsTheWindowBeMadeAndStarted)
+{
+    testkit::LaggingDrive usb(u'F', core::DriveRemovable, QStringLiteral("USB"));
+    TAVO_REQUIRE_LAGGING(usb);
+    core::setNotReadyAfter(200ms);
+    placeWindowsDirectory(u'C');
+    expectSettingsMessageIfMissing(dialogs);
+    usb.hold();
+    HoldWatch watch(usb);
+
+    AppState otherState;
+    Form1 window(otherState);
+    window.startUpProbeWait = Form1::DefaultStartUpProbeWait;
+    window.Load();
+
+    EXPECT_FALSE(watch.fired()) << "the window waited for F:";
+    QStringList entries;
+    for (int i = 0; i < window.Drive1.ListCount(); ++i)
+        entries.append(window.Drive1.List(i));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("c:"), QStringLiteral("e: [SHARE]"), QStringLiteral("f:")}));
+    EXPECT_EQ(window.TreeView1.Nodes(4).Text(), QStringLiteral("f:［RemovalDisk］"));
+    EXPECT_EQ(window.TreeView1.Nodes(4).Children(), 0);
+    watch.stop();
+    usb.release();
+}
+
 TEST_F(LaggingE, AClickOnCWhileEHoldsTheClickOnEListsC)
 {
     buildOnE("dir", 0, {"sub"});
