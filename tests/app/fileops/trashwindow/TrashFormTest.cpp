@@ -13,7 +13,7 @@
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
 #include "tests/testkit/DriveFixture.h"
-#include "tests/testkit/HungDriveCall.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
 

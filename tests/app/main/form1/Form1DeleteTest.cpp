@@ -11,7 +11,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/DriveWait.h"
 #include "platform/ui/KeyCodes.h"
-#include "tests/testkit/HungDriveCall.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/SwappedLink.h"
 
 #include <QTimer>

@@ -19,7 +19,7 @@
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/FakeClock.h"
 #include "tests/testkit/HandPointer.h"
-#include "tests/testkit/HungDriveCall.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"

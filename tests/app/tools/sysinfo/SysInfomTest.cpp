@@ -6,7 +6,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "tests/testkit/DriveFixture.h"
-#include "tests/testkit/HungDriveCall.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/WindowFit.h"

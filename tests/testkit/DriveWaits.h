@@ -1,17 +1,21 @@
 #pragma once
-// A drive request that hangs, as one to a share that stopped answering, for
-// tests that need no FUSE drive: armed on a file operation of one path
-// (through the fault injector), every later request of it holds the thread
-// that makes it until release().
+// Helpers for tests of what waits for a drive:
 //
-// Made on the thread that armed it (the window's, in a test), the request
-// is not held but counted (onArmingThread): a handler that still asks the
-// drive on the window's thread then fails its test instead of hanging it.
+// HungDriveCall: a drive request that hangs, as one to a share that stopped
+// answering, for tests that need no FUSE drive: armed on a file operation of
+// one path (through the fault injector), every later request of it holds the
+// thread that makes it until release(). Made on the thread that armed it
+// (the window's, in a test), the request is not held but counted
+// (onArmingThread): a handler that still asks the drive on the window's
+// thread then fails its test instead of hanging it.
 //
 //   testkit::HungDriveCall hung(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
 //   window.Show();                       // must not wait for E:
-//   EXPECT_EQ(hung.onArmingThread(), 0);
+//   ASSERT_EQ(hung.onArmingThread(), 0);
 //   hung.waitUntilHeld(1);               // E: was asked, on its lane
+//
+// NotReadyAfter: a short not-ready time for one test.
+// waitUntilLaneIdle: what a late answer does is done.
 #include "platform/core/DriveLanes.h"
 #include "platform/core/FaultInjector.h"
 #include "platform/core/ProgramPath.h"
@@ -25,6 +29,15 @@
 #include <thread>
 
 namespace testkit {
+
+// Returns once no thread of the drive's lane is busy (at most 10 s): the
+// late answers of its queries have been given, and what they did is done.
+inline void waitUntilLaneIdle(QChar letter)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!letter.isNull() && core::laneThreadsBusy(letter) > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 class HungDriveCall {
 public:
@@ -44,10 +57,7 @@ public:
     void releaseAndDrain()
     {
         release();
-        const QChar letter = core::driveLetterOf(state_->path);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!letter.isNull() && core::laneThreadsBusy(letter) > 0 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitUntilLaneIdle(core::driveLetterOf(state_->path));
     }
 
     void release()
