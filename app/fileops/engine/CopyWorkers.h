@@ -3,6 +3,7 @@
 // file, the check a move makes before it deletes a source, and the few
 // threads that copy the files of a folder tree side by side.
 #include "app/fileops/engine/CancelFlag.h"
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/engine/OverwriteDecision.h"
 #include "app/fileops/engine/PlacedFiles.h"
 
@@ -11,12 +12,10 @@
 
 #include <QString>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <iterator>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -37,6 +36,17 @@ core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& tar
                            const std::function<bool(int64_t, int64_t)>& goOn, core::FileIdentity* copied = nullptr,
                            PlacedFiles* placed = nullptr);
 
+// copyOverTarget on a thread of the operation's own (runOffWindowThread),
+// for one file that no copy thread takes: the window waits with its events
+// running, and runs afterChunk (the caller's yield) after every chunk, as
+// it would if it copied the file itself. The operation's cancel cuts the
+// copy at its next chunk, or leaves it behind while its drive holds it;
+// either way the copy fails as FsError::Cancelled. The file put at the
+// target is noted in the operation's placed files.
+core::Error copyOffWindowThread(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target,
+                                const TargetSeen& seen, const std::function<void()>& afterChunk,
+                                core::FileIdentity* copied = nullptr);
+
 // A copy that a move may delete its source for: the target holds what the
 // source held when the copy read it, and the source is still that file,
 // unchanged (deleteCopiedSource checks that again just before it deletes).
@@ -51,6 +61,12 @@ bool copyMatchesSource(const core::FileIdentity& copied, const core::EntryAt& so
 // each file: while the user is asked whether to cancel they wait there, so
 // that nothing more is written until the answer; after Yes the file in
 // hand stops (its temporary file goes) and nothing new begins.
+// A copy that a drive holds in a request (a share that stopped answering)
+// never holds the operation: once the operation is cancelled, the waits
+// below last at most CancelGrace more, and the copy is left behind. Its
+// thread is never joined; it ends when the drive answers, removing its own
+// temporary file, and touches nothing of the operation but what it holds
+// shared (the cancel flag, the placed files).
 class CopyWorkers {
 public:
     struct Job {
@@ -69,168 +85,46 @@ public:
     static void inListOrder(std::vector<Job>& jobs);
     static void inListOrder(std::vector<Done>& done);
 
-    // The files copied are noted in placed.
-    CopyWorkers(int count, CancelFlag& operation, PlacedFiles& placed) : operation_(operation), placed_(placed)
-    {
-        inHand_.resize(size_t(count));
-        for (size_t i = 0; i < size_t(count); ++i)
-            threads_.emplace_back([this, i] { run(i); });
-    }
-    // Whatever is still queued when the tree ends early does not begin.
-    ~CopyWorkers()
-    {
-        cancel = true;
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
-    }
+    // The files copied are noted in the operation's placed files.
+    CopyWorkers(int count, const OperationContext& operation);
+    // Whatever is still queued when the tree ends early does not begin; a
+    // copy still under way is left behind.
+    ~CopyWorkers();
     CopyWorkers(const CopyWorkers&) = delete;
     CopyWorkers& operator=(const CopyWorkers&) = delete;
 
     // Queues the copies of one folder; while every thread is busy it waits,
-    // calling idle (the caller's yield) about every 50 ms.
-    void submit(std::vector<Job> batch, const std::function<void()>& idle)
-    {
-        std::unique_lock lock(mutex_);
-        while (busy_ + queue_.size() >= threads_.size()) {
-            if (done_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
-                lock.unlock();
-                idle();
-                lock.lock();
-            }
-        }
-        queue_.push_back(std::move(batch));
-        wake_.notify_one();
-    }
-    // Waits until nothing is queued or running.
-    void drain(const std::function<void()>& idle)
-    {
-        std::unique_lock lock(mutex_);
-        while (busy_ > 0 || !queue_.empty()) {
-            if (done_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
-                lock.unlock();
-                idle();
-                lock.lock();
-            }
-        }
-    }
-    std::vector<Done> takeFinished()
-    {
-        std::lock_guard lock(mutex_);
-        std::vector<Done> out;
-        out.swap(finished_);
-        return out;
-    }
+    // calling idle (the caller's yield) about every 50 ms. Once the
+    // operation is cancelled the batch is not begun (takeNotBegun).
+    void submit(std::vector<Job> batch, const std::function<void()>& idle);
+    // Waits until nothing is queued or running; once the operation is
+    // cancelled, no longer than CancelGrace. False when copies were left
+    // behind.
+    bool drain(const std::function<void()>& idle);
+    std::vector<Done> takeFinished();
     // The copies a cancel kept from beginning, in their order (a caller that
     // goes on after a failure queues them again).
-    std::vector<Job> takeNotBegun()
-    {
-        std::lock_guard lock(mutex_);
-        std::vector<Job> out;
-        out.swap(notBegun_);
-        return out;
-    }
+    std::vector<Job> takeNotBegun();
     // The source of the copy begun last of those under way, if any: what the
     // progress shows, so that it never names a file ahead of the copies.
-    std::optional<QString> fileInHand()
-    {
-        std::lock_guard lock(mutex_);
-        const InHand* latest = nullptr;
-        for (const InHand& slot : inHand_)
-            if (slot.begun && (!latest || slot.begun > latest->begun))
-                latest = &slot;
-        if (!latest)
-            return std::nullopt;
-        return latest->source;
-    }
-    // Copies in flight end at their next chunk, unless it was their last.
-    std::atomic<bool> cancel{false};
+    std::optional<QString> fileInHand();
 
 private:
-    // Waits while the cancel question is open; then whether to stop.
-    bool stopRequested() { return operation_.waitWhileHeld() || cancel.load(); }
+    struct Shared;
+    static void run(const std::shared_ptr<Shared>& shared, size_t thread);
+    // Waits, calling idle, until ready holds or the operation's cancel has
+    // lasted CancelGrace; whether ready held.
+    bool waitUntil(const std::function<bool()>& ready, const std::function<void()>& idle);
 
-    // A copy thread's file under way (begun 0: none), numbered in the order begun.
-    struct InHand {
-        QString source;
-        uint64_t begun = 0;
-    };
-
-    void run(size_t thread)
-    {
-        for (;;) {
-            std::vector<Job> batch;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
-                if (queue_.empty())
-                    return;
-                batch = std::move(queue_.front());
-                queue_.pop_front();
-                ++busy_;
-            }
-            for (size_t k = 0; k < batch.size(); ++k) {
-                Job& job = batch[k];
-                // After a cancel nothing new begins; a copy under way is cut
-                // between chunks, and one whose data is all there ends as
-                // copied, as it would have a moment earlier.
-                if (stopRequested()) {
-                    std::lock_guard lock(mutex_);
-                    notBegun_.insert(notBegun_.end(), std::make_move_iterator(batch.begin() + k),
-                                     std::make_move_iterator(batch.end()));
-                    break;
-                }
-                {
-                    std::lock_guard lock(mutex_);
-                    inHand_[thread] = {job.source.path, ++begun_};
-                }
-                Done done;
-                done.err = copyOverTarget(
-                    job.source, job.target, job.seen,
-                    [this](int64_t done, int64_t total) { return !stopRequested() || done >= total; }, &done.copied,
-                    &placed_);
-                done.checkFailed = !done.err && job.check && !copyMatchesSource(done.copied, job.source, job.target);
-                // A copy that does not match keeps its source, and one whose
-                // target was not as decided is decided again: the rest goes on.
-                const bool failed = bool(done.err) && !targetNotAsDecided(done.err, job.target);
-                done.job = std::move(job);
-                {
-                    std::lock_guard lock(mutex_);
-                    finished_.push_back(std::move(done));
-                    inHand_[thread] = {};
-                }
-                if (failed) {
-                    cancel = true;  // nothing new begins until the failure is told
-                    std::lock_guard lock(mutex_);
-                    notBegun_.insert(notBegun_.end(), std::make_move_iterator(batch.begin() + k + 1),
-                                     std::make_move_iterator(batch.end()));
-                    break;
-                }
-            }
-            {
-                std::lock_guard lock(mutex_);
-                --busy_;
-            }
-            done_.notify_all();
-        }
-    }
-
-    CancelFlag& operation_;
-    PlacedFiles& placed_;
+    using Clock = std::chrono::steady_clock;
+    std::shared_ptr<Shared> shared_;
     std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::deque<std::vector<Job>> queue_;
-    std::vector<Done> finished_;
-    std::vector<Job> notBegun_;
-    std::vector<InHand> inHand_;
-    uint64_t begun_ = 0;
-    size_t busy_ = 0;
-    bool quit_ = false;
+    // When the waits first saw the operation cancelled.
+    std::optional<Clock::time_point> cancelSeen_;
+
+public:
+    // Copies in flight end at their next chunk, unless it was their last.
+    std::atomic<bool>& cancel;
 };
 
 constexpr int CopyThreads = 4;

@@ -1,10 +1,13 @@
 #include "app/fileops/engine/FolderDeletion.h"
 
+#include "app/fileops/engine/OperationThread.h"
+
 #include "platform/core/FileService.h"
 
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 namespace fileops {
 
@@ -34,6 +37,14 @@ struct Staying {
 
 // What became of one file or link.
 enum class Removal { Gone, Kept, Failed };
+
+// What the move form takes of its tree copy, held by the deletion's own
+// thread (copies: the copy's result may go before a deletion left behind).
+struct MoveCopied {
+    QStringList sourceFolders;
+    QHash<QString, CopiedSource> copiedSources;
+    QSet<QString> keptSources;
+};
 
 // What one form of the deletion does with what the walk meets. The walk
 // (DeleteWalk) is the same for both forms: folders deepest first, the
@@ -83,8 +94,8 @@ public:
 // not copy, and a source changed since its copy (told).
 class DeleteCopiedSources final : public DeleteRules {
 public:
-    DeleteCopiedSources(OperationContext& ctx, const TreeCopyResult* moveCopy)
-        : ctx(ctx), moveCopy(moveCopy), copied(moveCopy ? moveCopy->copiedSources : noneCopied)
+    DeleteCopiedSources(WindowLink& window, OperationContext& ctx, const MoveCopied& moveCopy)
+        : window(window), ctx(ctx), moveCopy(moveCopy)
     {}
 
     Removal removeListed(const std::shared_ptr<const core::Folder>& folder, const core::FindData& entry,
@@ -95,9 +106,9 @@ public:
 
     Removal removeEntry(const core::EntryAt& entry, bool, Staying& staying) override
     {
-        const auto it = copied.constFind(entry.path);
-        if (it == copied.constEnd()) {
-            if (moveCopy && moveCopy->keptSources.contains(entry.path))
+        const auto it = moveCopy.copiedSources.constFind(entry.path);
+        if (it == moveCopy.copiedSources.constEnd()) {
+            if (moveCopy.keptSources.contains(entry.path))
                 staying.keep(entry.path);
             return Removal::Kept;
         }
@@ -110,7 +121,8 @@ public:
                 staying.keep(entry.path);
                 if (!keptAs.isEmpty())
                     staying.keep(keptAs);
-                ctx.ask.tellSourceKept(SourceKept::NotVerified, entry.path, it->target, keptAs);
+                window.onWindow(
+                    [&] { ctx.ask.tellSourceKept(SourceKept::NotVerified, entry.path, it->target, keptAs); });
                 return Removal::Kept;
             }
         }
@@ -120,11 +132,9 @@ public:
     bool keepsFolderHoldingOthers() const override { return true; }
 
 private:
-    static inline const QHash<QString, CopiedSource> noneCopied;
-
-    OperationContext& ctx;
-    const TreeCopyResult* const moveCopy;
-    const QHash<QString, CopiedSource>& copied;
+    WindowLink& window;
+    OperationContext& ctx;  // only in what the window runs
+    const MoveCopied& moveCopy;
 };
 
 // What a folder that would not go still holds.
@@ -146,11 +156,13 @@ Leftovers leftoversOf(const core::Folder& folder, const QSet<QString>& kept)
 bool removeFolderTwice(const core::EntryAt& folder) { return core::removeFolder(folder) || core::removeFolder(folder); }
 
 // One deletion's walk over its folders, deepest first, under one form's
-// rules. A step that ends the deletion returns false; the result is then
-// final and the progress window closed.
+// rules, on the operation's own thread: the progress, the window's turns
+// and the messages go through the window link. A step that ends the
+// deletion returns false; the result is then final.
 class DeleteWalk {
 public:
-    DeleteWalk(OperationContext& ctx, core::FolderWalk& walk, DeleteRules& rules) : ctx(ctx), walk(walk), rules(rules)
+    DeleteWalk(WindowLink& window, OperationContext& ctx, core::FolderWalk& walk, DeleteRules& rules)
+        : window(window), ctx(ctx), walk(walk), rules(rules)
     {}
 
     DeleteResult run(const QStringList& folders);
@@ -160,11 +172,13 @@ private:
     bool deleteFolderNowAnEntry(const QString& folder, const core::Error& openErr);
     bool deleteEntries(const QString& folder, const std::shared_ptr<const core::Folder>& here);
     bool removeFolder(const QString& folder, const core::Folder& here);
+    bool showItemWhenDue(const std::function<QString()>& text, int64_t aheadMs = 0);
     bool showItemAndGoOn(const std::function<QString()>& text);
     bool finish(bool stoppedByCancel);
     bool failed(const QString& at, const QString& file = QString());
 
-    OperationContext& ctx;
+    WindowLink& window;
+    OperationContext& ctx;  // only in what the window runs
     core::FolderWalk& walk;
     DeleteRules& rules;
     DeleteResult result;
@@ -189,7 +203,8 @@ bool DeleteWalk::deleteFolder(const QString& folder)
 {
     // Reading a large folder takes a while (about 30 ms for 100,000 names
     // on tmpfs): the window gets its turn first unless it has just had one.
-    if (ctx.showItemWhenDue([&] { return folder + u'\\'; }, FolderReadAheadMs) && ctx.CancelRequested)
+    showItemWhenDue([&] { return folder + u'\\'; }, FolderReadAheadMs);
+    if (window.stopRequested())
         return finish(true);
     core::Error openErr;
     const auto here = walk.open(folder, &openErr);
@@ -272,29 +287,59 @@ bool DeleteWalk::removeFolder(const QString& folder, const core::Folder& here)
     return true;
 }
 
-bool DeleteWalk::showItemAndGoOn(const std::function<QString()>& text)
+// The item named and the window's turn, when it is due (the dialog
+// service's pace); true when it had it.
+bool DeleteWalk::showItemWhenDue(const std::function<QString()>& text, int64_t aheadMs)
 {
-    ctx.showItemWhenDue(text);
-    return !ctx.CancelRequested || finish(true);
+    if (!window.turnDue(aheadMs))
+        return false;
+    const QString item = text();
+    return window.onWindow([&] { ctx.showItem(item); });
 }
 
+bool DeleteWalk::showItemAndGoOn(const std::function<QString()>& text)
+{
+    showItemWhenDue(text);
+    return !window.stopRequested() || finish(true);
+}
+
+// The progress window is closed, and the cancel cleared, by the waiting
+// window once the walk has ended.
 bool DeleteWalk::finish(bool stoppedByCancel)
 {
-    ctx.progress.close();
-    if (stoppedByCancel) {
-        ctx.CancelRequested = false;
-        result.cancelled = true;
-    }
+    result.cancelled = stoppedByCancel;
     return false;
 }
 
 bool DeleteWalk::failed(const QString& at, const QString& file)
 {
-    ctx.ask.tellDeleteFailed(at);
+    window.onWindow([&] { ctx.ask.tellDeleteFailed(at); });
     result.failedFolder = at;
     result.failedFile = file;
-    ctx.progress.close();
     return false;
+}
+
+// The folders of the tree: the move form's copy listed them; otherwise
+// they are listed here, each folder found named by the progress.
+QStringList foldersToDelete(WindowLink& window, OperationContext& ctx, core::FolderWalk& walk, const QString& name,
+                            const MoveCopied* moveCopy)
+{
+    if (moveCopy)
+        return moveCopy->sourceFolders;
+    QStringList full, rel;
+    window.onWindow([&] { ctx.progress.beginListing(); });
+    walk.list(name, full, rel, [&](const QString& scanned) {
+        window.onWindow([&] {
+            ctx.progress.showListing(scanned);
+            ctx.yield();
+        });
+    });
+    window.onWindow([&] {
+        ctx.progress.endListing();
+        ctx.SubDirFull = full;
+        ctx.SubDirRel = rel;
+    });
+    return full;
 }
 
 }  // namespace
@@ -311,22 +356,33 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
     ctx.progress.showItem(folder);
     ctx.yield();
 
-    const bool moveForm = form == DeleteForm::MoveSource;
-    const QString name = folder.section(u'\\', -1);
-    core::FolderWalk walk = within ? core::FolderWalk(within, name.toStdString()) : core::FolderWalk(folder);
-    walk.stopAtMountPoints();
-    QStringList folders;
-    if (moveForm && moveCopy) {
-        folders = moveCopy->sourceFolders;
-    } else {
-        ctx.GetSubDirPath(walk, name);
-        folders = ctx.SubDirFull;
-    }
-
-    DeleteAll deleteAll;
-    DeleteCopiedSources deleteCopied(ctx, moveCopy);
-    DeleteRules& rules = moveForm ? static_cast<DeleteRules&>(deleteCopied) : deleteAll;
-    return DeleteWalk(ctx, walk, rules).run(folders);
+    // The walk and every removal run on the operation's own thread: a
+    // drive that stops answering holds that thread, never the window.
+    std::optional<MoveCopied> copied;
+    if (form == DeleteForm::MoveSource)
+        copied = moveCopy ? MoveCopied{moveCopy->sourceFolders, moveCopy->copiedSources, moveCopy->keptSources}
+                          : MoveCopied{};
+    const bool listed = form == DeleteForm::MoveSource && moveCopy;
+    auto outcome = std::make_shared<DeleteResult>();
+    OperationContext* const operation = &ctx;
+    const bool ended = runOffWindowThread(ctx, [=](WindowLink& link) {
+        const QString name = folder.section(u'\\', -1);
+        core::FolderWalk walk = within ? core::FolderWalk(within, name.toStdString()) : core::FolderWalk(folder);
+        walk.stopAtMountPoints();
+        const QStringList folders = foldersToDelete(link, *operation, walk, name, listed ? &*copied : nullptr);
+        const MoveCopied moveCopied = copied.value_or(MoveCopied{});
+        DeleteAll deleteAll;
+        DeleteCopiedSources deleteCopied(link, *operation, moveCopied);
+        DeleteRules& rules = copied ? static_cast<DeleteRules&>(deleteCopied) : deleteAll;
+        *outcome = DeleteWalk(link, *operation, walk, rules).run(folders);
+    });
+    ctx.progress.close();
+    DeleteResult result = ended ? *outcome : DeleteResult{};
+    if (!ended)
+        result.cancelled = true;
+    if (result.cancelled)
+        ctx.CancelRequested = false;
+    return result;
 }
 
 }  // namespace fileops

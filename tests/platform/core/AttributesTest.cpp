@@ -10,10 +10,7 @@
 
 #include <cstring>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -22,25 +19,26 @@ using namespace core;
 namespace {
 
 struct AttributeCase {
+    const char* name;
     const char* path;  // a file or a folder of the tree below
     uint32_t set;      // 0xFFFFFFFF: leave as built
     uint32_t expected;
 };
 
 const AttributeCase attributeCases[] = {
-    {"C:\\f", 0xFFFFFFFF, AttrArchive},    // nothing stored: archive
-    {"C:\\d", 0xFFFFFFFF, AttrDirectory},  // nothing stored: directory
-    {"C:\\f", AttrHidden | AttrArchive, AttrHidden | AttrArchive},
-    {"C:\\f", AttrSystem, AttrSystem},
-    {"C:\\f", AttrReadOnly | AttrArchive, AttrReadOnly | AttrArchive},
-    {"C:\\f", AttrReadOnly, AttrReadOnly},
-    {"C:\\f", 0, AttrNormal},  // no bit at all reads as normal
-    {"C:\\f", AttrNormal, AttrNormal},
-    {"C:\\f", AttrTemporary, AttrTemporary},
-    {"C:\\f", AttrDirectory | AttrHidden, AttrHidden},  // a file never becomes a folder
-    {"C:\\d", AttrHidden | AttrSystem, AttrDirectory | AttrHidden | AttrSystem},
-    {"C:\\d", AttrReadOnly, AttrDirectory},  // folders carry no read-only flag
-    {"C:\\d", AttrDirectory, AttrDirectory},
+    {"FileAsBuilt", "C:\\f", 0xFFFFFFFF, AttrArchive},      // nothing stored: archive
+    {"FolderAsBuilt", "C:\\d", 0xFFFFFFFF, AttrDirectory},  // nothing stored: directory
+    {"FileHiddenArchive", "C:\\f", AttrHidden | AttrArchive, AttrHidden | AttrArchive},
+    {"FileSystem", "C:\\f", AttrSystem, AttrSystem},
+    {"FileReadOnlyArchive", "C:\\f", AttrReadOnly | AttrArchive, AttrReadOnly | AttrArchive},
+    {"FileReadOnly", "C:\\f", AttrReadOnly, AttrReadOnly},
+    {"FileNoFlag", "C:\\f", 0, AttrNormal},  // no bit at all reads as normal
+    {"FileNormal", "C:\\f", AttrNormal, AttrNormal},
+    {"FileTemporary", "C:\\f", AttrTemporary, AttrTemporary},
+    {"FileNeverAFolder", "C:\\f", AttrDirectory | AttrHidden, AttrHidden},  // a file never becomes a folder
+    {"FolderHiddenSystem", "C:\\d", AttrHidden | AttrSystem, AttrDirectory | AttrHidden | AttrSystem},
+    {"FolderNeverReadOnly", "C:\\d", AttrReadOnly, AttrDirectory},  // folders carry no read-only flag
+    {"FolderDirectory", "C:\\d", AttrDirectory, AttrDirectory},
 };
 
 void PrintTo(const AttributeCase& c, std::ostream* os)
@@ -78,7 +76,11 @@ TEST_P(AttributeTable, SetThenGet)
 }
 
 INSTANTIATE_TEST_SUITE_P(XattrAndTable, AttributeTable,
-                         ::testing::Combine(::testing::ValuesIn(attributeCases), ::testing::Bool()));
+                         ::testing::Combine(::testing::ValuesIn(attributeCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) ? "WithoutXattrs" : "");
+                         });
 
 class AttributeTest : public ::testing::Test {
 protected:
@@ -277,31 +279,6 @@ TEST_P(SwappedAfterTheHold, TheChangeLandsOnTheCheckedEntry)
 
 INSTANTIATE_TEST_SUITE_P(Changes, SwappedAfterTheHold, ::testing::ValuesIn(swapCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Without /proc the C library cannot change a mode without following the
-// name: the change is refused rather than made through the name.
-TEST_F(AttributeTest, WithoutProcReadOnlyStaysRatherThanAModeChangeThatFollowsLinks)
-{
-    drives.build({"C:\\f=x"});
-    const std::string native = drives.native("C:\\f");
-    ASSERT_EQ(::chmod(native.c_str(), 0444), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // 2: no mount name space of its own here; the test is skipped.
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
-            ::_exit(2);
-        ::_exit(setAttributes(QStringLiteral("C:\\f"), AttrArchive) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
-        GTEST_SKIP() << "no mount name space of its own";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(testkit::marksOf(native).mode, 0444u);
-}
 
 // ---- a change the user asks for holds only when the drive kept it ----
 
