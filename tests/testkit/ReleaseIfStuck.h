@@ -24,7 +24,7 @@ namespace testkit {
 
 class ReleaseIfStuck {
 public:
-    ReleaseIfStuck(LaggingDrive& drive, std::chrono::milliseconds patience)
+    explicit ReleaseIfStuck(LaggingDrive& drive, std::chrono::milliseconds patience = std::chrono::seconds(10))
         : watch_([this, &drive, patience] {
               std::unique_lock lock(mutex_);
               if (ended_.wait_for(lock, patience, [this] { return done_; }))
@@ -34,14 +34,17 @@ public:
               drive.release();
           })
     {}
-    ~ReleaseIfStuck()
+    ~ReleaseIfStuck() { stop(); }
+    // Ends the watch: from here on the test commands the drive again.
+    void stop()
     {
         {
             std::lock_guard lock(mutex_);
             done_ = true;
         }
         ended_.notify_all();
-        watch_.join();
+        if (watch_.joinable())
+            watch_.join();
     }
     ReleaseIfStuck(const ReleaseIfStuck&) = delete;
     ReleaseIfStuck& operator=(const ReleaseIfStuck&) = delete;

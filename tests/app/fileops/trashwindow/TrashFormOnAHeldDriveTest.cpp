@@ -118,4 +118,68 @@ TEST_F(TrashWindowOnAHeldDrive, ASlowDriveIsListed)
     EXPECT_EQ(listed(), expected);
 }
 
+// After an emptying the trees' trash nodes are looked at on disk: E: is
+// never waited for, and its trash node keeps what it shows.
+class TrashWindowEmptyingBesideAHeldDrive : public TrashWindowOnAHeldDrive {
+protected:
+    TrashWindowEmptyingBesideAHeldDrive()
+    {
+        for (ui::TreeView* tree : {&main.TreeView1, &main.TreeView2}) {
+            ui::NodeStore& nodes = tree->Nodes;
+            nodes.Add(ui::NodeRef(), ui::tvwLast, "dd1", QStringLiteral("--ＴＡＶＯファイル管理--"));
+            for (int i = 0; i < 3; ++i) {
+                const QString key = QStringLiteral("dd%1").arg(i + 2);
+                nodes.Add(ui::NodeRef(), ui::tvwLast, key, main.drives[i]);
+                const ui::Node trash = nodes.Add(key, ui::tvwChild, QString(), QStringLiteral("TRASHQVL"));
+                nodes.Add(trash, ui::tvwChild, QString(), QStringLiteral("shown"));
+            }
+        }
+        // E:'s trash lists nothing when the window opens: only the nodes
+        // lead the emptying to E:.
+        std::filesystem::remove(share.backing() + "/TRASHQVL/lost.txt");
+    }
+    int trashChildren(int tree, const QString& drive)
+    {
+        const ui::NodeStore& nodes = main.folderTree(tree).Nodes;
+        for (int i = 1; i <= nodes.Count(); ++i)
+            if (nodes(i).FullPath().startsWith(drive) && nodes(i).Text() == u"TRASHQVL")
+                return nodes(i).Children();
+        return -1;
+    }
+    // Empties the trash chosen while E: is held; E:'s node keeps its child.
+    void emptyBesideTheHeldDrive(const QString& choice)
+    {
+        const testkit::NotReadyAfter shortly(300ms);
+        window.Show();
+        ASSERT_TRUE(listed().filter(QStringLiteral("|e:")).isEmpty());
+        for (int i = 0; i < window.Combo1.ListCount(); ++i)
+            if (window.Combo1.List(i) == choice)
+                window.Combo1.setListIndex(i);
+        share.hold();
+        {
+            testkit::ReleaseIfStuck watch(share, 5s);
+            window.Command2_Click();
+            EXPECT_FALSE(watch.fired()) << "the emptying waited for E:";
+        }
+        for (int tree : {1, 2}) {
+            EXPECT_EQ(trashChildren(tree, "c:"), 0);
+            EXPECT_EQ(trashChildren(tree, "e:"), 1);
+        }
+    }
+};
+
+TEST_F(TrashWindowEmptyingBesideAHeldDrive, EmptyingOneDrive)
+{
+    TAVO_REQUIRE_LAGGING(share);
+    emptyBesideTheHeldDrive(QStringLiteral("C:ドライブの"));
+    EXPECT_EQ(trashChildren(1, "d:"), 1);
+}
+
+TEST_F(TrashWindowEmptyingBesideAHeldDrive, EmptyingEveryDrive)
+{
+    TAVO_REQUIRE_LAGGING(share);
+    emptyBesideTheHeldDrive(trash::AllDrivesItem);
+    EXPECT_EQ(trashChildren(1, "d:"), 0);
+}
+
 }  // namespace

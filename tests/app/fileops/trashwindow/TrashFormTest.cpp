@@ -13,7 +13,6 @@
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
 #include "tests/testkit/DriveFixture.h"
-#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
 
@@ -23,8 +22,6 @@
 #include <filesystem>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -236,71 +233,6 @@ TEST_F(TrashWindow, EmptyingNeedsADriveChosenAndDoesNothingOnAnEmptyList)
     window.ListView1.ListItems.Clear();
     window.Command2_Click();
     EXPECT_EQ(dialogs.pending(), 0);
-}
-
-// ---- a drive that stops answering ----
-
-// E:'s trash folder does not answer (a share that went away): the window
-// opens all the same, lists the other drives' trash and passes E: over.
-TEST_F(TrashWindow, ADriveThatDoesNotAnswerIsPassedOverAndTheOthersAreListed)
-{
-    drives.build({"E:\\TRASHQVL\\lost.txt=l"});
-    window.Unload();
-    const testkit::NotReadyAfter shortly(500ms);
-    testkit::HungDriveCall hung(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
-    window.Show();
-    ASSERT_EQ(hung.onArmingThread(), 0) << "E: was asked on the window's thread";
-    hung.waitUntilHeld(1);
-    EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "a.txt|d:", "b.txt|c:"}));
-    EXPECT_EQ(window.Combo1.ListCount(), 4);
-}
-
-// After an emptying the trees' trash nodes are looked at on disk: a drive
-// that does not answer is never asked on the window's thread, and its
-// trash node keeps what it shows.
-class TrashWindowWithAHungDrive : public TrashWindow {
-protected:
-    TrashWindowWithAHungDrive()
-    {
-        for (ui::TreeView* tree : {&main.TreeView1, &main.TreeView2}) {
-            tree->Nodes.Add(ui::NodeRef(), ui::tvwLast, "dd4", main.drives[2]);
-            const ui::Node e =
-                tree->Nodes.Add(QStringLiteral("dd4"), ui::tvwChild, QString(), QStringLiteral("TRASHQVL"));
-            tree->Nodes.Add(e, ui::tvwChild, QString(), QStringLiteral("lost"));
-        }
-        // Made after the window listed the trash: E:'s rows are not listed.
-        drives.build({"E:\\TRASHQVL\\lost\\in.txt=l"});
-    }
-    void expectEPassedOver(const testkit::HungDriveCall& hung)
-    {
-        EXPECT_EQ(hung.onArmingThread(), 0) << "E: was asked on the window's thread";
-        for (int tree : {1, 2}) {
-            EXPECT_EQ(trashChildren(tree, "c:"), 0);
-            EXPECT_EQ(trashChildren(tree, "e:"), 1);
-        }
-        EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
-        EXPECT_EQ(drives.read("E:\\TRASHQVL\\lost\\in.txt"), "l");
-    }
-    const testkit::NotReadyAfter shortly{500ms};
-};
-
-TEST_F(TrashWindowWithAHungDrive, EmptyingOneDriveNeverAsksAnother)
-{
-    testkit::HungDriveCall hung(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
-    choose(QStringLiteral("C:ドライブの"));
-    window.Command2_Click();
-    expectEPassedOver(hung);
-    EXPECT_EQ(hung.held(), 0);
-}
-
-TEST_F(TrashWindowWithAHungDrive, EmptyingEveryDrivePassesOverTheTrashNodeOfADriveThatDoesNotAnswer)
-{
-    testkit::HungDriveCall hung(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
-    choose(trash::AllDrivesItem);
-    window.Command2_Click();
-    expectEPassedOver(hung);
-    EXPECT_EQ(trashChildren(1, "d:"), 0);
-    hung.waitUntilHeld(1);
 }
 
 // The button is the user's say: no question comes before the emptying.

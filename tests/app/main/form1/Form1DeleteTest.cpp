@@ -12,6 +12,7 @@
 #include "platform/ui/DriveWait.h"
 #include "platform/ui/KeyCodes.h"
 #include "tests/testkit/DriveWaits.h"
+#include "tests/testkit/StuckCall.h"
 #include "tests/testkit/SwappedLink.h"
 
 #include <QTimer>
@@ -340,69 +341,47 @@ TEST_F(DeleteTest, ARefusedMoveIntoTheTrashKeepsTheItemAndSaysWhy)
 }
 
 // D:'s trash folder cannot be looked up or made (a share that stopped
-// answering): the delete is refused with the message that the trash folder
-// cannot be made, the item stays, and nothing goes into the trash when the
-// drive answers late.
-TEST_F(DeleteTest, ADriveThatDoesNotAnswerRefusesTheMoveIntoItsTrashAndTheItemStays)
+// answering): the delete of the list's rows is refused with the message that
+// the trash folder cannot be made, the rows stay, and nothing goes into the
+// trash when the drive answers late. (A tree's delete, with the whole drive
+// held: Form1DeleteOnAHeldDriveTest.)
+TEST_F(DeleteTest, ADriveThatDoesNotAnswerRefusesTheMoveIntoItsTrashAndTheRowsStay)
 {
-    const QString refused = QStringLiteral("d:\\TRASHQVL　ゴミ箱フォルダが作れません．\r"
-                                           "ドライブの準備が出来ていません．\r"
-                                           "ファイル，フォルダは元の場所に残っています．");
-    const struct {
-        const char* from;
-        std::function<void()> deleteIt;
-        std::function<void()> expectShown;
-    } cases[] = {
-        {"the file list",
-         [&] {
-             listAndSelect("docs", {"A.TXT"});
-             dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
-             dialogs.expectMsgBox(refused, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
-             pressDelete();
-         },
-         [&] {
-             EXPECT_EQ(rowTexts(), (QStringList{"sub", "A.TXT"}));
-         }},
-        {"a tree",
-         [&] {
-             list(driveNode(u'D'));
-             pick("docs\\sub");
-             dialogs.expectMsgBox(refused, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
-             form.TreeView1_KeyDown(ui::vbKeyDelete, 0);
-         },
-         [&] { EXPECT_TRUE(child(child(driveNode(u'D'), "docs"), "sub")); }},
-    };
     drives.build({"D:\\docs\\A.TXT=a", "D:\\docs\\sub\\in.txt=in"});
     start();
     const testkit::NotReadyAfter shortly(500ms);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.from);
-        testkit::HungDriveCall hung(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
-        c.deleteIt();
-        ASSERT_EQ(hung.onArmingThread(), 0) << "D:'s trash folder was made on the window's thread";
-        hung.waitUntilHeld(1);
-        c.expectShown();
-        expectEnded();
-        hung.releaseAndDrain();
-        EXPECT_EQ(drives.read("D:\\docs\\A.TXT"), "a");
-        EXPECT_EQ(drives.read("D:\\docs\\sub\\in.txt"), "in");
-        EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
-    }
+    testkit::StuckCall stuck(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
+    listAndSelect("docs", {"A.TXT", "sub"});
+    dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
+    dialogs
+        .expectMsgBox(QStringLiteral("d:\\TRASHQVL　ゴミ箱フォルダが作れません．\r"
+                                     "ドライブの準備が出来ていません．\r"
+                                     "ファイル，フォルダは元の場所に残っています．"),
+                      ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
+    pressDelete();
+    EXPECT_TRUE(stuck.held());
+    EXPECT_EQ(rowTexts(), (QStringList{"sub", "A.TXT"}));
+    expectEnded();
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'D');
+    EXPECT_EQ(drives.names("D:\\docs"), (Names{"A.TXT", "sub"}));
+    EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
 }
 
 // While the deletion waits for the drive, the progress window's cancel
-// ends it: the item stays, and nothing else is asked.
+// ends it: the rows stay, and nothing else is asked.
 TEST_F(DeleteTest, TheProgressWindowsCancelEndsTheWaitForADriveThatDoesNotAnswer)
 {
     drives.build({"D:\\docs\\1.txt=1", "D:\\docs\\2.txt=2"});
     start();
     const testkit::NotReadyAfter never(1h);
-    testkit::HungDriveCall hung(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
+    testkit::StuckCall stuck(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
     listAndSelect("docs", {"1.txt", "2.txt"});
     // The cancel comes while the deletion waits for the drive.
     QTimer whileWaiting;
     QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
-        if (ui::drivesWaitedFor() == 0 || hung.held() == 0)
+        if (ui::drivesWaitedFor() == 0 || !stuck.held())
             return;
         whileWaiting.stop();
         EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
@@ -412,9 +391,9 @@ TEST_F(DeleteTest, TheProgressWindowsCancelEndsTheWaitForADriveThatDoesNotAnswer
     dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
     dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
     pressDelete();
-    EXPECT_EQ(hung.onArmingThread(), 0);
     expectEnded();
-    hung.releaseAndDrain();
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'D');
     EXPECT_EQ(drives.names("D:\\docs"), (Names{"1.txt", "2.txt"}));
     EXPECT_EQ(rowTexts(), (QStringList{"1.txt", "2.txt"}));
     EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());

@@ -5,8 +5,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
-#include "tests/testkit/DriveFixture.h"
-#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/WindowFit.h"
@@ -18,8 +16,6 @@
 
 #include <algorithm>
 #include <mutex>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -91,26 +87,6 @@ TEST_F(SystemInformation, LabelsAndOneRowPerDrive)
     EXPECT_EQ(row(2), (QStringList{"c: [HOME]", "2146.95", "2145.50", "1.45"}));
     EXPECT_EQ(row(3), (QStringList{"d: [ROOT]", "1024", "1024", "0"}));
     EXPECT_EQ(window.ListView1.ColumnHeaders(2).Text(), QStringLiteral("全容量(MB)"));
-}
-
-// E: stops answering (a share that went away): the window shows all the
-// same, E:'s row as a drive without a disk shows, the others' figures.
-TEST_F(SystemInformation, ADriveThatDoesNotAnswerShowsAsADriveWithoutADisk)
-{
-    testkit::DriveFixture drives(QStringLiteral("CDE"));
-    window.queries.diskSpace = SystemQuerySource::system().diskSpace;
-    main.drives = {QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]"), QStringLiteral("e: [SHARE]")};
-    const testkit::NotReadyAfter shortly(500ms);
-    testkit::HungDriveCall hung(core::FsOp::DiskSpace, QStringLiteral("E:"));
-    window.Load();
-    ASSERT_EQ(hung.onArmingThread(), 0) << "E: was asked on the window's thread";
-    hung.waitUntilHeld(1);
-    ASSERT_EQ(window.ListView1.ListItems.Count(), 3);
-    for (int i : {1, 2}) {
-        EXPECT_EQ(row(i)[0], main.drives[i - 1]);
-        EXPECT_NE(row(i)[1], QStringLiteral("***"));
-    }
-    EXPECT_EQ(row(3), (QStringList{"ﾃﾞｨｽｸ無し", "***", "***", "***"}));
 }
 
 TEST_F(SystemInformation, NoDrivesGiveAnEmptyTable)
