@@ -341,36 +341,58 @@ TEST_F(DeleteTest, ARefusedMoveIntoTheTrashKeepsTheItemAndSaysWhy)
 }
 
 // D:'s trash folder cannot be looked up or made (a share that stopped
-// answering): the delete of the list's rows is refused with the message that
-// the trash folder cannot be made, the rows stay, and nothing goes into the
-// trash when the drive answers late. (A tree's delete, with the whole drive
-// held: Form1DeleteOnAHeldDriveTest.)
-TEST_F(DeleteTest, ADriveThatDoesNotAnswerRefusesTheMoveIntoItsTrashAndTheRowsStay)
+// answering): the delete is refused with the message that the trash folder
+// cannot be made, the item stays, and nothing goes into the trash when the
+// drive answers late.
+TEST_F(DeleteTest, ADriveThatDoesNotAnswerRefusesTheMoveIntoItsTrashAndTheItemStays)
 {
+    const QString refused = QStringLiteral("d:\\TRASHQVL　ゴミ箱フォルダが作れません．\r"
+                                           "ドライブの準備が出来ていません．\r"
+                                           "ファイル，フォルダは元の場所に残っています．");
+    const struct {
+        const char* from;
+        std::function<void()> deleteIt;
+        std::function<void()> expectShown;
+    } cases[] = {
+        {"the file list",
+         [&] {
+             listAndSelect("docs", {"A.TXT"});
+             dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
+             dialogs.expectMsgBox(refused, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+             pressDelete();
+         },
+         [&] {
+             EXPECT_EQ(rowTexts(), (QStringList{"sub", "A.TXT"}));
+         }},
+        {"a tree",
+         [&] {
+             list(driveNode(u'D'));
+             pick("docs\\sub");
+             dialogs.expectMsgBox(refused, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+             form.TreeView1_KeyDown(ui::vbKeyDelete, 0);
+         },
+         [&] { EXPECT_TRUE(child(child(driveNode(u'D'), "docs"), "sub")); }},
+    };
     drives.build({"D:\\docs\\A.TXT=a", "D:\\docs\\sub\\in.txt=in"});
     start();
     const testkit::NotReadyAfter shortly(500ms);
-    testkit::StuckCall stuck(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
-    listAndSelect("docs", {"A.TXT", "sub"});
-    dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
-    dialogs
-        .expectMsgBox(QStringLiteral("d:\\TRASHQVL　ゴミ箱フォルダが作れません．\r"
-                                     "ドライブの準備が出来ていません．\r"
-                                     "ファイル，フォルダは元の場所に残っています．"),
-                      ui::vbOK)
-        .withStyle(ui::vbOKOnly | ui::vbCritical);
-    pressDelete();
-    EXPECT_TRUE(stuck.held());
-    EXPECT_EQ(rowTexts(), (QStringList{"sub", "A.TXT"}));
-    expectEnded();
-    stuck.release();
-    testkit::waitUntilLaneIdle(u'D');
-    EXPECT_EQ(drives.names("D:\\docs"), (Names{"A.TXT", "sub"}));
-    EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        testkit::StuckCall stuck(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
+        c.deleteIt();
+        EXPECT_TRUE(stuck.waitUntilHeld());
+        c.expectShown();
+        expectEnded();
+        stuck.release();
+        testkit::waitUntilLaneIdle(u'D');
+        EXPECT_EQ(drives.read("D:\\docs\\A.TXT"), "a");
+        EXPECT_EQ(drives.read("D:\\docs\\sub\\in.txt"), "in");
+        EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
+    }
 }
 
 // While the deletion waits for the drive, the progress window's cancel
-// ends it: the rows stay, and nothing else is asked.
+// ends it: the item stays, and nothing else is asked.
 TEST_F(DeleteTest, TheProgressWindowsCancelEndsTheWaitForADriveThatDoesNotAnswer)
 {
     drives.build({"D:\\docs\\1.txt=1", "D:\\docs\\2.txt=2"});

@@ -5,8 +5,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/StuckCall.h"
 #include "tests/testkit/WindowFit.h"
 
 #include <QScrollBar>
@@ -16,6 +19,8 @@
 
 #include <algorithm>
 #include <mutex>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -87,6 +92,27 @@ TEST_F(SystemInformation, LabelsAndOneRowPerDrive)
     EXPECT_EQ(row(2), (QStringList{"c: [HOME]", "2146.95", "2145.50", "1.45"}));
     EXPECT_EQ(row(3), (QStringList{"d: [ROOT]", "1024", "1024", "0"}));
     EXPECT_EQ(window.ListView1.ColumnHeaders(2).Text(), QStringLiteral("全容量(MB)"));
+}
+
+// E: stops answering (a share that went away): the window shows all the
+// same, E:'s row as a drive without a disk shows, the others' figures.
+TEST_F(SystemInformation, ADriveThatDoesNotAnswerShowsAsADriveWithoutADisk)
+{
+    testkit::DriveFixture drives(QStringLiteral("CDE"));
+    window.queries.diskSpace = SystemQuerySource::system().diskSpace;
+    main.drives = {QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]"), QStringLiteral("e: [SHARE]")};
+    const testkit::NotReadyAfter shortly(500ms);
+    testkit::StuckCall stuck(core::FsOp::DiskSpace, QStringLiteral("E:"));
+    window.Load();
+    EXPECT_TRUE(stuck.waitUntilHeld());
+    ASSERT_EQ(window.ListView1.ListItems.Count(), 3);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(row(i)[0], main.drives[i - 1]);
+        EXPECT_NE(row(i)[1], QStringLiteral("***"));
+    }
+    EXPECT_EQ(row(3), (QStringList{"ﾃﾞｨｽｸ無し", "***", "***", "***"}));
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'E');
 }
 
 TEST_F(SystemInformation, NoDrivesGiveAnEmptyTable)
