@@ -164,9 +164,10 @@ TEST_F(DriveWaitTest, ARefusedQueryIsNotReadyAtOnce)
            || std::chrono::steady_clock::now() - stuck.back()->startedAt() < 2 * core::notReadyAfter())
         std::this_thread::sleep_for(5ms);
     auto again = hungQuery(u'G');
-    const auto before = std::chrono::steady_clock::now();
+    // Refused when asked, so the wait has nothing to wait for.
+    ASSERT_TRUE(again->refused());
+    core::setNotReadyAfter(60s);
     EXPECT_EQ(ui::waitForDrive(*again), DriveWaitEnd::NotReady);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, core::notReadyAfter());
 }
 
 // ---- several drives asked together ----

@@ -289,10 +289,12 @@ TEST_P(NotReadyE, TheWindowShowsADriveWithoutADisk)
     EXPECT_FALSE(watch.fired()) << "the window waited for E:";
     EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
     EXPECT_EQ(form.DriveVolume.Caption(), QStringLiteral("0MB"));
-    if (!*c.message)
+    if (!*c.message) {
         EXPECT_TRUE(noMessagesSinceStart());
-    if (std::string_view(c.name) == "nodeClick")
+    }
+    if (std::string_view(c.name) == "nodeClick") {
         EXPECT_EQ(driveNode(u'E').Children(), 0);  // no expand mark
+    }
     watch.stop();
     share.release();
 }
