@@ -441,7 +441,7 @@ bool Form1::deleteTreeFolder(const ui::Node& node, const QString& folder)
 {
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
     if (state.TrashEnabled) {
-        const std::optional<trash::MoveResult> moved = trash::moveInWaiting(folder);
+        const std::optional<trash::MoveResult> moved = trash::moveInWaiting(folder, driveWaitRules());
         if (!moved)
             return false;  // the user's input came first: it is handled next
         const trash::MoveResult& r = *moved;
@@ -493,9 +493,10 @@ void Form1::showAfterTreeDeletion(ui::Node show, bool redraw)
 void Form1::showTrashFolderNode(QChar driveLetter)
 {
     const ui::Node drive = driveNodeOf(TreeView1.Nodes, driveLetter);
-    if (!drive || ui::askDriveAndWait<trash::FolderKind>(driveLetter, [driveLetter] {
-                      return trash::folderKind(driveLetter);
-                  }) != trash::FolderKind::Real)
+    if (!drive
+        || ui::askDriveAndWait<trash::FolderKind>(
+               driveLetter, [driveLetter] { return trash::folderKind(driveLetter); }, nullptr, driveWaitRules())
+               != trash::FolderKind::Real)
         return;
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
     twins.recordAddsIn(Nodd, Nodd2);

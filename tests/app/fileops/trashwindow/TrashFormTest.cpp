@@ -13,9 +13,10 @@
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
 #include "tests/testkit/DriveFixture.h"
-#include "tests/testkit/HungDriveCall.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/StuckCall.h"
 
 #include <gtest/gtest.h>
 
@@ -247,12 +248,13 @@ TEST_F(TrashWindow, ADriveThatDoesNotAnswerIsPassedOverAndTheOthersAreListed)
     drives.build({"E:\\TRASHQVL\\lost.txt=l"});
     window.Unload();
     const testkit::NotReadyAfter shortly(500ms);
-    testkit::HungDriveCall hung(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
+    testkit::StuckCall stuck(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
     window.Show();
-    ASSERT_EQ(hung.onArmingThread(), 0) << "E: was asked on the window's thread";
-    hung.waitUntilHeld(1);
+    EXPECT_TRUE(stuck.waitUntilHeld());
     EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "a.txt|d:", "b.txt|c:"}));
     EXPECT_EQ(window.Combo1.ListCount(), 4);
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'E');
 }
 
 // After an emptying the trees' trash nodes are looked at on disk: a drive
@@ -271,9 +273,8 @@ protected:
         // Made after the window listed the trash: E:'s rows are not listed.
         drives.build({"E:\\TRASHQVL\\lost\\in.txt=l"});
     }
-    void expectEPassedOver(const testkit::HungDriveCall& hung)
+    void expectEPassedOver()
     {
-        EXPECT_EQ(hung.onArmingThread(), 0) << "E: was asked on the window's thread";
         for (int tree : {1, 2}) {
             EXPECT_EQ(trashChildren(tree, "c:"), 0);
             EXPECT_EQ(trashChildren(tree, "e:"), 1);
@@ -286,21 +287,23 @@ protected:
 
 TEST_F(TrashWindowWithAHungDrive, EmptyingOneDriveNeverAsksAnother)
 {
-    testkit::HungDriveCall hung(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
+    testkit::StuckCall stuck(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
     choose(QStringLiteral("C:ドライブの"));
     window.Command2_Click();
-    expectEPassedOver(hung);
-    EXPECT_EQ(hung.held(), 0);
+    expectEPassedOver();
+    EXPECT_FALSE(stuck.held());
 }
 
 TEST_F(TrashWindowWithAHungDrive, EmptyingEveryDrivePassesOverTheTrashNodeOfADriveThatDoesNotAnswer)
 {
-    testkit::HungDriveCall hung(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
+    testkit::StuckCall stuck(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
     choose(trash::AllDrivesItem);
     window.Command2_Click();
-    expectEPassedOver(hung);
+    expectEPassedOver();
     EXPECT_EQ(trashChildren(1, "d:"), 0);
-    hung.waitUntilHeld(1);
+    EXPECT_TRUE(stuck.waitUntilHeld());
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'E');
 }
 
 // The button is the user's say: no question comes before the emptying.

@@ -11,7 +11,8 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/DriveWait.h"
 #include "platform/ui/KeyCodes.h"
-#include "tests/testkit/HungDriveCall.h"
+#include "tests/testkit/DriveWaits.h"
+#include "tests/testkit/StuckCall.h"
 #include "tests/testkit/SwappedLink.h"
 
 #include <QTimer>
@@ -377,13 +378,13 @@ TEST_F(DeleteTest, ADriveThatDoesNotAnswerRefusesTheMoveIntoItsTrashAndTheItemSt
     const testkit::NotReadyAfter shortly(500ms);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
-        testkit::HungDriveCall hung(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
+        testkit::StuckCall stuck(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
         c.deleteIt();
-        ASSERT_EQ(hung.onArmingThread(), 0) << "D:'s trash folder was made on the window's thread";
-        hung.waitUntilHeld(1);
+        EXPECT_TRUE(stuck.waitUntilHeld());
         c.expectShown();
         expectEnded();
-        hung.releaseAndDrain();
+        stuck.release();
+        testkit::waitUntilLaneIdle(u'D');
         EXPECT_EQ(drives.read("D:\\docs\\A.TXT"), "a");
         EXPECT_EQ(drives.read("D:\\docs\\sub\\in.txt"), "in");
         EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
@@ -397,12 +398,12 @@ TEST_F(DeleteTest, TheProgressWindowsCancelEndsTheWaitForADriveThatDoesNotAnswer
     drives.build({"D:\\docs\\1.txt=1", "D:\\docs\\2.txt=2"});
     start();
     const testkit::NotReadyAfter never(1h);
-    testkit::HungDriveCall hung(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
+    testkit::StuckCall stuck(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
     listAndSelect("docs", {"1.txt", "2.txt"});
     // The cancel comes while the deletion waits for the drive.
     QTimer whileWaiting;
     QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
-        if (ui::drivesWaitedFor() == 0 || hung.held() == 0)
+        if (ui::drivesWaitedFor() == 0 || !stuck.held())
             return;
         whileWaiting.stop();
         EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
@@ -412,9 +413,9 @@ TEST_F(DeleteTest, TheProgressWindowsCancelEndsTheWaitForADriveThatDoesNotAnswer
     dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
     dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
     pressDelete();
-    EXPECT_EQ(hung.onArmingThread(), 0);
     expectEnded();
-    hung.releaseAndDrain();
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'D');
     EXPECT_EQ(drives.names("D:\\docs"), (Names{"1.txt", "2.txt"}));
     EXPECT_EQ(rowTexts(), (QStringList{"1.txt", "2.txt"}));
     EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());

@@ -10,6 +10,7 @@
 #include "platform/ui/TreeModel.h"
 #include "tests/testkit/HandPointer.h"
 #include "tests/testkit/LaggingDrive.h"
+#include "tests/testkit/ReleaseIfStuck.h"
 
 #include <QTimer>
 #include <QTreeView>
@@ -27,46 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Lets a held drive go after a loose bound, so that a window thread that
-// the drive holds comes back and the test fails instead of hanging.
-class HoldWatch {
-public:
-    explicit HoldWatch(testkit::LaggingDrive& drive, std::chrono::seconds bound = 10s)
-        : thread_([this, &drive, bound] {
-              std::unique_lock lock(mutex_);
-              if (!stopped_.wait_for(lock, bound, [this] { return stop_; })) {
-                  fired_ = true;
-                  drive.release();
-              }
-          })
-    {}
-    ~HoldWatch() { stop(); }
-    // From here on the test commands the drive again.
-    void stop()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        stopped_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-    }
-    // Whether the drive had to be let go: something waited for it.
-    bool fired()
-    {
-        std::lock_guard lock(mutex_);
-        return fired_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable stopped_;
-    bool stop_ = false;
-    bool fired_ = false;
-    std::thread thread_;
-};
 
 class LaggingE : public MainWindowTest {
 protected:
@@ -126,7 +87,7 @@ TEST_F(LaggingE, TheStartUpShowsTheWindowAndEGetsItsMarkWhenItsProbeAnswers)
     placeWindowsDirectory(u'C');
     expectSettingsMessageIfMissing(dialogs);
     share.hold();
-    HoldWatch watch(share);
+    testkit::ReleaseIfStuck watch(share);
 
     form.Load();
 
@@ -180,7 +141,7 @@ TEST_F(LaggingE, AClickOnCWhileEHoldsTheClickOnEListsC)
     const ui::Node e = driveNode(u'E');
     const ui::Node c = driveNode(u'C');
     share.hold();
-    HoldWatch watch(share);
+    testkit::ReleaseIfStuck watch(share);
 
     // The click on c: comes while the click on e: waits for E:.
     bool clickedC = false;
@@ -227,7 +188,7 @@ TEST_F(LaggingE, ASlowListingShowsRowsBeforeItsEnd)
         form.listOnUserClick();
     });
     look.start(1);
-    HoldWatch watch(share, 60s);
+    testkit::ReleaseIfStuck watch(share, 60s);
     state.CurrentNode = slow;
     form.listOnUserClick();
     listing = false;
@@ -253,7 +214,7 @@ TEST_F(LaggingE, LeavingAListingThatEHoldsReturnsAtOnce)
 
     // The folder row is there: the file rows are being read. E: stops
     // answering, and a click elsewhere leaves the listing.
-    std::optional<HoldWatch> watch;
+    std::optional<testkit::ReleaseIfStuck> watch;
     bool left = false;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
@@ -294,7 +255,7 @@ TEST_F(LaggingE, AListingWithoutAFirstAnswerShowsTheFolderNotReady)
         share.hold();
         held = true;
     });
-    HoldWatch watch(share);
+    testkit::ReleaseIfStuck watch(share);
     dialogs
         .expectMsgBox(QStringLiteral("指定されたフォルダ dir を開くのに失敗しました．\r念のために，e: "
                                      "ドライブで情報の更新を行って下さい"),
@@ -348,7 +309,7 @@ TEST_P(NotReadyE, TheWindowShowsADriveWithoutADisk)
     if (*c.message)
         dialogs.expectMsgBox(QString::fromUtf8(c.message), ui::vbOK).withStyle(c.style);
     share.hold();
-    HoldWatch watch(share);
+    testkit::ReleaseIfStuck watch(share);
 
     goInto(c);
     QCoreApplication::processEvents();

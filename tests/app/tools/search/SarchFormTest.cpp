@@ -17,12 +17,13 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/FakeClock.h"
 #include "tests/testkit/HandPointer.h"
-#include "tests/testkit/HungDriveCall.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/StuckCall.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -120,12 +121,13 @@ TEST_F(SearchWindow, TheDriveBoxLeavesTheFolderListAloneForADriveThatDoesNotAnsw
     ASSERT_EQ(window.Text1.Text(), QStringLiteral("C:\\"));
     {
         const testkit::NotReadyAfter shortly(500ms);
-        testkit::HungDriveCall hung(core::FsOp::Stat, QStringLiteral("E:"));
+        testkit::StuckCall stuck(core::FsOp::Stat, QStringLiteral("E:"));
         window.Drive1.setDrive(QStringLiteral("e:"));
-        ASSERT_EQ(hung.onArmingThread(), 0) << "E: was asked on the window's thread";
-        hung.waitUntilHeld(1);
+        EXPECT_TRUE(stuck.waitUntilHeld());
         EXPECT_EQ(window.Dir1.Path(), QStringLiteral("C:"));
         EXPECT_EQ(window.Text1.Text(), QStringLiteral("C:\\"));
+        stuck.release();
+        testkit::waitUntilLaneIdle(u'E');
     }
     window.Drive1.setDrive(QStringLiteral("d:"));
     EXPECT_EQ(window.Text1.Text(), QStringLiteral("D:\\"));

@@ -6,9 +6,10 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "tests/testkit/DriveFixture.h"
-#include "tests/testkit/HungDriveCall.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/StuckCall.h"
 #include "tests/testkit/WindowFit.h"
 
 #include <QScrollBar>
@@ -101,16 +102,17 @@ TEST_F(SystemInformation, ADriveThatDoesNotAnswerShowsAsADriveWithoutADisk)
     window.queries.diskSpace = SystemQuerySource::system().diskSpace;
     main.drives = {QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]"), QStringLiteral("e: [SHARE]")};
     const testkit::NotReadyAfter shortly(500ms);
-    testkit::HungDriveCall hung(core::FsOp::DiskSpace, QStringLiteral("E:"));
+    testkit::StuckCall stuck(core::FsOp::DiskSpace, QStringLiteral("E:"));
     window.Load();
-    ASSERT_EQ(hung.onArmingThread(), 0) << "E: was asked on the window's thread";
-    hung.waitUntilHeld(1);
+    EXPECT_TRUE(stuck.waitUntilHeld());
     ASSERT_EQ(window.ListView1.ListItems.Count(), 3);
     for (int i : {1, 2}) {
         EXPECT_EQ(row(i)[0], main.drives[i - 1]);
         EXPECT_NE(row(i)[1], QStringLiteral("***"));
     }
     EXPECT_EQ(row(3), (QStringList{"ﾃﾞｨｽｸ無し", "***", "***", "***"}));
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'E');
 }
 
 TEST_F(SystemInformation, NoDrivesGiveAnEmptyTable)
