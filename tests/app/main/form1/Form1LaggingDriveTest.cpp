@@ -115,7 +115,7 @@ TEST_F(LaggingE, AHeldRemovableDriveLetsTheWindowBeMadeAndStarted)
     placeWindowsDirectory(u'C');
     expectSettingsMessageIfMissing(dialogs);
     usb.hold();
-    HoldWatch watch(usb);
+    testkit::ReleaseIfStuck watch(usb);
 
     AppState otherState;
     Form1 window(otherState);
