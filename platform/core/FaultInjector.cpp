@@ -12,6 +12,14 @@ QString keyOf(const QString& path)
     if (path == u"*") return path;
     return normalizePath(path).value_or(path);
 }
+
+// "*" matches every path, "X:\*" every path of the drive X:.
+bool matches(const QString& rule, const QString& key)
+{
+    if (rule == u"*" || rule == key)
+        return true;
+    return rule.size() == 4 && rule.endsWith(u":\\*") && key.startsWith(rule.left(2));
+}
 }  // namespace
 
 void FaultInjector::failOn(FsOp op, const QString& path, FsError code, int times, int sysErrno)
@@ -47,7 +55,7 @@ std::optional<FsError> FaultInjector::check(FsOp op, const QString& path, int* s
         std::lock_guard lock(mutex_);
         const QString key = keyOf(path);
         for (auto it = rules_.begin(); it != rules_.end();) {
-            if (it->op != op || (it->path != u"*" && it->path != key)) {
+            if (it->op != op || !matches(it->path, key)) {
                 ++it;
                 continue;
             }

@@ -65,7 +65,9 @@ enum class FsOp {
 class FaultInjector {
 public:
     // path: a program path, matched without case in its drive letter and
-    // exactly in its names; "*" matches every path. times: how many calls
+    // exactly in its names; "*" matches every path, "X:\\*" every path of
+    // the drive X: (a rename fault there stands for a drive on a file
+    // system of its own). times: how many calls
     // fail before the fault clears itself (-1: until cleared). sysErrno: the
     // errno the failure reports (EXDEV, EROFS), 0 for none.
     void failOn(FsOp op, const QString& path, FsError code, int times = -1, int sysErrno = 0);

@@ -426,12 +426,12 @@ bool copyFile(const QString& from, const QString& to, const CopyOptions& options
 namespace detail {
 
 bool checkRename(const QString& from, const QString& to, std::string& source, std::string& target, struct stat& lst,
-                 Error* err)
+                 Error* err, Letters letters)
 {
     if (!passFault(FsOp::Move, from, err) || !passFault(FsOp::Move, to, err))
         return false;
     const QChar fromDrive = driveLetterOf(from), toDrive = driveLetterOf(to);
-    if (!fromDrive.isNull() && !toDrive.isNull() && fromDrive != toDrive)
+    if (letters == Letters::Same && !fromDrive.isNull() && !toDrive.isNull() && fromDrive != toDrive)
         return fail(err, FsError::CrossDrive, to);
     if (!resolve(from, source, err) || !resolve(to, target, err))
         return false;
@@ -460,11 +460,11 @@ bool failRename(const QString& from, const QString& to, int e, Error* err)
 
 namespace {
 
-bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSystems, Error* err)
+bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSystems, Letters letters, Error* err)
 {
     std::string source, target;
     struct stat lst;
-    if (!checkRename(from, to, source, target, lst, err))
+    if (!checkRename(from, to, source, target, lst, err, letters))
         return false;
     const bool realFolder = S_ISDIR(lst.st_mode);
 
@@ -472,8 +472,9 @@ bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSys
     if (const int e = renameNoReplace(placeOf(source), placeOf(target), realFolder))
         failure = fromSys(e);
     if (failure.sysErrno == EXDEV) {
-        // Same letter, another file system: a file is copied, checked and
-        // its source deleted; a folder is the caller's tree copy.
+        // Another file system: a file that moveEntry moves is copied,
+        // checked and its source deleted; a folder, and whatever the renames
+        // move, is the caller's to copy.
         if (realFolder || !copyAcrossFileSystems)
             return fail(err, FsError::Io, from, EXDEV);
         FileIdentity copied;
@@ -508,8 +509,19 @@ bool moveOrRename(const QString& from, const QString& to, bool copyAcrossFileSys
 
 }  // namespace
 
-bool moveEntry(const QString& from, const QString& to, Error* err) { return moveOrRename(from, to, true, err); }
+bool moveEntry(const QString& from, const QString& to, Error* err)
+{
+    return moveOrRename(from, to, true, Letters::Same, err);
+}
 
-bool renameEntry(const QString& from, const QString& to, Error* err) { return moveOrRename(from, to, false, err); }
+bool renameEntry(const QString& from, const QString& to, Error* err)
+{
+    return moveOrRename(from, to, false, Letters::Same, err);
+}
+
+bool renameAcrossDrives(const QString& from, const QString& to, Error* err)
+{
+    return moveOrRename(from, to, false, Letters::Any, err);
+}
 
 }  // namespace core

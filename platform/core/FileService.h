@@ -188,6 +188,11 @@ bool moveEntry(const QString& from, const QString& to, Error* err = nullptr);
 // file systems a file fails as a folder does (Io, sysErrno EXDEV), so that
 // nothing is ever copied in its place.
 bool renameEntry(const QString& from, const QString& to, Error* err = nullptr);
+// The rename that a move between two drives tries first: renameEntry's
+// rules and failures whatever the letters, so that two drives whose folders
+// lie on one file system move as one drive does. Across file systems it
+// fails (Io, sysErrno EXDEV) and nothing is copied: the caller copies.
+bool renameAcrossDrives(const QString& from, const QString& to, Error* err = nullptr);
 
 // What a move checks before it deletes its source: the file it copied is
 // still the one there, as the copy read it. Device and inode tell the file;

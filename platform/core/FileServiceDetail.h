@@ -155,12 +155,15 @@ bool unlinkEntry(const Place& at, const QString& path, const struct stat& lst, E
 bool copyFileAt(const Place& from, const QString& fromPath, const Place& to, const QString& toPath,
                 const CopyOptions& options, Error* err);
 
+// Whether a rename holds its two names to one drive letter.
+enum class Letters { Same, Any };
 // What every rename checks before it touches anything: faults on both
-// names, one drive letter, a source that is no drive root, no FIFO, socket
-// or device, not the target itself, and no folder moved into itself.
-// source, target and lst receive both Linux paths and the source's lstat.
+// names, one drive letter (unless letters says Any), a source that is no
+// drive root, no FIFO, socket or device, not the target itself, and no
+// folder moved into itself. source, target and lst receive both Linux
+// paths and the source's lstat.
 bool checkRename(const QString& from, const QString& to, std::string& source, std::string& target, struct stat& lst,
-                 Error* err);
+                 Error* err, Letters letters = Letters::Same);
 // A rename that failed with errno e: false, with *err about the target
 // when it exists, else about the source.
 bool failRename(const QString& from, const QString& to, int e, Error* err);

@@ -43,7 +43,7 @@ std::string unescape(std::string_view field)
 
 PseudoMounts PseudoMounts::parse(std::string_view mountInfo)
 {
-    std::set<std::string> points;
+    std::map<std::string, bool> mounts;
     std::istringstream lines{std::string(mountInfo)};
     std::string line;
     while (std::getline(lines, line)) {
@@ -57,23 +57,39 @@ PseudoMounts PseudoMounts::parse(std::string_view mountInfo)
             ++dash;
         if (words.size() < 5 || dash + 1 >= words.size())
             continue;
-        if (isPseudoType(words[dash + 1]))
-            points.insert(unescape(words[4]));
+        // A later line mounts over an earlier one at the same place: the
+        // later one is what the folder shows.
+        mounts[unescape(words[4])] = isPseudoType(words[dash + 1]);
     }
-    return PseudoMounts(std::move(points));
+    return PseudoMounts(std::move(mounts));
+}
+
+bool PseudoMounts::contains(const std::string& nativeFolder) const
+{
+    const auto it = mounts_.find(nativeFolder);
+    return it != mounts_.end() && it->second;
 }
 
 bool PseudoMounts::covers(const std::string& nativeFolder) const
 {
     for (std::string folder = nativeFolder; !folder.empty();) {
-        if (contains(folder))
-            return true;
+        if (const auto it = mounts_.find(folder); it != mounts_.end())
+            return it->second;
         const size_t slash = folder.find_last_of('/');
         if (slash == std::string::npos || folder == "/")
             break;
         folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
     }
     return false;
+}
+
+std::set<std::string> PseudoMounts::mountPoints() const
+{
+    std::set<std::string> points;
+    for (const auto& [point, pseudo] : mounts_)
+        if (pseudo)
+            points.insert(point);
+    return points;
 }
 
 PseudoMounts PseudoMounts::current()

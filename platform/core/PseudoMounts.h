@@ -2,6 +2,9 @@
 // The mount points of file systems that hold no files of their own (proc,
 // sysfs, devtmpfs, cgroup…). Walks over a drive that maps "/" never enter
 // them: their "files" never end, block on reading, or change as one reads.
+// A real file system mounted inside one of them (tmpfs on /dev/shm inside
+// devtmpfs on /dev) holds files like any other and is walked.
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,21 +14,25 @@ namespace core {
 class PseudoMounts {
 public:
     PseudoMounts() = default;
-    explicit PseudoMounts(std::set<std::string> mountPoints) : points_(std::move(mountPoints)) {}
+    // Mount points, each with whether its file system is a pseudo one.
+    explicit PseudoMounts(std::map<std::string, bool> mounts) : mounts_(std::move(mounts)) {}
 
-    // The pseudo mounts of this process's mount table (/proc/self/mountinfo);
-    // none when it cannot be read.
+    // The mounts of this process's mount table (/proc/self/mountinfo); none
+    // when it cannot be read.
     static PseudoMounts current();
     // The same from the text of a mountinfo file.
     static PseudoMounts parse(std::string_view mountInfo);
 
-    bool contains(const std::string& nativeFolder) const { return points_.count(nativeFolder) > 0; }
-    // The folder is a pseudo mount or lies inside one.
+    // The folder is the mount point of a pseudo file system.
+    bool contains(const std::string& nativeFolder) const;
+    // The folder lies in a pseudo file system: the nearest mount point at or
+    // above it is a pseudo one.
     bool covers(const std::string& nativeFolder) const;
-    const std::set<std::string>& mountPoints() const { return points_; }
+    // The pseudo mount points.
+    std::set<std::string> mountPoints() const;
 
 private:
-    std::set<std::string> points_;
+    std::map<std::string, bool> mounts_;
 };
 
 }  // namespace core

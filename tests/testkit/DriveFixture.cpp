@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -246,6 +247,11 @@ std::string DriveFixture::linkToAnotherFileSystem(const QString& programPath)
         return {};
     }
     return folder;
+}
+
+void DriveFixture::separateFileSystem(QChar letter)
+{
+    core::faults().failOn(core::FsOp::Move, QString(letter) + QStringLiteral(":\\*"), core::FsError::Io, -1, EXDEV);
 }
 
 std::string DriveFixture::mountAt(const QString& folderPath, Mount kind)

@@ -93,6 +93,11 @@ public:
     // mounts nothing and fails the test.
     enum class Mount { OtherFileSystem, SameFileSystem };
     std::string mountAt(const QString& folderPath, Mount kind);
+    // The letter stands for a disk of its own: every rename into or out of
+    // it fails as one between two file systems does (Io, EXDEV), so that a
+    // move between it and another letter copies. A fault rather than a
+    // mount, so it needs no privileges; core::faults().clear() ends it.
+    void separateFileSystem(QChar letter);
     // Whether the entry is a link (not followed).
     bool isLink(const QString& programPath) const;
     // The home folder HOME names while the fixture lives (outside every drive).

@@ -1,9 +1,12 @@
 #include "tests/testkit/JustBeforeNameGoes.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace testkit {
 
@@ -17,6 +20,28 @@ JustBeforeNameGoes* beforeNameGoes(const char* path)
 {
     JustBeforeNameGoes* hook = armed.load();
     return hook && !inAction && path && hook->nameGoes(path) ? hook : nullptr;
+}
+
+// A rename between two file systems takes nothing away (it fails with
+// EXDEV): the action waits for a call that can.
+bool acrossFileSystems(int olddirfd, const char* oldpath, int newdirfd, const char* newpath)
+{
+    const auto deviceOfFolder = [](int dirfd, const char* path, dev_t& device) {
+        const char* slash = path ? std::strrchr(path, '/') : nullptr;
+        const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
+        struct stat st;
+        if (::fstatat(dirfd, folder.c_str(), &st, 0) != 0)
+            return false;
+        device = st.st_dev;
+        return true;
+    };
+    dev_t from = 0, to = 0;
+    return deviceOfFolder(olddirfd, oldpath, from) && deviceOfFolder(newdirfd, newpath, to) && from != to;
+}
+
+JustBeforeNameGoes* beforeRename(int olddirfd, const char* oldpath, int newdirfd, const char* newpath)
+{
+    return armed.load() && !acrossFileSystems(olddirfd, oldpath, newdirfd, newpath) ? beforeNameGoes(oldpath) : nullptr;
 }
 
 // The call after the action: a refusal as unsupported lets the action run
@@ -85,21 +110,21 @@ int unlink(const char* path) noexcept
 int renameat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath) noexcept
 {
     static const auto real = testkit::realCall<int (*)(int, const char*, int, const char*)>("renameat");
-    auto* fired = testkit::beforeNameGoes(oldpath);
+    auto* fired = testkit::beforeRename(olddirfd, oldpath, newdirfd, newpath);
     return testkit::afterCall(fired, real(olddirfd, oldpath, newdirfd, newpath));
 }
 
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags) noexcept
 {
     static const auto real = testkit::realCall<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    auto* fired = testkit::beforeNameGoes(oldpath);
+    auto* fired = testkit::beforeRename(olddirfd, oldpath, newdirfd, newpath);
     return testkit::afterCall(fired, real(olddirfd, oldpath, newdirfd, newpath, flags));
 }
 
 int rename(const char* oldpath, const char* newpath) noexcept
 {
     static const auto real = testkit::realCall<int (*)(const char*, const char*)>("rename");
-    auto* fired = testkit::beforeNameGoes(oldpath);
+    auto* fired = testkit::beforeRename(AT_FDCWD, oldpath, AT_FDCWD, newpath);
     return testkit::afterCall(fired, real(oldpath, newpath));
 }
 

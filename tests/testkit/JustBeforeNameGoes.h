@@ -13,7 +13,9 @@
 // `times` times, on the thread that makes the call, never from within itself;
 // a call that the drive refuses as unsupported (a rename with
 // RENAME_NOREPLACE on FAT, exFAT or NTFS: EINVAL) took nothing away, so it
-// does not count, and the action runs again before the next one.
+// does not count, and the action runs again before the next one. A rename
+// between two file systems (a move's first try between two drives) can
+// take nothing away either: the action waits for the next call.
 #include <atomic>
 #include <functional>
 #include <string>

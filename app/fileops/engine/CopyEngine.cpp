@@ -370,6 +370,18 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
 
 namespace {
 
+// A move tries the rename first, whatever the letters: two drives whose
+// folders lie on one file system move as one drive does, without a copy.
+// The rename never replaces. Within a drive moveEntry copies a file to
+// another file system of it itself; between drives the caller copies, with
+// its progress and cancel.
+bool moveByRename(const QString& source, const QString& target, core::Error* err = nullptr)
+{
+    if (core::driveLetterOf(source) == core::driveLetterOf(target))
+        return core::moveEntry(source, target, err);
+    return core::renameAcrossDrives(source, target, err);
+}
+
 // One file copied as decided, decided again while its target is found
 // other than decided (a file this run placed there is passed over).
 // Returns the decision the copy ended on, and the copy's failure if any.
@@ -381,9 +393,9 @@ OverwriteDecision copyAsDecided(OperationContext& ctx, const QString& source, co
         const OverwriteDecision decision = decideOverwrite(ctx, copyOverwriteRules(ctx), source, target, seen);
         if (decision != OverwriteDecision::Copy)
             return decision;
-        // Within a drive a move is a rename; it never replaces, so an
+        // A move is a rename where it can be; it never replaces, so an
         // existing target (the user chose to overwrite it) goes the copy way.
-        if (moving && core::moveEntry(source, target, &err)) {
+        if (moving && moveByRename(source, target, &err)) {
             renamed = true;
             return decision;
         }
@@ -464,12 +476,12 @@ FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, 
         result.copy.refused = true;
         return result;
     }
-    if (core::moveEntry(SourceFolder, targetTop)) {
+    if (moveByRename(SourceFolder, targetTop)) {
         result.how = FolderMoveResult::Renamed;
         return result;
     }
-    // Another drive, another file system, or a folder of the name already
-    // there (merged into): copy, then delete only what was copied.
+    // Another file system, or a folder of the name already there (merged
+    // into): copy, then delete only what was copied.
     result.copy = copyTree(ctx, SourceFolder, SourceName, TargetPrefix, true);
     if (!result.copy.complete())
         return result;

@@ -63,8 +63,9 @@ struct FileResult {
 };
 
 // One file: SourcePath to TargetPath (full paths). moving: the drag's
-// MoveMode (a rename within a drive, else copy, check, delete). A failure
-// asks whether to stop; OK leaves OverwriteAnswer at AnswerCancelAll.
+// MoveMode (a rename where both lie on one file system, whatever their
+// letters, and nothing stands at the target; else copy, check, delete). A
+// failure asks whether to stop; OK leaves OverwriteAnswer at AnswerCancelAll.
 FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const QString& TargetPath, bool moving);
 
 // A source whose copy is complete and checked, and the file the copy read.
@@ -120,10 +121,11 @@ struct FolderMoveResult {
     TreeCopyResult copy;
 };
 
-// Moves a folder to TargetPrefix + SourceName: within one drive a rename
-// whatever the tree's size; across drives (or onto an existing folder, or
-// across file systems) the tree is copied and then its copied sources are
-// deleted in the move form of DeleteFolderTree, which asks first.
+// Moves a folder to TargetPrefix + SourceName: on one file system a rename
+// whatever the tree's size and whatever the two drive letters; across file
+// systems (or onto an existing folder) the tree is copied and then its
+// copied sources are deleted in the move form of DeleteFolderTree, which
+// asks first.
 FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, const QString& SourceName,
                             const QString& TargetPrefix);
 

@@ -33,6 +33,18 @@ TEST(FaultInjector, StarMatchesEveryPathUntilCleared)
     EXPECT_FALSE(f.check(FsOp::Stat, QStringLiteral("D:\\any")));
 }
 
+TEST(FaultInjector, ADrivesStarMatchesEveryPathOfThatDriveAlone)
+{
+    FaultInjector f;
+    f.failOn(FsOp::Move, QStringLiteral("d:\\*"), FsError::Io, -1, EXDEV);
+    int e = 0;
+    EXPECT_EQ(f.check(FsOp::Move, QStringLiteral("D:\\a\\b"), &e), FsError::Io);
+    EXPECT_EQ(e, EXDEV);
+    EXPECT_EQ(f.check(FsOp::Move, QStringLiteral("d:")), FsError::Io);
+    EXPECT_FALSE(f.check(FsOp::Move, QStringLiteral("C:\\a")));
+    EXPECT_FALSE(f.check(FsOp::Stat, QStringLiteral("D:\\a")));
+}
+
 TEST(FaultInjector, AnActionRunsOnceAtTheNthCallAndTheCallGoesOn)
 {
     FaultInjector f;

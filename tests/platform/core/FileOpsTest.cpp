@@ -153,6 +153,37 @@ TEST_F(FileOpsTest, CrossDriveIsByLetterEvenOnOneFolder)
     EXPECT_EQ(err.code, FsError::CrossDrive);
 }
 
+// The first try of a move between two letters: one rename wherever both
+// lie on one file system, never replacing, and never a copy.
+TEST_F(FileOpsTest, ARenameAcrossDrivesIsOneRenameOnOneFileSystemAndNothingMore)
+{
+    drives.build({"C:\\a=A", "C:\\dir\\in=1", "C:\\b=B", "D:\\taken=T"});
+    struct stat before = {};
+    struct stat after = {};
+    ASSERT_EQ(::lstat(drives.native(p("C:\\dir")).c_str(), &before), 0);
+    Error err;
+    EXPECT_TRUE(renameAcrossDrives(p("C:\\a"), p("D:\\a"), &err)) << err.message().toStdString();
+    EXPECT_TRUE(renameAcrossDrives(p("C:\\dir"), p("D:\\dir"), &err)) << err.message().toStdString();
+    ASSERT_EQ(::lstat(drives.native(p("D:\\dir")).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(drives.read("D:\\a"), "A");
+    EXPECT_EQ(drives.read("D:\\dir\\in"), "1");
+    EXPECT_FALSE(drives.exists("C:\\a"));
+
+    EXPECT_FALSE(renameAcrossDrives(p("C:\\b"), p("D:\\taken"), &err));
+    EXPECT_EQ(err.code, FsError::Exists);
+    EXPECT_EQ(drives.read("D:\\taken"), "T");
+
+    const std::string other = drives.mountAt(p("D:\\other"), testkit::DriveFixture::Mount::OtherFileSystem);
+    if (other.empty())
+        GTEST_SKIP() << "no second file system at hand";
+    EXPECT_FALSE(renameAcrossDrives(p("C:\\b"), p("D:\\other\\b"), &err));
+    EXPECT_EQ(err.code, FsError::Io);
+    EXPECT_EQ(err.sysErrno, EXDEV);
+    EXPECT_EQ(drives.read("C:\\b"), "B");
+    EXPECT_FALSE(drives.exists("D:\\other\\b"));
+}
+
 TEST_F(FileOpsTest, MoveRenamesFilesFoldersAndLinksKeepingAttributes)
 {
     drives.build({"C:\\a=A", "C:\\dir\\in=1", "C:\\to\\"});

@@ -171,6 +171,7 @@ class FaultHalfway : public EngineTest, public ::testing::WithParamInterface<Fau
 
 TEST_P(FaultHalfway, SourceAndOldTargetSurviveAndNoPartialFileRemains)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     const FaultCase& c = GetParam();
     const std::string data = bytes(20u << 20, 'x');  // several copy chunks
     drives.build({"D:\\dst\\"});
@@ -254,6 +255,7 @@ TEST_F(EngineTest, MoveSkippedKeepsBothFiles)
 
 TEST_F(EngineTest, MoveWhoseSourceCannotBeDeletedTellsSoAndKeepsBoth)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
     core::faults().failOn(core::FsOp::DeleteFile, Src, core::FsError::InUse);
     dialogs
@@ -272,6 +274,7 @@ TEST_F(EngineTest, MoveWhoseSourceCannotBeDeletedTellsSoAndKeepsBoth)
 // is now and tells that the copy does not match.
 TEST_F(EngineTest, AMovedFileWrittenToAfterItsCopyStaysAndIsTold)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
     // As the copy is checked (the target's second look-up: the overwrite
     // decision made the first).
@@ -286,6 +289,7 @@ TEST_F(EngineTest, AMovedFileWrittenToAfterItsCopyStaysAndIsTold)
 
 TEST_F(EngineTest, AMovedFileWrittenToJustBeforeItsSourceIsDeletedStays)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
     core::faults().onCall(core::FsOp::DeleteFile, Src, [&] { drives.write(Src, "DATA"); });
     dialogs.expectMsgBox(Src + " -> " + Dst + "\rコピー先が移動元と一致しません．移動元はそのまま残します．", ui::vbOK);
@@ -298,6 +302,7 @@ TEST_F(EngineTest, AMovedFileWrittenToJustBeforeItsSourceIsDeletedStays)
 // away and checked it (its second delete check): the new version stays.
 TEST_F(EngineTest, AFileSavedOverAMovedSourceAsItGoesStays)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\src\\a.txt=old version", "D:\\dst\\"});
     core::faults().onCall(
         core::FsOp::DeleteFile, Src, [&] { drives.saveOver(Src, "new"); }, 2);
@@ -316,6 +321,7 @@ class TakenByMistake : public EngineTest, public ::testing::WithParamInterface<b
 
 TEST_P(TakenByMistake, TheSourceStaysUnderTheNameTheMessageGives)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     const bool sameLetter = GetParam();
     if (sameLetter && drives.linkToAnotherFileSystem("C:\\elsewhere").empty())
         GTEST_SKIP() << "no second file system at hand";
@@ -346,6 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, TakenByMistake, ::testing::Bool(),
 
 TEST_F(EngineTest, AFolderMoveNeverDeletesAFileSavedOverItsSourceAsItGoes)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\a.txt=old a", "C:\\top\\b.txt=b", "D:\\"});
     core::faults().onCall(
         core::FsOp::DeleteFile, "C:\\top\\a.txt", [&] { drives.saveOver("C:\\top\\a.txt", "new a"); }, 2);
@@ -386,6 +393,7 @@ class FileChangedWhileCopied : public EngineTest, public ::testing::WithParamInt
 // fragment of it stands under the target's name.
 TEST_P(FileChangedWhileCopied, FailsAsAnyFailedCopyAndLeavesTheOldTargetOrNothing)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     const ChangedFileCase& c = GetParam();
     drives.build({"C:\\src\\a.txt=the data of the source", "D:\\dst\\"});
     if (c.oldTarget) {
@@ -774,6 +782,7 @@ TEST_P(UnlistableName, AFolderCopyTellsTheFolderThatHoldsItAndCopiesTheRest)
 
 TEST_P(UnlistableName, AFolderMoveKeepsItWithItsFolderAndTellsTheFolder)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
     dialogs.expectMsgBox(deleteFailedText("C:\\top\\sub"), ui::vbOK);
     const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
@@ -814,6 +823,113 @@ TEST_F(EngineTest, AFolderCopyTellsTheFolderThatHoldsSpecialFiles)
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
+// ---- moves between two letters ----
+
+// C: and D: over folders of one file system: a move between them is one
+// rename, as within a drive. Nothing is copied (a copy would fail here),
+// the entry keeps its inode, and nothing is asked.
+struct LetterMoveCase {
+    const char* name;
+    bool folder;
+};
+void PrintTo(const LetterMoveCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveBetweenLettersOnOneFileSystem : public EngineTest, public ::testing::WithParamInterface<LetterMoveCase> {};
+
+TEST_P(MoveBetweenLettersOnOneFileSystem, IsOneRenameThatAsksNothing)
+{
+    const bool folder = GetParam().folder;
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\dst\\"});
+    const QString source = folder ? QStringLiteral("C:\\top") : QStringLiteral("C:\\top\\a.txt");
+    const QString target = folder ? QStringLiteral("D:\\dst\\top") : QStringLiteral("D:\\dst\\a.txt");
+    const ino_t before = inode(source);
+    core::faults().failOn(core::FsOp::CopyFile, "*", core::FsError::Io);
+    if (folder)
+        EXPECT_EQ(MoveFolder(*ctx, source, "top", "D:\\dst\\").how, FolderMoveResult::Renamed);
+    else
+        EXPECT_EQ(CopyMoveFile(*ctx, source, target, true).outcome, ItemOutcome::Moved);
+    EXPECT_EQ(inode(target), before);
+    EXPECT_FALSE(drives.exists(source));
+    EXPECT_EQ(drives.read(target + (folder ? "\\sub\\b.txt" : "")), folder ? "b" : "a");
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_TRUE(dialogs.log().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MoveBetweenLettersOnOneFileSystem,
+                         ::testing::Values(LetterMoveCase{"AFile", false}, LetterMoveCase{"AFolder", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The overwrite question comes before the rename, as it did before the
+// copy; the rename never replaces, so the target agreed to goes the copy way.
+struct LetterOverwriteCase {
+    const char* name;
+    OverwriteAnswerCode answer;
+    ItemOutcome outcome;
+    const char* target;                 // what D:\a.txt holds afterwards
+    std::optional<std::string> source;  // what C:\a.txt holds afterwards
+};
+
+class MoveBetweenLettersOntoAFile : public EngineTest, public ::testing::WithParamInterface<LetterOverwriteCase> {};
+
+TEST_P(MoveBetweenLettersOntoAFile, AsksFirstAndReplacesOnlyWhatTheUserAgreedTo)
+{
+    const LetterOverwriteCase& c = GetParam();
+    drives.build({"C:\\a.txt=new", "D:\\a.txt=old"});
+    questions.overwriteAnswers = {c.answer};
+    EXPECT_EQ(CopyMoveFile(*ctx, "C:\\a.txt", "D:\\a.txt", true).outcome, c.outcome);
+    EXPECT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(drives.read("D:\\a.txt"), c.target);
+    EXPECT_EQ(drives.read("C:\\a.txt"), c.source);
+    EXPECT_EQ(drives.temporaries("D:"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MoveBetweenLettersOntoAFile,
+                         ::testing::Values(LetterOverwriteCase{"Overwrite", AnswerOverwrite, ItemOutcome::Moved, "new",
+                                                               std::nullopt},
+                                           LetterOverwriteCase{"Skip", AnswerSkip, ItemOutcome::Skipped, "old", "new"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A folder of the name on the other letter is merged into, as before: its
+// tree copied, then the copied sources deleted once the user agrees.
+TEST_F(EngineTest, AFolderMovedBetweenLettersOntoAFolderOfItsNameMergesIntoIt)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\top\\old.txt=old"});
+    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_TRUE(r.sourceRemoved);
+    EXPECT_FALSE(drives.exists("C:\\top"));
+    EXPECT_EQ(names("D:\\top"), (std::vector<std::string>{"a.txt", "old.txt", "sub"}));
+    EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
+}
+
+// D: on a file system of its own (a tmpfs): the rename cannot be, so the
+// move copies and then deletes its source, the folder's after asking.
+class MoveBetweenLettersOnTwoFileSystems : public EngineTest, public ::testing::WithParamInterface<LetterMoveCase> {};
+
+TEST_P(MoveBetweenLettersOnTwoFileSystems, CopiesAndDeletesTheSource)
+{
+    if (drives.swapSmallDisk(u'D', 1 << 20).empty())
+        GTEST_SKIP() << "this machine cannot mount a second file system";
+    const bool folder = GetParam().folder;
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\dst\\"});
+    if (folder) {
+        dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+        const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\dst\\");
+        EXPECT_EQ(r.how, FolderMoveResult::Copied);
+        EXPECT_TRUE(r.sourceRemoved);
+        EXPECT_EQ(drives.read("D:\\dst\\top\\sub\\b.txt"), "b");
+    } else {
+        EXPECT_EQ(CopyMoveFile(*ctx, "C:\\top\\a.txt", "D:\\dst\\a.txt", true).outcome, ItemOutcome::Moved);
+        EXPECT_EQ(drives.read("D:\\dst\\a.txt"), "a");
+    }
+    EXPECT_FALSE(drives.exists(folder ? "C:\\top" : "C:\\top\\a.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MoveBetweenLettersOnTwoFileSystems,
+                         ::testing::Values(LetterMoveCase{"AFile", false}, LetterMoveCase{"AFolder", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- folder moves ----
 
 TEST_F(EngineTest, FolderMoveWithinADriveIsARenameWhateverItHolds)
@@ -829,6 +945,7 @@ TEST_F(EngineTest, FolderMoveWithinADriveIsARenameWhateverItHolds)
 
 TEST_F(EngineTest, FolderMoveAcrossDrivesCopiesAndRemovesTheSourceAfterAsking)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK)
         .withStyle(ui::vbOKCancel | ui::vbCritical);
@@ -870,6 +987,7 @@ class AppearsDuringAMove : public EngineTest, public ::testing::WithParamInterfa
 
 TEST_P(AppearsDuringAMove, StaysInTheSourceAndTheMoveTellsItsFolder)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     progress.onItem = [&](int, const QString& item) {
         // The top folder is listed and its copies under way.
@@ -898,6 +1016,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, AppearsDuringAMove,
 
 TEST_F(EngineTest, AFolderMoveKeepsAFileEditedAfterItWasCopiedWithItsFolder)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "C:\\top\\sub\\c.txt=c", "D:\\"});
     // Edited while the move asks before it deletes its sources.
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK).then([&] {
@@ -917,6 +1036,7 @@ TEST_F(EngineTest, AFolderMoveKeepsAFileEditedAfterItWasCopiedWithItsFolder)
 
 TEST_F(EngineTest, AFolderMoveKeepsAFileWrittenToAfterItsCopyAndGoesOn)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     // Written to once its copy is complete, as the copy is checked (the
     // target's second look-up: the overwrite decision made the first).
@@ -955,6 +1075,7 @@ class FolderMoveWithAFileChangedWhileCopied : public EngineTest,
 // the move deletes nothing, and no fragment stands under the target's name.
 TEST_P(FolderMoveWithAFileChangedWhileCopied, StopsAsAFailedTreeCopyAndKeepsTheWholeSource)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     const ChangedInTreeCase& c = GetParam();
     drives.build({"C:\\top\\a.txt=the data of the source", "C:\\top\\sub\\b.txt=b", "D:\\"});
     if (c.oldTarget) {
@@ -989,6 +1110,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, FolderMoveWithAFileChangedWhileCopied, ::testi
 // the other, so the whole source goes without a word.
 TEST_F(EngineTest, AFolderMoveOfTwoHardLinksOfOneFileRemovesTheWholeSource)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\h1=shared", "C:\\top\\sub\\", "D:\\"});
     ASSERT_EQ(::link(drives.native("C:\\top\\h1").c_str(), drives.native("C:\\top\\sub\\h2").c_str()), 0);
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
@@ -1003,6 +1125,7 @@ TEST_F(EngineTest, AFolderMoveOfTwoHardLinksOfOneFileRemovesTheWholeSource)
 
 TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     core::faults().failOn(core::FsOp::DeleteFile, "C:\\top\\sub\\b.txt", core::FsError::InUse);
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
@@ -1017,6 +1140,7 @@ TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
 
 TEST_F(EngineTest, FolderMoveSourceDeclinedKeepsTheSourceAndTheCopy)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\a.txt=a", "D:\\"});
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbCancel);
     const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");

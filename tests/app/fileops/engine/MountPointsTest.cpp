@@ -23,6 +23,7 @@ class MountInSource : public EngineTest, public ::testing::WithParamInterface<Mo
 
 TEST_P(MountInSource, AFolderMoveCopiesThroughItThenKeepsItWithAllItHoldsAndTellsIt)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     if (drives.mountAt("C:\\top\\mnt", GetParam()).empty())
         GTEST_SKIP() << "this machine refuses to mount";
     drives.build(

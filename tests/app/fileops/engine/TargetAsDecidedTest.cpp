@@ -140,6 +140,7 @@ protected:
 // second's source kept (a move deletes only the first's), the folder told.
 TEST_P(TwinOfAPlacedFile, IsPassedOverAndItsFolderTold)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     const TwinCase& c = GetParam();
     const bool moving = c.engine == Engine::TreeMove;
     dialogs.expectMsgBox(namesPassedOverText("C:\\top"), ui::vbOK).withStyle(ui::vbOKOnly | ui::vbExclamation);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -190,8 +191,36 @@ TEST_F(DropFolderTest, MoveWithinADriveRenamesAndCarriesTheWholeSubTreeInBothTre
     expectTreesMatchDisk();
 }
 
+// C: and D: over folders of one file system: the move is one rename, as
+// within a drive, and both trees show it.
+TEST_F(DropFolderTest, MoveToAnotherDriveOnOneFileSystemRenamesAndCarriesTheSubTreeInBothTrees)
+{
+    drives.build({"C:\\src\\a\\deep\\f.txt=1", "C:\\src\\b\\", "D:\\dst\\"});
+    load();
+    const ui::Node src = folder(QStringLiteral("c:\\src"));
+    const ui::Node deep = folder(QStringLiteral("c:\\src\\a\\deep"));
+    const ui::Node dst = folder(QStringLiteral("d:\\dst"));
+    const int srcIndex = src.Index();
+    struct stat before = {};
+    struct stat after = {};
+    ASSERT_EQ(::lstat(drives.native(QStringLiteral("C:\\src")).c_str(), &before), 0);
+    const size_t asked = dialogs.log().size();
+
+    drop(src, dst, true);
+
+    EXPECT_FALSE(drives.exists(QStringLiteral("C:\\src")));
+    ASSERT_EQ(::lstat(drives.native(QStringLiteral("D:\\dst\\src")).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
+    EXPECT_EQ(src.Parent(), dst);
+    EXPECT_EQ(form->TreeView2.Nodes(srcIndex).Parent().Index(), dst.Index());
+    EXPECT_EQ(pathOf(deep), QStringLiteral("d:\\dst\\src\\a\\deep\\"));
+    expectNoQuestions(asked);
+    expectTreesMatchDisk();
+}
+
 TEST_F(DropFolderTest, MoveToAnotherDriveCopiesThenDeletesTheSourceAfterItsQuestion)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\src\\a\\f.txt=data", "C:\\src\\b\\g.txt=more", "D:\\dst\\"});
     load();
     const ui::Node src = folder(QStringLiteral("c:\\src"));
@@ -210,6 +239,7 @@ TEST_F(DropFolderTest, MoveToAnotherDriveCopiesThenDeletesTheSourceAfterItsQuest
 
 TEST_F(DropFolderTest, MoveToAnotherDriveKeepsSourceAndShowsTheCopyWhenTheDeletionIsDeclined)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\src\\a\\f.txt=data", "D:\\dst\\"});
     load();
     const ui::Node src = folder(QStringLiteral("c:\\src"));
@@ -402,6 +432,7 @@ TEST_F(DropFolderTest, CopyCancelledMidwayShowsWhatWasCopiedAndKeepsTheSource)
 
 TEST_F(DropFolderTest, MoveCancelledDuringItsCopyKeepsTheSourceWholeAndItsNodeInPlace)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     QStringList files;
     for (int i = 0; i < 6; ++i)
         files << QStringLiteral("C:\\src\\s%1\\f.txt=x").arg(i);
@@ -544,6 +575,7 @@ TEST_F(DropFolderTest, MovingTheFolderTheListShowsKeepsTheListOnItsNewPath)
 
 TEST_F(DropFolderTest, AMoveFromATreeTakesTheFolderOutOfItsListedParent)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\src\\f.txt=1", "C:\\keep\\", "D:\\dst\\"});
     load();
     const ui::Node src = folder(QStringLiteral("c:\\src"));
@@ -644,6 +676,7 @@ TEST_F(DropFolderTest, AFolderDroppedOnItsOwnParentIsRefusedWithoutAMergeQuestio
 
 TEST_F(DropFolderTest, AMoveCancelledWhileDeletingItsSourceShowsWhatIsLeftOnBothSides)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     QStringList files;
     for (int i = 0; i < 8; ++i)
         files << QStringLiteral("C:\\src\\s%1\\f.txt=x").arg(i);

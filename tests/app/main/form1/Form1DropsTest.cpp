@@ -674,6 +674,7 @@ TEST_F(Drops, AfterAMergedMoveFromATreeTheListsFolderRowsStillNameTheirNodes)
 
 TEST_F(Drops, ACancelledMoveOfATreesFolderRereadsItsParent)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     QStringList files{QStringLiteral("D:\\to\\")};
     for (int i = 0; i < 6; ++i)
         files << QStringLiteral("C:\\work\\sub\\s%1\\f.txt=x").arg(i);
@@ -726,6 +727,7 @@ protected:
 // date, which it does by reading the listed folder's drive again.
 TEST_P(FailedSourceDeletion, ReadsTheListedFoldersDriveAgain)
 {
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     const FailedSourceCase& c = GetParam();
     drives.build({QStringLiteral("D:\\to\\")});
     startIn();

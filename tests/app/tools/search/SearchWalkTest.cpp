@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -210,6 +212,42 @@ TEST_F(SearchWalkTest, APlaceInsideAPseudoFileSystemHasNothingToFind)
     EXPECT_EQ(search(QStringLiteral("D:\\proc\\self"), QString(), true, QStringLiteral("x")).kind, SearchOutcome::Finished);
     EXPECT_TRUE(observer.rows.isEmpty());
     EXPECT_TRUE(observer.folders.isEmpty());
+}
+
+// A folder this test makes under /dev/shm (a tmpfs mounted inside the
+// devtmpfs on /dev, on most machines), gone with the test.
+class ShmFolder {
+public:
+    ShmFolder()
+    {
+        std::string name = "/dev/shm/tavo-search-XXXXXX";
+        if (::mkdtemp(name.data()))
+            path = name;
+    }
+    ~ShmFolder()
+    {
+        if (!path.empty())
+            fs::remove_all(path);
+    }
+    ShmFolder(const ShmFolder&) = delete;
+    ShmFolder& operator=(const ShmFolder&) = delete;
+    std::string path;
+};
+
+TEST_F(SearchWalkTest, AFolderOfARealFileSystemInsideAPseudoOneIsSearched)
+{
+    const ShmFolder shm;
+    ASSERT_FALSE(shm.path.empty());
+    fs::create_directories(shm.path + "/sub");
+    for (const auto& [name, content] :
+         {std::pair{"found-here.txt", "a needle"}, {"found-not.txt", "hay"}, {"sub/found-below.txt", "needle"}})
+        std::ofstream(shm.path + '/' + name) << content;
+    core::driveMap().setFolder(u'D', "/");
+    const QString place = QStringLiteral("D:") + QString::fromStdString(shm.path).replace(u'/', u'\\');
+
+    EXPECT_EQ(search(place, QStringLiteral("found"), true, QStringLiteral("needle")).kind, SearchOutcome::Finished);
+    EXPECT_EQ(observer.paths(), (QStringList{place + QStringLiteral("\\found-here.txt"),
+                                             place + QStringLiteral("\\sub\\found-below.txt")}));
 }
 
 TEST_F(SearchWalkTest, ASearchOfTheWholeSystemNeverEntersPseudoFileSystemsAndStaysCancellable)
