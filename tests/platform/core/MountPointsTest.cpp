@@ -140,4 +140,21 @@ TEST_F(AttributeTest, WithoutProcReadOnlyStaysRatherThanAModeChangeThatFollowsLi
     EXPECT_EQ(testkit::marksOf(native).mode, 0444u);
 }
 
+// Between two file systems the first try of a move between letters fails as
+// the kernel says (EXDEV) and leaves both sides as they were, so that the
+// move goes on by copying.
+TEST(RenameAcrossDrives, BetweenTwoFileSystemsFailsAndLeavesBothSides)
+{
+    testkit::DriveFixture drives{QStringLiteral("CD")};
+    drives.build({QStringLiteral("C:\\b=B"), QStringLiteral("D:\\")});
+    if (drives.mountAt(QStringLiteral("D:\\other"), Mount::OtherFileSystem).empty())
+        GTEST_SKIP() << "this machine refuses to mount: " << testkit::privateMountsProblem();
+    core::Error err;
+    EXPECT_FALSE(core::renameAcrossDrives(QStringLiteral("C:\\b"), QStringLiteral("D:\\other\\b"), &err));
+    EXPECT_EQ(err.code, core::FsError::Io);
+    EXPECT_EQ(err.sysErrno, EXDEV);
+    EXPECT_EQ(drives.read("C:\\b"), "B");
+    EXPECT_FALSE(drives.exists("D:\\other\\b"));
+}
+
 }  // namespace

@@ -94,4 +94,37 @@ TEST_F(DeletionTest, AFolderThatIsAMountPointItselfIsLeftWhole)
     EXPECT_EQ(drives.read("C:\\top\\mnt\\m.txt"), "m");
 }
 
+// D: on a file system of its own (a tmpfs): the rename cannot be, so the
+// move copies and then deletes its source, the folder's after asking.
+struct LetterMoveCase {
+    const char* name;
+    bool folder;
+};
+void PrintTo(const LetterMoveCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveBetweenLettersOnTwoFileSystems : public EngineTest, public ::testing::WithParamInterface<LetterMoveCase> {};
+
+TEST_P(MoveBetweenLettersOnTwoFileSystems, CopiesAndDeletesTheSource)
+{
+    if (drives.swapSmallDisk(u'D', 1 << 20).empty())
+        GTEST_SKIP() << "this machine cannot mount a second file system";
+    const bool folder = GetParam().folder;
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\dst\\"});
+    if (folder) {
+        dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+        const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\dst\\");
+        EXPECT_EQ(r.how, FolderMoveResult::Copied);
+        EXPECT_TRUE(r.sourceRemoved);
+        EXPECT_EQ(drives.read("D:\\dst\\top\\sub\\b.txt"), "b");
+    } else {
+        EXPECT_EQ(CopyMoveFile(*ctx, "C:\\top\\a.txt", "D:\\dst\\a.txt", true).outcome, ItemOutcome::Moved);
+        EXPECT_EQ(drives.read("D:\\dst\\a.txt"), "a");
+    }
+    EXPECT_FALSE(drives.exists(folder ? "C:\\top" : "C:\\top\\a.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MoveBetweenLettersOnTwoFileSystems,
+                         ::testing::Values(LetterMoveCase{"AFile", false}, LetterMoveCase{"AFolder", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -82,6 +82,7 @@ protected:
         ui::testApp();  // the window's events, which run while it waits
         drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\to\\"});
         drives.write("C:\\top\\big.bin", bigBytes);
+        drives.separateFileSystem(u'D');  // a disk of its own: a move copies
     }
     void TearDown() override
     {
