@@ -165,6 +165,22 @@ public:
             dialogs.expectMsgBox(box.text, box.pressed);
     }
 
+    // The disk and its nodes, the trash on or off, the folder listed.
+    void stage(const QStringList& disk, bool trashOn, const QString& folder)
+    {
+        build(disk);
+        state.TrashEnabled = trashOn;
+        list(folder);
+    }
+
+    // What a case sets up besides (faults, a changed node), and the boxes it expects.
+    void arrange(const std::function<void(DeletionScene&)>& step, const std::vector<Box>& boxes)
+    {
+        if (step)
+            step(*this);
+        expect(boxes);
+    }
+
     DeletionEngine engine()
     {
         DeletionEngine::Window window;
@@ -417,13 +433,9 @@ TEST_P(ListDeletion, GoesAsTheAnswersAndTheDiskAllow)
 {
     const ListCase& c = GetParam();
     DeletionScene s;
-    s.build(c.disk);
-    s.state.TrashEnabled = c.trashOn;
-    s.list(c.listed);
+    s.stage(c.disk, c.trashOn, c.listed);
     s.select(c.selected);
-    if (c.arrange)
-        c.arrange(s);
-    s.expect(c.boxes);
+    s.arrange(c.arrange, c.boxes);
 
     s.engine().deleteListSelection();
 
@@ -635,14 +647,10 @@ TEST_P(TreeDeletion, GoesAsTheAnswersAndTheDiskAllow)
 {
     const TreeCase& c = GetParam();
     DeletionScene s;
-    s.build(c.disk);
-    s.state.TrashEnabled = c.trashOn;
-    s.list(c.listed);
+    s.stage(c.disk, c.trashOn, c.listed);
     s.state.CurrentNode = s.node(c.current);
     ASSERT_TRUE(s.state.CurrentNode) << c.current.toStdString();
-    if (c.arrange)
-        c.arrange(s);
-    s.expect(c.boxes);
+    s.arrange(c.arrange, c.boxes);
 
     s.engine().deleteCurrentFolder();
 
