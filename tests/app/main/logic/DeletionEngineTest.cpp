@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -474,7 +475,7 @@ TEST(ListDeletionSteps, TheFolderInHandIsTheListedOneAgainAfterAFolderWent)
     EXPECT_EQ(s.added2.Text(), QStringLiteral("sub"));
 }
 
-// A drive busy with another operation takes no Delete key: nothing is asked.
+// While another operation runs the Delete key does nothing, and asks nothing.
 TEST(ListDeletionSteps, NothingHappensWhileAnotherOperationRuns)
 {
     DeletionScene s;
