@@ -70,6 +70,7 @@ class SarchForm;
 class BackUpForm;
 class TrashForm;
 class FolderDropEngine;
+class DeletionEngine;
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
     // below can be bound to them.
@@ -931,8 +932,8 @@ public:
     // ==== deletion (Form1Delete.cpp) ====
     // The Delete key of the file list and the trees (ListView1_KeyDown,
     // TreeView1/2_KeyDown route it here) and the delete commands: into the
-    // drive's trash folder while TrashEnabled is on (the rules in
-    // trashfolder), else for good through DeleteFolderTree's question.
+    // drive's trash folder while TrashEnabled is on, else for good through
+    // DeleteFolderTree's question; the rules are DeletionEngine's.
     void mnuDelete_Click();
     void mnuDeleteComplete_Click();
     void mnuRMDir_Click();
@@ -940,32 +941,13 @@ public:
 
 private:
     void wireDelete();
+    // The rules beneath the handlers, with the window's hooks.
+    DeletionEngine deletionEngine();
     // The file list's selected rows.
     void deleteListSelection();
-    struct SelectedRow;
-    struct ListDeletion;
-    // Its steps; a row's step is false when the deletion ends there.
-    ListDeletion deleteSelectedRows();
-    QList<SelectedRow> selectedRows();
-    bool deleteListedFile(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
-                          ListDeletion& done);
-    bool deleteListedFolder(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
-                            ListDeletion& done);
-    bool deleteListedFolderForGood(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
-                                   ListDeletion& done);
-    bool moveRowIntoTrash(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
-                          const QString& clashes, ListDeletion& done);
-    void showListAfterDeletion(const ListDeletion& done);
     // The folder of CurrentNode, from either tree.
     void deleteCurrentFolder();
-    bool deleteTreeFolder(const ui::Node& node, const QString& folder);
-    void showAfterTreeDeletion(ui::Node show, bool redraw);
-    bool askCompleteDelete();
-    // Runs a deletion with the trash off (and TrashBox showing it), and
-    // turns it on again on every way out.
-    void withTrashOff(const std::function<void()>& deletion);
     void rereadListedDrive(const ui::Node& otherwise = ui::Node());
-    void showTrashFolderNode(QChar driveLetter);
 
 public:
     // ==== end of deletion ====

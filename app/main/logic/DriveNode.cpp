@@ -70,3 +70,10 @@ ui::Node driveNodeOf(const ui::NodeStore& nodes, QChar letter)
             found = n;
     return found;
 }
+
+ui::Node driveNodeAbove(ui::Node node)
+{
+    while (node && node.Parent())
+        node = node.Parent();
+    return node && node.Index() != 1 ? node : ui::Node();
+}

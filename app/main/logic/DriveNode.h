@@ -35,3 +35,7 @@ std::vector<DriveNodeInfo> DriveNodes(const core::DriveMap& map = core::driveMap
 // whose text begins with the letter and a colon, the first by index when
 // there are more (the display order may differ); no node when none is.
 ui::Node driveNodeOf(const ui::NodeStore& nodes, QChar letter);
+
+// The drive node that node lies under (or node itself when it is one); no
+// node for the root node and for no node.
+ui::Node driveNodeAbove(ui::Node node);
