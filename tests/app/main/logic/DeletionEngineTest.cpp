@@ -441,8 +441,9 @@ TEST_P(ListDeletion, GoesAsTheAnswersAndTheDiskAllow)
     s.engine().deleteListSelection();
 
     EXPECT_EQ(s.drives.names(QStringLiteral("D:\\") + c.listed), c.listedAfter);
-    if (c.listed != u"TRASHQVL")
+    if (c.listed != u"TRASHQVL") {
         EXPECT_EQ(s.drives.names("D:\\TRASHQVL"), c.trashAfter);
+    }
     EXPECT_EQ(s.rowTexts(), c.rowsAfter);
     EXPECT_EQ(s.hooks, c.hooks);
     const bool ran = c.boxes.front().pressed == ui::vbOK;
