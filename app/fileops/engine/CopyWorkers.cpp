@@ -53,6 +53,26 @@ bool copyMatchesSource(const core::FileIdentity& copied, const core::EntryAt& so
     return made->isLink || made->size == copied.size;
 }
 
+CopyWorkers::Steps CopyWorkers::stepsOver(PlacedFiles& placed)
+{
+    Steps steps;
+    steps.work = [&placed](Job& job, const std::function<bool()>& stopRequested) {
+        Done done;
+        // A copy whose data is all there ends as copied, as it would have a
+        // moment earlier.
+        done.err = copyOverTarget(
+            job.source, job.target, job.seen,
+            [&stopRequested](int64_t done, int64_t total) { return !stopRequested() || done >= total; }, &done.copied,
+            &placed);
+        done.checkFailed = !done.err && job.check && !copyMatchesSource(done.copied, job.source, job.target);
+        done.job = std::move(job);
+        return done;
+    };
+    steps.endsAll = [](const Done& done) { return bool(done.err) && !targetNotAsDecided(done.err, done.job.target); };
+    steps.shown = [](const Job& job) { return job.source.path; };
+    return steps;
+}
+
 void CopyWorkers::inListOrder(std::vector<Job>& jobs)
 {
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.order < b.order; });
