@@ -71,8 +71,8 @@ SourceRemoved removeCopiedSource(SourceRemoval& job)
 
 // A move's copied sources go on a few threads, folders side by side: their
 // take-away, check and unlink wait on the file system far more than on a
-// processor (on a disk one thread removed 10,000 small files in half the
-// speed of four). Whatever they leave to tell, and the folders themselves,
+// processor (on a disk four threads removed 10,000 small files in half the
+// time one took). Whatever they leave to tell, and the folders themselves,
 // stay with the caller's thread, in the walk's order.
 class SourceRemovers : public FolderWorkers<SourceRemoval, SourceRemoved> {
 public:
@@ -230,9 +230,9 @@ core::EntryAt selfOf(const QString& folder, const core::Folder& here)
 
 // One deletion's walk over its folders, deepest first, under one form's
 // rules. A step that ends the deletion returns false; the result is then
-// final and the progress window closed.
-// A move's sources, when it has removal threads, go on them; the folders
-// that hold them wait in the walk's order until all theirs are settled.
+// final and the progress window closed. A move's sources, when it has
+// removal threads, go on them; the folders that hold them wait in the
+// walk's order until all theirs are settled.
 class DeleteWalk {
 public:
     DeleteWalk(OperationContext& ctx, core::FolderWalk& walk, DeleteRules& rules,

@@ -24,6 +24,11 @@
 // The progress window ("削除中") is opened after the question and closed on
 // every way out; it names the item in hand whenever 50 ms have passed (with
 // a yield), and the cancel flag ends the deletion after the item in hand.
+// The move form removes its copied sources on a few threads, folders side
+// by side (each source still taken away, checked and only then removed);
+// its messages and the folders' removal stay on the caller's thread in the
+// walk's order. A stop lets the sources in hand end, tells what became of
+// them and removes the folders they emptied; what was not begun stays.
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/engine/OperationContext.h"
 
