@@ -17,6 +17,7 @@
 //   mainwindow_bench [list|mixed|stall|startup|expand|all] [--files N] [--subfolders M]
 //                    [--stall-files S] [--folders F] [--rounds R] [--dir FOLDER]
 #include "BenchUtil.h"
+#include "EventLoopStall.h"
 #include "NoQuestions.h"
 #include "app/main/form1/Form1.h"
 
@@ -222,35 +223,15 @@ void benchStall(const Options& o, const fs::path& cRoot)
         w.form.DrawListView1();
         QCoreApplication::processEvents();
 
-        QElapsedTimer clock;
-        qint64 last = 0, longest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        bool clicked = false;
-        QTimer::singleShot(0, [&] {
-            w.state.CurrentNode = node;
-            w.form.listOnUserClick();
-            clicked = true;
-        });
-        clock.start();
-        tick.start();
-        while (!clicked)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // The turns after the listing (rows laid out) count too.
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        tick.stop();
+        const double longest = bench::longestStall(
+            [&] {
+                w.state.CurrentNode = node;
+                w.form.listOnUserClick();
+            },
+            20);
         if (w.form.ListView1.ListItems.Count() != o.stallFiles)
             std::fprintf(stderr, "listed %d rows, expected %d\n", w.form.ListView1.ListItems.Count(), o.stallFiles);
-        worst = std::max(worst, double(longest) / 1e6);
+        worst = std::max(worst, longest);
     }
     std::printf("stall    longest turn of the event loop while %d files are listed: %.1f ms (target < 100)\n",
                 o.stallFiles, worst);

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
   fonts-noto-cjk xvfb xdotool desktop-file-utils
   ripgrep   # the search timing program compares against it
-  yash mksh rc fish bash-static   # shells the launcher's Exec-line tests run
+  yash mksh ksh rc fish bash-static   # shells the launcher's Exec-line tests run
   exfat-fuse fusefat ntfs-3g dosfstools exfatprogs   # the tests' real removable disks
   fuse3 libfuse3-dev   # to build a FUSE file system of the tests' own
 )

@@ -1,5 +1,9 @@
 #include "app/main/ProgramSetUp.h"
 
+#include "app/fileops/engine/OperationThread.h"
+#include "app/tools/search/SearchWorkers.h"
+
+#include "platform/core/DriveLanes.h"
 #include "platform/core/DriveMap.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RecentFiles.h"
@@ -8,6 +12,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +30,10 @@ std::string shippedFolder()
         return fromEnvironment.toStdString();
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("shipped")).toStdString();
 }
+
+// How long the teardown after the event loop may take before the process
+// ends without the rest of it.
+constexpr auto TeardownBudget = std::chrono::milliseconds(1500);
 
 }  // namespace
 
@@ -43,4 +56,31 @@ void setUpProgram()
 
     ui::Application::installDesktopServices();
     ui::Application::setTitle(QStringLiteral("Tavoファイル管理"));
+}
+
+bool driveThreadsRunning()
+{
+    if (SearchWorkers::threadsAlive() > 0 || fileops::operationThreadsAlive() > 0)
+        return true;
+    for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
+        if (core::laneThreadsBusy(QChar(letter)) > 0)
+            return true;
+    return false;
+}
+
+int endProgram(int code)
+{
+    if (driveThreadsRunning()) {
+        // Only the standard streams: a thread a drive holds may hold
+        // another stream's lock.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(code);
+    }
+    // Nothing but its own stack: it may outlive every static.
+    std::thread([code] {
+        std::this_thread::sleep_for(TeardownBudget);
+        ::_exit(code);
+    }).detach();
+    return code;
 }

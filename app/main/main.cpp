@@ -25,8 +25,10 @@ int main(int argc, char** argv)
     Form1 mainWindow(state);
     mainWindow.Load();
     if (ended)
-        return 0;
+        return endProgram(0);
     if (!mainWindow.StartedHidden)
         mainWindow.Show();
-    return app.exec();
+    // The loop ends with the windows closed and the settings written; no
+    // thread that a drive holds is waited for after it.
+    return endProgram(app.exec());
 }

@@ -196,10 +196,12 @@ bool isForeignBlank(QChar c)
     return u == 0x0085 || u == 0x180E || (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
 }
 
-// A program's file name that is a shell: every name ending in "sh" (ssh
-// too), rc, es and fish, also with a version or "-static" after it
-// (ksh93, bash-5.2, mksh-static).
-bool isShell(QString program)
+// A program word's file name, without its folder.
+QString programName(const QString& word) { return word.mid(word.lastIndexOf(u'/') + 1); }
+
+// A program's name without a trailing version or "-static" (ksh93,
+// bash-5.2, mksh-static).
+QString withoutVersion(QString program)
 {
     for (bool chopped = true; chopped;) {
         chopped = false;
@@ -212,105 +214,227 @@ bool isShell(QString program)
             chopped = true;
         }
     }
-    return program.endsWith(QStringLiteral("sh")) || program == u"rc" || program == u"es" || program == u"fish";
+    return program;
+}
+
+// A program's file name that is a shell: every name ending in "sh" (ssh
+// too), rc, es and fish, also with a version or "-static" after it.
+bool isShell(const QString& program)
+{
+    const QString name = withoutVersion(program);
+    return name.endsWith(QStringLiteral("sh")) || name == u"rc" || name == u"es" || name == u"fish";
 }
 
 bool isOption(const QString& text) { return text.size() > 1 && (text.front() == u'-' || text.front() == u'+'); }
 
-// fish's --command, also shortened as its option parser allows, with
-// the text after it or after "=".
-bool isCommandOption(const QString& option)
+// A long option's name, without its dashes and any "=value".
+QString longOptionName(const QString& option) { return option.mid(2).section(u'=', 0, 0); }
+
+// Whether a long option's name, shortened as option parsers allow, is
+// one of names.
+bool isLongOption(const QString& option, const QStringList& names)
 {
-    const QString name = option.mid(2).section(u'=', 0, 0);
-    return !name.isEmpty() && QStringLiteral("command").startsWith(name);
+    const QString name = longOptionName(option);
+    return !name.isEmpty()
+           && std::any_of(names.begin(), names.end(), [&](const QString& n) { return n.startsWith(name); });
 }
 
-// The shell at `shell` takes a command text after -c (also in a cluster
-// such as -ec or -lc, before or after other options) or --command, or in
-// --command=text: every word from its first option through that text is
-// read by the shell. An option's own argument (-o name, --rcfile file) is
-// never taken for the text; where it is unclear, the reach ends later,
-// never earlier.
-void markShellScript(const QStringList& texts, qsizetype shell, QList<bool>& read)
-{
+// fish's --command, with the text after it or after "=".
+bool isCommandOption(const QString& option) { return isLongOption(option, {QStringLiteral("command")}); }
+
+// Short options that take a value in some shell: -o and -O (sh, bash),
+// -C, -d, -D, -f and -p (fish), -R and -T (ksh). Each is taken to take
+// the next word whichever shell it is: a word too many moves the shell's
+// parameters later, never a value into them.
+bool takesValueInSomeShell(QChar letter) { return QStringLiteral("oOCdDfpRT").contains(letter); }
+
+// How a shell takes the words after it: up to `firstParameter` as its
+// options, their values and its command text (after -c, also in a cluster
+// such as -ec, or --command); from there on as its script's name (without
+// a command text) and its positional parameters, which it never reads as
+// commands. Options after the text count as options too (fish reads -C
+// there). A long option without "=" takes the next word that is no option.
+struct ShellWords {
     bool command = false;
-    qsizetype end = -1;
-    for (qsizetype j = shell + 1; j < texts.size() && end < 0; ++j) {
+    qsizetype firstParameter = 0;
+};
+
+ShellWords shellWords(const QStringList& texts, qsizetype shell)
+{
+    ShellWords words;
+    bool textPassed = false;
+    qsizetype j = shell + 1;
+    auto takeValue = [&] {
+        if (j + 1 < texts.size() && !isOption(texts[j + 1]))
+            ++j;
+    };
+    for (; j < texts.size(); ++j) {
         const QString& t = texts[j];
+        const bool awaitingText = words.command && !textPassed;
         if (t == u"--" || t == u"-") {
-            if (command)
-                end = j + 1;
-        } else if (!isOption(t)) {
-            if (command)
-                end = j;
-        } else if (t.startsWith(u"--") && isCommandOption(t)) {
-            command = true;
-            if (t.contains(u'='))
-                end = j;
-        } else if (t.startsWith(u"--")) {
-            if (command)
+            // The end of the options: the text (if still to come), then the parameters.
+            if (awaitingText && j + 1 < texts.size())
                 ++j;
+            ++j;
+            break;
+        }
+        if (!isOption(t)) {
+            if (!awaitingText)
+                break;
+            textPassed = true;
+        } else if (t.startsWith(u"--")) {
+            if (isCommandOption(t)) {
+                words.command = true;
+                textPassed = textPassed || t.contains(u'=');
+            } else if (!t.contains(u'=')) {
+                takeValue();
+            }
         } else {
-            command = command || t.contains(u'c');
-            if (command)
-                j += t.count(u'o') + t.count(u'O');
+            words.command = words.command || t.contains(u'c');
+            for (const QChar letter : t.mid(1))
+                if (takesValueInSomeShell(letter))
+                    takeValue();
         }
     }
-    if (!command)
-        return;
-    if (end < 0 || end >= texts.size())
-        end = texts.size() - 1;
-    for (qsizetype j = shell + 1; j <= end; ++j)
-        read[j] = true;
+    words.firstParameter = std::min(j, texts.size());
+    return words;
 }
 
-// env -S splits its string and expands variables in it, a shell of its
-// own: everything after env counts as read by a shell.
-bool envSplitsAString(const QStringList& texts, qsizetype env)
+// A wrapper: a program that runs the program named after its options
+// (and, for env and sudo, variable assignments).
+struct Wrapper {
+    const char16_t* name;
+    const char16_t* valueLetters;  // its short options that take a value
+    const char16_t* valueNames;    // its long ones, blank-separated
+    bool assignments;
+};
+
+const Wrapper* wrapperNamed(const QString& program)
 {
-    for (qsizetype j = env + 1; j < texts.size(); ++j) {
+    static const Wrapper wrappers[] = {
+        {u"env", u"uCS", u"unset chdir split-string", true},
+        {u"exec", u"a", u"", false},
+        {u"nice", u"n", u"adjustment", false},
+        {u"sudo", u"CDghpRrTtUu",
+         u"chdir chroot close-from command-timeout group host other-user prompt role type user", true},
+    };
+    for (const Wrapper& w : wrappers)
+        if (program == QStringView(w.name))
+            return &w;
+    return nullptr;
+}
+
+// What a wrapper at `at` runs: the word of its program, or -1; whether
+// it is env -S, which splits its string and expands variables in it, a
+// shell of its own.
+struct Wrapped {
+    qsizetype program = -1;
+    bool splitsAString = false;
+};
+
+Wrapped wrappedProgram(const QStringList& texts, qsizetype at, const Wrapper& wrapper)
+{
+    const bool env = QStringView(wrapper.name) == u"env";
+    const QStringList valueNames = QString::fromUtf16(wrapper.valueNames).split(u' ', Qt::SkipEmptyParts);
+    const QString valueLetters = QString::fromUtf16(wrapper.valueLetters);
+    for (qsizetype j = at + 1; j < texts.size(); ++j) {
         const QString& t = texts[j];
-        if (t == u"--" || (!isOption(t) && !t.contains(u'=')))
-            return false;
+        if (t == u"--")
+            return {j + 1 < texts.size() ? j + 1 : -1};
+        if (t == u"-")
+            continue;  // env's own short for -i
         if (t.startsWith(u"--")) {
-            const QString name = t.mid(2).section(u'=', 0, 0);
-            if (QStringLiteral("split-string").startsWith(name))
-                return true;
-            const bool takesValue =
-                QStringLiteral("unset").startsWith(name) || QStringLiteral("chdir").startsWith(name);
-            if (takesValue && !t.contains(u'='))
+            if (env && isLongOption(t, {QStringLiteral("split-string")}))
+                return {-1, true};
+            if (!t.contains(u'=') && isLongOption(t, valueNames))
                 ++j;
-        } else if (t.front() == u'-') {
-            for (qsizetype k = 1; k < t.size(); ++k) {
-                if (t[k] == u'S')
-                    return true;
-                if (t[k] == u'u' || t[k] == u'C') {
+        } else if (isOption(t)) {
+            // A value letter takes the rest of its cluster, or the next word.
+            for (qsizetype k = 1; k < t.size(); ++k)
+                if (valueLetters.contains(t[k])) {
+                    if (env && t[k] == u'S')
+                        return {-1, true};
                     if (k + 1 == t.size())
                         ++j;
                     break;
                 }
-            }
+        } else if (!(wrapper.assignments && (t.contains(u'=') || t.contains(QChar::ObjectReplacementCharacter)))) {
+            // A word holding a code may hold "=" too: an assignment, as far
+            // as anyone can tell before the files are known.
+            return {j};
         }
     }
-    return false;
+    return {};
 }
 
-// Which words a shell reads as commands: the -c text of a shell named
-// anywhere in the line (as the program, after env or any other program
-// that starts one), everything after env -S, and, since something may
-// well hand it to a shell, a word that holds a code beside a blank.
+// The program a terminal at `at` runs: the word after its -e, or -1.
+qsizetype programOfTerminal(const QStringList& texts, qsizetype at)
+{
+    for (qsizetype j = at + 1; j + 1 < texts.size(); ++j)
+        if (texts[j] == u"-e")
+            return j + 1;
+    return -1;
+}
+
+// The shell a line runs, or -1: its program word when that names a shell,
+// else the program a wrapper runs (env, exec, nice, sudo, a terminal's
+// -e), through any chain of them. A shell named anywhere else (a pattern
+// of grep) is the other program's word.
+qsizetype shellOfLine(const QStringList& texts)
+{
+    for (qsizetype i = 0; i >= 0 && i < texts.size();) {
+        const QString program = programName(texts[i]);
+        if (isShell(program))
+            return i;
+        const Wrapper* wrapper = wrapperNamed(program);
+        i = wrapper ? wrappedProgram(texts, i, *wrapper).program : programOfTerminal(texts, i);
+    }
+    return -1;
+}
+
+// A code alone: bare or in quotes of its own.
+bool isWholeCode(const Word& w) { return w.size() == 1 && w[0].pieces.size() == 1 && !w[0].pieces[0].code.isNull(); }
+
+// In a line that runs a shell, the shell takes a whole word among its
+// parameters as it is; everywhere else it may read a value as commands:
+// before it (an assignment such as BASH_ENV=, which it expands, or a
+// wrapper's option), among its options and their values (fish's -C, an rc
+// file), in its text, and inside any word (X=%f, cmd;%f). ssh has no
+// parameters: it hands every word after the host to the remote shell as
+// one text.
+void markShellLine(const QList<Word>& words, const QStringList& texts, QList<bool>& read)
+{
+    const qsizetype shell = shellOfLine(texts);
+    if (shell < 0)
+        return;
+    const bool ssh = withoutVersion(programName(texts[shell])) == u"ssh";
+    const qsizetype firstParameter = ssh ? texts.size() : shellWords(texts, shell).firstParameter;
+    for (qsizetype j = 0; j < words.size(); ++j)
+        if (j < firstParameter || !isWholeCode(words[j]))
+            read[j] = true;
+}
+
+// Which words a shell may read as commands: all but the parameters in a
+// line that runs a shell; the -c text of a shell named anywhere (after
+// find -exec, nohup or any other program that starts one); everything
+// after env -S; and, since something may well hand it to a shell, a word
+// that holds a code beside a blank.
 QList<bool> shellRead(const QList<Word>& words)
 {
     QStringList texts;
     for (const Word& w : words)
         texts << wordText(w);
     QList<bool> read(words.size(), false);
+    markShellLine(words, texts, read);
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QString program = texts[i].mid(texts[i].lastIndexOf(u'/') + 1);
-        if (isShell(program))
-            markShellScript(texts, i, read);
-        else if (program == u"env" && envSplitsAString(texts, i))
+        const QString program = programName(texts[i]);
+        if (isShell(program)) {
+            const ShellWords shell = shellWords(texts, i);
+            if (shell.command)
+                std::fill(read.begin() + i + 1, read.begin() + shell.firstParameter, true);
+        } else if (program == u"env" && wrappedProgram(texts, i, *wrapperNamed(program)).splitsAString) {
             std::fill(read.begin() + i + 1, read.end(), true);
+        }
         const bool blank =
             std::any_of(texts[i].begin(), texts[i].end(), [](QChar c) { return isBlank(c) || isForeignBlank(c); });
         if (blank && texts[i].contains(QChar::ObjectReplacementCharacter))
@@ -370,10 +494,16 @@ struct Expansion {
     // shell reads and is not safe there.
     std::optional<QStringList> word(const Word& w, bool readByShell) const
     {
-        auto fit = [&](const QStringList& v) { return !readByShell || std::all_of(v.begin(), v.end(), safeForShell); };
-        if (w.size() == 1 && w[0].pieces.size() == 1 && !w[0].pieces[0].code.isNull()) {
-            if (const auto args = whole(w[0].pieces[0].code))
-                return fit(*args) ? args : std::nullopt;
+        // Only dropped files are checked: the name, the location and the
+        // icon are the entry's own, its author's to write.
+        auto fit = [&](QChar code, const QStringList& v) {
+            const bool dropped = code == u'f' || code == u'F' || code == u'u' || code == u'U';
+            return !readByShell || !dropped || std::all_of(v.begin(), v.end(), safeForShell);
+        };
+        if (isWholeCode(w)) {
+            const QChar code = w[0].pieces[0].code;
+            if (const auto args = whole(code))
+                return fit(code, *args) ? args : std::nullopt;
         }
         QString out;
         bool coded = false;
@@ -385,7 +515,7 @@ struct Expansion {
                 }
                 coded = true;
                 const QStringList v = values(p.code, readByShell);
-                if (!fit(v))
+                if (!fit(p.code, v))
                     return std::nullopt;
                 out += v.join(u' ');
             }

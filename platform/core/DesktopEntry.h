@@ -30,13 +30,18 @@ std::optional<DesktopEntry> readDesktopEntry(const std::string& native);
 // "--icon" and the icon, %c the name, %k the entry's location, %% a
 // percent sign; the deprecated codes vanish. A code alone (bare, in quotes
 // of its own, or in a word such as --opt=%f) gives its value as it is,
-// whatever it holds. Text that a shell reads (the command text after a
-// shell's -c or --command, also through env, or a word holding a code
-// beside a blank) may be read twice over, so no quoting makes a value safe
-// there: a value goes in as it stands when it holds only letters, digits,
-// non-ASCII characters that no shell takes as a blank or separator, and
-// ._-+,@%=:/, and any other value refuses the whole line. A shell is known
-// by its program's name: any ending in "sh", rc, es and fish, also with a
+// whatever it holds. A shell may read a dropped file's name twice over, so
+// no quoting makes it safe where a shell reads it: in a line that runs a
+// shell (as its program, or through env, exec, nice, sudo or a terminal's
+// -e), everywhere but a whole word among the shell's parameters (after its
+// command text or its script); elsewhere, in the command text of a shell
+// named anywhere, after env -S, and in a word holding a code beside a
+// blank. There a name goes in as it stands when it holds only letters,
+// digits, non-ASCII characters that no shell takes as a blank or
+// separator, and ._-+,@%=:/, and any other name refuses the whole line.
+// The entry's own texts (name, location, icon) are never checked. A shell
+// is known by its program's name: any ending in "sh" (ssh, whose every
+// word after the host is command text), rc, es and fish, also with a
 // version or "-static" after it.
 // nullopt when the line cannot be split, names no program, or is refused.
 std::optional<QStringList> execArguments(const QString& exec, const QStringList& files, const DesktopEntry& entry,

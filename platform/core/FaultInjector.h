@@ -30,6 +30,7 @@ enum class FsOp {
     OpenFolder,
     OpenUnnamed,
     ChangeMode,
+    StoreAttributes,
 };
 
 // Which path each operation is checked against:
@@ -44,6 +45,10 @@ enum class FsOp {
 //                  opened; a folder taken from the walk's open parents is not
 //   SetAttributes  the path handed to the call, once the entry has been
 //                  looked at and before anything of it changes
+//   StoreAttributes the path handed to an attribute change, once the entry
+//                  held open is known to be the one looked at and before
+//                  its flags are stored (a name swapped there is not the
+//                  entry changed)
 //   OpenUnnamed    the final path of a file written without a name until it
 //                  is complete (O_TMPFILE): a fault makes it a named
 //                  temporary, as on a file system without unnamed files

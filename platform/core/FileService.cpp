@@ -452,6 +452,10 @@ bool setAttributesAt(const Place& at, const QString& path, uint32_t attributes, 
         return failErrno(err, path, errno);
     if (entryIdOf(held) != entryIdOf(lst))
         return fail(err, FsError::Changed, path);
+    // Faults are checked again once the held entry is known to be the one
+    // looked at, so that a test can put another file under the name there.
+    if (!passFault(FsOp::StoreAttributes, path, err))
+        return false;
 
     // The owner's write bit is the read-only flag; only files carry it.
     const bool hasMode = kind == Kind::File;

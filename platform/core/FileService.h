@@ -96,6 +96,13 @@ public:
     // waiting on the file system). Setting stop ends the reading early;
     // the entries read by then are delivered.
     std::vector<FindData> rest(unsigned threads, const std::atomic<bool>* stop = nullptr);
+    // Up to `count` entries not yet delivered, in order, each of `threads`
+    // threads reading a run of them, however few: for a caller that hands
+    // entries on as they come, so that a slow drive's first rows show long
+    // before its last. Empty at the end.
+    std::vector<FindData> nextPart(size_t count, unsigned threads, const std::atomic<bool>* stop = nullptr);
+    // Whether every entry has been delivered or passed over.
+    bool atEnd() const;
     // Moves on past the entry of that name, delivering nothing: the next
     // entry is the one after it. False (and at the end) when no entry left
     // has that name.
@@ -109,6 +116,8 @@ public:
 
 private:
     FindEnumeration() = default;
+    // The next `count` entries (at most), read in `runs` runs side by side.
+    std::vector<FindData> readRuns(size_t count, size_t runs, const std::atomic<bool>* stop);
     // Reads the names of the open folder dirfd.
     static std::unique_ptr<FindEnumeration> read(OwnedFd dirfd, const QString& folderPath, const QString& pattern,
                                                  const QString& mask, unsigned fields, std::string xattrFolder,

@@ -393,13 +393,14 @@ bool FindEnumeration::next(FindData& out)
     return false;
 }
 
-std::vector<FindData> FindEnumeration::rest(unsigned threads, const std::atomic<bool>* stop)
+std::vector<FindData> FindEnumeration::readRuns(size_t count, size_t runs, const std::atomic<bool>* stop)
 {
     std::vector<FindData> out;
     if (!state_)
         return out;
     const State& s = *state_;
-    const size_t from = s.position, count = s.entries.size() - from;
+    const size_t from = s.position;
+    count = std::min(count, s.entries.size() - from);
     std::vector<FindData> read(count);
     std::vector<char> delivered(count, 0);
     auto work = [&](size_t begin, size_t end) {
@@ -409,10 +410,7 @@ std::vector<FindData> FindEnumeration::rest(unsigned threads, const std::atomic<
             delivered[i] = s.deliver(s.entries[from + i], read[i]);
         }
     };
-    // Small folders are not worth a thread; large ones are cut into one
-    // run of entries per thread.
-    constexpr size_t EntriesPerThread = 4096;
-    const size_t runs = std::clamp<size_t>(count / EntriesPerThread, 1, std::max(1u, threads));
+    runs = std::clamp<size_t>(runs, 1, std::max<size_t>(count, 1));
     std::vector<std::thread> helpers;
     const size_t runLength = (count + runs - 1) / runs;
     for (size_t r = 1; r < runs; ++r)
@@ -420,7 +418,7 @@ std::vector<FindData> FindEnumeration::rest(unsigned threads, const std::atomic<
     work(0, std::min(count, runLength));
     for (std::thread& t : helpers)
         t.join();
-    state_->position = s.entries.size();
+    state_->position = from + count;
 
     out.reserve(count);
     for (size_t i = 0; i < count; ++i)
@@ -428,6 +426,24 @@ std::vector<FindData> FindEnumeration::rest(unsigned threads, const std::atomic<
             out.push_back(std::move(read[i]));
     return out;
 }
+
+std::vector<FindData> FindEnumeration::rest(unsigned threads, const std::atomic<bool>* stop)
+{
+    if (!state_)
+        return {};
+    // Small folders are not worth a thread; large ones are cut into one
+    // run of entries per thread.
+    constexpr size_t EntriesPerThread = 4096;
+    const size_t count = state_->entries.size() - state_->position;
+    return readRuns(count, std::clamp<size_t>(count / EntriesPerThread, 1, std::max(1u, threads)), stop);
+}
+
+std::vector<FindData> FindEnumeration::nextPart(size_t count, unsigned threads, const std::atomic<bool>* stop)
+{
+    return readRuns(count, threads, stop);
+}
+
+bool FindEnumeration::atEnd() const { return !state_ || state_->position >= state_->entries.size(); }
 
 std::vector<FindData> listFolder(const QString& pattern, unsigned fields, Error* err)
 {

@@ -1,5 +1,6 @@
 #include "DirListBox.h"
 
+#include "DriveWait.h"
 #include "UiError.h"
 
 #include "platform/core/DriveMap.h"
@@ -20,20 +21,54 @@ DirListBox::DirListBox(Control* parent, QString name) : Control(parent, std::mov
     addEventSource(list_->viewport());
 }
 
+namespace {
+
+constexpr int DeviceUnavailable = 68;
+constexpr int PathNotFound = 76;
+
+// What a folder list shows of a folder: its sub-folders, sorted, or the
+// error setPath raises for it. Plain values, read on the folder's drive lane.
+struct FolderListing {
+    int error = 0;
+    QStringList children;
+};
+
+FolderListing readFolderListing(const QString& path)
+{
+    const QChar letter = core::driveLetterOf(path);
+    if (!core::driveMap().isReady(letter))
+        return {DeviceUnavailable, {}};
+    if (!core::isFolder(path))
+        return {PathNotFound, {}};
+    FolderListing read;
+    auto listing = core::FindEnumeration::open(path + QStringLiteral("\\*"), core::FindEnumeration::NameOnly);
+    core::FindData entry;
+    while (listing && listing->next(entry))
+        if ((entry.attributes & core::AttrDirectory) && entry.name != "." && entry.name != "..")
+            read.children.append(QString::fromStdString(entry.name));
+    read.children.sort(Qt::CaseInsensitive);
+    return read;
+}
+
+}  // namespace
+
 void DirListBox::setPath(const QString& path)
 {
     touch();
     const std::optional<QString> normal = core::normalizePath(path);
     if (!normal)
-        throw UiError(76, "path not found");
-    const QChar letter = core::driveLetterOf(*normal);
-    if (!core::driveMap().isReady(letter))
-        throw UiError(68, "device unavailable");
-    if (!core::isFolder(*normal))
-        throw UiError(76, "path not found");
+        throw UiError(PathNotFound, "path not found");
+    // The drive is read on its lane while the window's events run: one that
+    // does not answer in time is a drive without a disk.
+    const std::optional<FolderListing> read = askDriveAndWait<FolderListing>(
+        core::driveLetterOf(*normal), [folder = *normal] { return readFolderListing(folder); });
+    if (!read || read->error == DeviceUnavailable)
+        throw UiError(DeviceUnavailable, "device unavailable");
+    if (read->error)
+        throw UiError(PathNotFound, "path not found");
     const bool changed = *normal != path_;
     path_ = *normal;
-    fill();
+    fill(read->children);
     if (changed && !quiet())
         Change();
 }
@@ -56,7 +91,7 @@ QString DirListBox::entryPath(int index) const
     return index >= 0 && index < entryPaths_.size() ? entryPaths_[index] : QString();
 }
 
-void DirListBox::fill()
+void DirListBox::fill(const QStringList& children)
 {
     const QSignalBlocker block(list_);
     list_->clear();
@@ -71,13 +106,6 @@ void DirListBox::fill()
         entryPaths_.append(walked);
     }
     const int current = list_->count() - 1;
-    auto listing = core::FindEnumeration::open(path_ + QStringLiteral("\\*"), core::FindEnumeration::NameOnly);
-    core::FindData entry;
-    QStringList children;
-    while (listing && listing->next(entry))
-        if ((entry.attributes & core::AttrDirectory) && entry.name != "." && entry.name != "..")
-            children.append(QString::fromStdString(entry.name));
-    children.sort(Qt::CaseInsensitive);
     for (const QString& child : children) {
         list_->addItem(QString(int(parts.size()) * 2, u' ') + child);
         entryPaths_.append(path_ + u'\\' + child);

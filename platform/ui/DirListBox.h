@@ -20,7 +20,9 @@ public:
     QString Path() const { return path_; }
     // A drive that is not ready or a folder that cannot be listed raises
     // UiError 68 (device unavailable) or 76 (path not found) and keeps the
-    // old Path.
+    // old Path. The folder is read on its drive's lane while the window's
+    // events run (ui::waitForDrive): a drive that does not answer in time,
+    // or the user's input that ends the wait, raises 68 as well.
     void setPath(const QString& path);
 
     // The entries as shown, and the path each names.
@@ -33,7 +35,7 @@ public:
     Event<> Change;
 
 private:
-    void fill();
+    void fill(const QStringList& children);
 
     QListWidget* list_;
     QString path_;

@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -43,7 +42,6 @@ class Form::Window : public QWidget {
 public:
     explicit Window(Form* form) : form_(form) {}
     void detach() { form_ = nullptr; }
-    Form* form() const { return form_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override
@@ -110,6 +108,7 @@ Form::Form(QString name) : Control(this, std::move(name))
     layout->addWidget(client_);
     attach(window_);
     addEventSource(client_);
+    keeper_ = new FrameButtonsKeeper(*window_);
     visible_ = false;
     applyWindowFlags();
     applyGeometry();
@@ -191,7 +190,7 @@ void Form::Show(int modal)
 
 void Form::showWindow()
 {
-    programMinimized_ = false;
+    keeper_->setProgramMinimized(false);
     if (window_->isMinimized())
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
@@ -412,7 +411,7 @@ void Form::setWindowState(int state)
     touch();
     // The program may minimise a window that has no minimise button; only
     // the program's own state counts, not a late report of an older one.
-    programMinimized_ = state == vbMinimized;
+    keeper_->setProgramMinimized(state == vbMinimized);
     Qt::WindowStates s = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == vbMinimized)
         s |= Qt::WindowMinimized;
@@ -691,21 +690,10 @@ void Form::windowHidden()
         modalLoop_->quit();
 }
 
-FrameButtons Form::frameButtons() const
-{
-    const Qt::WindowFlags f = window_->windowFlags();
-    return {f.testFlag(Qt::WindowMinimizeButtonHint), f.testFlag(Qt::WindowMaximizeButtonHint)};
-}
+FrameButtons Form::frameButtons() const { return frameButtonsOf(*window_); }
 
 void Form::windowStateChanged()
 {
-    // Whatever the window manager offers, the window keeps to its own
-    // buttons and stays on the screen; not from inside the change that
-    // reported it: the window manager's own change is complete first.
-    QTimer::singleShot(0, window_, [w = window_] {
-        if (Form* form = w->form())
-            keepToButtons(w, form->frameButtons(), form->programMinimized_);
-    });
     if (loaded_ && !restoring_)
         Form_Resize();
 }

@@ -186,6 +186,7 @@ private:
     Window* window_ = nullptr;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    FrameButtonsKeeper* keeper_ = nullptr;
     std::vector<FormMember*> members_;
     QRect outer_{0, 0, 4800, 3600};      // twips
     std::optional<QSize> designClient_;  // twips, set by MoveClient
@@ -193,7 +194,6 @@ private:
     QSize lastClient_{-1, -1};
     bool loaded_ = false, loading_ = false, unloading_ = false, restoring_ = false, designed_ = false;
     bool designing_ = false;
-    bool programMinimized_ = false;
     bool firstShowPending_ = false, painting_ = false, applying_ = false;
     int borderStyle_ = vbSizable;
     bool showInTaskbar_ = true, maxButton_ = true, minButton_ = true, controlBox_ = true, topMost_ = false;

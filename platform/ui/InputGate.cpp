@@ -1,6 +1,7 @@
 #include "InputGate.h"
 
 #include "Form.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,15 +13,9 @@ namespace {
 
 bool isUserInput(QEvent::Type type)
 {
+    if (isPointerKeyOrClose(type))
+        return true;
     switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
@@ -29,7 +24,6 @@ bool isUserInput(QEvent::Type type)
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
-    case QEvent::Close:
         return true;
     default:
         return false;

@@ -167,8 +167,9 @@ int QtDialogService::msgBox(const QString& prompt, int style, const QString& tit
     if (defaultIndex < choices.size())
         box.setDefaultButton(choices[defaultIndex].button);
     keepTallTextOnScreen(box);
-    // A message box is answered, never minimised or maximised.
-    keepFrameButtons(&box, {false, false});
+    // A message box is answered, never minimised or maximised: its flags
+    // give it neither button.
+    new FrameButtonsKeeper(box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& c : choices) {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QLocale>
 #include <QTranslator>
 #include <QTreeView>
@@ -39,8 +40,9 @@ public:
 };
 
 // Qt gives the detail view's columns widths measured on English samples
-// ("128.88 GB", "mp3Folder"), which cut Japanese sizes, types and dates:
-// they follow their contents, and the name takes the width left over.
+// ("128.88 GB", "mp3Folder") and the name what is left over, which cut
+// Japanese names, sizes, types and dates: every column follows its
+// contents, and the view scrolls when they are wider than it.
 void fitColumnsToContents(QFileDialog& dialog)
 {
     auto* view = dialog.findChild<QTreeView*>();
@@ -48,9 +50,7 @@ void fitColumnsToContents(QFileDialog& dialog)
         return;
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
-    for (int column = 1; column < header->count(); ++column)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void offerDrives(QFileDialog& dialog, const QStringList& places)
@@ -64,6 +64,10 @@ void offerDrives(QFileDialog& dialog, const QStringList& places)
     // to label an entry with its drive letter.
     if (!urls.isEmpty())
         dialog.setSidebarUrls(urls);
+    // Qt sizes the side bar by its first entry: the splitter beside it
+    // gives it no less than its widest.
+    if (auto* bar = dialog.findChild<QListView*>(QStringLiteral("sidebar")))
+        bar->setMinimumWidth(bar->sizeHintForColumn(0) + 2 * bar->frameWidth());
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ bool installJapaneseLocale();
 // Qt's own dialog, never the desktop's (the desktop's would show none of
 // what follows); sizes and dates in the program's locale; the columns as
 // wide as their contents; the mapped drives' folders (places: program
-// paths; empty: every ready drive's root) in the side bar.
+// paths; empty: every ready drive's root) in the side bar, as wide as the
+// widest of them.
 void prepareFileDialog(QFileDialog& dialog, const QStringList& places);
 
 }  // namespace ui

@@ -346,6 +346,7 @@ void TreeView::keySelected(const QModelIndex& before)
     const QModelIndex now = view_->currentIndex();
     if (!now.isValid() || now == before || !view_->selectionModel()->isSelected(now))
         return;
+    const QScopedValueRollback byKeys(clickedByKeys_, true);
     NodeClick(Nodes.handle(TreeModel::nodeAt(now)));
 }
 

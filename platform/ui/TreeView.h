@@ -47,6 +47,9 @@ public:
     void setSorted(bool sorted);
 
     Event<Node> Expand, Collapse, NodeClick;
+    // While NodeClick runs: whether a key selected the node, so that no
+    // release follows to list it.
+    bool nodeClickedByKeys() const { return clickedByKeys_; }
     Event<bool&> BeforeLabelEdit;
     Event<bool&, QString&> AfterLabelEdit;
 
@@ -91,6 +94,7 @@ private:
     Node dropHighlight_;
     Node editing_;
     bool syncing_ = false;
+    bool clickedByKeys_ = false;
     bool hasPendingEdit_ = false;
     QString pendingEdit_;
 };

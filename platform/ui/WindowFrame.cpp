@@ -39,41 +39,33 @@ QPoint placeClearOf(QSize size, const QRect& owner, const QRect& keepClear, cons
     return keptOnScreen(below, screen).topLeft();
 }
 
-void keepToButtons(QWidget* window, FrameButtons buttons, bool programMinimized)
+FrameButtons frameButtonsOf(const QWidget& window)
+{
+    const Qt::WindowFlags f = window.windowFlags();
+    return {f.testFlag(Qt::WindowMinimizeButtonHint), f.testFlag(Qt::WindowMaximizeButtonHint)};
+}
+
+FrameButtonsKeeper::FrameButtonsKeeper(QWidget& window) : QObject(&window), window_(window)
+{
+    window.installEventFilter(this);
+}
+
+bool FrameButtonsKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    // Not from inside the change that reported it: the window manager's own
+    // change is complete first.
+    if (event->type() == QEvent::WindowStateChange && watched == &window_)
+        QTimer::singleShot(0, this, [this] { keepToButtons(); });
+    return false;
+}
+
+void FrameButtonsKeeper::keepToButtons()
 {
     // The window manager puts a window it gives back its normal state
     // where it stood before, on the screen.
-    const Qt::WindowStates kept = stateToKeep(window->windowState(), buttons, programMinimized);
-    if (kept != window->windowState())
-        window->setWindowState(kept);
-}
-
-namespace {
-
-class FrameButtonsKeeper : public QObject {
-public:
-    FrameButtonsKeeper(QWidget* window, FrameButtons buttons) : QObject(window), buttons_(buttons) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowStateChange && watched == parent()) {
-            // Not from inside the change that reported it: the window
-            // manager's own change is complete first.
-            QTimer::singleShot(0, this, [this] { keepToButtons(static_cast<QWidget*>(parent()), buttons_); });
-        }
-        return false;
-    }
-
-private:
-    FrameButtons buttons_;
-};
-
-}  // namespace
-
-void keepFrameButtons(QWidget* window, FrameButtons buttons)
-{
-    window->installEventFilter(new FrameButtonsKeeper(window, buttons));
+    const Qt::WindowStates kept = stateToKeep(window_.windowState(), frameButtonsOf(window_), programMinimized_);
+    if (kept != window_.windowState())
+        window_.setWindowState(kept);
 }
 
 }  // namespace ui

@@ -1,9 +1,14 @@
 #pragma once
-// What a window's frame lets the user do, kept whatever the window manager
-// offers. Some window managers draw a minimise or maximise button on every
-// window, whatever the window asks for: a window that has none of its own
-// goes back to its normal state and place when the window manager changes
-// it, so that it is never left half off the screen at the screen's size.
+// What a window's frame lets the user do. The window's flags give the
+// window manager the buttons it declares (Qt writes them into the Motif
+// hints, a fixed window's size is its minimum and maximum). Some window
+// managers draw and offer a minimise or maximise button on every window
+// whatever the hints say (openbox offers minimise on every ordinary window
+// and dialog, and maximise on every window it may resize): a window goes
+// back to its normal state and place when such a window manager changes it
+// to a state its buttons do not allow, so that it is never left half off
+// the screen at the screen's size.
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -17,6 +22,9 @@ struct FrameButtons {
     bool minimize = true;
     bool maximize = true;
 };
+
+// The frame buttons a window's flags give it.
+FrameButtons frameButtonsOf(const QWidget& window);
 
 // The state a window goes back to when the window manager has put it in
 // `now`: the same when its buttons allow it. `programMinimized`: the
@@ -34,12 +42,24 @@ QRect keptOnScreen(const QRect& frame, const QRect& available);
 // `keepClear`. Always on `screen`, even where no place clears it.
 QPoint placeClearOf(QSize size, const QRect& owner, const QRect& keepClear, const QRect& screen);
 
-// Keeps a window of Qt's own (a message box) to its buttons: a state they
-// do not allow is undone as soon as it is seen.
-void keepFrameButtons(QWidget* window, FrameButtons buttons);
+// Keeps a window to the buttons its flags give it: a state the window
+// manager put it in that they do not allow is undone, once the window
+// manager's own change is complete. Owned by the window.
+class FrameButtonsKeeper : public QObject {
+public:
+    explicit FrameButtonsKeeper(QWidget& window);
+    // The program itself minimised the window (true) or showed or restored
+    // it (false).
+    void setProgramMinimized(bool on) { programMinimized_ = on; }
 
-// Undoes a state of `window` that `buttons` do not allow: the window goes
-// back to its normal state and place.
-void keepToButtons(QWidget* window, FrameButtons buttons, bool programMinimized = false);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keepToButtons();
+
+    QWidget& window_;
+    bool programMinimized_ = false;
+};
 
 }  // namespace ui

@@ -42,4 +42,26 @@ TEST(JoinbackSaveDialog, LooksAsTheMainProgramsDialogsDo)
                                         QUrl::fromLocalFile(QString::fromStdString(drives.root(u'D')))}));
 }
 
+// What a split of a file with a long Japanese name leaves on a disk shows
+// whole in the save dialog, and so does the disk's folder in its side bar.
+TEST(JoinbackSaveDialog, LongJapaneseNamesShowWhole)
+{
+    ui::testApp();
+    testkit::DriveFixture drives(QStringLiteral("CE"));
+    drives.build(testkit::longNamedFiles() << QStringLiteral("E:\\"));
+    ui::FileDialogRequest request;
+    request.title = QStringLiteral("復活フォルダを指定！！");
+    request.initialFolder = testkit::longNamedFolder();
+    request.places = {QStringLiteral("C:\\"), testkit::longNamedFolder(), QStringLiteral("E:\\")};
+    joinback::JoinbackDialogs dialogs;
+    testkit::FileDialogLook look;
+    testkit::answerRealDialog([&] { return dialogs.saveFile(request); },
+                              [&](QFileDialog& dialog) {
+                                  look = testkit::lookOf(dialog, 2);
+                                  dialog.reject();
+                              });
+    EXPECT_EQ(look.places.size(), 3);
+    testkit::expectShownWhole(look);
+}
+
 }  // namespace

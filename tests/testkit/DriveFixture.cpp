@@ -3,6 +3,7 @@
 #include "platform/core/CurrentFolder.h"
 #include "platform/core/FaultInjector.h"
 #include "platform/core/ProgramPath.h"
+#include "tests/testkit/PrivateMounts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ namespace testkit {
 
 namespace fs = std::filesystem;
 
-DriveFixture::DriveFixture(const QString& letters)
-    : previous_(core::driveMap())
+DriveFixture::DriveFixture(const QString& letters) : previous_(core::driveMap())
 {
     std::vector<core::Drive> drives;
     for (QChar letter : letters)
@@ -98,7 +98,8 @@ void DriveFixture::build(const QStringList& lines)
             }
             std::error_code ec;
             fs::create_directories(native(line), ec);
-            if (ec) ADD_FAILURE() << "cannot make folder " << line.toStdString() << ": " << ec.message();
+            if (ec)
+                ADD_FAILURE() << "cannot make folder " << line.toStdString() << ": " << ec.message();
             continue;
         }
         write(line.left(eq), line.mid(eq + 1).toStdString());
@@ -112,7 +113,8 @@ void DriveFixture::write(const QString& programPath, std::string_view bytes)
     fs::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) ADD_FAILURE() << "cannot write " << path;
+    if (!out)
+        ADD_FAILURE() << "cannot write " << path;
 }
 
 void DriveFixture::saveOver(const QString& programPath, std::string_view bytes)
@@ -126,9 +128,11 @@ void DriveFixture::saveOver(const QString& programPath, std::string_view bytes)
 std::optional<std::string> DriveFixture::read(const QString& programPath) const
 {
     const auto n = core::toNative(programPath);
-    if (!n) return std::nullopt;
+    if (!n)
+        return std::nullopt;
     std::ifstream in(*n, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -174,8 +178,19 @@ std::string DriveFixture::swapDisk(QChar letter)
     return folder;
 }
 
+bool DriveFixture::mayMount()
+{
+    if (!privateMountsTried()) {
+        ADD_FAILURE() << "a test that mounts belongs in a test program with PRIVATE_MOUNTS";
+        return false;
+    }
+    return privateMountsProblem().empty();
+}
+
 std::string DriveFixture::swapSmallDisk(QChar letter, int64_t bytes)
 {
+    if (!mayMount())
+        return {};
     const std::string folder = makeFolder();
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
     if (::mount("tavo-small-disk", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
@@ -185,10 +200,7 @@ std::string DriveFixture::swapSmallDisk(QChar letter, int64_t bytes)
     return folder;
 }
 
-void DriveFixture::ejectDisk(QChar letter)
-{
-    core::driveMap().setFolder(letter, makeFolder() + "/no-disk");
-}
+void DriveFixture::ejectDisk(QChar letter) { core::driveMap().setFolder(letter, makeFolder() + "/no-disk"); }
 
 namespace {
 
@@ -244,17 +256,27 @@ void DriveFixture::separateFileSystem(QChar letter)
 
 std::string DriveFixture::mountAt(const QString& folderPath, Mount kind)
 {
+    if (!mayMount())
+        return {};
     const std::string point = native(folderPath);
     std::error_code ec;
     fs::create_directories(point, ec);
-    const bool mounted = kind == Mount::OtherFileSystem
-                             ? ::mount("tavo-mounted-disk", point.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0
-                             : ::mount(makeFolder().c_str(), point.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    const bool mounted =
+        kind == Mount::OtherFileSystem
+            ? ::mount("tavo-mounted-disk", point.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0
+            : ::mount(makeFolder().c_str(), point.c_str(), nullptr, MS_BIND, nullptr) == 0;
     if (!mounted)
         return {};
     mounted_.push_back(point);
     return point;
 }
+
+const char* nameOf(DriveFixture::Mount kind)
+{
+    return kind == DriveFixture::Mount::OtherFileSystem ? "AnotherFileSystem" : "AnotherMountOfOne";
+}
+
+void PrintTo(DriveFixture::Mount kind, std::ostream* os) { *os << nameOf(kind); }
 
 bool DriveFixture::isLink(const QString& programPath) const
 {

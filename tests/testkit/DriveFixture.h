@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,7 +51,7 @@ public:
     void saveOver(const QString& programPath, std::string_view bytes);
     // The whole file; nullopt when it cannot be read.
     std::optional<std::string> read(const QString& programPath) const;
-    bool exists(const QString& programPath) const;   // lstat: links count, dangling too
+    bool exists(const QString& programPath) const;  // lstat: links count, dangling too
     // Names in the folder, sorted, without "." and "..".
     std::vector<std::string> names(const QString& folderPath) const;
     // How many of them are the program's temporary files (".tavo-...").
@@ -61,7 +62,7 @@ public:
     // A disk change: a fresh empty folder behind the letter; returns it.
     std::string swapDisk(QChar letter);
     // A disk change to a fresh disk that holds at most `bytes` (a tmpfs of
-    // that size); empty when this machine cannot mount one (not root).
+    // that size); empty when the test program may not mount (see mountAt).
     std::string swapSmallDisk(QChar letter, int64_t bytes);
     // Takes the folder away (a drive without a disk); swapDisk brings one back.
     void ejectDisk(QChar letter);
@@ -85,7 +86,11 @@ public:
     // tmpfs), or another mount of the drive's own file system (a bind
     // mount: the same device, another mount id). Unmounted with the
     // fixture. Returns the Linux path of the mount point; empty when this
-    // machine refuses to mount (not root), and the test then skips.
+    // machine refuses to mount, and the test then skips.
+    // Mounts stay inside the test program, which must enter a mount
+    // namespace of its own (tavo_test's PRIVATE_MOUNTS; as an ordinary user
+    // where the kernel allows user namespaces): elsewhere the fixture
+    // mounts nothing and fails the test.
     enum class Mount { OtherFileSystem, SameFileSystem };
     std::string mountAt(const QString& folderPath, Mount kind);
     // The letter stands for a disk of its own: every rename into or out of
@@ -100,6 +105,7 @@ public:
 
 private:
     std::string makeFolder();
+    static bool mayMount();
     core::DriveMap previous_;
     std::vector<std::string> made_;
     std::vector<std::string> mounted_;
@@ -107,5 +113,10 @@ private:
     // HOME and the XDG folders, pointed into home_.
     ScopedEnvironment environment_;
 };
+
+// A mount's kind in test names ("AnotherFileSystem", "AnotherMountOfOne")
+// and in failure messages.
+const char* nameOf(DriveFixture::Mount kind);
+void PrintTo(DriveFixture::Mount kind, std::ostream* os);
 
 }  // namespace testkit

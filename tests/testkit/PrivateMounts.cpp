@@ -19,6 +19,8 @@ std::string& problem()
     return text;
 }
 
+bool tried = false;
+
 std::string failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 bool writeProcFile(const char* path, const std::string& text)
@@ -41,6 +43,7 @@ bool mapUserAsRoot(uid_t uid, gid_t gid)
 
 void enterPrivateMounts()
 {
+    tried = true;
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     if (::unshare(CLONE_NEWNS) != 0) {
@@ -63,5 +66,7 @@ void enterPrivateMounts()
 }
 
 const std::string& privateMountsProblem() { return problem(); }
+
+bool privateMountsTried() { return tried; }
 
 }  // namespace testkit

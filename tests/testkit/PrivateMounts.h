@@ -18,4 +18,8 @@ void enterPrivateMounts();
 // Empty when the process runs in a private mount namespace; else why not.
 const std::string& privateMountsProblem();
 
+// Whether the program tried to enter one (tavo_test's PRIVATE_MOUNTS),
+// whether or not the kernel let it.
+bool privateMountsTried();
+
 }  // namespace testkit

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QListView>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -41,12 +43,31 @@ QStringList cutColumnsOf(const QTreeView& view)
             cut << QStringLiteral("title %1 (%2 < %3)").arg(title).arg(width).arg(header->sectionSizeHint(column));
         for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
             const QModelIndex cell = model->index(row, column, view.rootIndex());
-            // The name column's first cell also holds the view's indentation.
-            const int needs = view.sizeHintForIndex(cell).width() + (column == 0 ? view.indentation() : 0);
+            // The name column's cell of a top-level row also holds the
+            // indentation of a decorated root.
+            const int indent = column == 0 && view.rootIsDecorated() ? view.indentation() : 0;
+            const int needs = view.sizeHintForIndex(cell).width() + indent;
             if (width < needs)
                 cut << QStringLiteral("%1: %2 (%3 < %4)").arg(title, cell.data().toString()).arg(width).arg(needs);
         }
     }
+    return cut;
+}
+
+// The side bar's entries that its view cuts, as the view measures them.
+QStringList cutPlacesOf(const QListView& bar)
+{
+    QStringList cut;
+    const int room = bar.viewport()->width();
+    const QAbstractItemModel* model = bar.model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex entry = model->index(row, 0);
+        const int needs = bar.sizeHintForIndex(entry).width();
+        if (room < needs)
+            cut << QStringLiteral("%1 (%2 < %3)").arg(entry.data().toString()).arg(room).arg(needs);
+    }
+    if (bar.horizontalScrollBar()->isVisible())
+        cut << QStringLiteral("horizontal scroll bar");
     return cut;
 }
 
@@ -72,7 +93,20 @@ FileDialogLook lookOf(QFileDialog& dialog, int rows)
         look.rows.insert(cell(0), {cell(1), cell(2), cell(3)});
     }
     look.cutColumns = cutColumnsOf(*view);
+    const auto* bar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    EXPECT_TRUE(bar);
+    if (bar)
+        look.cutPlaces = cutPlacesOf(*bar);
     return look;
+}
+
+QString longNamedFolder() { return QStringLiteral("C:\\ファイル管理プログラムのとても長い名前のフォルダ"); }
+
+QStringList longNamedFiles()
+{
+    const QString folder = longNamedFolder() + u'\\';
+    return {folder + QStringLiteral("分割テスト用にとても長い名前を付けた元のプログラム.exe=x"),
+            folder + QStringLiteral("分割テスト用にとても長い名前を付けた元のプログラム.ini=x")};
 }
 
 void expectJapaneseRows(const FileDialogLook& look)
@@ -90,7 +124,13 @@ void expectJapaneseRows(const FileDialogLook& look)
     const QRegularExpression japaneseDate(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
     for (auto it = look.rows.cbegin(); it != look.rows.cend(); ++it)
         EXPECT_TRUE(japaneseDate.match(it->value(2)).hasMatch()) << it->value(2).toStdString();
+    expectShownWhole(look);
+}
+
+void expectShownWhole(const FileDialogLook& look)
+{
     EXPECT_EQ(look.cutColumns.join(u'\n').toStdString(), "");
+    EXPECT_EQ(look.cutPlaces.join(u'\n').toStdString(), "");
 }
 
 }  // namespace testkit

@@ -1,6 +1,6 @@
 #include "tests/testkit/RemovableDisk.h"
 
-#include "tests/testkit/PrivateMounts.h"
+#include "tests/testkit/FuseMounting.h"
 
 #include <QStandardPaths>
 #include <QString>
@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -18,14 +17,11 @@
 #include <fstream>
 #include <linux/loop.h>
 #include <mutex>
-#include <poll.h>
 #include <regex>
 #include <sstream>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,14 +36,6 @@ constexpr const char* diskLabel = "TAVODISK";
 // Generous: this is set-up and teardown, not a timed step of a test.
 constexpr std::chrono::seconds mountLimit{20};
 constexpr std::chrono::seconds exitLimit{20};
-
-std::string errorText(int error) { return std::strerror(error); }
-
-std::string temporaryRoot()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
 
 // The images' names say whose they are, so that a later run can tell a
 // killed run's loop device from anyone else's.
@@ -71,14 +59,6 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-// The end of the log: the file-system program's own words about a failure.
-std::string logTail(const std::string& log)
-{
-    constexpr size_t shown = 2000;
-    const std::string text = readFile(log);
-    return text.size() > shown ? "..." + text.substr(text.size() - shown) : text;
-}
-
 // Root of the machine, not only of a user namespace of this process.
 bool machineRoot()
 {
@@ -100,108 +80,26 @@ std::string findProgram(const char* name)
     return path.toStdString();
 }
 
-// As mountinfo writes a path: blanks, tabs, newlines and backslashes as \ooo.
-std::string mountInfoPath(const std::string& path)
-{
-    std::string out;
-    for (const char c : path) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\\') {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\%03o", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-bool listsMountPoint(const std::string& mountInfo, const std::string& point)
-{
-    const std::string wanted = mountInfoPath(point);
-    std::istringstream lines(mountInfo);
-    for (std::string line; std::getline(lines, line);) {
-        // "36 35 98:0 /root /mount/point options... - fstype source superoptions"
-        std::istringstream fields(line);
-        std::string field;
-        for (int i = 0; i < 5 && fields >> field; ++i) {}
-        if (field == wanted)
-            return true;
-    }
-    return false;
-}
-
-std::string readAll(int fd)
-{
-    std::string text;
-    if (::lseek(fd, 0, SEEK_SET) != 0)
-        return text;
-    char buffer[8192];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    return text;
-}
-
-struct Child {
-    pid_t pid = -1;
-    core::OwnedFd exit;  // pidfd
-};
-
-// Starts argv[0] (a full path) as a child whose output goes to log. It is
-// killed when the thread that started it ends, so that a killed test leaves
-// no file-system program behind.
-Child startChild(const std::vector<std::string>& argv, const std::string& log)
+// Starts a program with nothing on its input and its output to log.
+Child startLogged(const std::vector<std::string>& argv, const std::string& log)
 {
     core::OwnedFd output(::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     core::OwnedFd input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     if (!output.isOpen() || !input.isOpen())
         return {};
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls from here: the parent may have threads.
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
-            ::_exit(127);
-        if (::dup2(input.fd(), 0) < 0 || ::dup2(output.fd(), 1) < 0 || ::dup2(output.fd(), 2) < 0)
-            ::_exit(127);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    if (pid < 0)
-        return {};
-    // Through syscall: this C library's header declares pidfd_open without C linkage.
-    return {pid, core::OwnedFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)))};
-}
-
-std::string exitText(int status)
-{
-    if (WIFEXITED(status))
-        return "exit status " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return std::string("signal ") + ::strsignal(WTERMSIG(status));
-    return "status " + std::to_string(status);
+    return startChild(argv, input.fd(), output.fd(), output.fd());
 }
 
 // Runs a program to its end; "" when it succeeded, else how it ended.
 std::string runToEnd(const std::vector<std::string>& argv, const std::string& log)
 {
-    const Child child = startChild(argv, log);
+    const Child child = startLogged(argv, log);
     if (child.pid < 0)
         return "cannot start " + argv[0] + ": " + errorText(errno);
     int status = 0;
     if (::waitpid(child.pid, &status, 0) != child.pid)
         return "cannot wait for " + argv[0] + ": " + errorText(errno);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::string() : argv[0] + " ended with " + exitText(status);
-}
-
-bool waitReadable(int fd, std::chrono::milliseconds limit)
-{
-    pollfd ready{fd, POLLIN, 0};
-    return ::poll(&ready, 1, static_cast<int>(limit.count())) > 0;
 }
 
 // The backing file of a loop device ("loopN"), when it has one.
@@ -276,12 +174,12 @@ RemovableDisk::RemovableDisk(QChar letter, DiskKind kind, int64_t bytes) : lette
     static std::once_flag swept;
     std::call_once(swept, detachStaleTestLoops);
     if (canUseFuse() && makeImage(bytes) && format() && attachLoop() && startFileSystem() && waitForMount())
-        map();
+        mapping_.map({letter_, point_, core::DriveRemovable, QString::fromLatin1(diskLabel)});
 }
 
 RemovableDisk::~RemovableDisk()
 {
-    unmap();
+    mapping_.unmap();
     unmount();
     // Cleared at once: nothing else holds the device now.
     if (loop_.isOpen())
@@ -302,12 +200,8 @@ bool RemovableDisk::fail(const std::string& reason, bool skippable)
 
 bool RemovableDisk::canUseFuse()
 {
-    core::OwnedFd fuse(::open("/dev/fuse", O_RDWR | O_CLOEXEC));
-    if (!fuse.isOpen())
-        return fail("this user cannot open /dev/fuse: " + errorText(errno), true);
-    if (!privateMountsProblem().empty())
-        return fail("mounts are not private to the test program: " + privateMountsProblem());
-    return true;
+    const auto problem = fuseProblem();
+    return !problem || fail(problem->why, problem->skippable);
 }
 
 bool RemovableDisk::makeImage(int64_t bytes)
@@ -408,71 +302,24 @@ bool RemovableDisk::startFileSystem()
     case DiskKind::ExFat: argv = {path, "-d", device_, point_}; break;
     case DiskKind::Ntfs: argv = {path, image_, point_, "-o", "no_detach"}; break;
     }
-    Child child = startChild(argv, log_);
-    if (child.pid < 0)
+    daemon_ = startLogged(argv, log_);
+    if (daemon_.pid < 0)
         return fail("cannot start " + path + ": " + errorText(errno));
-    daemon_ = child.pid;
-    daemonExit_ = std::move(child.exit);
-    if (!daemonExit_.isOpen())
+    if (!daemon_.exit.isOpen())
         return fail("cannot watch " + path + " for its end: " + errorText(errno));
     return true;
 }
 
 bool RemovableDisk::waitForMount()
 {
-    core::OwnedFd table(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-    if (!table.isOpen())
-        return fail("cannot read the mount table: " + errorText(errno));
-    const auto deadline = std::chrono::steady_clock::now() + mountLimit;
-    for (;;) {
-        if (listsMountPoint(readAll(table.fd()), point_)) {
-            mounted_ = true;
-            return true;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return fail("no mount at " + point_ + " after " + std::to_string(mountLimit.count()) + " s; its log:\n"
-                        + logTail(log_));
-        // The table signals every change of this namespace's mounts; the
-        // pidfd the program's end.
-        pollfd watched[] = {{table.fd(), POLLPRI, 0}, {daemonExit_.fd(), POLLIN, 0}};
-        if (::poll(watched, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
-            return fail("cannot wait for the mount: " + errorText(errno));
-        if (watched[1].revents & POLLIN) {
-            int status = 0;
-            ::waitpid(daemon_, &status, 0);
-            daemon_ = -1;
-            return fail("the file-system program ended with " + exitText(status)
-                        + " before its mount showed; its log:\n" + logTail(log_));
-        }
-    }
-}
-
-void RemovableDisk::map()
-{
-    mappedOver_ = core::driveMap().find(letter_);
-    core::driveMap().addDrive({letter_, point_, core::DriveRemovable, QString::fromLatin1(diskLabel)});
-    mapped_ = true;
-}
-
-void RemovableDisk::unmap()
-{
-    if (!mapped_)
-        return;
-    if (mappedOver_) {
-        core::driveMap().addDrive(*mappedOver_);
-    } else {
-        std::vector<core::Drive> drives = core::driveMap().drives();
-        std::erase_if(drives, [this](const core::Drive& d) { return d.letter == letter_; });
-        core::setDriveMap(core::DriveMap(std::move(drives)));
-    }
-    mapped_ = false;
+    const std::string failed = testkit::waitForMount(point_, daemon_, log_, mountLimit);
+    mounted_ = failed.empty();
+    return mounted_ || fail(failed);
 }
 
 void RemovableDisk::unmount()
 {
-    if (daemon_ < 0)
+    if (daemon_.pid < 0)
         return;
     // After a plain unmount the program ends of itself. A file left open
     // keeps the mount busy: it is then detached from the tree, and the
@@ -480,10 +327,10 @@ void RemovableDisk::unmount()
     const bool endsItself = mounted_ && ::umount2(point_.c_str(), 0) == 0;
     if (mounted_ && !endsItself)
         ::umount2(point_.c_str(), MNT_DETACH);
-    if (!endsItself || !waitReadable(daemonExit_.fd(), exitLimit))
-        ::kill(daemon_, SIGKILL);
-    ::waitpid(daemon_, nullptr, 0);
-    daemon_ = -1;
+    if (!endsItself || !waitReadable(daemon_.exit.fd(), exitLimit))
+        ::kill(daemon_.pid, SIGKILL);
+    ::waitpid(daemon_.pid, nullptr, 0);
+    daemon_.pid = -1;
     mounted_ = false;
 }
 

@@ -30,6 +30,7 @@
 
 #include "platform/core/DriveMap.h"
 #include "platform/core/OwnedFd.h"
+#include "tests/testkit/FuseMounting.h"
 
 namespace testkit {
 
@@ -75,8 +76,6 @@ private:
     bool attachLoop();
     bool startFileSystem();
     bool waitForMount();
-    void map();
-    void unmap();
     void unmount();
     bool fail(const std::string& reason, bool skippable = false);
 
@@ -88,12 +87,10 @@ private:
     std::string log_;
     std::string device_;  // the loop device (exFAT only)
     core::OwnedFd loop_;  // held until teardown: the device clears itself when its last holder closes it
-    pid_t daemon_ = -1;
-    core::OwnedFd daemonExit_;  // a pidfd: readable once the file-system program has ended
+    Child daemon_;        // the file-system program
     bool mounted_ = false;
     bool skippable_ = false;
-    bool mapped_ = false;
-    std::optional<core::Drive> mappedOver_;  // what the letter mapped before, if anything
+    MappedLetter mapping_;
     std::string why_;
 };
 

@@ -361,7 +361,7 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     core::FolderWalk into(targetFolder, core::FolderWalk::TopFollowed);
     const int count = ctx.GetSubDirPath(from, sourceName);
 
-    CopyWorkers workers(CopyThreads, ctx.CancelRequested, ctx.placed);
+    CopyWorkers workers(CopyThreads, ctx);
     TreeCopy tree(ctx, workers, from, into, moving);
     return tree.run(count, targetFolder + u'\\');
 }
@@ -403,13 +403,11 @@ OverwriteDecision copyAsDecided(OperationContext& ctx, const QString& source, co
         // took by mistake under another name: its own name holds another file now.
         if (err.code == core::FsError::Changed && !core::keptUnder(err, source).isEmpty())
             return decision;
-        err = copyOverTarget(
-            source, target, seen,
-            [&ctx](int64_t, int64_t) {
-                ctx.yield();
-                return !ctx.CancelRequested;
-            },
-            &copied, &ctx.placed);
+        // On a thread of the operation's own: a drive that stops answering
+        // mid-copy holds that thread, and the cancel stays live. The window
+        // yields after every chunk.
+        err = copyOffWindowThread(
+            ctx, source, target, seen, [&ctx] { ctx.yield(); }, &copied);
         if (!targetNotAsDecided(err, target) || decided >= DecisionsPerItem)
             return decision;
     }

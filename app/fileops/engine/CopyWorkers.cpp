@@ -1,5 +1,7 @@
 #include "app/fileops/engine/CopyWorkers.h"
 
+#include "app/fileops/engine/OperationContext.h"
+
 #include <algorithm>
 
 namespace fileops {
@@ -43,6 +45,33 @@ core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& tar
     return err;
 }
 
+core::Error copyOffWindowThread(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target,
+                                const TargetSeen& seen, const std::function<void()>& afterChunk,
+                                core::FileIdentity* copied)
+{
+    struct Outcome {
+        core::Error err;
+        core::FileIdentity copied;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    // afterChunk is copied: it runs only on the window, but goes with the
+    // thread should the thread be left behind.
+    const bool ended = runOffWindowThread(ctx, [=, placed = ctx.sharedPlaced()](WindowLink& window) {
+        outcome->err = copyOverTarget(
+            source, target, seen,
+            [&](int64_t, int64_t) {
+                window.onWindow(afterChunk);
+                return !window.stopRequested();
+            },
+            &outcome->copied, placed.get());
+    });
+    if (!ended)
+        return core::Error{core::FsError::Cancelled, target.path};
+    if (copied)
+        *copied = outcome->copied;
+    return outcome->err;
+}
+
 bool copyMatchesSource(const core::FileIdentity& copied, const core::EntryAt& source, const core::EntryAt& target)
 {
     const auto made = core::fileInfo(target);
@@ -53,26 +82,6 @@ bool copyMatchesSource(const core::FileIdentity& copied, const core::EntryAt& so
     return made->isLink || made->size == copied.size;
 }
 
-CopyWorkers::Steps CopyWorkers::stepsOver(PlacedFiles& placed)
-{
-    Steps steps;
-    steps.work = [&placed](Job& job, const std::function<bool()>& stopRequested) {
-        Done done;
-        // A copy whose data is all there ends as copied, as it would have a
-        // moment earlier.
-        done.err = copyOverTarget(
-            job.source, job.target, job.seen,
-            [&stopRequested](int64_t done, int64_t total) { return !stopRequested() || done >= total; }, &done.copied,
-            &placed);
-        done.checkFailed = !done.err && job.check && !copyMatchesSource(done.copied, job.source, job.target);
-        done.job = std::move(job);
-        return done;
-    };
-    steps.endsAll = [](const Done& done) { return bool(done.err) && !targetNotAsDecided(done.err, done.job.target); };
-    steps.shown = [](const Job& job) { return job.source.path; };
-    return steps;
-}
-
 void CopyWorkers::inListOrder(std::vector<Job>& jobs)
 {
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.order < b.order; });
@@ -81,6 +90,34 @@ void CopyWorkers::inListOrder(std::vector<Job>& jobs)
 void CopyWorkers::inListOrder(std::vector<Done>& done)
 {
     std::stable_sort(done.begin(), done.end(), [](const Done& a, const Done& b) { return a.job.order < b.job.order; });
+}
+
+CopyWorkers::CopyWorkers(int count, const OperationContext& operation)
+    : FolderWorkers(count, operation.sharedCancel(), stepsOver(operation.sharedPlaced()))
+{}
+
+CopyWorkers::Steps CopyWorkers::stepsOver(std::shared_ptr<PlacedFiles> placed)
+{
+    Steps steps;
+    steps.work = [placed](Job& job, const Control& control) {
+        Done done;
+        // After a cancel a copy under way is cut between chunks, and one
+        // whose data is all there ends as copied, as it would have a moment
+        // earlier; one left behind never ends as copied: the operation has
+        // ended without it.
+        done.err = copyOverTarget(
+            job.source, job.target, job.seen,
+            [&control](int64_t done, int64_t total) {
+                return !control.stopRequested() || (done >= total && !control.leftBehind());
+            },
+            &done.copied, placed.get());
+        done.checkFailed = !done.err && job.check && !copyMatchesSource(done.copied, job.source, job.target);
+        done.job = std::move(job);
+        return done;
+    };
+    steps.endsAll = [](const Done& done) { return bool(done.err) && !targetNotAsDecided(done.err, done.job.target); };
+    steps.shown = [](const Job& job) { return job.source.path; };
+    return steps;
 }
 
 }  // namespace fileops

@@ -4,6 +4,7 @@
 // threads that copy the files of a folder tree side by side.
 #include "app/fileops/engine/CancelFlag.h"
 #include "app/fileops/engine/FolderWorkers.h"
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/engine/OverwriteDecision.h"
 #include "app/fileops/engine/PlacedFiles.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fileops {
@@ -30,6 +32,17 @@ namespace fileops {
 core::Error copyOverTarget(const core::EntryAt& source, const core::EntryAt& target, const TargetSeen& seen,
                            const std::function<bool(int64_t, int64_t)>& goOn, core::FileIdentity* copied = nullptr,
                            PlacedFiles* placed = nullptr);
+
+// copyOverTarget on a thread of the operation's own (runOffWindowThread),
+// for one file that no copy thread takes: the window waits with its events
+// running, and runs afterChunk (the caller's yield) after every chunk, as
+// it would if it copied the file itself. The operation's cancel cuts the
+// copy at its next chunk, or leaves it behind while its drive holds it;
+// either way the copy fails as FsError::Cancelled. The file put at the
+// target is noted in the operation's placed files.
+core::Error copyOffWindowThread(OperationContext& ctx, const core::EntryAt& source, const core::EntryAt& target,
+                                const TargetSeen& seen, const std::function<void()>& afterChunk,
+                                core::FileIdentity* copied = nullptr);
 
 // A copy that a move may delete its source for: the target holds what the
 // source held when the copy read it, and the source is still that file,
@@ -61,6 +74,10 @@ struct CopyDone {
 // copy keeps what is not begun from beginning until it is told; a copy
 // that does not match keeps its source, and one whose target was not as
 // decided is decided again: the rest goes on.
+// A copy that a drive holds in a request is left behind as FolderWorkers
+// says: it ends when the drive answers, removing its own temporary file,
+// and notes what it placed in the operation's placed files, which it holds
+// shared.
 class CopyWorkers : public FolderWorkers<CopyJob, CopyDone> {
 public:
     using Job = CopyJob;
@@ -69,13 +86,11 @@ public:
     static void inListOrder(std::vector<Job>& jobs);
     static void inListOrder(std::vector<Done>& done);
 
-    // The files copied are noted in placed.
-    CopyWorkers(int count, CancelFlag& operation, PlacedFiles& placed)
-        : FolderWorkers(count, operation, stepsOver(placed))
-    {}
+    // The files copied are noted in the operation's placed files.
+    CopyWorkers(int count, const OperationContext& operation);
 
 private:
-    static Steps stepsOver(PlacedFiles& placed);
+    static Steps stepsOver(std::shared_ptr<PlacedFiles> placed);
 };
 
 constexpr int CopyThreads = 4;

@@ -1,6 +1,7 @@
 #include "app/fileops/engine/FolderDeletion.h"
 
 #include "app/fileops/engine/FolderWorkers.h"
+#include "app/fileops/engine/OperationThread.h"
 
 #include "platform/core/FileService.h"
 
@@ -11,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace fileops {
@@ -42,6 +44,14 @@ struct Staying {
 
 // What became of one file or link.
 enum class Removal { Gone, Kept, Failed };
+
+// What the move form takes of its tree copy, held by the deletion's own
+// thread (copies: the copy's result may go before a deletion left behind).
+struct MoveCopied {
+    QStringList sourceFolders;
+    QHash<QString, CopiedSource> copiedSources;
+    QSet<QString> keptSources;
+};
 
 // One copied source of a move, taken away, checked and removed as
 // core::deleteCopiedSource does; tried once more unless it changed.
@@ -76,7 +86,9 @@ SourceRemoved removeCopiedSource(SourceRemoval& job)
 // stay with the caller's thread, in the walk's order.
 class SourceRemovers : public FolderWorkers<SourceRemoval, SourceRemoved> {
 public:
-    explicit SourceRemovers(CancelFlag& operation) : FolderWorkers(RemovalThreads, operation, steps()) {}
+    explicit SourceRemovers(std::shared_ptr<CancelFlag> operation)
+        : FolderWorkers(RemovalThreads, std::move(operation), steps())
+    {}
 
     // A large folder's sources go in parts, so that it spreads over the threads too.
     static constexpr size_t BatchSize = 128;
@@ -86,7 +98,7 @@ private:
     static Steps steps()
     {
         Steps steps;
-        steps.work = [](SourceRemoval& job, const std::function<bool()>&) { return removeCopiedSource(job); };
+        steps.work = [](SourceRemoval& job, const Control&) { return removeCopiedSource(job); };
         // A source that will not go ends the deletion once its folder's turn comes.
         steps.endsAll = [](const SourceRemoved&) { return false; };
         steps.shown = [](const SourceRemoval& job) { return job.entry.path; };
@@ -142,8 +154,8 @@ public:
 // not copy, and a source changed since its copy (told).
 class DeleteCopiedSources final : public DeleteRules {
 public:
-    DeleteCopiedSources(OperationContext& ctx, const TreeCopyResult* moveCopy)
-        : ctx(ctx), moveCopy(moveCopy), copied(moveCopy ? moveCopy->copiedSources : noneCopied)
+    DeleteCopiedSources(WindowLink& window, OperationContext& ctx, const MoveCopied& moveCopy)
+        : window(window), ctx(ctx), moveCopy(moveCopy)
     {}
 
     Removal removeListed(const std::shared_ptr<const core::Folder>& folder, const core::FindData& entry,
@@ -166,15 +178,15 @@ public:
     // The source whose copy was checked, when the entry is one.
     const CopiedSource* copiedSource(const QString& path) const
     {
-        const auto it = copied.constFind(path);
-        return it == copied.constEnd() ? nullptr : &*it;
+        const auto it = moveCopy.copiedSources.constFind(path);
+        return it == moveCopy.copiedSources.constEnd() ? nullptr : &*it;
     }
 
     // What stays of a source that was not copied: known when the user
     // skipped it or it changed while it was copied.
     Removal keepUncopied(const QString& path, Staying& staying) const
     {
-        if (moveCopy && moveCopy->keptSources.contains(path))
+        if (moveCopy.keptSources.contains(path))
             staying.keep(path);
         return Removal::Kept;
     }
@@ -192,16 +204,15 @@ public:
         staying.keep(path);
         if (!keptAs.isEmpty())
             staying.keep(keptAs);
-        ctx.ask.tellSourceKept(SourceKept::NotVerified, path, removed.job.copied.target, keptAs);
+        window.onWindow(
+            [&] { ctx.ask.tellSourceKept(SourceKept::NotVerified, path, removed.job.copied.target, keptAs); });
         return Removal::Kept;
     }
 
 private:
-    static inline const QHash<QString, CopiedSource> noneCopied;
-
-    OperationContext& ctx;
-    const TreeCopyResult* const moveCopy;
-    const QHash<QString, CopiedSource>& copied;
+    WindowLink& window;
+    OperationContext& ctx;  // only in what the window runs
+    const MoveCopied& moveCopy;
 };
 
 // What a folder that would not go still holds.
@@ -229,15 +240,16 @@ core::EntryAt selfOf(const QString& folder, const core::Folder& here)
 }
 
 // One deletion's walk over its folders, deepest first, under one form's
-// rules. A step that ends the deletion returns false; the result is then
-// final and the progress window closed. A move's sources, when it has
-// removal threads, go on them; the folders that hold them wait in the
-// walk's order until all theirs are settled.
+// rules, on the operation's own thread: the progress, the window's turns
+// and the messages go through the window link. A step that ends the
+// deletion returns false; the result is then final. A move's sources, when
+// it has removal threads, go on them; the folders that hold them wait in
+// the walk's order until all theirs are settled.
 class DeleteWalk {
 public:
-    DeleteWalk(OperationContext& ctx, core::FolderWalk& walk, DeleteRules& rules,
+    DeleteWalk(WindowLink& window, OperationContext& ctx, core::FolderWalk& walk, DeleteRules& rules,
                DeleteCopiedSources* sources = nullptr, SourceRemovers* removers = nullptr)
-        : ctx(ctx), walk(walk), rules(rules), sources(sources), removers(removers)
+        : window(window), ctx(ctx), walk(walk), rules(rules), sources(sources), removers(removers)
     {}
 
     DeleteResult run(const QStringList& folders);
@@ -265,11 +277,14 @@ private:
     void stopRemovals();
     void idle();
     bool removeFolder(const QString& folder, const core::Folder& here);
+    bool showItemWhenDue(const std::function<QString()>& text, int64_t aheadMs = 0);
     bool showItemAndGoOn(const std::function<QString()>& text);
     bool finish(bool stoppedByCancel);
-    bool failed(const QString& at, const QString& file = QString());
+    // at and file are copies: stopping the removals may drop the folder they name.
+    bool failed(QString at, QString file = QString());
 
-    OperationContext& ctx;
+    WindowLink& window;
+    OperationContext& ctx;  // only in what the window runs
     core::FolderWalk& walk;
     DeleteRules& rules;
     DeleteCopiedSources* const sources;
@@ -302,7 +317,8 @@ bool DeleteWalk::deleteFolder(const QString& folder)
         return false;
     // Reading a large folder takes a while (about 30 ms for 100,000 names
     // on tmpfs): the window gets its turn first unless it has just had one.
-    if (ctx.showItemWhenDue([&] { return folder + u'\\'; }, FolderReadAheadMs) && ctx.CancelRequested)
+    showItemWhenDue([&] { return folder + u'\\'; }, FolderReadAheadMs);
+    if (window.stopRequested())
         return finish(true);
     core::Error openErr;
     const auto here = walk.open(folder, &openErr);
@@ -401,7 +417,7 @@ bool DeleteWalk::queueSources(const QString& folder, const std::shared_ptr<const
     }
     if (!batch.empty())
         removers->submit(std::move(batch), [this] { idle(); });
-    return !ctx.CancelRequested || finish(true);
+    return !window.stopRequested() || finish(true);
 }
 
 // What the threads have finished, into the folders that wait for it. A
@@ -451,7 +467,7 @@ bool DeleteWalk::retireAll()
 {
     while (removers && !pending.empty()) {
         removers->awaitFinished([this] { idle(); });
-        if (ctx.CancelRequested)
+        if (window.stopRequested())
             return finish(true);
         if (!retireSettled())
             return false;
@@ -465,7 +481,7 @@ bool DeleteWalk::makeRoom()
 {
     while (pending.size() >= MaxPendingFolders) {
         removers->awaitFinished([this] { idle(); });
-        if (ctx.CancelRequested)
+        if (window.stopRequested())
             return finish(true);
         if (!retireSettled())
             return false;
@@ -476,30 +492,36 @@ bool DeleteWalk::makeRoom()
 // The deletion stops: nothing new begins, what is under way ends, and
 // what the threads did meanwhile is told as it would have been. A folder
 // all of whose sources the threads took goes too, as it would have before
-// the next one (only when empty, and deepest first).
+// the next one (only when empty, and deepest first). A source that its
+// drive holds past the cancel's grace is left behind with its folder; so
+// is everything once the operation has left the walk behind.
 void DeleteWalk::stopRemovals()
 {
     if (!removers)
         return;
     removers->cancel = true;
-    removers->drain([this] { ctx.yield(); });
+    removers->drain([this] { window.onWindow([this] { ctx.yield(); }); });
     takeRemovals();
     for (Pending& folder : pending) {
         while (folder.settled < folder.removed.size())
             sources->settle(folder.removed[folder.settled++], staying);
-        if (folder.notBegun == 0)
+        if (folder.outstanding == 0 && folder.notBegun == 0 && !window.leftBehind())
             removeFolderTwice(selfOf(folder.folder, *folder.here));
     }
+    pending.clear();
 }
 
-// While the caller waits for the threads: the file in hand, the window's
+// While the walk waits for the threads: the file in hand, the window's
 // turn, and the cancel passed on.
 void DeleteWalk::idle()
 {
-    if (const std::optional<QString> file = removers->fileInHand())
-        ctx.progress.showItem(*file);
-    ctx.yield();
-    if (ctx.CancelRequested)
+    const std::optional<QString> file = removers->fileInHand();
+    window.onWindow([&] {
+        if (file)
+            ctx.progress.showItem(*file);
+        ctx.yield();
+    });
+    if (window.stopRequested())
         removers->cancel = true;
 }
 
@@ -519,31 +541,61 @@ bool DeleteWalk::removeFolder(const QString& folder, const core::Folder& here)
     return true;
 }
 
-bool DeleteWalk::showItemAndGoOn(const std::function<QString()>& text)
+// The item named and the window's turn, when it is due (the dialog
+// service's pace); true when it had it.
+bool DeleteWalk::showItemWhenDue(const std::function<QString()>& text, int64_t aheadMs)
 {
-    ctx.showItemWhenDue(text);
-    return !ctx.CancelRequested || finish(true);
+    if (!window.turnDue(aheadMs))
+        return false;
+    const QString item = text();
+    return window.onWindow([&] { ctx.showItem(item); });
 }
 
+bool DeleteWalk::showItemAndGoOn(const std::function<QString()>& text)
+{
+    showItemWhenDue(text);
+    return !window.stopRequested() || finish(true);
+}
+
+// The progress window is closed, and the cancel cleared, by the waiting
+// window once the walk has ended.
 bool DeleteWalk::finish(bool stoppedByCancel)
 {
     stopRemovals();
-    ctx.progress.close();
-    if (stoppedByCancel) {
-        ctx.CancelRequested = false;
-        result.cancelled = true;
-    }
+    result.cancelled = stoppedByCancel;
     return false;
 }
 
-bool DeleteWalk::failed(const QString& at, const QString& file)
+bool DeleteWalk::failed(QString at, QString file)
 {
     stopRemovals();
-    ctx.ask.tellDeleteFailed(at);
+    window.onWindow([&] { ctx.ask.tellDeleteFailed(at); });
     result.failedFolder = at;
     result.failedFile = file;
-    ctx.progress.close();
     return false;
+}
+
+// The folders of the tree: the move form's copy listed them; otherwise
+// they are listed here, each folder found named by the progress.
+QStringList foldersToDelete(WindowLink& window, OperationContext& ctx, core::FolderWalk& walk, const QString& name,
+                            const MoveCopied* moveCopy)
+{
+    if (moveCopy)
+        return moveCopy->sourceFolders;
+    QStringList full, rel;
+    window.onWindow([&] { ctx.progress.beginListing(); });
+    walk.list(name, full, rel, [&](const QString& scanned) {
+        window.onWindow([&] {
+            ctx.progress.showListing(scanned);
+            ctx.yield();
+        });
+    });
+    window.onWindow([&] {
+        ctx.progress.endListing();
+        ctx.SubDirFull = full;
+        ctx.SubDirRel = rel;
+    });
+    return full;
 }
 
 }  // namespace
@@ -560,25 +612,36 @@ DeleteResult DeleteFolderTree(OperationContext& ctx, DeleteForm form, const QStr
     ctx.progress.showItem(folder);
     ctx.yield();
 
-    const bool moveForm = form == DeleteForm::MoveSource;
-    const QString name = folder.section(u'\\', -1);
-    core::FolderWalk walk = within ? core::FolderWalk(within, name.toStdString()) : core::FolderWalk(folder);
-    walk.stopAtMountPoints();
-    QStringList folders;
-    if (moveForm && moveCopy) {
-        folders = moveCopy->sourceFolders;
-    } else {
-        ctx.GetSubDirPath(walk, name);
-        folders = ctx.SubDirFull;
-    }
-
-    if (moveForm) {
-        DeleteCopiedSources deleteCopied(ctx, moveCopy);
-        SourceRemovers removers(ctx.CancelRequested);
-        return DeleteWalk(ctx, walk, deleteCopied, &deleteCopied, &removers).run(folders);
-    }
-    DeleteAll deleteAll;
-    return DeleteWalk(ctx, walk, deleteAll).run(folders);
+    // The walk and every removal run on the operation's own thread: a
+    // drive that stops answering holds that thread, never the window.
+    std::optional<MoveCopied> copied;
+    if (form == DeleteForm::MoveSource)
+        copied = moveCopy ? MoveCopied{moveCopy->sourceFolders, moveCopy->copiedSources, moveCopy->keptSources}
+                          : MoveCopied{};
+    const bool listed = form == DeleteForm::MoveSource && moveCopy;
+    auto outcome = std::make_shared<DeleteResult>();
+    OperationContext* const operation = &ctx;
+    const bool ended = runOffWindowThread(ctx, [=, cancel = ctx.sharedCancel()](WindowLink& link) {
+        const QString name = folder.section(u'\\', -1);
+        core::FolderWalk walk = within ? core::FolderWalk(within, name.toStdString()) : core::FolderWalk(folder);
+        walk.stopAtMountPoints();
+        const QStringList folders = foldersToDelete(link, *operation, walk, name, listed ? &*copied : nullptr);
+        if (copied) {
+            DeleteCopiedSources deleteCopied(link, *operation, *copied);
+            SourceRemovers removers(cancel);
+            *outcome = DeleteWalk(link, *operation, walk, deleteCopied, &deleteCopied, &removers).run(folders);
+            return;
+        }
+        DeleteAll deleteAll;
+        *outcome = DeleteWalk(link, *operation, walk, deleteAll).run(folders);
+    });
+    ctx.progress.close();
+    DeleteResult result = ended ? *outcome : DeleteResult{};
+    if (!ended)
+        result.cancelled = true;
+    if (result.cancelled)
+        ctx.CancelRequested = false;
+    return result;
 }
 
 }  // namespace fileops

@@ -5,17 +5,26 @@
 namespace fileops {
 
 OperationContext::OperationContext(OperationQuestions& questions, ProgressSink& sink)
-    : ask(questions), progress(sink), CancelRequested(ownCancel_), lastYield_(ownLastYield_)
+    : cancel_(std::make_shared<CancelFlag>()),
+      ask(questions),
+      progress(sink),
+      CancelRequested(*cancel_),
+      placed(*placed_),
+      lastYield_(ownLastYield_)
 {
     attachedBefore_ = progress.attach(this);
     attached_ = true;
 }
 
 OperationContext::OperationContext(OperationContext& parent, OperationQuestions& questions, ProgressSink& sink)
-    : ask(questions), progress(sink), ConfirmOverwrite(parent.ConfirmOverwrite), CancelRequested(parent.CancelRequested),
+    : cancel_(parent.cancel_),
+      ask(questions),
+      progress(sink),
+      ConfirmOverwrite(parent.ConfirmOverwrite),
+      CancelRequested(*cancel_),
+      placed(*placed_),
       lastYield_(parent.lastYield_)
-{
-}
+{}
 
 OperationContext::~OperationContext()
 {

@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace fileops {
 
@@ -71,7 +72,11 @@ public:
 
 class OperationContext : public Cancellable {
 private:
-    CancelFlag ownCancel_;
+    // Held by the operation's own threads too: one that a drive holds in a
+    // request is left behind when the operation ends, and still looks at
+    // them when it comes back.
+    std::shared_ptr<CancelFlag> cancel_;
+    std::shared_ptr<PlacedFiles> placed_ = std::make_shared<PlacedFiles>();
     std::chrono::steady_clock::time_point ownLastYield_ = std::chrono::steady_clock::now();
 
 public:
@@ -105,7 +110,12 @@ public:
 
     // The files this operation has put at their targets: none of them is
     // ever replaced by a later item of the same operation.
-    PlacedFiles placed;
+    PlacedFiles& placed;
+
+    // The cancel request and the placed files as the operation's threads
+    // hold them.
+    const std::shared_ptr<CancelFlag>& sharedCancel() const { return cancel_; }
+    const std::shared_ptr<PlacedFiles>& sharedPlaced() const { return placed_; }
 
     // Keeps an overwrite answer as the overwrite window's buttons mean it:
     // "skip all" also sets SkipAllAnswered, "cancel all" CancelRequested.

@@ -1,5 +1,6 @@
 #include "app/fileops/trash/TrashFolder.h"
 
+#include "platform/core/DriveLanes.h"
 #include "platform/core/FileService.h"
 #include "platform/core/FolderWalk.h"
 #include "platform/core/ProgramPath.h"
@@ -119,7 +120,12 @@ MoveResult makeFolder(QChar driveLetter)
     return result;
 }
 
-MoveResult moveIn(const QString& itemPath)
+namespace {
+
+// As moveIn; asker, when given, hears of the drive's first answer (the trash
+// folder looked up, made when missing) and is asked whether the move is
+// still wanted before anything is renamed.
+MoveResult moveInAsked(const QString& itemPath, core::LaneQuery* asker)
 {
     MoveResult result;
     const auto normal = core::normalizePath(itemPath);
@@ -136,8 +142,12 @@ MoveResult moveIn(const QString& itemPath)
         return result;
     }
     const auto trash = openFolder(folder.at(0), result);
+    if (asker)
+        asker->notePartAnswer();
     if (!trash)
         return result;
+    if (asker && asker->abandoned())
+        return notReadyResult(itemPath);
 
     const QString target = folder + u'\\' + name;
     for (int k = FirstClashNumber;; ++k) {
@@ -169,6 +179,39 @@ MoveResult moveIn(const QString& itemPath)
             return result;
         }
     }
+}
+
+}  // namespace
+
+MoveResult moveIn(const QString& itemPath) { return moveInAsked(itemPath, nullptr); }
+
+MoveResult notReadyResult(const QString& itemPath)
+{
+    MoveResult result;
+    result.refusal = Refusal::FolderNotMade;
+    result.error = core::Error{core::FsError::NotReady, folderFor(itemPath)};
+    return result;
+}
+
+std::optional<MoveResult> moveInWaiting(const QString& itemPath, const ui::DriveWaitRules& rules)
+{
+    const QChar letter = core::driveLetterOf(itemPath);
+    if (letter.isNull())
+        return moveIn(itemPath);
+    const auto answer = core::askDrive<MoveResult>(
+        letter, [itemPath](core::DriveAnswer<MoveResult>& self) { return moveInAsked(itemPath, &self); });
+    switch (ui::waitForDrive(*answer, rules)) {
+    case ui::DriveWaitEnd::Answered: break;
+    case ui::DriveWaitEnd::NotReady: return notReadyResult(itemPath);
+    case ui::DriveWaitEnd::Interrupted: return std::nullopt;
+    }
+    if (answer->value())
+        return *answer->value();
+    // The query failed: told as any failed move.
+    MoveResult failed;
+    failed.refusal = Refusal::Other;
+    failed.error = core::Error{core::FsError::Io, itemPath};
+    return failed;
 }
 
 namespace {

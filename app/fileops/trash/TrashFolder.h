@@ -3,9 +3,11 @@
 // demand, holding deleted items under their own names. The one place that
 // knows its name and how a path is told to lie inside it.
 #include "platform/core/FsError.h"
+#include "platform/ui/DriveWait.h"
 
 #include <QChar>
 #include <QString>
+#include <optional>
 
 namespace trash {
 
@@ -89,6 +91,18 @@ MoveResult makeFolder(QChar driveLetter);
 // and every rename goes through that handle, so a link that takes its
 // name meanwhile is never gone through.
 MoveResult moveIn(const QString& itemPath);
+
+// moveIn for the windows: it runs on the drive's lane while the window's
+// events run (ui::waitForDrive with rules). The trash folder's lookup and
+// creation is the drive's first answer: a drive that gives none in time
+// refuses the item with notReadyResult, and nothing is renamed after that.
+// nullopt when the wait was interrupted (the user's input, or the
+// operation's cancel): the item stays, unless its rename had already begun.
+std::optional<MoveResult> moveInWaiting(const QString& itemPath, const ui::DriveWaitRules& rules = {});
+
+// The refusal of an item whose drive did not answer: the trash folder
+// cannot be made, the drive not ready.
+MoveResult notReadyResult(const QString& itemPath);
 
 // ---- what the user is told ----
 

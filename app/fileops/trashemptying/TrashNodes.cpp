@@ -3,31 +3,49 @@
 #include "app/fileops/trash/TrashFolder.h"
 #include "app/shared/logic/TwinTrees.h"
 
+#include "platform/ui/DriveWait.h"
+
 namespace trash {
 
-bool isTrashNode(const ui::Node& node)
+namespace {
+
+// A drive node's child named exactly "TRASHQVL", told by the trees alone.
+bool namesTrashFolder(const ui::Node& node)
 {
     if (!node || !isFolderName(node.Text()))
         return false;
     // Drive nodes are the top-level nodes with a key ("dd2", "dd3"...); the
     // root node "dd1" holds no folders.
     const ui::Node parent = node.Parent();
-    // A link (or a file) under the name is no trash: the node shows what
-    // lies behind it and keeps it.
     return parent && !parent.Parent() && !parent.Key().isEmpty() && parent.Text().size() >= 2
-           && parent.Text().at(1) == u':' && folderKind(parent.Text().at(0)) != FolderKind::NoTrash;
+           && parent.Text().at(1) == u':';
 }
+
+}  // namespace
 
 QList<ui::Node> trashNodes(const ui::NodeStore& tree, const QString& drive)
 {
-    QList<ui::Node> found;
+    QList<ui::Node> named;
+    QStringList drives;
     for (int i = 1; i <= tree.Count(); ++i) {
         const ui::Node node = tree(i);
-        if (!isTrashNode(node))
+        if (!namesTrashFolder(node))
             continue;
-        if (drive.isEmpty() || node.Parent().Text().left(2).compare(drive.left(2), Qt::CaseInsensitive) == 0)
-            found.append(node);
+        const QString driveText = node.Parent().Text();
+        if (drive.isEmpty() || driveText.left(2).compare(drive.left(2), Qt::CaseInsensitive) == 0) {
+            named.append(node);
+            drives.append(driveText);
+        }
     }
+    // A link (or a file) under the name is no trash: the node shows what
+    // lies behind it and keeps it. Each drive is asked on its own lane, all
+    // at once; a drive that does not answer is passed over.
+    const std::vector<std::optional<FolderKind>> kinds = ui::askDrivesAndWait<FolderKind>(
+        drives, [](const QString& driveText, core::LaneQuery&) { return folderKind(driveText.at(0)); });
+    QList<ui::Node> found;
+    for (qsizetype i = 0; i < named.size(); ++i)
+        if (kinds[size_t(i)] && *kinds[size_t(i)] != FolderKind::NoTrash)
+            found.append(named[i]);
     return found;
 }
 

@@ -12,11 +12,12 @@
 
 namespace trash {
 
-// Whether node is a drive's trash folder node.
-bool isTrashNode(const ui::Node& node);
-
 // The trash nodes of tree, in index order: of the drive ("C:", letters
-// without case), or of every drive when drive is empty.
+// without case), or of every drive when drive is empty. What stands under
+// each node's name on disk is looked at on its drive's lane, every drive at
+// once, while the window's events run: a link, a file or a mount point
+// there makes no trash node, and neither does a drive that does not answer
+// in time (it is passed over).
 QList<ui::Node> trashNodes(const ui::NodeStore& tree, const QString& drive);
 
 // After an emptying: the trash nodes of the drive (or every drive) lose

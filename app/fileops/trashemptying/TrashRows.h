@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace core {
+class LaneQuery;
+}
+
 namespace trash {
 
 // The choice of Combo1 that stands for every drive.
@@ -25,10 +29,21 @@ struct TrashRow {
     QString drive() const { return driveText.left(2); }
 };
 
-// The rows of every drive's trash, drives in the drive list's order:
-// first the folders of all drives, then the files. A drive without a trash
-// folder, whose trash cannot be read (no disk), or whose trash folder's name
-// is held by anything but a real folder (a link), has none.
+// What one drive's trash folder holds, in the order read, without keys:
+// nothing when the drive has no trash folder, when its trash cannot be read
+// (no disk), or when its trash folder's name is held by anything but a real
+// folder (a link). Plain values only, so that the drive's lane may read it;
+// asker, when given, hears of the drive's first answer (the trash folder
+// looked up) and is asked whether the listing is still wanted.
+QList<TrashRow> readDriveTrash(const QString& driveText, core::LaneQuery* asker = nullptr);
+
+// The list's rows of what the drives' trash folders hold, drives in the
+// drive list's order: first the folders of all drives, each keyed, then the
+// files.
+QList<TrashRow> trashListRows(const QList<QList<TrashRow>>& drives);
+
+// The rows of every drive's trash, read one drive after another
+// (readDriveTrash, trashListRows).
 QList<TrashRow> readTrashRows(const QStringList& driveEntries);
 
 // Combo1's item for a drive: "C:ドライブの".

@@ -12,6 +12,7 @@
 
 #include "platform/core/DateTimeText.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DriveWait.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/UiError.h"
 
@@ -43,6 +44,19 @@ uint32_t driveBit(const QString& driveText)
 {
     const QChar letter = driveText.isEmpty() ? QChar() : driveText.at(0).toLower();
     return letter >= u'a' && letter <= u'z' ? 1u << (letter.unicode() - u'a') : 1u << 26;
+}
+
+// What every drive's trash holds, in the order of drives, each drive read
+// on its own lane, all at once, while the window's events run. A drive that
+// does not answer is passed over, as a drive without a disk is.
+QList<QList<trash::TrashRow>> readEveryDrivesTrash(const QStringList& drives)
+{
+    const std::vector<std::optional<QList<trash::TrashRow>>> read = ui::askDrivesAndWait<QList<trash::TrashRow>>(
+        drives, [](const QString& drive, core::LaneQuery& self) { return trash::readDriveTrash(drive, &self); });
+    QList<QList<trash::TrashRow>> rows;
+    for (const auto& drive : read)
+        rows.append(drive.value_or(QList<trash::TrashRow>()));
+    return rows;
 }
 
 }  // namespace
@@ -118,7 +132,7 @@ void TrashForm::Form_Unload(bool& cancel)
 void TrashForm::fillList()
 {
     const QStringList drives = main.driveListEntries();
-    const QList<trash::TrashRow> found = trash::readTrashRows(drives);
+    const QList<trash::TrashRow> found = trash::trashListRows(readEveryDrivesTrash(drives));
     // One step for the whole list: a trash of 100,000 files lists quickly.
     std::vector<ui::ListItemStore::NewRow> rows;
     rows.reserve(size_t(found.size()));

@@ -78,26 +78,23 @@ void Form8::design()
     setMinButton(false);
     setMaxButton(false);
     setControlBox(false);
-    MoveClient(0, 0, 5730, 1410);
+    // Larger than designed, so that the 11.25-point bold captions show
+    // whole in the fonts this desktop has.
+    MoveClient(0, 0, 6405, 1695);
     setFont(QStringLiteral("ＭＳ Ｐゴシック"), 11.25, true);
 
-    Frame1.Move(60, 0, 2535, 1035);
-    Option1.Move(120, 270, 1050, 315);
-    Option2.Move(1260, 270, 1050, 315);
+    Frame1.Move(60, 0, 2775, 1260);
+    Option1.Move(120, 330, 1050, 375);
+    Option2.Move(1260, 330, 1050, 375);
     Option2.setValue(true);
-    Text1.Move(120, 600, 615, 330);
+    Text1.Move(120, 750, 615, 345);
     Text1.setText(QStringLiteral("20"));
     Text1.setAlignment(ui::vbCenter);
-    Label1.Move(780, 630, 1695, 300);
+    Label1.Move(780, 765, 1905, 360);
 
-    Frame2.Move(2655, 0, 2955, 750);
-    Option3.Move(120, 225, 2760, 240);
+    Frame2.Move(2895, 0, 3450, 1155);
+    Option3.Move(120, 330, 3300, 375);
     Option3.setValue(true);
-    Option4.Move(120, 480, 2760, 240);
-    Command1.Move(3960, 780, 1650, 285);
-    // The window's 11.25 points would clip the captions in its designed size
-    // with the fonts this desktop has.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&Frame1, &Option1, &Option2, &Text1, &Label1, &Frame2,
-                                                               &Option3, &Option4, &Command1})
-        c->setFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
+    Option4.Move(120, 720, 3300, 375);
+    Command1.Move(4695, 1215, 1650, 420);
 }

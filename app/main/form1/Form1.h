@@ -18,6 +18,7 @@
 #include "app/main/logic/DropRequest.h"
 #include "app/main/windows/CustomizeHooks.h"
 #include "app/main/logic/FileRowSource.h"
+#include "app/main/logic/SubFolderNames.h"
 #include "app/main/windows/Form2.h"
 #include "app/main/windows/HelpViewer.h"
 #include "app/main/logic/LayoutModel.h"
@@ -27,7 +28,9 @@
 #include "app/main/windows/WarpPathList.h"
 #include "app/fileops/engine/CapacityCheck.h"
 
+#include "platform/core/DriveLanes.h"
 #include "platform/ui/ColumnHeader.h"
+#include "platform/ui/DriveWait.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
@@ -48,9 +51,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FileSeparateForm;
 class Form3;
@@ -320,7 +325,18 @@ public:
     void TreeView2_Collapse(ui::Node node);
     void TreeView1_GotFocus();
     void TreeView2_GotFocus();
+    // Re-reads RefreshNode when RefreshRequest is set, else the current
+    // node, and lists the current node.
     void mnuNewInfo_Click() override;
+    // Whether a drive's start-up look at its root has still to answer: its
+    // node gets its expand mark when the answer comes.
+    bool startUpProbesPending() const;
+    // How long the start-up waits for every drive's look at its root, all
+    // of them together: healthy drives answer well within it. Tests of
+    // healthy drives wait for them all, so that a loaded machine cannot
+    // change the order in which the marks are added.
+    static constexpr std::chrono::milliseconds DefaultStartUpProbeWait{50};
+    std::chrono::milliseconds startUpProbeWait = DefaultStartUpProbeWait;
     void SyncCurrentFolder() override;
 
     // ---- folder trees: mouse (Form1TreeMouse.cpp) ----
@@ -353,12 +369,46 @@ private:
     // The tree twins' common bodies; tree is 1 (TreeView1) or 2 (TreeView2).
     ui::TreeView& treeView(int tree);
     bool& treeActive(int tree);
-    void expandFolderNode(ui::Node node, int tree);
+    // How a wait for a drive ended: Answered also when nothing had to be read.
+    ui::DriveWaitEnd expandFolderNode(ui::Node node, int tree);
+    // mnuNewInfo_Click's re-read; the listing after it only when listAfter.
+    ui::DriveWaitEnd refreshNode(bool listAfter);
+    // A folder node's sub-folders read on its drive's lane while the window
+    // waits (ui::waitForDrive); the reading only when the drive answered.
+    struct SubFolderAnswer {
+        ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
+        std::optional<SubFolderReading> reading;
+    };
+    SubFolderAnswer readSubFoldersOnLane(const QString& folderPrefix);
+    // How the window waits for a drive now: the user's input ends the wait
+    // outside a long operation.
+    ui::DriveWaitRules driveWaitRules() const;
+    // A folder whose drive did not answer shows as a drive without a disk
+    // does: no children (so no expand mark), an empty list, no free space.
+    void showFolderNodeNotReady(const ui::Node& folder);
+    // The start-up's look at a drive's root, on the drive's lane.
+    struct StartUpProbe {
+        ui::Node node;
+        std::shared_ptr<core::DriveAnswer<bool>> answer;
+    };
+    // Later answers are looked at this often.
+    static constexpr std::chrono::milliseconds LateProbeLook{50};
+    void markDriveWithEntries(const StartUpProbe& probe);
+    void lookAtLateStartUpProbesSoon();
+    void lookAtLateStartUpProbes();
+    // The start-up expands the Windows drive: it waits for that drive's
+    // look at its root as for any query of a drive.
+    void waitForStartUpProbe(const ui::Node& node);
+    std::vector<StartUpProbe> lateStartUpProbes_;
+    bool lateProbeLookArmed_ = false;
     void collapseFolderNode(ui::Node node);
     void treeGotFocus(int tree);
     // Lists a tree's selected node when the list shows another one.
     void listFocusedSelection(const ui::Node& selected);
     void treeMouseMove(int tree, int Button, int X, int Y);
+    // While the pointer moves: the node chosen stays highlighted, so that
+    // what the user sees is what Delete and the menus act on.
+    void keepChosenNodeHighlighted();
     void startTreeDrag(int tree, const ui::Node& node);
     void startFolderDragOut(int tree, const ui::Node& node);
     void treeNodeClick(int tree, ui::Node node);
@@ -375,6 +425,9 @@ private:
         int tree = 0;
         ui::Node selected;
     } heldFocusListing_;
+    // The node the keys last selected in a tree (a click without a release
+    // to list it); none after a press on a node.
+    ui::Node keysChosenNode_;
     // Set while a new folder's parent is listed: its new node stays last
     // among its children, the expand handler sorts nothing.
     bool keepChildOrder_ = false;
@@ -384,10 +437,13 @@ public:
     // Where DrawListView1 reads a folder's file rows (on a thread of its
     // own); tests put a failing reader here to reach the list's failure path.
     FileRowReader fileRows =
-        static_cast<FileRowList (*)(const QString&, const QString&, int, const std::atomic<bool>&)>(ReadFileRows);
+        static_cast<FileRowList (*)(const QString&, const QString&, int, const std::atomic<bool>&, const FileRowPart&)>(
+            ReadFileRows);
     void DrawListView1() override;
-    // The status frame of a folder whose read failed and whose list is empty.
-    void describeEmptyListing(const ui::Node& folder);
+    // The status frame of a folder whose read failed and whose list is empty;
+    // the free space is asked of the drive unless it is known not to answer.
+    enum class DriveReadiness { Ask, NotReady };
+    void describeEmptyListing(const ui::Node& folder, DriveReadiness drive = DriveReadiness::Ask);
     // The folder's contents cannot be read: the error message, naming the
     // folder (given as "C:\dir\") on a second line when there is one.
     void showFolderInfoError(const QString& folderPrefix);
@@ -402,10 +458,29 @@ public:
     void finishStartUpListing();
 
 private:
-    // The file rows of the folder, read while the window goes on painting;
-    // none when a later listing took over meanwhile.
-    std::optional<FileRowList> readFileRows(const QString& prefix, unsigned refill);
-    bool appendFileRows(const std::vector<FileRow>& files, unsigned refill);
+    // The file rows of the folder, read on its drive's lane while the window
+    // goes on painting, and added to the list: at the end, or as they come
+    // when they come slowly.
+    enum class ListingEnd {
+        Listed,      // every row is in the list
+        Superseded,  // a later listing took over meanwhile
+        NotReady,    // the drive did not answer
+    };
+    struct FileListing {
+        ListingEnd end = ListingEnd::Listed;
+        int64_t totalBytes = 0;
+        int64_t files = 0;
+        bool unreadable = false;
+    };
+    FileListing listFileRows(const QString& prefix, unsigned refill);
+    bool appendFileRows(std::vector<FileRow>&& files, unsigned refill);
+    // The free space of the prefix's drive, asked on its lane.
+    std::optional<uint64_t> freeSpaceOnLane(const QString& prefix, ui::DriveWaitEnd& end);
+    // A folder whose drive did not answer: the list empty, no free space and
+    // the message of a folder (or drive) that cannot be read.
+    void listNotReady(const ui::Node& node, const QString& prefix);
+    // The message of a listing that failed: the drive at a drive root, else the folder.
+    void tellListingFailed(const ui::Node& node, const QString& prefix);
     bool listingOnUserClick_ = false;
     bool startUpListingPending_ = false;
     // Refuses input while a long operation runs (OperationGuard), except to
@@ -878,7 +953,8 @@ private:
                             ListDeletion& done);
     bool deleteListedFolderForGood(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
                                    ListDeletion& done);
-    bool moveRowIntoTrash(const SelectedRow& item, const QString& path, const QString& clashes, ListDeletion& done);
+    bool moveRowIntoTrash(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                          const QString& clashes, ListDeletion& done);
     void showListAfterDeletion(const ListDeletion& done);
     // The folder of CurrentNode, from either tree.
     void deleteCurrentFolder();

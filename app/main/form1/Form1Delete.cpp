@@ -23,6 +23,7 @@
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DriveWait.h"
 #include "platform/ui/KeyCodes.h"
 
 #include <functional>
@@ -301,7 +302,7 @@ bool Form1::deleteListedFile(fileops::OperationContext& ctx, const SelectedRow& 
     if (takeCancel(ctx))
         return false;
     if (state.TrashEnabled)
-        return moveRowIntoTrash(item, path, FileClashes, done);
+        return moveRowIntoTrash(ctx, item, path, FileClashes, done);
     if (!deleteFileForGood(ctx.progress, path))
         return false;
     ListView1.ListItems.Remove(item.row);
@@ -328,7 +329,7 @@ bool Form1::deleteListedFolder(fileops::OperationContext& ctx, const SelectedRow
             return true;
         }
         showDeleting(ctx, path);
-        if (!moveRowIntoTrash(item, path, FolderClashes, done))
+        if (!moveRowIntoTrash(ctx, item, path, FolderClashes, done))
             return false;
     } else if (!deleteListedFolderForGood(ctx, item, path, done)) {
         return false;
@@ -350,9 +351,17 @@ bool Form1::deleteListedFolderForGood(fileops::OperationContext& ctx, const Sele
     return true;
 }
 
-bool Form1::moveRowIntoTrash(const SelectedRow& item, const QString& path, const QString& clashes, ListDeletion& done)
+bool Form1::moveRowIntoTrash(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
+                             const QString& clashes, ListDeletion& done)
 {
-    const trash::MoveResult r = trash::moveIn(path);
+    // Inside the deletion only its cancel ends the wait for the drive.
+    const std::optional<trash::MoveResult> moved =
+        trash::moveInWaiting(path, {false, [&ctx] { return static_cast<bool>(ctx.CancelRequested); }});
+    if (!moved) {
+        takeCancel(ctx);
+        return false;
+    }
+    const trash::MoveResult& r = *moved;
     if (r.moved()) {
         done.movedIntoTrash = true;
         ListView1.ListItems.Remove(item.row);
@@ -432,7 +441,10 @@ bool Form1::deleteTreeFolder(const ui::Node& node, const QString& folder)
 {
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
     if (state.TrashEnabled) {
-        const trash::MoveResult r = trash::moveIn(folder);
+        const std::optional<trash::MoveResult> moved = trash::moveInWaiting(folder, driveWaitRules());
+        if (!moved)
+            return false;  // the user's input came first: it is handled next
+        const trash::MoveResult& r = *moved;
         if (r.moved()) {
             twins.remove(node.Index());
             showTrashFolderNode(folder.at(0));
@@ -481,7 +493,10 @@ void Form1::showAfterTreeDeletion(ui::Node show, bool redraw)
 void Form1::showTrashFolderNode(QChar driveLetter)
 {
     const ui::Node drive = driveNodeOf(TreeView1.Nodes, driveLetter);
-    if (!drive || trash::folderKind(driveLetter) != trash::FolderKind::Real)
+    if (!drive
+        || ui::askDriveAndWait<trash::FolderKind>(
+               driveLetter, [driveLetter] { return trash::folderKind(driveLetter); }, nullptr, driveWaitRules())
+               != trash::FolderKind::Real)
         return;
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
     twins.recordAddsIn(Nodd, Nodd2);

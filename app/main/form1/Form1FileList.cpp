@@ -11,6 +11,7 @@
 #include "platform/core/DriveMap.h"
 #include "platform/core/FileService.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DriveWait.h"
 #include "platform/ui/TextOrder.h"
 
 #include "app/state/OperationGuard.h"
@@ -91,9 +92,17 @@ void Form1::DrawListView1()
         prefix = NodeFolderPath(node.FullPath());
         state.CurrentFolderPrefix = prefix;
         CurrentPath.setCaption(prefix + state.ListPattern);
-        uint64_t freeBytes = 0;
-        if (const auto space = core::diskSpace(prefix.at(0)))
-            freeBytes = space->freeBytes;
+        ui::DriveWaitEnd end;
+        const std::optional<uint64_t> space = freeSpaceOnLane(prefix, end);
+        // The window's events ran while the drive was asked: the user's
+        // click or a listing started meanwhile takes over.
+        if (end == ui::DriveWaitEnd::Interrupted || listRefills_ != refill)
+            return;
+        if (end == ui::DriveWaitEnd::NotReady) {
+            listNotReady(node, prefix);
+            return;
+        }
+        const uint64_t freeBytes = space.value_or(0);
         DriveVolume.setCaption(DriveVolumeText(freeBytes));
         ShowFileIcons = true;
         if (state.FloppyFastDrag && core::driveMap().driveType(prefix.at(0)) == core::DriveRemovable
@@ -107,15 +116,18 @@ void Form1::DrawListView1()
     // Second stage: the rows.
     try {
         if (node.Children() > 0) {
-            TreeView1_Expand(TreeView1.Nodes(node.Index()));
+            const ui::DriveWaitEnd end = expandFolderNode(TreeView1.Nodes(node.Index()), 1);
             // The expansion may have re-read the node's parent, and with it
-            // the node: the list then has nothing left to show.
-            if (!node)
+            // the node: the list then has nothing left to show. Or it found
+            // the node inconsistent and re-read it, which refilled the list:
+            // adding the rows again would show every file twice. Or the
+            // user's click ended its wait, and takes over.
+            if (!node || listRefills_ != refill || end == ui::DriveWaitEnd::Interrupted)
                 return;
-            // Or found it inconsistent and re-read it, which refilled the
-            // list: adding the rows again would show every file twice.
-            if (listRefills_ != refill)
+            if (end == ui::DriveWaitEnd::NotReady) {
+                listNotReady(node, prefix);
                 return;
+            }
         }
         for (ui::Node child = node.Child(); child; child = child.Next()) {
             ui::ListItem row = ListView1.ListItems.Add(0, QStringLiteral("a") + QString::number(child.Index()),
@@ -123,40 +135,73 @@ void Form1::DrawListView1()
             row.setSubItem(3, FolderTypeText);
         }
 
-        const std::optional<FileRowList> files = readFileRows(prefix, refill);
-        if (!files || !appendFileRows(files->rows, refill))
-            return;  // a later listing took over
+        const FileListing files = listFileRows(prefix, refill);
+        if (files.end == ListingEnd::Superseded)
+            return;
+        if (files.end == ListingEnd::NotReady) {
+            listNotReady(node, prefix);
+            return;
+        }
         if (node.Key().isEmpty())
             node.setSelectedImage(ListedFolderImage);
-        AllFileSize.setCaption(FolderTotalText(files->totalBytes, int64_t(files->rows.size())));
+        AllFileSize.setCaption(FolderTotalText(files.totalBytes, files.files));
         ListView1_ColumnClick(ListView1.ColumnHeaders(ListSortColumn));
         // Listed beside its siblings, such a folder showed no children and
         // raised nothing; opening it says why it stays empty.
-        if (files->unreadable)
+        if (files.unreadable)
             showFolderInfoError(prefix);
     } catch (const std::exception&) {
-        if (prefix.size() == 3) {
-            ui::MsgBox(QStringLiteral("指定されたドライブ [") + prefix + QStringLiteral("] の準備が出来ていません．"));
-        } else {
-            ui::MsgBox(QStringLiteral("指定されたフォルダ ") + node.Text() + QStringLiteral(" を開くのに失敗しました．")
-                           + u'\r' + QStringLiteral("念のために，") + prefix.left(2)
-                           + QStringLiteral(" ドライブで情報の更新を行って下さい"),
-                       ui::vbCritical);
-        }
+        tellListingFailed(node, prefix);
     }
+}
+
+void Form1::tellListingFailed(const ui::Node& node, const QString& prefix)
+{
+    if (prefix.size() == 3) {
+        ui::MsgBox(QStringLiteral("指定されたドライブ [") + prefix + QStringLiteral("] の準備が出来ていません．"));
+    } else {
+        ui::MsgBox(QStringLiteral("指定されたフォルダ ") + node.Text() + QStringLiteral(" を開くのに失敗しました．")
+                       + u'\r' + QStringLiteral("念のために，") + prefix.left(2)
+                       + QStringLiteral(" ドライブで情報の更新を行って下さい"),
+                   ui::vbCritical);
+    }
+}
+
+void Form1::listNotReady(const ui::Node& node, const QString& prefix)
+{
+    ListView1.ListItems.Clear();
+    describeEmptyListing(node, DriveReadiness::NotReady);
+    tellListingFailed(node, prefix);
+}
+
+std::optional<uint64_t> Form1::freeSpaceOnLane(const QString& prefix, ui::DriveWaitEnd& end)
+{
+    const QChar drive = prefix.at(0);
+    const auto space = ui::askDriveAndWait<std::optional<uint64_t>>(
+        drive, std::function<std::optional<uint64_t>()>([drive]() -> std::optional<uint64_t> {
+            if (const auto space = core::diskSpace(drive))
+                return space->freeBytes;
+            return std::nullopt;
+        }),
+        &end, driveWaitRules());
+    return space.value_or(std::nullopt);
 }
 
 // The status frame of a folder that could not be read, whose list is empty
 // (a removable drive without a disk): its path, its drive's free space (none
 // when the drive is not ready) and no files, never the folder listed before.
-void Form1::describeEmptyListing(const ui::Node& folder)
+void Form1::describeEmptyListing(const ui::Node& folder, DriveReadiness drive)
 {
     if (!folder)
         return;
     const QString prefix = NodeFolderPath(folder.FullPath());
     CurrentPath.setCaption(prefix + state.ListPattern);
-    const auto space = prefix.isEmpty() ? std::nullopt : core::diskSpace(prefix.at(0));
-    DriveVolume.setCaption(DriveVolumeText(space ? space->freeBytes : 0));
+    std::optional<uint64_t> space;
+    if (!prefix.isEmpty() && drive == DriveReadiness::Ask) {
+        ui::DriveWaitEnd end;
+        space = freeSpaceOnLane(prefix, end);
+    }
+    DriveVolume.setCaption(DriveVolumeText(space.value_or(0)));
     AllFileSize.setCaption(FolderTotalText(0, 0));
 }
 
@@ -169,21 +214,38 @@ void Form1::showFolderInfoError(const QString& folderPrefix)
     ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical);
 }
 
-std::optional<FileRowList> Form1::readFileRows(const QString& prefix, unsigned refill)
+Form1::FileListing Form1::listFileRows(const QString& prefix, unsigned refill)
 {
+    FileListing listing;
     FileRowReading reading(fileRows, prefix, state.ListPattern, state.ListAttrMask,
                            [column = ListSortColumn](FileRowList& list) { orderForColumn(list, column); });
+    const auto show = [&](std::vector<FileRow>&& rows) {
+        listing.files += int64_t(rows.size());
+        return appendFileRows(std::move(rows), refill);
+    };
     while (!reading.waitFor(ListingPoll)) {
         QCoreApplication::processEvents();
         // A listing started meanwhile has filled the list: dropping this
         // reading stops it.
         if (listRefills_ != refill)
-            return std::nullopt;
+            return {ListingEnd::Superseded};
+        if (reading.notReady())
+            return {ListingEnd::NotReady};
+        // A drive that keeps answering, slowly, shows its rows as they come.
+        if (reading.slow() && !show(reading.takeRowsSoFar()))
+            return {ListingEnd::Superseded};
     }
-    return reading.take();
+    if (reading.notReady())
+        return {ListingEnd::NotReady};
+    FileRowList rest = reading.take();
+    if (!show(std::move(rest.rows)))
+        return {ListingEnd::Superseded};
+    listing.totalBytes = rest.totalBytes;
+    listing.unreadable = rest.unreadable;
+    return listing;
 }
 
-bool Form1::appendFileRows(const std::vector<FileRow>& files, unsigned refill)
+bool Form1::appendFileRows(std::vector<FileRow>&& files, unsigned refill)
 {
     for (size_t from = 0; from < files.size(); from += RowsPerBatch) {
         if (from > 0) {
@@ -195,8 +257,9 @@ bool Form1::appendFileRows(const std::vector<FileRow>& files, unsigned refill)
         std::vector<ui::ListItemStore::NewRow> batch;
         batch.reserve(to - from);
         for (size_t i = from; i < to; ++i) {
-            const FileRow& file = files[i];
-            batch.push_back({file.name, {file.sizeText, file.dateText, file.typeText}, file.icon});
+            FileRow& file = files[i];
+            batch.push_back(
+                {std::move(file.name), {std::move(file.sizeText), std::move(file.dateText), file.typeText}, file.icon});
         }
         ListView1.ListItems.appendRows(std::move(batch));
     }

@@ -72,12 +72,18 @@ void Form1::JumpToPath(const QString& P)
             return;
         }
 
-        ui::Node N = PathWalk::walk(W.Nodes, PathComponents, [this, tree](ui::Node n) {
-            if (tree == 2)
-                TreeView2_Expand(n);
-            else
-                TreeView1_Expand(n);
+        // A wait for a drive that the user's input ended leaves that input
+        // to be handled next: the jump ends without a word.
+        bool interrupted = false;
+        ui::Node N = PathWalk::walk(W.Nodes, PathComponents, [this, tree, &interrupted](ui::Node n) {
+            if (!interrupted)
+                interrupted = expandFolderNode(n, tree) == ui::DriveWaitEnd::Interrupted;
         });
+        if (interrupted) {
+            restore();
+            PathComponents = QStringList{QString()};
+            return;
+        }
         if (N)
             N.Parent().setExpanded(true);
         // Not found, or re-read away by the expansion of its parent.

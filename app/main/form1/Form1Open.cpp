@@ -113,19 +113,13 @@ void Form1::openFileRow(const ui::ListItem& row)
         SyncCurrentFolder();
     const OpenAction action = DecideOpen(state.CurrentFolderPrefix, row.Text());
     switch (action.kind) {
-    case OpenAction::RunProgram:
-        RunProgram(action);
-        break;
-    case OpenAction::ShowHelp:
-        helpViewer.showFile(action.path);
-        break;
+    case OpenAction::RunProgram: RunProgram(action); break;
+    case OpenAction::ShowHelp: helpViewer.showFile(action.path); break;
     case OpenAction::ProtectedFile:
         // The encryption tool decides by the file's contents and name.
         Ango_DragDrop(&ListView1, 0, 0);
         break;
-    case OpenAction::Shortcut:
-        OpenRecentLink(-1);
-        break;
+    case OpenAction::Shortcut: OpenRecentLink(-1); break;
     case OpenAction::Document:
         state.FileListItemArmed = true;
         OpenWithAssociatedApp();
@@ -194,7 +188,8 @@ void Form1::ListView1_MouseMove(int Button, int Shift, int X, int Y)
     try {
         MytxtToolTip.setVisible(false);
         const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
-        if (state.FileListActive && moved && (Button == ui::vbLeftButton || Button == (ui::vbLeftButton | ui::vbRightButton))) {
+        if (state.FileListActive && moved
+            && (Button == ui::vbLeftButton || Button == (ui::vbLeftButton | ui::vbRightButton))) {
             state.Drag = recordFileListDrag();
             beginOwnDrag(ListView1);
         }
@@ -205,8 +200,7 @@ void Form1::ListView1_MouseMove(int Button, int Shift, int X, int Y)
             // Returns once the other program has taken or refused the files.
             ui::DragFilesOut(ListView1, data);
         }
-        if (ListedNode && !ListedNode.Selected())
-            ListedNode.setSelected(true);
+        keepChosenNodeHighlighted();
     } catch (const std::exception&) {
         core::logPassedOver(mainLog(), "ListView1_MouseMove");
         ListView1.Drag(ui::vbCancelDrag);
@@ -218,7 +212,7 @@ void Form1::ListView1_MouseMove(int Button, int Shift, int X, int Y)
 
 void Form1::ListView1_OLEStartDrag(QStringList& Data, int& AllowedEffects)
 {
-    AllowedEffects = 1;   // copy only
+    AllowedEffects = 1;  // copy only
     Data.clear();
     // Folder rows are not handed over.
     for (int i = 1; i <= ListView1.ListItems.Count(); ++i) {

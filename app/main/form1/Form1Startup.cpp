@@ -139,6 +139,7 @@ void Form1::listWindowsDrive()
             continue;
         state.CurrentNode = node;
         ListedNode = node;
+        waitForStartUpProbe(node);
         passOver("expanding the Windows drive", [&] { node.setExpanded(true); });
         passOver("selecting the Windows drive", [&] { TreeView1.setSelectedItem(node); });
         passOver("focusing the lower tree", [&] { TreeView1.SetFocus(); });

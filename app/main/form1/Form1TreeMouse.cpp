@@ -78,9 +78,17 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
         }
     }
 
-    // The listed folder stays highlighted while the mouse moves over the trees.
-    if (ListedNode && !ListedNode.Selected())
-        ListedNode.setSelected(true);
+    keepChosenNodeHighlighted();
+}
+
+void Form1::keepChosenNodeHighlighted()
+{
+    // The node the keys chose, while it is still CurrentNode; otherwise the
+    // listed folder.
+    const bool keysChoice = keysChosenNode_ && keysChosenNode_ == state.CurrentNode;
+    ui::Node chosen = keysChoice ? keysChosenNode_ : ListedNode;
+    if (chosen && !chosen.Selected())
+        chosen.setSelected(true);
 }
 
 void Form1::startTreeDrag(int tree, const ui::Node& node)
@@ -131,6 +139,7 @@ void Form1::TreeView2_NodeClick(ui::Node node) { treeNodeClick(2, node); }
 
 void Form1::treeNodeClick(int tree, ui::Node node)
 {
+    keysChosenNode_ = {};
     if (!node)
         return;
     if (node.Text() == treeView(tree).Nodes(1).Text()) {
@@ -152,6 +161,8 @@ void Form1::treeNodeClick(int tree, ui::Node node)
     pickNode(node, true);
     DragStockClear();
     treeActive(tree) = true;
+    if (treeView(tree).nodeClickedByKeys())
+        keysChosenNode_ = node;
 }
 
 // ---- button up: pop-up menu or listing ----
@@ -189,8 +200,15 @@ void Form1::treeMouseUp(int tree, int Button)
     } else {
         if (LastNodeHead.contains(u':') && state.CurrentNode) {
             const int type = driveTypeOfHead(LastNodeHead);
-            if (type == core::DriveRemovable || type == core::DriveRemote || type == core::DriveCdRom)
-                mnuNewInfo_Click();
+            if (type == core::DriveRemovable || type == core::DriveRemote || type == core::DriveCdRom) {
+                // A click lists the node right after the re-read, which then
+                // need not list it too. A wait for the drive that the user's
+                // next input ended leaves that input to be handled next.
+                if (refreshNode(!treeActive(tree)) == ui::DriveWaitEnd::Interrupted) {
+                    treeActive(tree) = false;
+                    return;
+                }
+            }
         }
         if (treeActive(tree)) {
             listOnUserClick();

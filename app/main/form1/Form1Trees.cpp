@@ -3,9 +3,7 @@
 // indexes (TwinTrees); a handler given a node of either tree reaches the
 // other tree's node by index.
 #include "app/main/form1/Form1.h"
-#include "app/state/Logging.h"
 
-#include "app/fshelpbind/FshelpUnavailable.h"
 #include "app/main/logic/DriveList.h"
 #include "app/main/logic/DriveNode.h"
 #include "app/main/logic/FolderDrop.h"
@@ -13,9 +11,15 @@
 #include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/logic/TwinTrees.h"
 
+#include "platform/core/DriveLanes.h"
 #include "platform/core/DriveMap.h"
 
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -33,23 +37,13 @@ bool childrenConsistent(const ui::Node& node)
     return true;
 }
 
-// Runs a read of folder nodes and answers a failure as the window does: a
-// folder that cannot be read empties the file list (and the status frame
-// then describes that empty folder), a sub-folder that cannot be probed (or
-// a missing support library) gets the error message. True when the read
-// went through and the caller goes on.
-bool readFolderNodes(Form1& form, const ui::Node& folder, const FolderNodeReader& reader,
-                     const std::function<FolderNodeReader::Outcome()>& read)
+// Answers an outcome of a read of folder nodes as the window does: a folder
+// that cannot be read empties the file list (and the status frame then
+// describes that empty folder), a sub-folder that cannot be probed gets
+// the error message. True when the read went through and the caller goes on.
+bool nodeReadingWentThrough(Form1& form, const ui::Node& folder, const FolderNodeReader& reader,
+                            FolderNodeReader::Outcome outcome)
 {
-    FolderNodeReader::Outcome outcome;
-    QString failedFolder;
-    try {
-        outcome = read();
-        failedFolder = reader.failedFolder();
-    } catch (const FshelpUnavailable&) {
-        core::logPassedOver(mainLog(), "reading folder nodes");
-        outcome = FolderNodeReader::Outcome::ProbeFailed;
-    }
     if (outcome == FolderNodeReader::Outcome::CannotStart) {
         form.ListView1.ListItems.Clear();
         form.describeEmptyListing(folder);
@@ -57,7 +51,7 @@ bool readFolderNodes(Form1& form, const ui::Node& folder, const FolderNodeReader
         return false;
     }
     if (outcome == FolderNodeReader::Outcome::ProbeFailed) {
-        form.showFolderInfoError(failedFolder);
+        form.showFolderInfoError(reader.failedFolder());
         return false;
     }
     return true;
@@ -97,11 +91,115 @@ void Form1::BuildDriveNodes()
 
 void Form1::AddDrivePlaceholders()
 {
+    // Every drive's root is looked at on its own lane, all at once; the
+    // start-up waits a moment for them all, so that healthy drives have
+    // their marks when the window shows, but never for a drive that is slow
+    // or does not answer: its mark comes when its answer does.
+    std::vector<StartUpProbe> probes;
     for (int k = LastDriveIndex - 1; k >= 1; --k) {
-        const QString head = TreeView1.Nodes(k + 1).Text().left(2);
-        if (head.size() == 2 && head.at(1) == u':' && DriveRootHasEntries(head.at(0)))
-            AddTwinNode(k + 1, ui::tvwChild, QString(), ExpandPlaceholderText, ExpandPlaceholderImage);
+        const ui::Node node = TreeView1.Nodes(k + 1);
+        const QString head = node.Text().left(2);
+        if (head.size() != 2 || head.at(1) != u':')
+            continue;
+        const QChar letter = head.at(0);
+        probes.push_back({node, core::askDrive<bool>(
+                                    letter, std::function<bool()>([letter] { return DriveRootHasEntries(letter); }))});
     }
+    std::vector<std::shared_ptr<core::DriveAnswer<bool>>> answers;
+    for (const StartUpProbe& probe : probes)
+        answers.push_back(probe.answer);
+    waitForAll(answers, startUpProbeWait);
+    for (StartUpProbe& probe : probes) {
+        if (probe.answer->ended())
+            markDriveWithEntries(probe);
+        else
+            lateStartUpProbes_.push_back(std::move(probe));
+    }
+    if (!lateStartUpProbes_.empty())
+        lookAtLateStartUpProbesSoon();
+}
+
+void Form1::markDriveWithEntries(const StartUpProbe& probe)
+{
+    const ui::Node node = probe.node;
+    if (node && node.Children() == 0 && probe.answer->value().value_or(false))
+        AddTwinNode(node.Index(), ui::tvwChild, QString(), ExpandPlaceholderText, ExpandPlaceholderImage);
+}
+
+void Form1::lookAtLateStartUpProbesSoon()
+{
+    if (std::exchange(lateProbeLookArmed_, true))
+        return;
+    QTimer::singleShot(LateProbeLook, TreeView1.widget(), [this] { lookAtLateStartUpProbes(); });
+}
+
+void Form1::lookAtLateStartUpProbes()
+{
+    lateProbeLookArmed_ = false;
+    // A long operation counts on the node numbers it has seen: the marks wait for its end.
+    if (!OperationGuard::busy(state)) {
+        auto answered = std::stable_partition(lateStartUpProbes_.begin(), lateStartUpProbes_.end(),
+                                              [](const StartUpProbe& probe) { return !probe.answer->ended(); });
+        for (auto probe = answered; probe != lateStartUpProbes_.end(); ++probe)
+            markDriveWithEntries(*probe);
+        lateStartUpProbes_.erase(answered, lateStartUpProbes_.end());
+    }
+    if (!lateStartUpProbes_.empty())
+        lookAtLateStartUpProbesSoon();
+}
+
+bool Form1::startUpProbesPending() const { return !lateStartUpProbes_.empty(); }
+
+void Form1::waitForStartUpProbe(const ui::Node& node)
+{
+    const auto late = std::find_if(lateStartUpProbes_.begin(), lateStartUpProbes_.end(),
+                                   [&node](const StartUpProbe& probe) { return probe.node == node; });
+    if (late == lateStartUpProbes_.end())
+        return;
+    const StartUpProbe probe = *late;
+    lateStartUpProbes_.erase(late);
+    if (ui::waitForDrive(*probe.answer, driveWaitRules()) == ui::DriveWaitEnd::Answered)
+        markDriveWithEntries(probe);
+    else {
+        lateStartUpProbes_.push_back(probe);
+        lookAtLateStartUpProbesSoon();
+    }
+}
+
+// ---- reading folder nodes on their drive's lane ----
+
+ui::DriveWaitRules Form1::driveWaitRules() const
+{
+    // Outside a long operation the user's next click ends a wait; during
+    // one, input is refused anyway and the wait lasts until the drive
+    // answers or counts as not ready.
+    ui::DriveWaitRules rules;
+    rules.inputEnds = !OperationGuard::busy(state);
+    return rules;
+}
+
+Form1::SubFolderAnswer Form1::readSubFoldersOnLane(const QString& folderPrefix)
+{
+    using Answer = core::DriveAnswer<std::optional<SubFolderReading>>;
+    auto answer = core::askDrive<std::optional<SubFolderReading>>(
+        folderPrefix.at(0), std::function<std::optional<SubFolderReading>(Answer&)>([folderPrefix](Answer& self) {
+            return ReadSubFoldersProbed(
+                folderPrefix, [&self] { self.notePartAnswer(); }, [&self] { return self.abandoned(); });
+        }));
+    SubFolderAnswer read;
+    read.end = ui::waitForDrive(*answer, driveWaitRules());
+    if (read.end == ui::DriveWaitEnd::Answered && answer->value())
+        read.reading = *answer->value();
+    return read;
+}
+
+void Form1::showFolderNodeNotReady(const ui::Node& folder)
+{
+    TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
+    twins.removeChildren(folder);
+    ListView1.ListItems.Clear();
+    describeEmptyListing(folder, DriveReadiness::NotReady);
+    DragStockClear2();
 }
 
 // ---- expansion ----
@@ -109,25 +207,36 @@ void Form1::AddDrivePlaceholders()
 void Form1::TreeView1_Expand(ui::Node node) { expandFolderNode(node, 1); }
 void Form1::TreeView2_Expand(ui::Node node) { expandFolderNode(node, 2); }
 
-void Form1::expandFolderNode(ui::Node node, int tree)
+ui::DriveWaitEnd Form1::expandFolderNode(ui::Node node, int tree)
 {
     if (!node)
-        return;
+        return ui::DriveWaitEnd::Answered;
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, tree);
     twins.recordAddsIn(Nodd, Nodd2);
     // The handler's own tree, whichever tree the caller's node came from.
     const ui::Node own = twins.active(node.Index());
     if (!own)
-        return;
+        return ui::DriveWaitEnd::Answered;
 
     LastNodeHead = own.Text().left(2);
     RefreshNode = node;
     RefreshRequest = true;
 
     if (own.Child().Text() == ExpandPlaceholderText) {
-        FolderNodeReader reader(twins);
-        if (!readFolderNodes(*this, own, reader, [&] { return reader.replacePlaceholder(own.Index()); }))
-            return;
+        const SubFolderAnswer read = readSubFoldersOnLane(NodeFolderPath(own.FullPath()));
+        // The window's events ran meanwhile: the node may have gone, or
+        // have been read by another handler.
+        if (!own || read.end == ui::DriveWaitEnd::Interrupted)
+            return read.end;
+        if (read.end == ui::DriveWaitEnd::NotReady) {
+            showFolderNodeNotReady(own);
+            return read.end;
+        }
+        if (own.Child().Text() == ExpandPlaceholderText) {
+            FolderNodeReader reader(twins);
+            if (!nodeReadingWentThrough(*this, own, reader, reader.replacePlaceholder(own.Index(), read.reading)))
+                return read.end;
+        }
     }
 
     if (!keepChildOrder_)
@@ -139,13 +248,16 @@ void Form1::expandFolderNode(ui::Node node, int tree)
         // to this handler may be gone afterwards: nothing below touches it.
         if (const ui::Node parent = own.Parent())
             RefreshNode = parent;
-        mnuNewInfo_Click();
+        return refreshNode(true);
     }
+    return ui::DriveWaitEnd::Answered;
 }
 
 // ---- refresh ----
 
-void Form1::mnuNewInfo_Click()
+void Form1::mnuNewInfo_Click() { refreshNode(true); }
+
+ui::DriveWaitEnd Form1::refreshNode(bool listAfter)
 {
     if (state.CurrentNode)
         state.CurrentNode.setSelected(true);
@@ -155,7 +267,18 @@ void Form1::mnuNewInfo_Click()
     if (!target) {
         // The node to re-read went away meanwhile: the request is spent.
         RefreshRequest = false;
-        return;
+        return ui::DriveWaitEnd::Answered;
+    }
+
+    // Read before anything changes: a wait that ends without an answer
+    // leaves the node as it was.
+    const SubFolderAnswer read = readSubFoldersOnLane(NodeFolderPath(target.FullPath()));
+    RefreshRequest = false;
+    if (!target || read.end == ui::DriveWaitEnd::Interrupted)
+        return read.end;
+    if (read.end == ui::DriveWaitEnd::NotReady) {
+        showFolderNodeNotReady(target);
+        return read.end;
     }
 
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
@@ -165,15 +288,14 @@ void Form1::mnuNewInfo_Click()
     // Removing children numbered below the target renumbers it: read its
     // index now.
     const int targetIndex = target.Index();
-    if (RefreshRequest)
-        RefreshRequest = false;
-
     FolderNodeReader reader(twins);
-    if (!readFolderNodes(*this, target, reader, [&] { return reader.readChildren(targetIndex); }))
-        return;
+    if (!nodeReadingWentThrough(*this, target, reader, reader.readChildren(targetIndex, read.reading)))
+        return read.end;
 
     twins.sort(targetIndex);
-    DrawListView1();
+    if (listAfter)
+        DrawListView1();
+    return read.end;
 }
 
 void Form1::rereadNodeInPlace(ui::Node node)
@@ -191,27 +313,23 @@ void Form1::rereadNodeInPlace(ui::Node node)
     const int index = node.Index();
     FolderNodeReader reader(twins);
     ui::Node listed = node;
-    try {
-        reader.readChildren(index);
-        twins.sort(index);
-        // Down the new nodes to the listed folder, as far as it still stands.
-        for (ui::Node child = listedBelow ? node.Child() : ui::Node(); child;) {
-            const QString prefix = NodeFolderPath(child.FullPath());
-            if (!listedPrefix.startsWith(prefix)) {
-                child = child.Next();
-                continue;
-            }
-            listed = child;
-            if (prefix == listedPrefix)
-                break;
-            if (child.Child().Text() == ExpandPlaceholderText) {
-                reader.replacePlaceholder(child.Index());
-                twins.sort(child.Index());
-            }
-            child = child.Child();
+    reader.readChildren(index);
+    twins.sort(index);
+    // Down the new nodes to the listed folder, as far as it still stands.
+    for (ui::Node child = listedBelow ? node.Child() : ui::Node(); child;) {
+        const QString prefix = NodeFolderPath(child.FullPath());
+        if (!listedPrefix.startsWith(prefix)) {
+            child = child.Next();
+            continue;
         }
-    } catch (const FshelpUnavailable&) {
-        core::logPassedOver(mainLog(), "re-reading a folder node in place");
+        listed = child;
+        if (prefix == listedPrefix)
+            break;
+        if (child.Child().Text() == ExpandPlaceholderText) {
+            reader.replacePlaceholder(child.Index());
+            twins.sort(child.Index());
+        }
+        child = child.Child();
     }
     if (!listedHere)
         return;

@@ -7,12 +7,18 @@
 #include "support/FileDateText.h"
 
 #include <array>
+#include <chrono>
 
 namespace {
 
 // The status and attribute reads of a large folder, spread over this many
 // threads: each read mostly waits on the file system.
 constexpr unsigned ReadingThreads = 4;
+// A part's entries: few at first, so that the first rows of a slow drive
+// come soon, at most as many as a thread of a large folder reads at once.
+constexpr size_t FirstPart = 8;
+constexpr size_t LargestPart = 4096;
+constexpr std::chrono::milliseconds PartTime{500};
 
 // With a mask that every file passes, the stored attributes need not be read.
 unsigned fieldsForMask(int mask)
@@ -32,23 +38,16 @@ bool listed(const core::FindData& entry, int mask)
     return fshelp::maskPassesEveryFile(mask) || fshelp::passesFileFilter(entry.attributes, entry.name, mask);
 }
 
-}  // namespace
-
-FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, int mask, const std::atomic<bool>& stop)
+std::vector<FileRow> rowsOf(const std::vector<core::FindData>& entries, int mask, const std::atomic<bool>& stop,
+                            int64_t& totalBytes)
 {
-    FileRowList list;
-    core::Error why;
-    const auto search = core::FindEnumeration::open(folderPrefix + pattern, fieldsForMask(mask), &why);
-    if (!search) {
-        list.unreadable = why.code == core::FsError::AccessDenied;
-        return list;
-    }
     fshelp::FileDateText dates;
     // The date buffer as the file list hands it over: 20 blanks, of which
     // the library writes 17 bytes, a NUL among them unless the time cannot
     // be shown.
     std::array<char, 21> date;
-    for (const core::FindData& entry : search->rest(ReadingThreads, &stop)) {
+    std::vector<FileRow> rows;
+    for (const core::FindData& entry : entries) {
         if (stop.load(std::memory_order_relaxed))
             break;
         if (!listed(entry, mask))
@@ -63,8 +62,47 @@ FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, in
         row.dateText = QString::fromLatin1(date.data());
         row.typeText = TypeTextOf(row.name);
         row.icon = IconIndexForExtension(row.typeText);
-        list.totalBytes += row.size;
-        list.rows.push_back(std::move(row));
+        totalBytes += row.size;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The next part is larger while each comes within PartTime, smaller when
+// one takes far longer: a slow drive's rows come every second or so, in parts large
+// enough to keep its reading threads busy, and a fast drive's large folder
+// is read in few parts.
+size_t nextPartSize(size_t size, std::chrono::steady_clock::duration took)
+{
+    if (took < PartTime)
+        return std::min(size * 2, LargestPart);
+    if (took > PartTime * 4)
+        return std::max(size / 2, FirstPart);
+    return size;
+}
+
+}  // namespace
+
+FileRowList ReadFileRows(const QString& folderPrefix, const QString& pattern, int mask, const std::atomic<bool>& stop,
+                         const FileRowPart& part)
+{
+    FileRowList list;
+    core::Error why;
+    const auto search = core::FindEnumeration::open(folderPrefix + pattern, fieldsForMask(mask), &why);
+    if (!search) {
+        list.unreadable = why.code == core::FsError::AccessDenied;
+        return list;
+    }
+    if (!part) {
+        list.rows = rowsOf(search->rest(ReadingThreads, &stop), mask, stop, list.totalBytes);
+        return list;
+    }
+    part({});
+    for (size_t size = FirstPart; !search->atEnd() && !stop.load(std::memory_order_relaxed);) {
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<FileRow> rows = rowsOf(search->nextPart(size, ReadingThreads, &stop), mask, stop, list.totalBytes);
+        size = nextPartSize(size, std::chrono::steady_clock::now() - started);
+        part(std::move(rows));
     }
     return list;
 }

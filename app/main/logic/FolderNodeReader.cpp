@@ -2,78 +2,63 @@
 
 #include "app/fileops/trash/TrashFolder.h"
 
-#include "app/main/logic/SubFolderNames.h"
 #include "app/shared/logic/NodeFolderPath.h"
 
-QString FolderNodeReader::folderPrefixOf(int index) const
-{
-    return NodeFolderPath(trees_.active(index).FullPath());
-}
+QString FolderNodeReader::folderPrefixOf(int index) const { return NodeFolderPath(trees_.active(index).FullPath()); }
 
-bool FolderNodeReader::probe(int index)
+bool FolderNodeReader::applyProbes(const std::vector<int>& nodes, const SubFolderReading& reading)
 {
-    const QString prefix = folderPrefixOf(index);
-    switch (ProbeSubFolder(prefix)) {
-    case SubFolderProbe::CannotStart:
-        failedFolder_ = prefix;
-        return false;
-    case SubFolderProbe::Found:
-        trees_.addPlaceholder(index);
-        break;
-    case SubFolderProbe::None:
-    case SubFolderProbe::Unreadable:
-        break;
+    // A probe's placeholder is numbered after every node found, so the
+    // numbers in nodes stay good while the probes are applied.
+    for (size_t i = 0; i < reading.probes.size() && i < nodes.size(); ++i) {
+        switch (reading.probes[i]) {
+        case SubFolderProbe::CannotStart: failedFolder_ = folderPrefixOf(nodes[i]); return false;
+        case SubFolderProbe::Found: trees_.addPlaceholder(nodes[i]); break;
+        case SubFolderProbe::None:
+        case SubFolderProbe::Unreadable: break;
+        }
     }
-    return true;
-}
-
-bool FolderNodeReader::probeAdded(int countBefore, int countAfter)
-{
-    for (int index = countBefore + 1; index <= countAfter; ++index)
-        if (!probe(index))
-            return false;
     return true;
 }
 
 FolderNodeReader::Outcome FolderNodeReader::replacePlaceholder(int folderIndex)
 {
-    const ui::Node node = trees_.active(folderIndex);
-    const int placeholderIndex = node.Child().Index();
-    // New nodes are numbered after every existing one.
-    const int countBefore = trees_.count1();
-    const auto names = ReadSubFolderNames(folderPrefixOf(folderIndex));
-    if (!names)
-        return Outcome::CannotStart;
+    return replacePlaceholder(folderIndex, ReadSubFoldersProbed(folderPrefixOf(folderIndex)));
+}
 
-    bool placeholderTaken = false;
-    for (const QString& name : *names) {
+FolderNodeReader::Outcome FolderNodeReader::replacePlaceholder(int folderIndex,
+                                                               const std::optional<SubFolderReading>& reading)
+{
+    if (!reading)
+        return Outcome::CannotStart;
+    const ui::Node node = trees_.active(folderIndex);
+    std::vector<int> nodes;
+    for (const QString& name : reading->names) {
         const ui::Node first = node.Child();
         if (first.Text() == ExpandPlaceholderText) {
             trees_.setText(first.Index(), name);
             if (trash::showsTrashImage(name))
                 trees_.setImage(first.Index(), FolderNodeImage(name));
-            placeholderTaken = true;
+            nodes.push_back(first.Index());
         } else {
-            trees_.addChild(folderIndex, name, FolderNodeImage(name));
+            nodes.push_back(trees_.addChild(folderIndex, name, FolderNodeImage(name)).node1.Index());
         }
     }
-
-    // The children found are the former placeholder and the nodes added
-    // after countBefore; placeholders that the probes add come after
-    // countAfter and are not probed themselves.
-    const int countAfter = trees_.count1();
-    if (placeholderTaken && !probe(placeholderIndex))
-        return Outcome::ProbeFailed;
-    return probeAdded(countBefore, countAfter) ? Outcome::Read : Outcome::ProbeFailed;
+    return applyProbes(nodes, *reading) ? Outcome::Read : Outcome::ProbeFailed;
 }
 
 FolderNodeReader::Outcome FolderNodeReader::readChildren(int folderIndex)
 {
-    const int countBefore = trees_.count1();
-    const auto names = ReadSubFolderNames(folderPrefixOf(folderIndex));
-    if (!names)
+    return readChildren(folderIndex, ReadSubFoldersProbed(folderPrefixOf(folderIndex)));
+}
+
+FolderNodeReader::Outcome FolderNodeReader::readChildren(int folderIndex,
+                                                         const std::optional<SubFolderReading>& reading)
+{
+    if (!reading)
         return Outcome::CannotStart;
-    for (const QString& name : *names)
-        trees_.addChild(folderIndex, name, FolderNodeImage(name));
-    return probeAdded(countBefore, trees_.count1()) ? Outcome::Read : Outcome::ProbeFailed;
+    std::vector<int> nodes;
+    for (const QString& name : reading->names)
+        nodes.push_back(trees_.addChild(folderIndex, name, FolderNodeImage(name)).node1.Index());
+    return applyProbes(nodes, *reading) ? Outcome::Read : Outcome::ProbeFailed;
 }

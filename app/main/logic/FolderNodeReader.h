@@ -4,12 +4,15 @@
 // re-read of a node emptied by a refresh. Each child found is probed: it
 // gets a placeholder when it has a sub-folder of its own.
 //
-// Every enumeration is finished or closed before the next one starts, and
-// nothing here yields, so no other handler can start one in between.
-// Throws FshelpUnavailable when the support library cannot be bound.
+// The reading (ReadSubFoldersProbed) needs no node: a window reads on the
+// drive's lane and hands the reading in here once it has come; the forms
+// without a reading read on the calling thread. Nothing here yields.
+#include "app/main/logic/SubFolderNames.h"
 #include "app/shared/logic/TwinTrees.h"
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 class FolderNodeReader {
 public:
@@ -27,9 +30,11 @@ public:
     // its first child: the first sub-folder name goes onto the placeholder
     // in both trees, the others become new last children.
     Outcome replacePlaceholder(int folderIndex);
+    Outcome replacePlaceholder(int folderIndex, const std::optional<SubFolderReading>& reading);
     // The node at folderIndex has no children: its sub-folders become its
     // children in both trees.
     Outcome readChildren(int folderIndex);
+    Outcome readChildren(int folderIndex, const std::optional<SubFolderReading>& reading);
 
     // The folder path of the active tree's node at index, ending in "\".
     QString folderPrefixOf(int index) const;
@@ -37,11 +42,9 @@ public:
     const QString& failedFolder() const { return failedFolder_; }
 
 private:
-    // Adds a placeholder under the node at index when its folder has a sub-folder.
-    bool probe(int index);
-    // Probes the nodes numbered after countBefore up to countAfter: the
-    // nodes added while the tree grew from the one count to the other.
-    bool probeAdded(int countBefore, int countAfter);
+    // Gives the nodes of the names found (their numbers in name order)
+    // their probes; false at a probe that could not start.
+    bool applyProbes(const std::vector<int>& nodes, const SubFolderReading& reading);
 
     TwinTrees& trees_;
     QString failedFolder_;

@@ -2,92 +2,79 @@
 
 #include "app/fileops/trash/TrashFolder.h"
 
-#include "app/fshelpbind/FshelpLibrary.h"
-
 #include "platform/core/FileService.h"
-
-#include <array>
+#include "support/EntryFilter.h"
 
 namespace {
 
-// 512 NUL bytes as the trees hand them over, and one spare NUL so that a
-// name filling the buffer still ends.
-struct NameBuffer {
-    std::array<char, 513> bytes{};
-    char* data()
-    {
-        bytes.fill('\0');
-        return bytes.data();
-    }
-    QString text() const { return QString::fromUtf8(bytes.data()); }
-};
+bool isRecycledName(const QString& name) { return name.left(8) == QLatin1String("RECYCLED"); }
 
-bool isRecycledName(const QString& name)
+// Folders are told by their directory records: the files of a large
+// folder cost no status read.
+std::unique_ptr<core::FindEnumeration> openFolders(const QString& folderPrefix, core::Error* why = nullptr)
 {
-    return name.left(8) == QLatin1String("RECYCLED");
+    return core::FindEnumeration::open(folderPrefix + QStringLiteral("*.*"),
+                                       core::FindEnumeration::NameOnly | core::FindEnumeration::FoldersOnly, why);
 }
 
-QByteArray patternOf(const QString& folderPrefix)
+// The sub-folder filter of the library's enumeration.
+bool isSubFolder(const core::FindData& entry)
 {
-    return (folderPrefix + QStringLiteral("*.*")).toUtf8();
+    return entry.name.size() <= fshelp::kMaxNameBytes && fshelp::passesFolderFilter(entry.attributes, entry.name);
 }
 
 }  // namespace
 
 std::optional<QStringList> ReadSubFolderNames(const QString& folderPrefix)
 {
-    return ReadSubFolderNames(folderPrefix, FshelpLibrary::instance());
-}
-
-std::optional<QStringList> ReadSubFolderNames(const QString& folderPrefix, FshelpLibrary& library)
-{
-    NameBuffer buffer;
-    QStringList names;
-    auto take = [&](int32_t result) {
-        if (result == 1) {
-            const QString name = buffer.text();
-            if (!name.isEmpty() && !isRecycledName(name))
-                names.append(name);
-        }
-    };
-    const int32_t first = library.DirFind(patternOf(folderPrefix).constData(), buffer.data());
-    if (first == -1)
+    const auto search = openFolders(folderPrefix);
+    if (!search)
         return std::nullopt;
-    take(first);
-    for (;;) {
-        const int32_t next = library.DirFindN(buffer.data());
-        if (next != 1)
-            break;   // 0: the library has closed the search
-        take(next);
+    QStringList names;
+    core::FindData entry;
+    while (search->next(entry)) {
+        if (!isSubFolder(entry))
+            continue;
+        const QString name = QString::fromStdString(entry.name);
+        if (!isRecycledName(name))
+            names.append(name);
     }
     return names;
 }
 
 SubFolderProbe ProbeSubFolder(const QString& folderPrefix)
 {
-    return ProbeSubFolder(folderPrefix, FshelpLibrary::instance());
+    core::Error why;
+    const auto search = openFolders(folderPrefix, &why);
+    if (!search)
+        return why.code == core::FsError::AccessDenied ? SubFolderProbe::Unreadable : SubFolderProbe::CannotStart;
+    core::FindData entry;
+    while (search->next(entry))
+        if (isSubFolder(entry))
+            return SubFolderProbe::Found;
+    return SubFolderProbe::None;
 }
 
-SubFolderProbe ProbeSubFolder(const QString& folderPrefix, FshelpLibrary& library)
+std::optional<SubFolderReading> ReadSubFoldersProbed(const QString& folderPrefix,
+                                                     const std::function<void()>& namesRead,
+                                                     const std::function<bool()>& stopped)
 {
-    NameBuffer buffer;
-    int32_t result = library.DirFind(patternOf(folderPrefix).constData(), buffer.data());
-    if (result == -1) {
-        // The library does not say why; the file service does.
-        core::Error why;
-        const bool refused = !core::canListFolder(folderPrefix, &why) && why.code == core::FsError::AccessDenied;
-        return refused ? SubFolderProbe::Unreadable : SubFolderProbe::CannotStart;
+    auto names = ReadSubFolderNames(folderPrefix);
+    if (!names)
+        return std::nullopt;
+    if (namesRead)
+        namesRead();
+    SubFolderReading reading;
+    reading.names = std::move(*names);
+    for (const QString& name : std::as_const(reading.names)) {
+        if (stopped && stopped())
+            break;
+        const SubFolderProbe probe = ProbeSubFolder(folderPrefix + name + u'\\');
+        reading.probes.push_back(probe);
+        if (probe == SubFolderProbe::CannotStart)
+            break;
     }
-    while (result == 0) {
-        result = library.DirFindN(buffer.data());
-        if (result != 1)
-            return SubFolderProbe::None;   // the library has closed the search
-    }
-    library.DirFindKill();
-    return SubFolderProbe::Found;
+    return reading;
 }
 
-int FolderNodeImage(const QString& name)
-{
-    return trash::showsTrashImage(name) ? 22 : 1;
-}
+int FolderNodeImage(const QString& name) { return trash::showsTrashImage(name) ? 22 : 1; }

@@ -148,13 +148,10 @@ BackUpRun::Step BackUpRun::decideAndCopy(const core::EntryAt& source, const core
 core::Error BackUpRun::copyStep(const core::EntryAt& source, const core::EntryAt& target,
                                 const fileops::TargetSeen& seen)
 {
-    return fileops::copyOverTarget(
-        source, target, seen,
-        [this](int64_t, int64_t) {
-            yieldWhenDue();
-            return !ctx.CancelRequested;
-        },
-        nullptr, &ctx.placed);
+    // On a thread of the operation's own: a drive that stops answering
+    // mid-copy holds that thread, and the cancel stays live. The window
+    // yields between chunks on the run's clock.
+    return fileops::copyOffWindowThread(ctx, source, target, seen, [this] { yieldWhenDue(); });
 }
 
 void BackUpRun::passOver(const core::EntryAt& source) { fileops::tellTwinPassedOver(ctx, source.path); }
@@ -502,7 +499,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
 
     // The decisions, questions and messages stay here, in list order; the
     // copies run on the engines' copy threads, folders side by side.
-    fileops::CopyWorkers workers(fileops::CopyThreads, ctx.CancelRequested, ctx.placed);
+    fileops::CopyWorkers workers(fileops::CopyThreads, ctx);
     FolderCopy(*this, workers, from, into, Base).copyFolders(n);
 }
 

@@ -158,3 +158,10 @@ void SearchWorkers::waitForAllThreadsToEnd()
     std::unique_lock lock(live.mutex);
     live.none.wait(lock, [&live] { return live.count == 0; });
 }
+
+int SearchWorkers::threadsAlive()
+{
+    LiveThreads& live = liveThreads();
+    const std::lock_guard lock(live.mutex);
+    return live.count;
+}

@@ -55,6 +55,9 @@ public:
     // Waits until every worker thread of every search has ended (tests,
     // before they change what abandoned jobs may still read).
     static void waitForAllThreadsToEnd();
+    // Worker threads of every search that have not ended yet: once no
+    // search runs, those a drive holds in a request.
+    static int threadsAlive();
 
 private:
     struct Shared;

@@ -7,6 +7,7 @@
 #include "platform/core/SystemQueries.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ColumnHeader.h"
+#include "platform/ui/DriveWait.h"
 
 SystemQuerySource SystemQuerySource::system()
 {
@@ -83,11 +84,14 @@ void SysInfom::Form_Load()
     Label4.setCaption(sysinfo::windowsDirLabel(queries.windowsDir()));
     Label5.setCaption(sysinfo::memoryLabel(queries.totalPhysMemory()));
     Label6.setCaption(sysinfo::memoryLoadLabel(queries.memoryLoad()));
-    for (const QString& entry : main.driveListEntries()) {
-        std::optional<core::DiskSpace> space;
-        if (!entry.isEmpty())
-            space = queries.diskSpace(entry.at(0));
-        const sysinfo::DriveRow r = sysinfo::driveRow(entry, space);
+    const QStringList drives = main.driveListEntries();
+    // Every drive on its own lane, all at once: a drive that does not answer
+    // shows as one without a disk.
+    const auto spaces = ui::askDrivesAndWait<std::optional<core::DiskSpace>>(
+        drives,
+        [diskSpace = queries.diskSpace](const QString& drive, core::LaneQuery&) { return diskSpace(drive.at(0)); });
+    for (qsizetype i = 0; i < drives.size(); ++i) {
+        const sysinfo::DriveRow r = sysinfo::driveRow(drives[i], spaces[size_t(i)].value_or(std::nullopt));
         ui::ListItem row = ListView1.ListItems.Add(0, QString(), r.name, 0, 1);
         row.setSubItem(1, r.total);
         row.setSubItem(2, r.used);

@@ -27,6 +27,7 @@ struct SystemQuerySource {
     std::function<uint64_t()> totalPhysMemory;
     std::function<int32_t()> memoryLoad;
     // Space of a drive, by letter; nullopt when it cannot be asked (no disk).
+    // Asked on the drive's lane (core::askDrive), never on the window's thread.
     std::function<std::optional<core::DiskSpace>(QChar)> diskSpace;
 
     static SystemQuerySource system();

@@ -1,6 +1,8 @@
 // The options dialog's seconds text.
 #include "app/launcher/logic/DelayText.h"
 
+#include "tests/testkit/PrintableText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,13 +18,13 @@ struct TakeCase {
     const char* text;
     std::optional<int> delay;
 };
+void PrintTo(const TakeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class DelayTextTaken : public ::testing::TestWithParam<TakeCase> {};
 
 TEST_P(DelayTextTaken, RoundedHalvesToEvenAndCappedAt65Seconds)
 {
-    EXPECT_EQ(delaytext::delayFromSeconds(QString::fromUtf8(GetParam().text)), GetParam().delay)
-        << GetParam().text;
+    EXPECT_EQ(delaytext::delayFromSeconds(QString::fromUtf8(GetParam().text)), GetParam().delay) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DelayTextTaken,
@@ -31,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DelayTextTaken,
                                            TakeCase{"65.4", 65000}, TakeCase{"0", 0}, TakeCase{" 1 0 ", 10000},
                                            TakeCase{"1e9", 65000}, TakeCase{"", std::nullopt},
                                            TakeCase{"abc", std::nullopt}, TakeCase{"12秒", std::nullopt},
-                                           TakeCase{"-3", std::nullopt}, TakeCase{"-0.4", std::nullopt}));
+                                           TakeCase{"-3", std::nullopt}, TakeCase{"-0.4", std::nullopt}),
+                         [](const auto& info) { return "Seconds" + testkit::nameFrom(info.param.text); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/WindowFit.h"
 
 namespace {
 
@@ -30,6 +31,22 @@ TEST_F(Form8Test, OpensBesideTheLauncherWithTheDelayInSeconds)
     EXPECT_FALSE(dialog.IsLoaded());
     EXPECT_EQ(state.AutoShrinkDelay, 20000);
     EXPECT_TRUE(state.SingleClickRun);
+}
+
+// Every control is set in the window's 11.25-point bold type, and every
+// caption and the delay shows whole in it, with the delay's row shown.
+TEST_F(Form8Test, EveryControlIsInTheWindowsTypeAndShowsWhole)
+{
+    state.AutoShrinkDelay = 65000;
+    dialog.Show();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&dialog.Frame1, &dialog.Option1, &dialog.Option2,
+                                                              &dialog.Text1, &dialog.Label1, &dialog.Frame2,
+                                                              &dialog.Option3, &dialog.Option4, &dialog.Command1}) {
+        EXPECT_DOUBLE_EQ(c->font().pointSizeF(), 11.25) << c->Name().toStdString();
+        EXPECT_TRUE(c->font().bold()) << c->Name().toStdString();
+    }
+    ASSERT_TRUE(dialog.Label1.Visible());
+    EXPECT_EQ(testkit::clippedParts(dialog).join(u'\n').toStdString(), "");
 }
 
 struct ApplyCase {

@@ -4,6 +4,7 @@
 #include "platform/core/FaultInjector.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/PrintableText.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +41,13 @@ TEST(LauncherList, AWholeFileReadsBackAsItWasWritten)
     s.AutoShrinkDelay = 5000;
     s.SingleClickRun = false;
     const std::vector<LauncherEntry> entries = {
-        {QStringLiteral("エディタ, 大"), QStringLiteral("道具,文書"), QStringLiteral("C:\\bin"), QStringLiteral("edit.exe"), QStringLiteral("1")},
+        {QStringLiteral("エディタ, 大"), QStringLiteral("道具,文書"), QStringLiteral("C:\\bin"),
+         QStringLiteral("edit.exe"), QStringLiteral("1")},
         {QString(), QString(), QString(), QString(), QStringLiteral("2")},
         {QStringLiteral("電卓"), QString(), QStringLiteral("C:\\my apps"), QStringLiteral("calc"), QStringLiteral("3")},
     };
     const std::string file = launcherlist::bytes(300, -60, s, entries);
-    EXPECT_NE(file.find("\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"2\"\r\n"), std::string::npos);   // the blank entry
+    EXPECT_NE(file.find("\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"2\"\r\n"), std::string::npos);  // the blank entry
     const auto read = launcherlist::parse(file);
     ASSERT_EQ(read.outcome, Outcome::Read);
     EXPECT_EQ(read.contents.top, 300);
@@ -59,6 +61,7 @@ struct BoolCase {
     const char* text;
     bool value;
 };
+void PrintTo(const BoolCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class LauncherListBoolean : public ::testing::TestWithParam<BoolCase> {};
 
@@ -73,7 +76,8 @@ TEST_P(LauncherListBoolean, OnlyBlankFalseReadsAsFalse)
 
 INSTANTIATE_TEST_SUITE_P(Table, LauncherListBoolean,
                          ::testing::Values(BoolCase{" False", false}, BoolCase{"False", true}, BoolCase{"0", true},
-                                           BoolCase{"True", true}, BoolCase{" True", true}));
+                                           BoolCase{"True", true}, BoolCase{" True", true}),
+                         [](const auto& info) { return "Text" + testkit::nameFrom(info.param.text); });
 
 TEST(LauncherList, AFileCutAfterItsPositionKeepsThePositionOnly)
 {
@@ -89,8 +93,8 @@ TEST(LauncherList, AFileCutAfterItsPositionKeepsThePositionOnly)
 TEST(LauncherList, AHeaderValueThatIsNoNumberEndsTheHeaderWithoutEntries)
 {
     // Line 6 is not a number: lines 1 to 5 count, the rest keep their load values.
-    const auto read = launcherlist::parse(lines({" 1", " 2", " 1", " False", " 3", "wide", " 3", " 0", " False",
-                                                 "a", "b", "c", "d", "1"}));
+    const auto read = launcherlist::parse(
+        lines({" 1", " 2", " 1", " False", " 3", "wide", " 3", " 0", " False", "a", "b", "c", "d", "1"}));
     EXPECT_EQ(read.outcome, Outcome::HeaderCut);
     EXPECT_EQ(read.headerRead, 5);
     EXPECT_FALSE(read.contents.settings.GridView);
@@ -106,7 +110,8 @@ TEST(LauncherList, StrayQuotesEndTheFileWhereTheyStand)
     EXPECT_EQ(read.outcome, Outcome::HeaderCut);
     EXPECT_EQ(read.contents.left, 2400);
     // In an entry, they break the file.
-    read = launcherlist::parse(lines({" 0", " 0", " 1", "True", " 1", " 10", " 2", " 0", "True", "a"}) + "\"x\"y\"\r\n");
+    read =
+        launcherlist::parse(lines({" 0", " 0", " 1", "True", " 1", " 10", " 2", " 0", "True", "a"}) + "\"x\"y\"\r\n");
     EXPECT_EQ(read.outcome, Outcome::Broken);
 }
 
@@ -116,10 +121,10 @@ TEST(LauncherList, BytesThatAreNotUtf8BreakTheFileWhereverTheyStand)
     // otherwise end the file there: nothing of it is taken.
     const std::string sjis = "\x83\x65\x83\x58\x83\x67";
     const std::string entry = lines({"a", "", "C:\\", "a.exe", "1"});
-    for (const std::string& file :
-         {DefaultHeader.substr(0, 18) + "\"" + sjis + "\"\r\n",
-          lines({" 1", " 2", " 1", "True", " 1", " 10", " 2", " 0", "True", "a", "", "C:\\"}) + "\"" + sjis + ".exe\"\r\n\"1\"\r\n",
-          DefaultHeader.substr(0, 18) + "\"1\"2\"\r\n\"" + sjis + "\"\r\n" + entry}) {
+    for (const std::string& file : {DefaultHeader.substr(0, 18) + "\"" + sjis + "\"\r\n",
+                                    lines({" 1", " 2", " 1", "True", " 1", " 10", " 2", " 0", "True", "a", "", "C:\\"})
+                                        + "\"" + sjis + ".exe\"\r\n\"1\"\r\n",
+                                    DefaultHeader.substr(0, 18) + "\"1\"2\"\r\n\"" + sjis + "\"\r\n" + entry}) {
         const auto read = launcherlist::parse(file);
         EXPECT_EQ(read.outcome, Outcome::Broken);
         EXPECT_EQ(read.headerRead, 0);
@@ -217,7 +222,8 @@ TEST(LauncherList, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(launcherlist::write(QStringLiteral("C:\\tavo.prg"), 0, 0, {}, {}), launcherlist::SaveResult::CannotWrite);
     core::faults().clear();
     EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo.prg")), "old");
-    EXPECT_EQ(launcherlist::write(QStringLiteral("C:\\tavo.prg"), 0, 0, {}, {LauncherEntry{QStringLiteral("say \"hi\""), {}, {}, {}, {}}}),
+    EXPECT_EQ(launcherlist::write(QStringLiteral("C:\\tavo.prg"), 0, 0, {},
+                                  {LauncherEntry{QStringLiteral("say \"hi\""), {}, {}, {}, {}}}),
               launcherlist::SaveResult::ValueRefused);
     EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo.prg")), "old");
     EXPECT_EQ(launcherlist::write(QStringLiteral("C:\\tavo.prg"), 1200, 2400, {}, {}), launcherlist::SaveResult::Saved);

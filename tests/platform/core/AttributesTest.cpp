@@ -10,10 +10,7 @@
 
 #include <cstring>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -22,25 +19,26 @@ using namespace core;
 namespace {
 
 struct AttributeCase {
+    const char* name;
     const char* path;  // a file or a folder of the tree below
     uint32_t set;      // 0xFFFFFFFF: leave as built
     uint32_t expected;
 };
 
 const AttributeCase attributeCases[] = {
-    {"C:\\f", 0xFFFFFFFF, AttrArchive},    // nothing stored: archive
-    {"C:\\d", 0xFFFFFFFF, AttrDirectory},  // nothing stored: directory
-    {"C:\\f", AttrHidden | AttrArchive, AttrHidden | AttrArchive},
-    {"C:\\f", AttrSystem, AttrSystem},
-    {"C:\\f", AttrReadOnly | AttrArchive, AttrReadOnly | AttrArchive},
-    {"C:\\f", AttrReadOnly, AttrReadOnly},
-    {"C:\\f", 0, AttrNormal},  // no bit at all reads as normal
-    {"C:\\f", AttrNormal, AttrNormal},
-    {"C:\\f", AttrTemporary, AttrTemporary},
-    {"C:\\f", AttrDirectory | AttrHidden, AttrHidden},  // a file never becomes a folder
-    {"C:\\d", AttrHidden | AttrSystem, AttrDirectory | AttrHidden | AttrSystem},
-    {"C:\\d", AttrReadOnly, AttrDirectory},  // folders carry no read-only flag
-    {"C:\\d", AttrDirectory, AttrDirectory},
+    {"FileAsBuilt", "C:\\f", 0xFFFFFFFF, AttrArchive},      // nothing stored: archive
+    {"FolderAsBuilt", "C:\\d", 0xFFFFFFFF, AttrDirectory},  // nothing stored: directory
+    {"FileHiddenArchive", "C:\\f", AttrHidden | AttrArchive, AttrHidden | AttrArchive},
+    {"FileSystem", "C:\\f", AttrSystem, AttrSystem},
+    {"FileReadOnlyArchive", "C:\\f", AttrReadOnly | AttrArchive, AttrReadOnly | AttrArchive},
+    {"FileReadOnly", "C:\\f", AttrReadOnly, AttrReadOnly},
+    {"FileNoFlag", "C:\\f", 0, AttrNormal},  // no bit at all reads as normal
+    {"FileNormal", "C:\\f", AttrNormal, AttrNormal},
+    {"FileTemporary", "C:\\f", AttrTemporary, AttrTemporary},
+    {"FileNeverAFolder", "C:\\f", AttrDirectory | AttrHidden, AttrHidden},  // a file never becomes a folder
+    {"FolderHiddenSystem", "C:\\d", AttrHidden | AttrSystem, AttrDirectory | AttrHidden | AttrSystem},
+    {"FolderNeverReadOnly", "C:\\d", AttrReadOnly, AttrDirectory},  // folders carry no read-only flag
+    {"FolderDirectory", "C:\\d", AttrDirectory, AttrDirectory},
 };
 
 void PrintTo(const AttributeCase& c, std::ostream* os)
@@ -78,7 +76,11 @@ TEST_P(AttributeTable, SetThenGet)
 }
 
 INSTANTIATE_TEST_SUITE_P(XattrAndTable, AttributeTable,
-                         ::testing::Combine(::testing::ValuesIn(attributeCases), ::testing::Bool()));
+                         ::testing::Combine(::testing::ValuesIn(attributeCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) ? "WithoutXattrs" : "");
+                         });
 
 class AttributeTest : public ::testing::Test {
 protected:
@@ -240,30 +242,43 @@ TEST_P(SwappedBeforeTheChange, AHardLinkIsNotTheEntryTheCallerChecked)
 INSTANTIATE_TEST_SUITE_P(Changes, SwappedBeforeTheChange, ::testing::ValuesIn(swapCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Without /proc the C library cannot change a mode without following the
-// name: the change is refused rather than made through the name.
-TEST_F(AttributeTest, WithoutProcReadOnlyStaysRatherThanAModeChangeThatFollowsLinks)
+// Another file renamed into the name once the entry held open is known to
+// be the one looked at: the change lands on that entry, never on the file
+// now under the name.
+class SwappedAfterTheHold : public ::testing::TestWithParam<SwapCase> {
+protected:
+    testkit::DriveFixture drives{QStringLiteral("C")};
+    const QString Named = QStringLiteral("C:\\d\\f");
+    const QString Aside = QStringLiteral("C:\\d\\checked");
+    const QString Other = QStringLiteral("C:\\d\\other");
+};
+
+TEST_P(SwappedAfterTheHold, TheChangeLandsOnTheCheckedEntry)
 {
-    drives.build({"C:\\f=x"});
-    const std::string native = drives.native("C:\\f");
-    ASSERT_EQ(::chmod(native.c_str(), 0444), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // 2: no mount name space of its own here; the test is skipped.
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
-            ::_exit(2);
-        ::_exit(setAttributes(QStringLiteral("C:\\f"), AttrArchive) ? 1 : 0);
+    const SwapCase& c = GetParam();
+    drives.build({"C:\\d\\f=named", "C:\\d\\other=o"});
+    ASSERT_EQ(::chmod(drives.native(Named).c_str(), c.namedMode), 0);
+    testkit::setMarks(drives.native(Other), c.outside);
+    faults().onCall(FsOp::StoreAttributes, Named, [&] {
+        ASSERT_EQ(::rename(drives.native(Named).c_str(), drives.native(Aside).c_str()), 0);
+        ASSERT_EQ(::rename(drives.native(Other).c_str(), drives.native(Named).c_str()), 0);
+    });
+
+    Error err;
+    const bool changed = setAttributes(Named, c.attributes, &err);
+    faults().clear();
+
+    // The swap came.
+    ASSERT_TRUE(drives.exists(Aside));
+    ASSERT_FALSE(drives.exists(Other));
+    EXPECT_EQ(testkit::marksOf(drives.native(Named)), c.outside);
+    if (changed) {
+        EXPECT_EQ(getAttributes(Aside), c.attributes);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
-        GTEST_SKIP() << "no mount name space of its own";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(testkit::marksOf(native).mode, 0444u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, SwappedAfterTheHold, ::testing::ValuesIn(swapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a change the user asks for holds only when the drive kept it ----
 

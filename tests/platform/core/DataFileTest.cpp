@@ -50,7 +50,7 @@ TEST(DataFile, RoundTripThroughTheFile)
     EXPECT_TRUE(r.readBool(b));
     EXPECT_TRUE(b);
     EXPECT_TRUE(r.readText(text));
-    EXPECT_EQ(text, QStringLiteral("  C:\\日本語 パス"));   // leading blanks kept
+    EXPECT_EQ(text, QStringLiteral("  C:\\日本語 パス"));  // leading blanks kept
     EXPECT_TRUE(r.readText(text));
     EXPECT_TRUE(text.isEmpty());
     EXPECT_TRUE(r.atEnd());
@@ -64,8 +64,14 @@ TEST(DataFile, NumberTextTable)
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0, " 0"}, {5, " 5"}, {-5, "-5"}, {1.5, " 1.5"}, {-0.25, "-0.25"}, {16777215, " 16777215"},
-                 {-2147483648.0, "-2147483648"}, {-0.0, " 0"}};
+    } cases[] = {{0, " 0"},
+                 {5, " 5"},
+                 {-5, "-5"},
+                 {1.5, " 1.5"},
+                 {-0.25, "-0.25"},
+                 {16777215, " 16777215"},
+                 {-2147483648.0, "-2147483648"},
+                 {-0.0, " 0"}};
     for (const auto& c : cases)
         EXPECT_EQ(DataFileWriter::numberText(c.value), QString::fromUtf8(c.text)) << c.value;
 }
@@ -76,7 +82,7 @@ TEST(DataFile, BooleanReadsFalseOnlyForExactlyBlankFalse)
         const char* line;
         bool value;
     } cases[] = {{"\" False\"", false}, {"\"False\"", true}, {"\" false\"", true}, {"\" False \"", true},
-                 {"\" True\"", true}, {"\"\"", true}, {"\" 0\"", true}};
+                 {"\" True\"", true},   {"\"\"", true},      {"\" 0\"", true}};
     for (const auto& c : cases) {
         DataFileReader r;
         ASSERT_EQ(r.parse(c.line), DataFileStatus::Ok) << c.line;
@@ -91,8 +97,8 @@ TEST(DataFile, NumbersRoundToTheNearest)
     const struct {
         const char* text;
         int64_t value;
-    } cases[] = {{" 7", 7}, {"-7", -7}, {" 2.4", 2}, {" 2.6", 3}, {" 2.5", 2}, {" 3.5", 4}, {"-2.5", -2},
-                 {"  12  ", 12}, {" 1E3", 1000}, {"+4", 4}, {" .5", 0}, {" 1.", 1}};
+    } cases[] = {{" 7", 7},    {"-7", -7},     {" 2.4", 2},    {" 2.6", 3}, {" 2.5", 2}, {" 3.5", 4},
+                 {"-2.5", -2}, {"  12  ", 12}, {" 1E3", 1000}, {"+4", 4},   {" .5", 0},  {" 1.", 1}};
     for (const auto& c : cases) {
         DataFileReader r;
         ASSERT_EQ(r.parse(std::string("\"") + c.text + "\""), DataFileStatus::Ok);
@@ -103,8 +109,9 @@ TEST(DataFile, NumbersRoundToTheNearest)
 }
 
 struct BrokenCase {
+    const char* name;
     const char* bytes;
-    int numbersToRead;   // read this many records as numbers, then 0 texts
+    int numbersToRead;  // read this many records as numbers, then 0 texts
     int textsToRead;
     DataFileStatus status;
     int failedRecord;
@@ -113,21 +120,21 @@ struct BrokenCase {
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << testkit::printable(c.bytes); }
 
 const BrokenCase brokenCases[] = {
-    {"\"a\"\r\nb\r\n", 0, 2, DataFileStatus::BadQuotes, 2},             // unquoted line
-    {"\"a\r\n", 0, 1, DataFileStatus::BadQuotes, 1},                    // opening quote only
-    {"a\"\n", 0, 1, DataFileStatus::BadQuotes, 1},
-    {"\"a\"b\"\n", 0, 1, DataFileStatus::BadQuotes, 1},                 // a quote inside
-    {"\"a\" \n", 0, 1, DataFileStatus::BadQuotes, 1},                   // text after the value
-    {"\"\n", 0, 1, DataFileStatus::BadQuotes, 1},
-    {"\"1\"\r\n\"2\"\r\n", 0, 3, DataFileStatus::TooFewRecords, 3},
-    {"", 0, 1, DataFileStatus::TooFewRecords, 1},
-    {"\" 1\"\n\"abc\"\n", 2, 0, DataFileStatus::NotANumber, 2},
-    {"\"\"\n", 1, 0, DataFileStatus::NotANumber, 1},
-    {"\" 1 2\"\n", 1, 0, DataFileStatus::NotANumber, 1},
-    {"\"inf\"\n", 1, 0, DataFileStatus::NotANumber, 1},
-    {"\"0x10\"\n", 1, 0, DataFileStatus::NotANumber, 1},
-    {"\" 1e999\"\n", 1, 0, DataFileStatus::NotANumber, 1},
-    {"\"-\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"UnquotedLine", "\"a\"\r\nb\r\n", 0, 2, DataFileStatus::BadQuotes, 2},
+    {"OpeningQuoteOnly", "\"a\r\n", 0, 1, DataFileStatus::BadQuotes, 1},
+    {"ClosingQuoteOnly", "a\"\n", 0, 1, DataFileStatus::BadQuotes, 1},
+    {"QuoteInside", "\"a\"b\"\n", 0, 1, DataFileStatus::BadQuotes, 1},
+    {"TextAfterTheValue", "\"a\" \n", 0, 1, DataFileStatus::BadQuotes, 1},
+    {"LoneQuote", "\"\n", 0, 1, DataFileStatus::BadQuotes, 1},
+    {"TooFewRecords", "\"1\"\r\n\"2\"\r\n", 0, 3, DataFileStatus::TooFewRecords, 3},
+    {"EmptyFile", "", 0, 1, DataFileStatus::TooFewRecords, 1},
+    {"TextForANumber", "\" 1\"\n\"abc\"\n", 2, 0, DataFileStatus::NotANumber, 2},
+    {"EmptyNumber", "\"\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"TwoNumbersInOne", "\" 1 2\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"Infinity", "\"inf\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"HexadecimalNumber", "\"0x10\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"NumberOutOfRange", "\" 1e999\"\n", 1, 0, DataFileStatus::NotANumber, 1},
+    {"MinusAlone", "\"-\"\n", 1, 0, DataFileStatus::NotANumber, 1},
 };
 
 class DataFileBroken : public ::testing::TestWithParam<BrokenCase> {};
@@ -150,14 +157,15 @@ TEST_P(DataFileBroken, SaysWhatAndWhere)
     EXPECT_EQ(r.status(), c.status);
     EXPECT_EQ(r.failedRecord(), c.failedRecord);
 }
-INSTANTIATE_TEST_SUITE_P(Table, DataFileBroken, ::testing::ValuesIn(brokenCases));
+INSTANTIATE_TEST_SUITE_P(Table, DataFileBroken, ::testing::ValuesIn(brokenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFile, LineEndsOfEitherKindAndAMissingLastOne)
 {
     DataFileReader r;
     ASSERT_EQ(r.parse("\"a\"\n\"b\"\r\n\"c\""), DataFileStatus::Ok);
     EXPECT_EQ(r.records(), (QStringList{"a", "b", "c"}));
-    ASSERT_EQ(r.parse("\"a\"\r\n\r\n\"c\"\r\n"), DataFileStatus::Ok);   // a bare line end is an empty value
+    ASSERT_EQ(r.parse("\"a\"\r\n\r\n\"c\"\r\n"), DataFileStatus::Ok);  // a bare line end is an empty value
     EXPECT_EQ(r.records(), (QStringList{"a", "", "c"}));
 }
 
@@ -167,7 +175,8 @@ TEST(DataFile, ValuesTheFormatCannotHoldAreRefused)
     drives.build({"C:\\tavo.ini=\"old\"\r\n"});
     for (const char* bad : {"say \"hi\"", "two\nlines", "cr\r", "nul"}) {
         QString value = QString::fromUtf8(bad);
-        if (value == u"nul") value = QString(QChar(0));
+        if (value == u"nul")
+            value = QString(QChar(0));
         EXPECT_FALSE(DataFileWriter::canHold(value)) << bad;
         DataFileWriter w;
         w.addText(QStringLiteral("fine"));
@@ -176,7 +185,7 @@ TEST(DataFile, ValuesTheFormatCannotHoldAreRefused)
         EXPECT_EQ(w.refusedRecord(), 2);
         Error err;
         EXPECT_EQ(w.save(QStringLiteral("C:\\tavo.ini"), &err), DataFileStatus::ValueRefused);
-        EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo.ini")), "\"old\"\r\n");   // untouched
+        EXPECT_EQ(drives.read(QStringLiteral("C:\\tavo.ini")), "\"old\"\r\n");  // untouched
     }
 }
 
@@ -205,7 +214,9 @@ TEST(DataFile, AnEditorsByteOrderMarkAtTheStartIsPassedOver)
     ASSERT_EQ(r.parse("\xEF\xBB\xBF\"a\"\r\n\"b\"\r\n"), DataFileStatus::Ok);
     EXPECT_EQ(r.records(), (QStringList{"a", "b"}));
     // Only before the first quote.
-    EXPECT_EQ(r.parse("\xEF\xBB\xBF" "a\r\n"), DataFileStatus::BadQuotes);
+    EXPECT_EQ(r.parse("\xEF\xBB\xBF"
+                      "a\r\n"),
+              DataFileStatus::BadQuotes);
 }
 
 TEST(DataFile, EveryFormOfUtf8IsRead)
@@ -217,16 +228,15 @@ TEST(DataFile, EveryFormOfUtf8IsRead)
                       "\"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"\r\n"
                       "\"C:\\日本語\\ﾌｫﾙﾀﾞｰ\\𠮷野家.txt\"\r\n"),
               DataFileStatus::Ok);
-    EXPECT_EQ(r.records(), (QStringList{QString::fromUcs4(U"\x7F\x80\x7FF"),
-                                        QString::fromUcs4(U"\x800\xD7FF\xE000\xFFFF"),
-                                        QString::fromUcs4(U"\x10000\x10FFFF"),
-                                        QStringLiteral("C:\\日本語\\ﾌｫﾙﾀﾞｰ\\𠮷野家.txt")}));
+    EXPECT_EQ(r.records(),
+              (QStringList{QString::fromUcs4(U"\x7F\x80\x7FF"), QString::fromUcs4(U"\x800\xD7FF\xE000\xFFFF"),
+                           QString::fromUcs4(U"\x10000\x10FFFF"), QStringLiteral("C:\\日本語\\ﾌｫﾙﾀﾞｰ\\𠮷野家.txt")}));
 }
 
 struct NotUtf8Case {
     const char* what;
     const char* bytes;
-    int line;   // the line holding the first bad byte
+    int line;  // the line holding the first bad byte
 };
 
 void PrintTo(const NotUtf8Case& c, std::ostream* os) { *os << c.what; }
@@ -282,9 +292,10 @@ TEST(DataFile, AFileThatIsNotUtf8IsRefusedByTheLoadToo)
 TEST(DataFile, AFileBeyondTheLimitIsRefusedUnread)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));
-    std::string line = "\"" + std::string(98, 'x') + "\"\n";   // 101 bytes
+    std::string line = "\"" + std::string(98, 'x') + "\"\n";  // 101 bytes
     std::string bytes;
-    for (int i = 0; i < 10; ++i) bytes += line;
+    for (int i = 0; i < 10; ++i)
+        bytes += line;
     drives.write(QStringLiteral("C:\\list.dat"), bytes);
 
     DataFileReader r;
@@ -305,8 +316,8 @@ TEST(DataFile, AFileBeyondTheLimitIsRefusedUnread)
 TEST(DataFile, ABrokenFileIsMovedAsideWhateverItsModeKeepingOlderOnes)
 {
     testkit::DriveFixture drives(QStringLiteral("C"));
-    drives.build({"C:\\prog\\tavo.ini=broken now", "C:\\prog\\tavo.ini.broken=broken before",
-                  "C:\\prog\\tavo.ini.broken.2\\"});
+    drives.build(
+        {"C:\\prog\\tavo.ini=broken now", "C:\\prog\\tavo.ini.broken=broken before", "C:\\prog\\tavo.ini.broken.2\\"});
     ASSERT_EQ(::symlink("/nowhere", drives.native("C:\\prog\\tavo.ini.broken.3").c_str()), 0);
     ASSERT_EQ(::chmod(drives.native("C:\\prog\\tavo.ini").c_str(), 0), 0);
     ASSERT_TRUE(setAttributes(QStringLiteral("C:\\prog\\tavo.ini"), AttrReadOnly | AttrHidden));
@@ -318,8 +329,9 @@ TEST(DataFile, ABrokenFileIsMovedAsideWhateverItsModeKeepingOlderOnes)
     EXPECT_FALSE(drives.exists(QStringLiteral("C:\\prog\\tavo.ini")));
     EXPECT_EQ(drives.read(QStringLiteral("C:\\prog\\tavo.ini.broken.4")), "broken now");
     EXPECT_EQ(drives.read(QStringLiteral("C:\\prog\\tavo.ini.broken")), "broken before");
-    EXPECT_EQ(drives.names(QStringLiteral("C:\\prog")),
-              (std::vector<std::string>{"tavo.ini.broken", "tavo.ini.broken.2", "tavo.ini.broken.3", "tavo.ini.broken.4"}));
+    EXPECT_EQ(
+        drives.names(QStringLiteral("C:\\prog")),
+        (std::vector<std::string>{"tavo.ini.broken", "tavo.ini.broken.2", "tavo.ini.broken.3", "tavo.ini.broken.4"}));
 }
 
 TEST(DataFile, AMoveAsideThatFailsSaysWhyAndLeavesTheFile)

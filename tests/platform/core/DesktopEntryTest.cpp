@@ -60,7 +60,50 @@ INSTANTIATE_TEST_SUITE_P(
                  {"notes", "--title=Notes", "--at", "/apps/notes.desktop", "100%"}},
         ExecCase{"IconCodeGivesTheIconOption", "notes %i %f", {Doc}, {"notes", "--icon", "notes-icon", Doc}},
         ExecCase{"DeprecatedCodesVanish", "notes %d %m %f", {Doc}, {"notes", Doc}},
-        ExecCase{"ShellCharactersAreNoCommand", "notes ; rm -rf x", {}, {"notes", ";", "rm", "-rf", "x"}}),
+        ExecCase{"ShellCharactersAreNoCommand", "notes ; rm -rf x", {}, {"notes", ";", "rm", "-rf", "x"}},
+        ExecCase{"AShellsNameAsAnotherProgramsWordRunsNoShell", "grep -l sh %f", {Doc}, {"grep", "-l", "sh", Doc}},
+        ExecCase{"AWordEndingInShAfterTheFileRunsNoShell",
+                 "cp %f /home/me/backup.sh",
+                 {Doc},
+                 {"cp", Doc, "/home/me/backup.sh"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The entry's own name, location and icon are its author's texts: they go
+// into shell text as they stand, with files dropped or none, while a
+// dropped name there is still checked.
+class EntryTexts : public ::testing::TestWithParam<ExecCase> {};
+
+TEST_P(EntryTexts, GoIntoShellTextUnchecked)
+{
+    const ExecCase& c = GetParam();
+    const DesktopEntry entry{QStringLiteral("My App"),      c.exec, QString(), QStringLiteral("my app icon"),
+                             QStringLiteral("Application"), false,  false};
+    const QString location = QStringLiteral("/home/me/My Apps/app.desktop");
+    const auto args = execArguments(c.exec, c.files, entry, location);
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args, c.expected);
+    if (c.exec.contains(QStringLiteral("%f"))) {
+        EXPECT_FALSE(execArguments(c.exec, {QStringLiteral("/drop/a;touch X")}, entry, location).has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EntryTexts,
+    ::testing::Values(
+        ExecCase{"NameBesideASafeFile",
+                 "sh -c \"prog --title=%c %f\"",
+                 {"/drop/safe.txt"},
+                 {"sh", "-c", "prog --title=My App /drop/safe.txt"}},
+        ExecCase{"NameWithNothingDropped", "sh -c \"prog --title=%c %f\"", {}, {"sh", "-c", "prog --title=My App "}},
+        ExecCase{"LocationWithNothingDropped",
+                 "sh -c \"prog --entry=%k %f\"",
+                 {},
+                 {"sh", "-c", "prog --entry=/home/me/My Apps/app.desktop "}},
+        ExecCase{"NameBeforeTheShell",
+                 "env TITLE=%c sh -c \"prog %f\"",
+                 {"/drop/safe.txt"},
+                 {"env", "TITLE=My App", "sh", "-c", "prog /drop/safe.txt"}},
+        ExecCase{"IconBeforeTheShell", "env %i sh -c prog", {}, {"env", "--icon", "my app icon", "sh", "-c", "prog"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Names a dropped file may carry: blanks, shell syntax, quotes, a line
@@ -120,6 +163,19 @@ TEST(ExecLine, EachDroppedFileIsExactlyOneArgumentWhateverItsName)
                   (QStringList{"sh", "-c", "prog \"$1\"", "sh", name}));
         EXPECT_EQ(args(QStringLiteral("env A=1 bash -ec 'prog \"$@\"' bash %F"), {name, other}),
                   (QStringList{"env", "A=1", "bash", "-ec", "prog \"$@\"", "bash", name, other}));
+        EXPECT_EQ(
+            args(QStringLiteral("sudo -u me nice -n 5 env A=1 sh -c 'prog \"$1\"' sh %f"), {name}),
+            (QStringList{"sudo", "-u", "me", "nice", "-n", "5", "env", "A=1", "sh", "-c", "prog \"$1\"", "sh", name}));
+        EXPECT_EQ(args(QStringLiteral("term -e sh -c 'prog \"$1\"' sh %f"), {name}),
+                  (QStringList{"term", "-e", "sh", "-c", "prog \"$1\"", "sh", name}));
+        EXPECT_EQ(args(QStringLiteral("fish -c 'prog $argv' %f"), {name}),
+                  (QStringList{"fish", "-c", "prog $argv", name}));
+        // A shell's script: the shell opens the file and never reads its name.
+        EXPECT_EQ(args(QStringLiteral("bash %f"), {name}), (QStringList{"bash", name}));
+        EXPECT_EQ(args(QStringLiteral("fish -C true %f"), {name}), (QStringList{"fish", "-C", "true", name}));
+        // A shell's name as a word of another program: no shell runs.
+        EXPECT_EQ(args(QStringLiteral("grep -l sh %f"), {name}), (QStringList{"grep", "-l", "sh", name}));
+        EXPECT_EQ(args(QStringLiteral("find %f -name *.sh"), {name}), (QStringList{"find", name, "-name", "*.sh"}));
 
         const bool safe = SafeNames.contains(name);
         const struct {
@@ -179,6 +235,31 @@ TEST(ExecLine, EachDroppedFileIsExactlyOneArgumentWhateverItsName)
             {"ssh -c \"prog %f\"", {"ssh", "-c", "prog NAME"}},
             {"term -e \"prog %f\"", {"term", "-e", "prog NAME"}},
             {"term -e prog\\ %f", {"term", "-e", "prog NAME"}},
+            // Before the command text, in an option's value or an
+            // assignment the shell expands, and inside a word anywhere in a
+            // line that runs a shell.
+            {"fish -C /path/prog\\;%f", {"fish", "-C", "/path/prog;NAME"}},
+            {"fish -C %f", {"fish", "-C", "NAME"}},
+            {"fish --init-command=/path/prog\\;%f", {"fish", "--init-command=/path/prog;NAME"}},
+            {"fish --init-command /path/prog\\;%f", {"fish", "--init-command", "/path/prog;NAME"}},
+            {"fish -iC /path/prog\\;%f", {"fish", "-iC", "/path/prog;NAME"}},
+            {"fish -c true -C %f", {"fish", "-c", "true", "-C", "NAME"}},
+            {"bash --rcfile %f -i", {"bash", "--rcfile", "NAME", "-i"}},
+            {"env BASH_ENV=%f bash -c true", {"env", "BASH_ENV=NAME", "bash", "-c", "true"}},
+            {"env ENV=%f dash -i -c true", {"env", "ENV=NAME", "dash", "-i", "-c", "true"}},
+            {"env ENV=%f ksh93 -i -c true", {"env", "ENV=NAME", "ksh93", "-i", "-c", "true"}},
+            {"env %f sh -c true", {"env", "NAME", "sh", "-c", "true"}},
+            {"nohup sh -c true\\;%f", {"nohup", "sh", "-c", "true;NAME"}},
+            {"sudo -u me BASH_ENV=%f bash -c true", {"sudo", "-u", "me", "BASH_ENV=NAME", "bash", "-c", "true"}},
+            {"exec -a x env ENV=%f dash -i -c true",
+             {"exec", "-a", "x", "env", "ENV=NAME", "dash", "-i", "-c", "true"}},
+            {"nice -n 5 env BASH_ENV=%f bash -c true",
+             {"nice", "-n", "5", "env", "BASH_ENV=NAME", "bash", "-c", "true"}},
+            {"term -e env BASH_ENV=%f bash -c true", {"term", "-e", "env", "BASH_ENV=NAME", "bash", "-c", "true"}},
+            {"sh -c 'prog \"$1\"' sh --file=%f", {"sh", "-c", "prog \"$1\"", "sh", "--file=NAME"}},
+            {"sh /path/script x\\;%f", {"sh", "/path/script", "x;NAME"}},
+            {"ssh host %f", {"ssh", "host", "NAME"}},
+            {"ssh -p 22 host prog %f", {"ssh", "-p", "22", "host", "prog", "NAME"}},
         };
         for (const auto& form : shellForms) {
             SCOPED_TRACE(form.exec);
@@ -292,6 +373,54 @@ TEST(ExecLine, AShellGivenTheNameRunsNothingOfItAndPassesItWhole)
         }
     }
 }
+
+// Forms where a shell reads a dropped name outside its command text: in
+// the value of fish's init command, and in a variable a shell expands as
+// it starts (bash's BASH_ENV, the ENV of an interactive dash or ksh93).
+// The line is refused; were it let through, the shell would make PW.
+struct ShellStartCase {
+    const char* name;
+    const char* exec;
+    const char* dropped;
+};
+void PrintTo(const ShellStartCase& c, std::ostream* os) { *os << c.name; }
+
+class ShellStartForms : public ::testing::TestWithParam<ShellStartCase> {};
+
+TEST_P(ShellStartForms, ADroppedNameThereRunsNothing)
+{
+    const ShellStartCase& c = GetParam();
+    testkit::DriveFixture drives(QStringLiteral("C"));
+    drives.build({"C:\\work\\"});
+    const QString name = QString::fromStdString(drives.root(u'C') + '/') + QString::fromUtf8(c.dropped);
+    std::ofstream(name.toStdString());
+    const auto args = execArguments(QString::fromUtf8(c.exec), {name}, DesktopEntry{}, QString());
+    if (args) {
+        QProcess run;
+        run.setWorkingDirectory(QString::fromStdString(drives.native(QStringLiteral("C:\\work"))));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        run.setProcessEnvironment(environment);
+        run.start(args->first(), args->mid(1));
+        run.closeWriteChannel();  // an interactive shell ends at the end of its input
+        EXPECT_TRUE(run.waitForFinished(20000));
+    }
+    EXPECT_FALSE(args.has_value());
+    EXPECT_TRUE(drives.names(QStringLiteral("C:\\work")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShellStartForms,
+    ::testing::Values(ShellStartCase{"FishInitCommand", "fish -C true\\;%f", "a;touch PW"},
+                      ShellStartCase{"FishLongInitCommand", "fish --init-command=true\\;%f", "a;touch PW"},
+                      ShellStartCase{"FishInitCommandInACluster", "fish -iC true\\;%f", "a;touch PW"},
+                      ShellStartCase{"FishInitCommandAfterTheText", "fish -c true -C %f", "a;touch PW"},
+                      ShellStartCase{"BashEnvironmentFile", "env BASH_ENV=%f bash -c true", "$(touch PW)"},
+                      ShellStartCase{"DashEnvironmentFile", "env ENV=%f dash -i -c true", "$(touch PW)"},
+                      ShellStartCase{"Ksh93EnvironmentFile", "env ENV=%f ksh93 -i -c true", "$(touch PW)"},
+                      ShellStartCase{"BashEnvironmentFileThroughNice", "nice -n 1 env BASH_ENV=%f bash -c true",
+                                     "$(touch PW)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExecLine, AnUnbalancedQuoteOrAnEmptyLineNamesNoProgram)
 {

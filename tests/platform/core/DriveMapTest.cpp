@@ -13,6 +13,7 @@ using namespace core;
 namespace {
 
 struct ParseCase {
+    const char* name;
     const char* text;
     // Expected drives as "L=folder,type,label" joined by ";", in letter order.
     const char* expected;
@@ -22,7 +23,8 @@ std::string describe(const DriveMap& map)
 {
     std::string out;
     for (const Drive& d : map.drives()) {
-        if (!out.empty()) out += ";";
+        if (!out.empty())
+            out += ";";
         out += QString(d.letter).toStdString() + "=" + d.folder + "," + std::to_string(d.type) + ","
                + d.label.toStdString();
     }
@@ -35,30 +37,31 @@ class DriveMapParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(DriveMapParse, ReadsLettersFoldersTypesAndLabels)
 {
-    EXPECT_EQ(describe(DriveMap::parse(QString::fromUtf8(GetParam().text))), GetParam().expected)
-        << GetParam().text;
+    EXPECT_EQ(describe(DriveMap::parse(QString::fromUtf8(GetParam().text))), GetParam().expected) << GetParam().text;
 }
 
 const ParseCase parseCases[] = {
-    {"C=/home/me;D=/;A=/media/me/DISK,removable,DISK", "A=/media/me/DISK,2,DISK;C=/home/me,3,;D=/,3,"},
-    {"c=/home/me/", "C=/home/me,3,"},                                 // lower-case letter, trailing slash
-    {"E=/net/share,network,Share;F=/srv,remote", "E=/net/share,4,Share;F=/srv,4,"},
-    {"G=/media/cd,cdrom,CD ROM", "G=/media/cd,5,CD ROM"},
-    {"H=/x,fixed,a,b", "H=/x,3,a,b"},                                  // the label keeps its commas
-    {"H=/x,,Label", "H=/x,3,Label"},                                   // empty type: fixed
-    {"C=relative;D=/ok", "D=/ok,3,"},                                  // folder must be absolute
-    {"CD=/x;1=/y;=/z;E", ""},                                          // malformed letters and entries
-    {"C=/x,floppy", ""},                                               // unknown type word
-    {"C=/first;C=/second", "C=/first,3,"},                             // the first of a letter wins
-    {";;C=/a;;", "C=/a,3,"},
-    {"", ""},
-    {"Ä=/x", ""},
+    {"ThreeDrivesWithTypesAndALabel", "C=/home/me;D=/;A=/media/me/DISK,removable,DISK",
+     "A=/media/me/DISK,2,DISK;C=/home/me,3,;D=/,3,"},
+    {"LowerCaseLetterAndTrailingSlash", "c=/home/me/", "C=/home/me,3,"},
+    {"NetworkAndRemote", "E=/net/share,network,Share;F=/srv,remote", "E=/net/share,4,Share;F=/srv,4,"},
+    {"CdRomWithABlankInItsLabel", "G=/media/cd,cdrom,CD ROM", "G=/media/cd,5,CD ROM"},
+    {"TheLabelKeepsItsCommas", "H=/x,fixed,a,b", "H=/x,3,a,b"},
+    {"EmptyTypeIsFixed", "H=/x,,Label", "H=/x,3,Label"},
+    {"RelativeFolderLeftOut", "C=relative;D=/ok", "D=/ok,3,"},  // folder must be absolute
+    {"MalformedLettersAndEntriesLeftOut", "CD=/x;1=/y;=/z;E", ""},
+    {"UnknownTypeWord", "C=/x,floppy", ""},
+    {"TheFirstOfALetterWins", "C=/first;C=/second", "C=/first,3,"},
+    {"EmptyEntries", ";;C=/a;;", "C=/a,3,"},
+    {"Empty", "", ""},
+    {"LetterOutsideAscii", "Ä=/x", ""},
     // A backslash keeps a separator in the folder or the label.
-    {"C=/srv/a\\,b;D=/srv/c\\;d,removable,L\\;x", "C=/srv/a,b,3,;D=/srv/c;d,2,L;x"},
-    {"C=/srv/back\\\\slash\\,", "C=/srv/back\\slash,,3,"},
-    {"C=/srv/keep\\x", "C=/srv/keep\\x,3,"},                             // other escapes stay as written
+    {"EscapedSeparators", "C=/srv/a\\,b;D=/srv/c\\;d,removable,L\\;x", "C=/srv/a,b,3,;D=/srv/c;d,2,L;x"},
+    {"EscapedBackslashAndComma", "C=/srv/back\\\\slash\\,", "C=/srv/back\\slash,,3,"},
+    {"OtherEscapesStayAsWritten", "C=/srv/keep\\x", "C=/srv/keep\\x,3,"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, DriveMapParse, ::testing::ValuesIn(parseCases));
+INSTANTIATE_TEST_SUITE_P(Table, DriveMapParse, ::testing::ValuesIn(parseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriveMapParseProblems, EachEntryLeftOutIsNamedWithItsReason)
 {
@@ -106,16 +109,15 @@ TEST(DriveMapQueries, ValuesHandedOutOutliveChangesOfTheMap)
 
 TEST(DriveMapDetect, HomeIsCRootIsDThenRemovableAndNetworkMounts)
 {
-    const std::string mounts =
-        "/dev/vda / ext4 rw 0 0\n"
-        "proc /proc proc rw 0 0\n"
-        "/dev/sdb1 /media/me/USB\\040STICK vfat rw 0 0\n"
-        "server:/export /mnt/nfs nfs4 rw 0 0\n"
-        "/dev/sr0 /run/media/me/CDROM iso9660 ro 0 0\n"
-        "/dev/sdc1 /media/me/USB\\040STICK vfat rw 0 0\n"   // mounted twice: one drive
-        "/dev/sdd1 /srv/data ext4 rw 0 0\n"                  // not a desktop mount
-        "/dev/sde1 /media ext4 rw 0 0\n"                     // the parent itself is not one
-        "garbage\n";
+    const std::string mounts = "/dev/vda / ext4 rw 0 0\n"
+                               "proc /proc proc rw 0 0\n"
+                               "/dev/sdb1 /media/me/USB\\040STICK vfat rw 0 0\n"
+                               "server:/export /mnt/nfs nfs4 rw 0 0\n"
+                               "/dev/sr0 /run/media/me/CDROM iso9660 ro 0 0\n"
+                               "/dev/sdc1 /media/me/USB\\040STICK vfat rw 0 0\n"  // mounted twice: one drive
+                               "/dev/sdd1 /srv/data ext4 rw 0 0\n"                // not a desktop mount
+                               "/dev/sde1 /media ext4 rw 0 0\n"                   // the parent itself is not one
+                               "garbage\n";
     const DriveMap map = DriveMap::detect("/home/me", mounts);
     EXPECT_EQ(describe(map), "C=/home/me,3,;D=/,3,;E=/media/me/USB STICK,2,USB STICK;"
                              "F=/mnt/nfs,4,nfs;G=/run/media/me/CDROM,5,CDROM");
@@ -124,7 +126,8 @@ TEST(DriveMapDetect, HomeIsCRootIsDThenRemovableAndNetworkMounts)
 TEST(DriveMapDetect, StopsAtZ)
 {
     std::string mounts;
-    for (int i = 0; i < 40; ++i) mounts += "/dev/x /mnt/d" + std::to_string(i) + " vfat rw 0 0\n";
+    for (int i = 0; i < 40; ++i)
+        mounts += "/dev/x /mnt/d" + std::to_string(i) + " vfat rw 0 0\n";
     const DriveMap map = DriveMap::detect("/root", mounts);
     ASSERT_EQ(map.drives().size(), 26u - 2u);
     EXPECT_EQ(map.drives().back().letter, QChar(u'Z'));
@@ -175,7 +178,7 @@ TEST(DriveMapQueries, TypeLabelAndReadiness)
 
     drives.ejectDisk(u'A');
     EXPECT_FALSE(driveMap().isReady(u'A'));
-    EXPECT_EQ(driveMap().driveType(u'A'), DriveRemovable);   // still a drive, just without a disk
+    EXPECT_EQ(driveMap().driveType(u'A'), DriveRemovable);  // still a drive, just without a disk
     const std::string disk = drives.swapDisk(u'A');
     EXPECT_TRUE(driveMap().isReady(u'A'));
     EXPECT_EQ(driveMap().find(u'A')->folder, disk);

@@ -173,15 +173,6 @@ TEST_F(FileOpsTest, ARenameAcrossDrivesIsOneRenameOnOneFileSystemAndNothingMore)
     EXPECT_FALSE(renameAcrossDrives(p("C:\\b"), p("D:\\taken"), &err));
     EXPECT_EQ(err.code, FsError::Exists);
     EXPECT_EQ(drives.read("D:\\taken"), "T");
-
-    const std::string other = drives.mountAt(p("D:\\other"), testkit::DriveFixture::Mount::OtherFileSystem);
-    if (other.empty())
-        GTEST_SKIP() << "no second file system at hand";
-    EXPECT_FALSE(renameAcrossDrives(p("C:\\b"), p("D:\\other\\b"), &err));
-    EXPECT_EQ(err.code, FsError::Io);
-    EXPECT_EQ(err.sysErrno, EXDEV);
-    EXPECT_EQ(drives.read("C:\\b"), "B");
-    EXPECT_FALSE(drives.exists("D:\\other\\b"));
 }
 
 TEST_F(FileOpsTest, MoveRenamesFilesFoldersAndLinksKeepingAttributes)

@@ -225,6 +225,39 @@ TEST_F(FindEnumerationTest, AnEntryRemovedAfterOpenIsSkipped)
     EXPECT_EQ(seen, (Names{"a", "c"}));
 }
 
+// Parts of a few entries each, every part's entries read side by side:
+// together they are the listing, in its order, with its sizes; an entry
+// gone meanwhile is passed over in its part.
+TEST_F(FindEnumerationTest, PartsTogetherAreTheListing)
+{
+    QStringList files;
+    for (int i = 0; i < 50; ++i)
+        files.append(QStringLiteral("C:\\f\\n%1=").arg(i, 2, 10, QChar(u'0')) + QString(i, u'x'));
+    drives.build(files);
+    const QString pattern = QStringLiteral("C:\\f\\*.*");
+    const std::vector<FindData> whole = listFolder(pattern, FindEnumeration::SizeAndTime);
+    ASSERT_EQ(whole.size(), 52u);
+
+    auto e = FindEnumeration::open(pattern, FindEnumeration::SizeAndTime);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(::unlink(drives.native(QStringLiteral("C:\\f\\n30")).c_str()), 0);
+    std::vector<FindData> parts;
+    int count = 0;
+    while (!e->atEnd()) {
+        const std::vector<FindData> part = e->nextPart(7, 4);
+        EXPECT_LE(part.size(), 7u);
+        parts.insert(parts.end(), part.begin(), part.end());
+        ++count;
+    }
+    EXPECT_EQ(count, 8);
+    EXPECT_TRUE(e->nextPart(7, 4).empty());
+    std::vector<FindData> expected = whole;
+    expected.erase(expected.begin() + 2 + 30);
+    ASSERT_EQ(namesOf(parts), namesOf(expected));
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(parts[i].size, expected[i].size) << parts[i].name;
+}
+
 TEST_F(FindEnumerationTest, FaultOnEnumerateFailsTheFolder)
 {
     drives.build({"C:\\dir\\a=1", "C:\\other\\b=1"});

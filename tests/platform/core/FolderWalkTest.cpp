@@ -165,66 +165,6 @@ TEST_F(Walks, AFolderThatBecameALinkAfterTheListingIsNoFolderAndNothingBelowItIs
     EXPECT_EQ(drives.read(QStringLiteral("D:\\outside\\o.txt")), "o");
 }
 
-// A disk or share mounted inside the tree: another file system, or
-// another mount of the same one (one device: only the mount id tells).
-using Mount = testkit::DriveFixture::Mount;
-class MountedInside : public Walks, public ::testing::WithParamInterface<Mount> {};
-
-TEST_P(MountedInside, AWalkThatStopsAtMountPointsNeverGoesBelowOneWhileOtherWalksGoThrough)
-{
-    const QString mnt = QStringLiteral("C:\\top\\sub\\mnt");
-    if (drives.mountAt(mnt, GetParam()).empty())
-        GTEST_SKIP() << "this machine refuses to mount";
-    drives.build({QStringLiteral("C:\\top\\sub\\mnt\\m.txt=m"), QStringLiteral("C:\\top\\sub\\mnt\\inner\\i.txt=i")});
-    struct stat holder {}, mounted {};
-    ASSERT_EQ(::stat(drives.native(QStringLiteral("C:\\top\\sub")).c_str(), &holder), 0);
-    ASSERT_EQ(::stat(drives.native(mnt).c_str(), &mounted), 0);
-    ASSERT_EQ(holder.st_dev == mounted.st_dev, GetParam() == Mount::SameFileSystem);
-
-    core::FolderWalk through(QStringLiteral("C:\\top"));
-    EXPECT_EQ(through.list(QStringLiteral("top"), full, rel), 5);
-    EXPECT_NE(through.open(QStringLiteral("C:\\top\\sub\\mnt\\inner")), nullptr);
-
-    core::FolderWalk deleting(QStringLiteral("C:\\top"));
-    deleting.stopAtMountPoints();
-    EXPECT_EQ(deleting.list(QStringLiteral("top"), full, rel), 4);
-    EXPECT_EQ(full.last(), mnt);
-    EXPECT_NE(deleting.open(QStringLiteral("C:\\top\\sub\\deep")), nullptr);
-    for (const QString& path : {mnt, mnt + QStringLiteral("\\inner")}) {
-        core::Error err;
-        EXPECT_EQ(deleting.open(path, &err), nullptr) << path.toStdString();
-        EXPECT_TRUE(core::isMountPoint(err));
-        EXPECT_EQ(err.path, mnt);
-    }
-
-    // A mount point as the top itself, by its path or within its open parent.
-    core::FolderWalk byPath(mnt);
-    core::FolderWalk within(core::Folder::open(QStringLiteral("C:\\top\\sub"), false), "mnt");
-    for (core::FolderWalk* walk : {&byPath, &within}) {
-        walk->stopAtMountPoints();
-        core::Error err;
-        EXPECT_EQ(walk->open(mnt + QStringLiteral("\\inner"), &err), nullptr);
-        EXPECT_TRUE(core::isMountPoint(err));
-        EXPECT_EQ(err.path, mnt);
-    }
-    EXPECT_EQ(drives.read(QStringLiteral("C:\\top\\sub\\mnt\\inner\\i.txt")), "i");
-
-    // The open folder tells it itself, opened by its path or in its parent.
-    const auto sub = core::Folder::open(QStringLiteral("C:\\top\\sub"), false);
-    ASSERT_NE(sub, nullptr);
-    EXPECT_FALSE(sub->isMountPoint());
-    EXPECT_FALSE(sub->openSub("deep")->isMountPoint());
-    EXPECT_TRUE(sub->openSub("mnt")->isMountPoint());
-    EXPECT_TRUE(core::Folder::open(mnt, false)->isMountPoint());
-    EXPECT_TRUE(core::Folder::openForRenames(mnt)->isMountPoint());
-    EXPECT_FALSE(core::Folder::openForRenames(mnt + QStringLiteral("\\inner"))->isMountPoint());
-}
-
-INSTANTIATE_TEST_SUITE_P(Mounts, MountedInside, ::testing::Values(Mount::OtherFileSystem, Mount::SameFileSystem),
-                         [](const auto& info) {
-                             return info.param == Mount::OtherFileSystem ? "AnotherFileSystem" : "AnotherMountOfOne";
-                         });
-
 TEST_F(Walks, AnOpenFolderIsWorkedInWhateverItsPathBecomes)
 {
     core::FolderWalk walk(QStringLiteral("C:\\top"));
@@ -239,7 +179,7 @@ TEST_F(Walks, AnOpenFolderIsWorkedInWhateverItsPathBecomes)
     EXPECT_TRUE(core::deleteFile(core::EntryAt(sub, "b.txt")));
     EXPECT_FALSE(fs::exists(parked + "/b.txt"));
     // The link's side is untouched, also where a name is the same.
-    EXPECT_EQ(core::removeFolder(core::EntryAt(sub, "deep")), false);   // not empty: c.txt
+    EXPECT_EQ(core::removeFolder(core::EntryAt(sub, "deep")), false);  // not empty: c.txt
     EXPECT_EQ(drives.read(QStringLiteral("D:\\outside\\deep\\x.txt")), "x");
     EXPECT_EQ(drives.read(QStringLiteral("D:\\outside\\o.txt")), "o");
 }
@@ -248,9 +188,9 @@ TEST_F(Walks, ARaceBetweenTheListingAndTheVisitIsSeenAtTheVisit)
 {
     core::FolderWalk walk(QStringLiteral("C:\\top"));
     // The listing opens deep once; the swap comes just before the next open.
-    core::faults().onCall(core::FsOp::OpenFolder, QStringLiteral("C:\\top\\sub\\deep"), [&] {
-        drives.swapForLink(QStringLiteral("C:\\top\\sub\\deep"), QStringLiteral("D:\\outside"));
-    }, 2);
+    core::faults().onCall(
+        core::FsOp::OpenFolder, QStringLiteral("C:\\top\\sub\\deep"),
+        [&] { drives.swapForLink(QStringLiteral("C:\\top\\sub\\deep"), QStringLiteral("D:\\outside")); }, 2);
     ASSERT_EQ(walk.list(QStringLiteral("top"), full, rel), 3);
     core::Error err;
     EXPECT_EQ(walk.open(QStringLiteral("C:\\top\\sub\\deep"), &err), nullptr);

@@ -103,13 +103,18 @@ TEST(OwnedFdTest, TheCheckedCloseReportsItsError)
     EXPECT_EQ(owner.close(), 0);
 }
 
-// A silent close on a failed path keeps the errno that path reports.
+// A silent close on a failed path keeps the errno that path reports, also
+// when the close itself fails (a successful close leaves errno alone anyway).
 TEST(OwnedFdTest, TheSilentCloseKeepsErrno)
 {
     Pipe pipe;
+    const int stale = pipe.write.fd();
+    ASSERT_EQ(::close(pipe.write.release()), 0);  // closed behind the owner's back: its close fails
+    OwnedFd owner(stale);
     errno = ENOSPC;
-    pipe.read.reset();
+    owner.reset();
     EXPECT_EQ(errno, ENOSPC);
+    EXPECT_FALSE(owner.isOpen());
 }
 
 }  // namespace

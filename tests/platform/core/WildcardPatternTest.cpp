@@ -35,11 +35,11 @@ TEST_P(Wildcard, MatchesAsWindowsDoes)
 
 const MatchCase matchCases[] = {
     {"*", "README", true},
-    {"*.*", "README", true},               // also names without a dot
+    {"*.*", "README", true},  // also names without a dot
     {"*.*", "a.b.c", true},
     {"*.*", ".hidden", true},
     {"*.txt", "a.txt", true},
-    {"*.txt", "A.TXT", true},              // letters without case
+    {"*.txt", "A.TXT", true},  // letters without case
     {"*.TXT", "a.txt", true},
     {"*.txt", "a.txt.bak", false},
     {"*.txt", "a.b.txt", true},
@@ -50,22 +50,22 @@ const MatchCase matchCases[] = {
     {"*b*", "abc", true},
     {"?", "a", true},
     {"?", "ab", false},
-    {"??", "a", true},                     // "?" also matches nothing at the end
+    {"??", "a", true},  // "?" also matches nothing at the end
     {"a??", "a", true},
     {"a??", "abcd", false},
-    {"???.txt", "ab.txt", true},           // ... and before a dot
+    {"???.txt", "ab.txt", true},  // ... and before a dot
     {"???.txt", "abcd.txt", false},
-    {"a?c", "a.c", false},                 // "?" never matches a dot
+    {"a?c", "a.c", false},  // "?" never matches a dot
     {"a?c", "abc", true},
-    {"*.", "README", true},                // names without a dot
+    {"*.", "README", true},  // names without a dot
     {"*.", "a.txt", false},
-    {"readme.*", "readme", true},          // dot before "*" matches the end
+    {"readme.*", "readme", true},  // dot before "*" matches the end
     {"readme.*", "readme.md", true},
     {"readme.*", "readmex", false},
     {"a.?", "a", true},
     {"*.b*", "a.txt.bak", true},
     {"x", "X", true},
-    {"ä*", "Ärger", true},                 // Unicode case folding
+    {"ä*", "Ärger", true},  // Unicode case folding
     {"*.ｔｘｔ", "a.ＴＸＴ", true},
     {"abc", "abc", true},
     {"abc", "abcd", false},
@@ -77,17 +77,21 @@ const MatchCase matchCases[] = {
     {"***.txt", "a.b.txt", true},
     {"***.txt", "a.txt.bak", false},
     {"**.", "README", true},
-    {"**.", "a.b", true},                  // the first star may eat the dot
+    {"**.", "a.b", true},  // the first star may eat the dot
     {"*?*?*", "a", true},
     {"*.*.*", "a.b", true},
     {"a*.b*.c", "ax.by.c", true},
     {"a*.b*.c", "ax.by.d", false},
 };
-INSTANTIATE_TEST_SUITE_P(Table, Wildcard, ::testing::ValuesIn(matchCases));
+INSTANTIATE_TEST_SUITE_P(Table, Wildcard, ::testing::ValuesIn(matchCases), [](const auto& info) {
+    return testkit::nameFrom(info.param.mask) + "On" + testkit::nameFrom(info.param.name);
+});
 
 TEST(WildcardPatternBytes, NameThatIsNotUtf8NeverMatchesUnlessAll)
 {
-    EXPECT_FALSE(WildcardPattern(QStringLiteral("*x")).matches(std::string_view("\xff" "x")));
+    EXPECT_FALSE(WildcardPattern(QStringLiteral("*x"))
+                     .matches(std::string_view("\xff"
+                                               "x")));
     EXPECT_TRUE(WildcardPattern(QStringLiteral("*.*")).matchesAll());
 }
 

@@ -83,8 +83,8 @@ TEST_F(ControlsTest, CheckBoxClickFiresOnProgramChangesOfValue)
 {
     int clicks = 0;
     form.TrashCheck.Click.connect([&] { ++clicks; });
-    EXPECT_EQ(form.TrashCheck.Value(), vbChecked);   // the design, loaded by the touch
-    EXPECT_EQ(clicks, 0);                            // design values raise nothing
+    EXPECT_EQ(form.TrashCheck.Value(), vbChecked);  // the design, loaded by the touch
+    EXPECT_EQ(clicks, 0);                           // design values raise nothing
     form.TrashCheck.setValue(vbUnchecked);
     EXPECT_EQ(clicks, 1);
     form.TrashCheck.setValue(vbUnchecked);
@@ -114,7 +114,7 @@ TEST_F(ControlsTest, ComboBoxListBasics)
     int clicks = 0;
     c.Click.connect([&] { ++clicks; });
     EXPECT_EQ(c.ListCount(), 1);
-    EXPECT_EQ(c.ListIndex(), -1);   // adding never chooses
+    EXPECT_EQ(c.ListIndex(), -1);  // adding never chooses
     c.AddItem("C:\\WINDOWS\\");
     c.AddItem("D:\\work\\");
     c.AddItem("C:\\first\\", 1);
@@ -233,8 +233,12 @@ TEST_F(ControlsTest, MouseEventsCarryButtonsShiftAndTwips)
 {
     form.Show();
     std::vector<QString> log;
-    form.Ango.MouseDown.connect([&](int b, int s, int x, int y) { log.push_back(QStringLiteral("down %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y)); });
-    form.Ango.MouseUp.connect([&](int b, int s, int x, int y) { log.push_back(QStringLiteral("up %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y)); });
+    form.Ango.MouseDown.connect([&](int b, int s, int x, int y) {
+        log.push_back(QStringLiteral("down %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y));
+    });
+    form.Ango.MouseUp.connect([&](int b, int s, int x, int y) {
+        log.push_back(QStringLiteral("up %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y));
+    });
     form.Ango.Click.connect([&] { log.push_back("click"); });
     QWidget* w = form.Ango.widget();
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(4, 6), w->mapToGlobal(QPointF(4, 6)), Qt::LeftButton,
@@ -251,7 +255,8 @@ TEST_F(ControlsTest, APressOnALabelIsNotItsFramesOrFormsAsWell)
 {
     form.Show();
     std::vector<QString> log;
-    form.MsgCp.MouseDown.connect([&](int, int, int x, int y) { log.push_back(QStringLiteral("label %1 %2").arg(x).arg(y)); });
+    form.MsgCp.MouseDown.connect(
+        [&](int, int, int x, int y) { log.push_back(QStringLiteral("label %1 %2").arg(x).arg(y)); });
     form.Frame1.MouseDown.connect([&](int, int, int, int) { log.push_back("frame"); });
     form.MouseDown.connect([&](int, int, int, int) { log.push_back("form"); });
     QWidget* w = form.MsgCp.widget();
@@ -267,6 +272,7 @@ struct KeyCase {
     int code;
     int shift;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "key code " << c.code << ", shift " << c.shift; }
 
 class KeyEventTest : public ControlsTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -284,18 +290,16 @@ TEST_P(KeyEventTest, KeyDownGetsWindowsKeyCodes)
     EXPECT_EQ(shift, GetParam().shift);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyEventTest,
-                         ::testing::Values(KeyCase{Qt::Key_Delete, Qt::NoModifier, 46, 0},
-                                           KeyCase{Qt::Key_F2, Qt::NoModifier, 113, 0},
-                                           KeyCase{Qt::Key_F1, Qt::NoModifier, 112, 0},
-                                           KeyCase{Qt::Key_Return, Qt::NoModifier, 13, 0},
-                                           KeyCase{Qt::Key_Shift, Qt::NoModifier, 16, 1},
-                                           KeyCase{Qt::Key_Alt, Qt::NoModifier, 18, 4},
-                                           KeyCase{Qt::Key_Delete, Qt::ShiftModifier, 46, 1},
-                                           KeyCase{Qt::Key_A, Qt::ControlModifier, 65, 2}),
-                         [](const auto& info) {
-                             return "code" + std::to_string(info.param.code) + "shift" + std::to_string(info.param.shift);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyEventTest,
+    ::testing::Values(KeyCase{Qt::Key_Delete, Qt::NoModifier, 46, 0}, KeyCase{Qt::Key_F2, Qt::NoModifier, 113, 0},
+                      KeyCase{Qt::Key_F1, Qt::NoModifier, 112, 0}, KeyCase{Qt::Key_Return, Qt::NoModifier, 13, 0},
+                      KeyCase{Qt::Key_Shift, Qt::NoModifier, 16, 1}, KeyCase{Qt::Key_Alt, Qt::NoModifier, 18, 4},
+                      KeyCase{Qt::Key_Delete, Qt::ShiftModifier, 46, 1},
+                      KeyCase{Qt::Key_A, Qt::ControlModifier, 65, 2}),
+    [](const auto& info) {
+        return "code" + std::to_string(info.param.code) + "shift" + std::to_string(info.param.shift);
+    });
 
 TEST_F(ControlsTest, KeyboardStateFollowsKeysAndCanBeOverridden)
 {

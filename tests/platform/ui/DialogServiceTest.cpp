@@ -81,9 +81,9 @@ TEST_F(DialogServiceTest, AnUnexpectedQuestionFailsTheTestAndGetsTheSafestAnswer
 {
     testkit::ScriptedDialogs dialogs;
     int answer = 0;
-    EXPECT_NONFATAL_FAILURE(answer = MsgBox(QStringLiteral("完全削除です．\rごみ箱には移動しません．"),
-                                            vbOKCancel | vbQuestion),
-                            "unexpected question");
+    EXPECT_NONFATAL_FAILURE(
+        answer = MsgBox(QStringLiteral("完全削除です．\rごみ箱には移動しません．"), vbOKCancel | vbQuestion),
+        "unexpected question");
     EXPECT_EQ(answer, vbCancel);
     EXPECT_NONFATAL_FAILURE(answer = MsgBox(QStringLiteral("終了しますか？"), vbYesNo), "unexpected question");
     EXPECT_EQ(answer, vbNo);
@@ -161,9 +161,11 @@ TEST(DialogServiceNoServiceTest, AskingWithoutAServiceThrowsInsteadOfHanging)
 }
 
 struct FilterCase {
+    const char* name;
     const char* windows;
     const char* qt;
 };
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << '"' << c.windows << '"'; }
 
 class QtFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
@@ -173,10 +175,12 @@ TEST_P(QtFilterTest, WindowsFiltersBecomeQtFilters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, QtFilterTest,
-                         ::testing::Values(FilterCase{"実行可能ファイル|*.exe;*.com", "実行可能ファイル (*.exe *.com)"},
-                                           FilterCase{"検索結果|*.SRF|すべて|*.*", "検索結果 (*.SRF);;すべて (*.*)"},
-                                           FilterCase{"", ""}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         ::testing::Values(FilterCase{"TwoPatternsInOneFilter", "実行可能ファイル|*.exe;*.com",
+                                                      "実行可能ファイル (*.exe *.com)"},
+                                           FilterCase{"TwoFilters", "検索結果|*.SRF|すべて|*.*",
+                                                      "検索結果 (*.SRF);;すべて (*.*)"},
+                                           FilterCase{"None", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtDialogServiceTest, CarriageReturnsBreakLines)
 {
@@ -230,8 +234,8 @@ TEST(QtDialogServiceTest, AMessageShowsLongNamesAndPathsWholeInsideTheBox)
 {
     testApp();
     const QString ascii255 = QString(254, u'n') + u'Z';
-    const QString kana255 = QString(85, QChar(0xFF71));    // "ｱ", three bytes each
-    const QString kanji255 = QString(85, QChar(0x540D));   // "名"
+    const QString kana255 = QString(85, QChar(0xFF71));   // "ｱ", three bytes each
+    const QString kanji255 = QString(85, QChar(0x540D));  // "名"
     QString deep = QStringLiteral("c:");
     for (int level = 0; level < 60; ++level)
         deep += u'\\' + QString(60, QChar(u'a' + level % 26));
@@ -243,9 +247,12 @@ TEST(QtDialogServiceTest, AMessageShowsLongNamesAndPathsWholeInsideTheBox)
     } cases[] = {
         {"short", QStringLiteral("指定されたドライブ [c:\\] の準備が出来ていません．"), true},
         {"two short lines", QStringLiteral("選択されたファイルを削除します．\rよろしいですね？"), true},
-        {"255-byte name", QStringLiteral("c:\\") + ascii255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
-        {"255-byte kana name", QStringLiteral("c:\\") + kana255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
-        {"255-byte kanji name", QStringLiteral("c:\\") + kanji255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
+        {"255-byte name", QStringLiteral("c:\\") + ascii255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays,
+         false},
+        {"255-byte kana name", QStringLiteral("c:\\") + kana255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays,
+         false},
+        {"255-byte kanji name",
+         QStringLiteral("c:\\") + kanji255 + QStringLiteral("　ゴミ箱へ移動できません．") + stays, false},
         {"deep path", deep + QStringLiteral("　このフォルダが削除できません．作業を終了します．") + stays, false},
     };
     for (const auto& c : cases) {
@@ -358,6 +365,25 @@ TEST(QtDialogServiceTest, TheFileDialogsShowSizesDatesAndTitlesInJapanese)
                                         QUrl::fromLocalFile(QString::fromStdString(drives.root(u'D')))}));
 }
 
+// Long Japanese names show whole: the name column as wide as the longest
+// name, the side bar as wide as its longest place.
+TEST(QtDialogServiceTest, LongJapaneseNamesShowWholeInTheListAndTheSideBar)
+{
+    testApp();
+    testkit::DriveFixture drives(QStringLiteral("CE"));
+    drives.build(testkit::longNamedFiles() << QStringLiteral("E:\\"));
+    FileDialogRequest request;
+    request.initialFolder = testkit::longNamedFolder();
+    request.places = {QStringLiteral("C:\\"), testkit::longNamedFolder(), QStringLiteral("E:\\")};
+    testkit::FileDialogLook look;
+    openWithRealDialog(request, [&](QFileDialog& dialog) {
+        look = testkit::lookOf(dialog, 2);
+        dialog.reject();
+    });
+    EXPECT_EQ(look.places.size(), 3);
+    testkit::expectShownWhole(look);
+}
+
 // Typing a path from "/" opens the dialog's completion list, which then
 // takes every key. The open and save dialogs, asked while an operation
 // keeps the program's windows from input, still take the typed path.
@@ -394,9 +420,9 @@ TEST(QtDialogServiceTest, APathTypedFromTheRootIsTakenWhileTheProgramIsBusy)
         };
     };
     EXPECT_EQ(testkit::answerRealDialog([&] { return service.openFile(request); },
-                               typePath(drives.native(QStringLiteral("C:\\bin\\tool")))),
+                                        typePath(drives.native(QStringLiteral("C:\\bin\\tool")))),
               std::optional<QString>(QStringLiteral("C:\\bin\\tool")));
     EXPECT_EQ(testkit::answerRealDialog([&] { return service.saveFile(request); },
-                               typePath(drives.root(u'E') + "/BIGFILE.1")),
+                                        typePath(drives.root(u'E') + "/BIGFILE.1")),
               std::optional<QString>(QStringLiteral("E:\\BIGFILE.1")));
 }

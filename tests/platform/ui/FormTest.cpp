@@ -23,7 +23,10 @@ namespace {
 // A progress window as the long operations use it.
 class ProgressForm : public Form {
 public:
-    ProgressForm() : Form("Form4") { DedEnd.Click.connect([this] { ++cancels; }); }
+    ProgressForm() : Form("Form4")
+    {
+        DedEnd.Click.connect([this] { ++cancels; });
+    }
     Label FileCpMvName{this, "FileCpMvName"};
     CommandButton DedEnd{this, "DedEnd", "取り消し"};
     CheckBox Check1{this, "Check1", "check"};
@@ -228,7 +231,8 @@ TEST_F(FormTest, TheRealModalLoopEndsWhenTheFormUnloads)
 {
     testkit::ScriptedDialogs dialogs;
     QuestionForm question;
-    dialogs.expectModal("CpMvMsgForm", [&](ModalWindow&) { question.Unload(); }, true);
+    dialogs.expectModal(
+        "CpMvMsgForm", [&](ModalWindow&) { question.Unload(); }, true);
     question.Show(vbModal);
     EXPECT_FALSE(question.IsLoaded());
     EXPECT_TRUE(dialogs.failures().isEmpty());
@@ -311,7 +315,7 @@ TEST_F(FormTest, ControlsAreInTwipsOfTheClientArea)
     form.Show();
     EXPECT_EQ(form.DedEnd.Left(), 2640);
     EXPECT_EQ(form.DedEnd.widget()->geometry(), QRect(176, 36, 115, 27));
-    form.DedEnd.setLeft(2647);   // rounds to the nearest pixel, keeps the twips
+    form.DedEnd.setLeft(2647);  // rounds to the nearest pixel, keeps the twips
     EXPECT_EQ(form.DedEnd.widget()->x(), 176);
     EXPECT_EQ(form.DedEnd.Left(), 2647);
 }
@@ -333,16 +337,16 @@ TEST_F(FormTest, BorderStylesAndTaskBar)
     QuestionForm question;
     question.Load();
     const Qt::WindowFlags f = question.window()->windowFlags();
-    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Dialog);   // a dialog of the program's group: no task-bar button
+    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Dialog);  // a dialog of the program's group: no task-bar button
     EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(question.window()->minimumSize(), question.window()->maximumSize());   // fixed
+    EXPECT_EQ(question.window()->minimumSize(), question.window()->maximumSize());  // fixed
 
     ProgressForm progress;
     progress.Load();
     const Qt::WindowFlags g = progress.window()->windowFlags();
     EXPECT_FALSE(g.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(g.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_NE(progress.window()->minimumSize(), progress.window()->maximumSize());   // sizable
+    EXPECT_NE(progress.window()->minimumSize(), progress.window()->maximumSize());  // sizable
 }
 
 // A form whose properties are the design's, for the frame buttons.
@@ -375,6 +379,7 @@ struct FrameCase {
     Qt::WindowType type;
     bool minimize, maximize, close;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.properties.name; }
 
 class FrameButtonTable : public UiTest, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -408,10 +413,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// The turns of the event loop that the window's queued reaction to a
+// state change may take.
+constexpr int SettleTurns = 20;
+
 // Lets the window's queued reaction to a state change run.
 void settle(const QWidget* window, Qt::WindowStates expected)
 {
-    for (int turn = 0; turn < 20 && window->windowState() != expected; ++turn)
+    for (int turn = 0; turn < SettleTurns && window->windowState() != expected; ++turn)
         QCoreApplication::processEvents();
 }
 
@@ -425,7 +434,7 @@ TEST_F(FormTest, AStateTheButtonsDoNotAllowIsUndone)
     form.Show();
     const QRect normal = form.window()->geometry();
     for (Qt::WindowState wmState : {Qt::WindowMaximized, Qt::WindowFullScreen, Qt::WindowMinimized}) {
-        form.window()->setWindowState(wmState);   // as the window manager does
+        form.window()->setWindowState(wmState);  // as the window manager does
         settle(form.window(), Qt::WindowNoState);
         EXPECT_EQ(form.WindowState(), vbNormal) << wmState;
         EXPECT_EQ(form.window()->geometry(), normal) << wmState;
@@ -438,8 +447,11 @@ TEST_F(FormTest, AStateTheButtonsAllowIsKept)
     DeclaredForm form({"Sizable", vbSizable, true, true, true, true});
     form.Show();
     form.window()->setWindowState(Qt::WindowMaximized);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form.WindowState(), vbMaximized);
+    // Every turn the undo could take, so that a late one is seen too.
+    for (int turn = 0; turn < SettleTurns; ++turn) {
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form.WindowState(), vbMaximized) << "turn " << turn;
+    }
     form.Unload();
 }
 
@@ -453,7 +465,7 @@ TEST_F(FormTest, TheProgramMayMinimiseAWindowWithoutTheButton)
     QCoreApplication::processEvents();
     EXPECT_EQ(form.WindowState(), vbMinimized);
     form.setWindowState(vbNormal);
-    form.window()->setWindowState(Qt::WindowMinimized);   // now the window manager's doing
+    form.window()->setWindowState(Qt::WindowMinimized);  // now the window manager's doing
     settle(form.window(), Qt::WindowNoState);
     EXPECT_EQ(form.WindowState(), vbNormal);
     form.Unload();
@@ -463,6 +475,7 @@ struct ScreenCase {
     const char* name;
     QRect frame, expected;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class KeptOnScreenTable : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -539,8 +552,8 @@ TEST_F(FormTest, ABackColourOnTheFormStaysOffItsControls)
     form.setBackColor(rgb(255, 0, 0));
     processEvents();
     EXPECT_EQ(form.BackColor(), rgb(255, 0, 0));
-    for (Control* c : std::initializer_list<Control*>{&form.Frame1, &form.Label1, &form.Label2, &form.Button1,
-                                                       &form.TreeView1}) {
+    for (Control* c :
+         std::initializer_list<Control*>{&form.Frame1, &form.Label1, &form.Label2, &form.Button1, &form.TreeView1}) {
         EXPECT_NE(c->widget()->palette().color(QPalette::Window), red) << c->Name().toStdString();
         EXPECT_NE(c->widget()->palette().color(QPalette::Base), red) << c->Name().toStdString();
         EXPECT_NE(c->widget()->palette().color(QPalette::Button), red) << c->Name().toStdString();
@@ -563,6 +576,7 @@ struct PlaceCase {
     QRect owner;
     QPoint expected;
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class PlaceClearOfTable : public ::testing::TestWithParam<PlaceCase> {};
 

@@ -109,6 +109,7 @@ struct SortCase {
     int order;
     QStringList expected;
 };
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 
 class ListSortTest : public ListViewTest, public ::testing::WithParamInterface<SortCase> {};
 
@@ -249,6 +250,7 @@ struct ListEditCase {
     bool cancel;
     const char* finalText;
 };
+void PrintTo(const ListEditCase& c, std::ostream* os) { *os << c.name; }
 
 class ListLabelEditTest : public ListViewTest, public ::testing::WithParamInterface<ListEditCase> {};
 
@@ -322,11 +324,11 @@ TEST_F(ListViewTest, AKeyWhoseHandlerMovesTheFocusIsRaisedOnce)
     QTest::keyPress(focus, Qt::Key_Return);
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(downs, 1);
-    EXPECT_EQ(ups, 0);   // the release went to the text box that has the focus now
+    EXPECT_EQ(ups, 0);  // the release went to the text box that has the focus now
 
     list.SetFocus();
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(downs, 2);   // a new press counts again
+    EXPECT_EQ(downs, 2);  // a new press counts again
 }
 
 TEST_F(ListViewTest, UnloadRestoresColumnsAndEmptiesRows)
@@ -345,6 +347,7 @@ struct GroupedSortCase {
     int column;
     QStringList expected;
 };
+void PrintTo(const GroupedSortCase& c, std::ostream* os) { *os << c.name; }
 
 class GroupedSortTest : public ListViewTest, public ::testing::WithParamInterface<GroupedSortCase> {};
 
@@ -360,8 +363,8 @@ TEST_P(GroupedSortTest, PickedRowsFirstThenByColumn)
     addFile("TRASHQVL", "", "", "ﾌｫﾙﾀﾞｰ", "a5");
     const ListItem alpha = list.ListItems("a4");
 
-    const int onTop = list.ListItems.sortGrouped(GetParam().column, false,
-                                                 [](const ListRowData& row) { return !row.key.isEmpty(); });
+    const int onTop =
+        list.ListItems.sortGrouped(GetParam().column, false, [](const ListRowData& row) { return !row.key.isEmpty(); });
 
     EXPECT_EQ(onTop, 3);
     EXPECT_EQ(texts(), GetParam().expected);
@@ -399,7 +402,8 @@ TEST_F(ListViewTest, AppendedRowsCarryTheirSubItemsAndReachTheView)
     addFile("first", "1", "d", "t");
     std::vector<ListItemStore::NewRow> rows;
     for (int i = 0; i < 3; ++i)
-        rows.push_back({QStringLiteral("f%1.txt").arg(i), {QString::number(i), QStringLiteral("1998/01/01 00:00"), "txt"}, 8});
+        rows.push_back(
+            {QStringLiteral("f%1.txt").arg(i), {QString::number(i), QStringLiteral("1998/01/01 00:00"), "txt"}, 8});
     list.ListItems.appendRows(std::move(rows));
     EXPECT_EQ(texts(), QStringList({"first", "f0.txt", "f1.txt", "f2.txt"}));
     const ListItem last = list.ListItems(4);
@@ -421,7 +425,8 @@ TEST_F(ListViewTest, RemovingManyRowsAtOnceKeepsTheOthersTheirHandlesAndKeys)
     ListItem b = list.ListItems(2);
     ListItem d = list.ListItems(4);
     processEvents();
-    const int removed = list.ListItems.removeIf([](const ListRowData& row) { return row.text == u"b" || row.text == u"c"; });
+    const int removed =
+        list.ListItems.removeIf([](const ListRowData& row) { return row.text == u"b" || row.text == u"c"; });
     EXPECT_EQ(removed, 2);
     EXPECT_EQ(texts(), QStringList({"a", "d", "e"}));
     EXPECT_FALSE(b);
@@ -440,7 +445,7 @@ TEST_F(ListViewTest, RemovingManyRowsAtOnceKeepsTheOthersTheirHandlesAndKeys)
 struct HeldSelectionCase {
     const char* name;
     int view;
-    bool byShift;   // the rows chosen by a click and a Shift click, else by Ctrl clicks
+    bool byShift;  // the rows chosen by a click and a Shift click, else by Ctrl clicks
 };
 
 void PrintTo(const HeldSelectionCase& c, std::ostream* os) { *os << c.name; }

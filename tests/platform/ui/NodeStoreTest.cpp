@@ -41,8 +41,9 @@ QStringList byIndex(NodeStore& store)
 struct RelationCase {
     const char* name;
     int relationship;
-    QStringList expectedChildren;   // children of "p" afterwards
+    QStringList expectedChildren;  // children of "p" afterwards
 };
+void PrintTo(const RelationCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeRelationTest : public ::testing::TestWithParam<RelationCase> {};
 
@@ -92,12 +93,12 @@ TEST(NodeStoreTest, RelativeByIndexAndKey)
 TEST(NodeStoreTest, RemovingANodeRemovesItsSubtreeAndClosesTheNumbering)
 {
     NodeStore store;
-    Node a = store.Add({}, tvwLast, "", "a");           // 1
-    Node b = store.Add(a, tvwChild, "", "b");           // 2
-    store.Add(b, tvwChild, "", "b1");                   // 3
-    Node c = store.Add({}, tvwLast, "", "c");           // 4
-    store.Add(b, tvwChild, "kb2", "b2");                // 5
-    Node d = store.Add(c, tvwChild, "", "d");           // 6
+    Node a = store.Add({}, tvwLast, "", "a");  // 1
+    Node b = store.Add(a, tvwChild, "", "b");  // 2
+    store.Add(b, tvwChild, "", "b1");          // 3
+    Node c = store.Add({}, tvwLast, "", "c");  // 4
+    store.Add(b, tvwChild, "kb2", "b2");       // 5
+    Node d = store.Add(c, tvwChild, "", "d");  // 6
 
     store.Remove(b);
     EXPECT_EQ(byIndex(store), QStringList({"a", "c", "d"}));

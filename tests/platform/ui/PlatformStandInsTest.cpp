@@ -21,6 +21,7 @@ struct TwipsCase {
     int twips;
     int pixels;
 };
+void PrintTo(const TwipsCase& c, std::ostream* os) { *os << c.twips << " twips"; }
 
 class TwipsTest : public ::testing::TestWithParam<TwipsCase> {};
 
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Values, TwipsTest,
                                            TwipsCase{-7, 0}, TwipsCase{3060, 204}),
                          [](const auto& info) {
                              const int t = info.param.twips;
-                             return (t < 0 ? "minus" : "") + std::to_string(std::abs(t));
+                             return (t < 0 ? "TwipsMinus" : "Twips") + std::to_string(std::abs(t));
                          });
 
 TEST(TwipsRectTest, RectanglesConvertCornerAndSize)
@@ -48,7 +49,8 @@ TEST(TwipsRectTest, RectanglesConvertCornerAndSize)
 
 TEST(KeyCodesTest, RoundTripForTheKeysTheWindowsUse)
 {
-    for (int code : {8, 9, 13, 16, 17, 18, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46, 48, 57, 65, 90, 112, 113, 123})
+    for (int code :
+         {8, 9, 13, 16, 17, 18, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46, 48, 57, 65, 90, 112, 113, 123})
         EXPECT_EQ(keyCodeFromQt(qtKeyFromKeyCode(code)), code) << code;
     EXPECT_EQ(keyCodeFromQt(Qt::Key_Enter), vbKeyReturn);
     EXPECT_EQ(keyCodeFromQt(Qt::Key_5, Qt::KeypadModifier), vbKeyNumpad0 + 5);
@@ -70,8 +72,9 @@ TEST(TextOrderTest, CaseBlindWithACaseTieBreak)
 // ASCII and other letters meet.
 TEST(TextOrderTest, SameOrderAsQtForMixedTexts)
 {
-    const QStringList texts = {"", "a", "A", "_x", "[x", "Zeta", "zeta", "zeta2", "ﾌｫﾙﾀﾞｰ", "ﾌｧｲﾙ", "abcÄ", "abcä",
-                               "abcz", "ABC", "Ärger", "ärger", "日本語", "日本", "file10.txt", "FILE1.TXT", "σ", "Σ"};
+    const QStringList texts = {"",       "a",    "A",          "_x",        "[x",   "Zeta", "zeta",  "zeta2",
+                               "ﾌｫﾙﾀﾞｰ", "ﾌｧｲﾙ", "abcÄ",       "abcä",      "abcz", "ABC",  "Ärger", "ärger",
+                               "日本語", "日本", "file10.txt", "FILE1.TXT", "σ",    "Σ"};
     auto qtOrder = [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         return c != 0 ? c : QString::compare(a, b, Qt::CaseSensitive);
@@ -83,9 +86,11 @@ TEST(TextOrderTest, SameOrderAsQtForMixedTexts)
 }
 
 struct FontCase {
+    const char* name;
     const char* design;
     const char* first;
 };
+void PrintTo(const FontCase& c, std::ostream* os) { *os << c.design << " -> " << c.first; }
 
 class FontMapTest : public ::testing::TestWithParam<FontCase> {};
 
@@ -97,13 +102,13 @@ TEST_P(FontMapTest, DesignNamesMapToInstalledFaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FontMapTest,
-                         ::testing::Values(FontCase{"ＭＳ ゴシック", "Noto Sans Mono CJK JP"},
-                                           FontCase{"ＭＳ Ｐゴシック", "Noto Sans CJK JP"},
-                                           FontCase{"MS PGothic", "Noto Sans CJK JP"},
-                                           FontCase{"ms gothic", "Noto Sans Mono CJK JP"},
-                                           FontCase{"Times New Roman", "Liberation Serif"},
-                                           FontCase{"ＭＳ 明朝", "Noto Serif CJK JP"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         ::testing::Values(FontCase{"GothicInJapanese", "ＭＳ ゴシック", "Noto Sans Mono CJK JP"},
+                                           FontCase{"PGothicInJapanese", "ＭＳ Ｐゴシック", "Noto Sans CJK JP"},
+                                           FontCase{"PGothicInLatin", "MS PGothic", "Noto Sans CJK JP"},
+                                           FontCase{"GothicInLowerCase", "ms gothic", "Noto Sans Mono CJK JP"},
+                                           FontCase{"TimesNewRoman", "Times New Roman", "Liberation Serif"},
+                                           FontCase{"MinchoInJapanese", "ＭＳ 明朝", "Noto Serif CJK JP"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class FontResolveTest : public UiTest {};
 
@@ -139,12 +144,24 @@ TEST_F(SoundTest, TheRealPlayerNeverBlocksAndIsSilentWithoutAFile)
     testkit::DriveFixture drives("C");
     // A 16-bit mono wave of one second of silence.
     std::string wav("RIFF", 4);
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(char((v >> (8 * i)) & 0xFF)); };
-    auto u16 = [&](uint16_t v) { wav.push_back(char(v & 0xFF)); wav.push_back(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&](uint16_t v) {
+        wav.push_back(char(v & 0xFF));
+        wav.push_back(char(v >> 8));
+    };
     const uint32_t samples = 8000;
     u32(36 + samples * 2);
     wav += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
     wav += "data";
     u32(samples * 2);
     wav.append(samples * 2, '\0');
@@ -174,7 +191,7 @@ TEST(JapaneseTranslations, StandardButtonsAndDialogTextsAreJapanese)
     ui::testApp();
     const QLocale saved;
     ASSERT_TRUE(Application::installJapaneseLocale());
-    EXPECT_TRUE(Application::installJapaneseLocale());   // once is enough
+    EXPECT_TRUE(Application::installJapaneseLocale());  // once is enough
     EXPECT_EQ(QLocale().language(), QLocale::Japanese);
     QLocale::setDefault(saved);
     for (const char* text : {"Cancel", "&Yes", "&No"}) {

@@ -147,6 +147,24 @@ TEST_F(TreeViewTest, NodeClickComesAfterMouseDownAndBeforeMouseUpWithTheNodeSele
     EXPECT_EQ(log, (std::vector<QString>{"down 2", "click two", "up 2"}));
 }
 
+// A node that a key selects is clicked too, and the click says it came from
+// the keys (no release follows it); a press's click does not.
+TEST_F(TreeViewTest, ANodeClickTellsWhetherTheKeysMadeIt)
+{
+    form.Show();
+    Node one = tree.Nodes.Add({}, tvwLast, "", "one");
+    tree.Nodes.Add({}, tvwLast, "", "two");
+    processEvents();
+    QStringList clicks;
+    tree.NodeClick.connect(
+        [&](Node n) { clicks << n.Text() + (tree.nodeClickedByKeys() ? " by keys" : " by a press"); });
+    mouse(QEvent::MouseButtonPress, one, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, one, Qt::LeftButton);
+    QTest::keyClick(tree.view(), Qt::Key_Down);
+    EXPECT_EQ(clicks, QStringList({"one by a press", "two by keys"}));
+    EXPECT_FALSE(tree.nodeClickedByKeys());
+}
+
 // A press beside a node's text, left in its indentation or right of it, is
 // a press on the node; a press on the expand button only opens or closes.
 TEST_F(TreeViewTest, APressAnywhereOnARowButTheExpandButtonClicksItsNode)
@@ -173,14 +191,14 @@ TEST_F(TreeViewTest, APressAnywhereOnARowButTheExpandButtonClicksItsNode)
     };
 
     ASSERT_GT(rowOf(deeper).left(), 2 * indent);
-    press(QPoint(2, rowOf(deeper).center().y()));                                      // far left
-    press(QPoint(rowOf(leaf).left() - indent / 2, rowOf(leaf).center().y()));           // where a button would be
-    press(QPoint(vp->width() - 4, rowOf(deep).center().y()));                          // right of the text
+    press(QPoint(2, rowOf(deeper).center().y()));                              // far left
+    press(QPoint(rowOf(leaf).left() - indent / 2, rowOf(leaf).center().y()));  // where a button would be
+    press(QPoint(vp->width() - 4, rowOf(deep).center().y()));                  // right of the text
     EXPECT_EQ(clicks, QStringList({"deeper", "leaf", "deep"}));
     EXPECT_EQ(tree.SelectedItem(), deep);
 
     clicks.clear();
-    press(QPoint(rowOf(deep).left() - indent / 2, rowOf(deep).center().y()));           // its expand button
+    press(QPoint(rowOf(deep).left() - indent / 2, rowOf(deep).center().y()));  // its expand button
     EXPECT_TRUE(clicks.isEmpty());
     EXPECT_FALSE(deep.Expanded());
     EXPECT_EQ(tree.SelectedItem(), deep);
@@ -233,7 +251,7 @@ TEST_F(TreeViewTest, EnsureVisibleCountsARowWiderThanTheTreeAsShownOnceItsHeight
     tree.setWidth(900);
     Node top = tree.Nodes.Add({}, tvwLast, "", "C:");
     Node wide = tree.Nodes.Add(top, tvwChild, "", QString(200, u'w'));
-    EXPECT_TRUE(wide.EnsureVisible());   // opens its parent
+    EXPECT_TRUE(wide.EnsureVisible());  // opens its parent
     processEvents();
     // Its text never fits across; its row is in view, so nothing is left to do.
     EXPECT_FALSE(wide.EnsureVisible());
@@ -259,11 +277,12 @@ TEST_F(TreeViewTest, SelectedImageShowsWhileTheNodeIsSelected)
 
 struct EditCase {
     const char* name;
-    bool commit;           // Enter (true) or Esc
-    bool handlerCancels;   // AfterLabelEdit sets cancel
-    bool afterSeesNull;    // NewString is a null QString
+    bool commit;          // Enter (true) or Esc
+    bool handlerCancels;  // AfterLabelEdit sets cancel
+    bool afterSeesNull;   // NewString is a null QString
     const char* finalText;
 };
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class TreeLabelEditTest : public TreeViewTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -346,7 +365,7 @@ TEST_F(TreeViewTest, UnloadEmptiesTheTreeAndTheNextLoadStartsAfresh)
     ASSERT_TRUE(form.Unload());
     EXPECT_FALSE(n);
     EXPECT_EQ(tree.Nodes.Count(), 0);
-    EXPECT_EQ(form.loads, 2);   // the count above loaded it again
+    EXPECT_EQ(form.loads, 2);  // the count above loaded it again
 }
 
 // A deep folder whose row runs past the right edge can be scrolled to and read.
@@ -384,7 +403,7 @@ TEST_F(TreeViewTest, AClickThatMovesTheFocusKeepsTheWindowsOrder)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     tree.setSelectedItem(one);
-    window->setFocus();   // the tree has no focus
+    window->setFocus();  // the tree has no focus
 
     QStringList order;
     tree.GotFocus.connect([&] {

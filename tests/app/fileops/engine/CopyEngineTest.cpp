@@ -40,7 +40,7 @@ enum class TargetState { Missing, Existing, SizeUnreadable };
 struct OverwriteCase {
     const char* name;
     TargetState target;
-    std::optional<OverwriteAnswerCode> answer;   // empty: no question expected
+    std::optional<OverwriteAnswerCode> answer;  // empty: no question expected
     bool copied;
     ItemOutcome outcome;
     int answerAfter;
@@ -81,19 +81,25 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, OverwriteTable,
     ::testing::Values(
         OverwriteCase{"MissingNoQuestion", Missing, {}, true, ItemOutcome::Copied, AnswerOverwrite, false},
-        OverwriteCase{"ExistingOverwrite", Existing, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite, false},
+        OverwriteCase{"ExistingOverwrite", Existing, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite,
+                      false},
         OverwriteCase{"ExistingSkip", Existing, AnswerSkip, false, ItemOutcome::Skipped, AnswerSkip, false},
-        OverwriteCase{"ExistingOverwriteAll", Existing, AnswerOverwriteAll, true, ItemOutcome::Copied, AnswerOverwriteAll, false},
+        OverwriteCase{"ExistingOverwriteAll", Existing, AnswerOverwriteAll, true, ItemOutcome::Copied,
+                      AnswerOverwriteAll, false},
         OverwriteCase{"ExistingSkipAll", Existing, AnswerSkipAll, false, ItemOutcome::Skipped, AnswerSkipAll, true},
-        OverwriteCase{"ExistingCancelAll", Existing, AnswerCancelAll, false, ItemOutcome::Cancelled, AnswerCancelAll, false},
+        OverwriteCase{"ExistingCancelAll", Existing, AnswerCancelAll, false, ItemOutcome::Cancelled, AnswerCancelAll,
+                      false},
         // A window closed without any answer stops; it never acts on an older answer.
         OverwriteCase{"ExistingNoAnswer", Existing, AnswerNone, false, ItemOutcome::Cancelled, AnswerCancelAll, false},
         // A target whose size cannot be read is asked about like any existing one.
-        OverwriteCase{"UnreadableOverwrite", Unreadable, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite, false},
+        OverwriteCase{"UnreadableOverwrite", Unreadable, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite,
+                      false},
         OverwriteCase{"UnreadableSkip", Unreadable, AnswerSkip, false, ItemOutcome::Skipped, AnswerSkip, false},
-        OverwriteCase{"UnreadableOverwriteAll", Unreadable, AnswerOverwriteAll, true, ItemOutcome::Copied, AnswerOverwriteAll, false},
+        OverwriteCase{"UnreadableOverwriteAll", Unreadable, AnswerOverwriteAll, true, ItemOutcome::Copied,
+                      AnswerOverwriteAll, false},
         OverwriteCase{"UnreadableSkipAll", Unreadable, AnswerSkipAll, false, ItemOutcome::Skipped, AnswerSkipAll, true},
-        OverwriteCase{"UnreadableCancelAll", Unreadable, AnswerCancelAll, false, ItemOutcome::Cancelled, AnswerCancelAll, false}),
+        OverwriteCase{"UnreadableCancelAll", Unreadable, AnswerCancelAll, false, ItemOutcome::Cancelled,
+                      AnswerCancelAll, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, OverwriteQuestionShowsBothFilesSizesAndUnreadableTargetAsUnknown)
@@ -117,8 +123,8 @@ TEST_F(EngineTest, AllAnswersLastThroughMissingTargetsOfTheSameOperation)
     for (const char* n : {"1", "2", "3"})
         CopyMoveFile(*ctx, QStringLiteral("C:\\src\\%1.txt").arg(n), QStringLiteral("D:\\dst\\%1.txt").arg(n), false);
     EXPECT_EQ(drives.read("D:\\dst\\1.txt"), "o1");
-    EXPECT_EQ(drives.read("D:\\dst\\2.txt"), "n2");   // missing: copied in between
-    EXPECT_EQ(drives.read("D:\\dst\\3.txt"), "o3");   // skipped without a question
+    EXPECT_EQ(drives.read("D:\\dst\\2.txt"), "n2");  // missing: copied in between
+    EXPECT_EQ(drives.read("D:\\dst\\3.txt"), "o3");  // skipped without a question
     EXPECT_EQ(questions.asked.size(), 1u);
 
     // The next operation starts without the answer: it asks again.
@@ -168,7 +174,7 @@ TEST_P(FaultHalfway, SourceAndOldTargetSurviveAndNoPartialFileRemains)
 {
     drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     const FaultCase& c = GetParam();
-    const std::string data = bytes(20u << 20, 'x');   // several copy chunks
+    const std::string data = bytes(20u << 20, 'x');  // several copy chunks
     drives.build({"D:\\dst\\"});
     drives.write(Src, data);
     if (c.oldTarget) {
@@ -177,8 +183,7 @@ TEST_P(FaultHalfway, SourceAndOldTargetSurviveAndNoPartialFileRemains)
     }
     // The engine yields after the question and after every chunk; the fault
     // fires on the chunk after the first one.
-    dialogs.atYield(c.oldTarget ? 2 : 1,
-                    [] { core::faults().failOn(core::FsOp::Write, Dst, core::FsError::NoSpace); });
+    dialogs.atYield(c.oldTarget ? 2 : 1, [] { core::faults().failOn(core::FsOp::Write, Dst, core::FsError::NoSpace); });
     dialogs.expectMsgBox(stopAfterFailureText(Src, Dst, c.moving), ui::vbOK).withStyle(ui::vbOKCancel);
 
     const FileResult r = CopyMoveFile(*ctx, Src, Dst, c.moving);
@@ -228,7 +233,7 @@ TEST_F(EngineTest, MoveAcrossLettersOnOneFileSystemCopiesThenDeletesTheReadOnlyS
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Moved);
     EXPECT_FALSE(drives.exists(Src));
     EXPECT_EQ(drives.read(Dst), "data");
-    EXPECT_TRUE(dialogs.log().empty());   // a move that worked tells nothing
+    EXPECT_TRUE(dialogs.log().empty());  // a move that worked tells nothing
 }
 
 TEST_F(EngineTest, MoveOverAnExistingTargetReplacesItAndDeletesTheSource)
@@ -254,8 +259,11 @@ TEST_F(EngineTest, MoveWhoseSourceCannotBeDeletedTellsSoAndKeepsBoth)
     drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
     core::faults().failOn(core::FsOp::DeleteFile, Src, core::FsError::InUse);
-    dialogs.expectMsgBox(Src + " -> " + Dst + "\rコピーは出来ましたが，移動元のファイルを削除できません．\r(書き込み禁止になっていませんか？)",
-                         ui::vbOK)
+    dialogs
+        .expectMsgBox(
+            Src + " -> " + Dst
+                + "\rコピーは出来ましたが，移動元のファイルを削除できません．\r(書き込み禁止になっていませんか？)",
+            ui::vbOK)
         .withStyle(ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Copied);
     EXPECT_EQ(drives.read(Src), "data");
@@ -271,7 +279,8 @@ TEST_F(EngineTest, AMovedFileWrittenToAfterItsCopyStaysAndIsTold)
     drives.build({"C:\\src\\a.txt=data", "D:\\dst\\"});
     // As the copy is checked (the target's second look-up: the overwrite
     // decision made the first).
-    core::faults().onCall(core::FsOp::Stat, Dst, [&] { drives.write(Src, "DATA"); }, 2);
+    core::faults().onCall(
+        core::FsOp::Stat, Dst, [&] { drives.write(Src, "DATA"); }, 2);
     dialogs.expectMsgBox(Src + " -> " + Dst + "\rコピー先が移動元と一致しません．移動元はそのまま残します．", ui::vbOK)
         .withStyle(ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Failed);
@@ -296,7 +305,8 @@ TEST_F(EngineTest, AFileSavedOverAMovedSourceAsItGoesStays)
 {
     drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\src\\a.txt=old version", "D:\\dst\\"});
-    core::faults().onCall(core::FsOp::DeleteFile, Src, [&] { drives.saveOver(Src, "new"); }, 2);
+    core::faults().onCall(
+        core::FsOp::DeleteFile, Src, [&] { drives.saveOver(Src, "new"); }, 2);
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, true).outcome, ItemOutcome::Moved);
     EXPECT_EQ(drives.read(Src), "new");
     EXPECT_EQ(drives.read(Dst), "old version");
@@ -324,10 +334,12 @@ TEST_P(TakenByMistake, TheSourceStaysUnderTheNameTheMessageGives)
     drives.build({"D:\\dst\\"});
     core::faults().onCall(core::FsOp::DeleteFile, source, [&] { drives.saveOver(source, "new"); });
     // The move's own check of its names comes first.
-    core::faults().onCall(core::FsOp::Move, source, [&] { drives.saveOver(source, "newer"); }, 2);
+    core::faults().onCall(
+        core::FsOp::Move, source, [&] { drives.saveOver(source, "newer"); }, 2);
     dialogs
-        .expectMsgBox(source + " -> " + target + "\rコピー先が移動元と一致しません．移動元はそのまま残します．\r(移動元は "
-                          + aside + " の名前で残っています．)",
+        .expectMsgBox(source + " -> " + target
+                          + "\rコピー先が移動元と一致しません．移動元はそのまま残します．\r(移動元は " + aside
+                          + " の名前で残っています．)",
                       ui::vbOK)
         .withStyle(ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(CopyMoveFile(*ctx, source, target, true).outcome, ItemOutcome::Failed);
@@ -343,8 +355,8 @@ TEST_F(EngineTest, AFolderMoveNeverDeletesAFileSavedOverItsSourceAsItGoes)
 {
     drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\a.txt=old a", "C:\\top\\b.txt=b", "D:\\"});
-    core::faults().onCall(core::FsOp::DeleteFile, "C:\\top\\a.txt", [&] { drives.saveOver("C:\\top\\a.txt", "new a"); },
-                          2);
+    core::faults().onCall(
+        core::FsOp::DeleteFile, "C:\\top\\a.txt", [&] { drives.saveOver("C:\\top\\a.txt", "new a"); }, 2);
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
     dialogs.expectMsgBox(deleteFailedText("C:\\top"), ui::vbOK).withStyle(ui::vbOKOnly);
     const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
@@ -430,9 +442,11 @@ TEST_P(FileOntoItself, IsRefusedWithAMessageAndNothingChanges)
         target = QStringLiteral("C:\\src\\b.txt");
         ASSERT_EQ(::link(drives.native(Src).c_str(), drives.native(target).c_str()), 0);
     }
-    dialogs.expectMsgBox(Src + (c.moving ? "\r送りと受け側が同じファイルです．移動できません．"
-                                         : "\r送りと受け側が同じファイルです．コピーできません．"),
-                         ui::vbOK)
+    dialogs
+        .expectMsgBox(Src
+                          + (c.moving ? "\r送りと受け側が同じファイルです．移動できません．"
+                                      : "\r送りと受け側が同じファイルです．コピーできません．"),
+                      ui::vbOK)
         .withStyle(ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(CopyMoveFile(*ctx, Src, target, c.moving).outcome, ItemOutcome::Refused);
     EXPECT_EQ(drives.read(Src), "data");
@@ -442,7 +456,8 @@ TEST_P(FileOntoItself, IsRefusedWithAMessageAndNothingChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileOntoItself,
-                         ::testing::Values(SelfCase{"CopySamePath", false, false}, SelfCase{"MoveSamePath", true, false},
+                         ::testing::Values(SelfCase{"CopySamePath", false, false},
+                                           SelfCase{"MoveSamePath", true, false},
                                            SelfCase{"CopyOntoHardLink", false, true},
                                            SelfCase{"MoveOntoHardLink", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -488,8 +503,8 @@ TEST_F(EngineTest, FolderIntoItsSubFolderThroughAnotherLetterIsRefused)
 {
     // D: shows the same folder as C:\top: the refusal is decided on the entries.
     drives.build({"C:\\top\\sub\\a.txt=a"});
-    core::setDriveMap(core::DriveMap({{u'C', drives.root(u'C'), core::DriveFixed, {}},
-                                      {u'D', drives.native("C:\\top"), core::DriveFixed, {}}}));
+    core::setDriveMap(core::DriveMap(
+        {{u'C', drives.root(u'C'), core::DriveFixed, {}}, {u'D', drives.native("C:\\top"), core::DriveFixed, {}}}));
     dialogs.expectMsgBox("配下ホルダーへのコピーは出来ません", ui::vbOK);
     EXPECT_TRUE(CopyFolderTree(*ctx, "C:\\top", "top", "D:\\sub\\").refused);
     EXPECT_EQ(names("C:\\top\\sub"), std::vector<std::string>{"a.txt"});
@@ -507,8 +522,8 @@ TEST_F(EngineTest, TreeCopyCountsFoldersAndCopiesHiddenFilesAndEmptyFolders)
     EXPECT_EQ(drives.read("D:\\top\\y\\y1\\h.txt"), "h");
     EXPECT_EQ(core::getAttributes("D:\\top\\y\\y1\\h.txt"), core::getAttributes("C:\\top\\y\\y1\\h.txt"));
     EXPECT_EQ(r.createdFolders.size(), 5);
-    EXPECT_TRUE(r.copiedSources.isEmpty());   // a plain copy lists nothing a move could delete
-    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");   // a copy keeps its sources
+    EXPECT_TRUE(r.copiedSources.isEmpty());         // a plain copy lists nothing a move could delete
+    EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");  // a copy keeps its sources
 }
 
 TEST_F(EngineTest, TreeCopyMergesIntoAnExistingFolderUnderTheOverwritePolicy)
@@ -594,7 +609,7 @@ TEST_F(EngineTest, TheProgressNamesOnlyFilesACopyThreadHasInHand)
     QStringList namedFiles;
     progress.onItem = [&](int, const QString& item) {
         if (item.endsWith(u'\\'))
-            return;   // a folder
+            return;  // a folder
         EXPECT_TRUE(held.named(item)) << item.toStdString() << " named while its copy was not under way";
         namedFiles << item;
     };
@@ -696,8 +711,9 @@ TEST_F(EngineTest, TargetFolderThatCannotBeMadeIsToldAndTheCopyStops)
 {
     drives.build({"C:\\top\\sub\\a.txt=a", "D:\\"});
     core::faults().failOn(core::FsOp::CreateFolder, "D:\\top\\sub", core::FsError::AccessDenied);
-    dialogs.expectMsgBox("D:\\top\\sub\rフォルダが作れませんでした．コピーを中止します．\r(ドライブが書き込み禁止になっていませんか)",
-                         ui::vbOK);
+    dialogs.expectMsgBox(
+        "D:\\top\\sub\rフォルダが作れませんでした．コピーを中止します．\r(ドライブが書き込み禁止になっていませんか)",
+        ui::vbOK);
     EXPECT_EQ(CopyFolderTree(*ctx, "C:\\top", "top", "D:\\").folders, -1);
     EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
 }
@@ -706,8 +722,8 @@ TEST_F(EngineTest, LinksInATreeAreCopiedAsLinksAndFifosAreSkippedAndTold)
 {
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\", "D:\\"});
     const std::string top = drives.native("C:\\top");
-    ASSERT_EQ(::symlink(".", (top + "/loop").c_str()), 0);              // a link loop
-    ASSERT_EQ(::symlink("nowhere", (top + "/dangling").c_str()), 0);    // a dangling link
+    ASSERT_EQ(::symlink(".", (top + "/loop").c_str()), 0);            // a link loop
+    ASSERT_EQ(::symlink("nowhere", (top + "/dangling").c_str()), 0);  // a dangling link
     ASSERT_EQ(::symlink("a.txt", (top + "/sub/toa").c_str()), 0);
     ASSERT_EQ(::mkfifo((top + "/pipe").c_str(), 0600), 0);
     dialogs.expectMsgBox(specialsPassedOverText("C:\\top"), ui::vbOK);
@@ -888,33 +904,6 @@ TEST_F(EngineTest, AFolderMovedBetweenLettersOntoAFolderOfItsNameMergesIntoIt)
     EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
 }
 
-// D: on a file system of its own (a tmpfs): the rename cannot be, so the
-// move copies and then deletes its source, the folder's after asking.
-class MoveBetweenLettersOnTwoFileSystems : public EngineTest, public ::testing::WithParamInterface<LetterMoveCase> {};
-
-TEST_P(MoveBetweenLettersOnTwoFileSystems, CopiesAndDeletesTheSource)
-{
-    if (drives.swapSmallDisk(u'D', 1 << 20).empty())
-        GTEST_SKIP() << "this machine cannot mount a second file system";
-    const bool folder = GetParam().folder;
-    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\dst\\"});
-    if (folder) {
-        dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
-        const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\dst\\");
-        EXPECT_EQ(r.how, FolderMoveResult::Copied);
-        EXPECT_TRUE(r.sourceRemoved);
-        EXPECT_EQ(drives.read("D:\\dst\\top\\sub\\b.txt"), "b");
-    } else {
-        EXPECT_EQ(CopyMoveFile(*ctx, "C:\\top\\a.txt", "D:\\dst\\a.txt", true).outcome, ItemOutcome::Moved);
-        EXPECT_EQ(drives.read("D:\\dst\\a.txt"), "a");
-    }
-    EXPECT_FALSE(drives.exists(folder ? "C:\\top" : "C:\\top\\a.txt"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Moves, MoveBetweenLettersOnTwoFileSystems,
-                         ::testing::Values(LetterMoveCase{"AFile", false}, LetterMoveCase{"AFolder", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // ---- folder moves ----
 
 TEST_F(EngineTest, FolderMoveWithinADriveIsARenameWhateverItHolds)
@@ -963,8 +952,8 @@ TEST_F(EngineTest, SkipInsideAFolderMoveKeepsTheSkippedSourceWithItsFolder)
 // stays with its folder, and the move says which folder stayed.
 struct Appearing {
     const char* name;
-    const char* made;    // a line of DriveFixture::build
-    const char* stays;   // the folder told
+    const char* made;   // a line of DriveFixture::build
+    const char* stays;  // the folder told
 };
 void PrintTo(const Appearing& c, std::ostream* os) { *os << c.name; }
 
@@ -976,7 +965,8 @@ TEST_P(AppearsDuringAMove, StaysInTheSourceAndTheMoveTellsItsFolder)
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     progress.onItem = [&](int, const QString& item) {
         // The top folder is listed and its copies under way.
-        if (item == "C:\\top\\") drives.build({GetParam().made});
+        if (item == "C:\\top\\")
+            drives.build({GetParam().made});
     };
     const QString stays = GetParam().stays;
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
@@ -1006,8 +996,9 @@ TEST_F(EngineTest, AFolderMoveKeepsAFileEditedAfterItWasCopiedWithItsFolder)
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK).then([&] {
         drives.write("C:\\top\\sub\\b.txt", "B");
     });
-    dialogs.expectMsgBox("C:\\top\\sub\\b.txt -> D:\\top\\sub\\b.txt\rコピー先が移動元と一致しません．移動元はそのまま残します．",
-                         ui::vbOK);
+    dialogs.expectMsgBox(
+        "C:\\top\\sub\\b.txt -> D:\\top\\sub\\b.txt\rコピー先が移動元と一致しません．移動元はそのまま残します．",
+        ui::vbOK);
     const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_EQ(r.how, FolderMoveResult::Copied);
     EXPECT_FALSE(r.sourceRemoved);
@@ -1092,8 +1083,10 @@ TEST_F(EngineTest, AFolderMoveKeepsAFileWrittenToAfterItsCopyAndGoesOn)
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     // Written to once its copy is complete, as the copy is checked (the
     // target's second look-up: the overwrite decision made the first).
-    core::faults().onCall(core::FsOp::Stat, "D:\\top\\a.txt", [&] { drives.write("C:\\top\\a.txt", "A"); }, 2);
-    dialogs.expectMsgBox("C:\\top\\a.txt -> D:\\top\\a.txt\rコピー先が移動元と一致しません．移動元はそのまま残します．", ui::vbOK);
+    core::faults().onCall(
+        core::FsOp::Stat, "D:\\top\\a.txt", [&] { drives.write("C:\\top\\a.txt", "A"); }, 2);
+    dialogs.expectMsgBox("C:\\top\\a.txt -> D:\\top\\a.txt\rコピー先が移動元と一致しません．移動元はそのまま残します．",
+                         ui::vbOK);
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
     const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_EQ(r.how, FolderMoveResult::Copied);
@@ -1170,7 +1163,7 @@ TEST_F(EngineTest, AFolderMoveOfTwoHardLinksOfOneFileRemovesTheWholeSource)
     EXPECT_FALSE(drives.exists("C:\\top"));
     EXPECT_EQ(drives.read("D:\\top\\h1"), "shared");
     EXPECT_EQ(drives.read("D:\\top\\sub\\h2"), "shared");
-    EXPECT_EQ(dialogs.log().size(), 1u);   // the delete question alone
+    EXPECT_EQ(dialogs.log().size(), 1u);  // the delete question alone
 }
 
 TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
@@ -1187,38 +1180,6 @@ TEST_F(EngineTest, FolderMoveWhoseSourceCannotBeRemovedTellsSoAndKeepsBothSides)
     EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
     EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
 }
-
-// A disk or share mounted inside the moved folder: copied through, but its
-// files are no part of the source the move deletes.
-class MountInSource : public EngineTest, public ::testing::WithParamInterface<testkit::DriveFixture::Mount> {};
-
-TEST_P(MountInSource, AFolderMoveCopiesThroughItThenKeepsItWithAllItHoldsAndTellsIt)
-{
-    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
-    if (drives.mountAt("C:\\top\\mnt", GetParam()).empty())
-        GTEST_SKIP() << "this machine refuses to mount";
-    drives.build({"C:\\top\\a.txt=a", "C:\\top\\mnt\\m.txt=m", "C:\\top\\mnt\\inner\\i.txt=i",
-                  "C:\\top\\zz\\z.txt=z", "D:\\"});
-    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
-    dialogs.expectMsgBox(deleteFailedText("C:\\top\\mnt"), ui::vbOK);
-    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
-    EXPECT_EQ(r.how, FolderMoveResult::Copied);
-    EXPECT_FALSE(r.sourceRemoved);
-    EXPECT_EQ(drives.read("D:\\top\\mnt\\m.txt"), "m");
-    EXPECT_EQ(drives.read("D:\\top\\mnt\\inner\\i.txt"), "i");
-    EXPECT_EQ(drives.read("D:\\top\\zz\\z.txt"), "z");
-    EXPECT_EQ(drives.read("C:\\top\\mnt\\m.txt"), "m");
-    EXPECT_EQ(drives.read("C:\\top\\mnt\\inner\\i.txt"), "i");
-    EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"mnt"});
-}
-
-INSTANTIATE_TEST_SUITE_P(Mounts, MountInSource,
-                         ::testing::Values(testkit::DriveFixture::Mount::OtherFileSystem,
-                                           testkit::DriveFixture::Mount::SameFileSystem),
-                         [](const auto& info) {
-                             return info.param == testkit::DriveFixture::Mount::OtherFileSystem ? "AnotherFileSystem"
-                                                                                                : "AnotherMountOfOne";
-                         });
 
 TEST_F(EngineTest, FolderMoveSourceDeclinedKeepsTheSourceAndTheCopy)
 {

@@ -1,6 +1,6 @@
 // Deleting folder trees for good: the question, deepest first, the retry,
 // the report, the cancel.
-#include "EngineTestBase.h"
+#include "DeletionTestBase.h"
 
 #include "app/fileops/engine/FolderDeletion.h"
 #include "app/fileops/engine/MessageBoxQuestions.h"
@@ -8,20 +8,6 @@
 using namespace fileops;
 
 namespace {
-
-class DeletionTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "C:\\top\\sub\\deep\\c.txt=c", "C:\\keep.txt=k"});
-    }
-    void expectQuestion(int answer)
-    {
-        dialogs.expectMsgBox(deleteQuestionText(DeleteForm::Delete, "C:\\top"), answer)
-            .withStyle(ui::vbOKCancel | ui::vbCritical);
-    }
-};
 
 TEST_F(DeletionTest, DeletesEverythingDeepestFirstWithReadOnlyAndHiddenFiles)
 {
@@ -64,7 +50,7 @@ TEST_F(DeletionTest, AFileThatCannotBeDeletedIsRetriedThenReportedAndTheRestStay
     const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
     EXPECT_EQ(r.result(), 0);
     EXPECT_EQ(r.failedFolder, "C:\\top\\sub");
-    EXPECT_FALSE(drives.exists("C:\\top\\sub\\deep"));   // deleted before the failure: stays deleted
+    EXPECT_FALSE(drives.exists("C:\\top\\sub\\deep"));  // deleted before the failure: stays deleted
     EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "b");
     EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
     EXPECT_FALSE(progress.isOpen());
@@ -118,7 +104,8 @@ TEST_F(DeletionTest, AFolderThatWillNotGoIsReportedAfterASecondAttempt)
 TEST_F(DeletionTest, CancelHalfwayStopsAfterTheItemInHandAndClearsTheFlag)
 {
     progress.onItem = [&](int, const QString& item) {
-        if (item == "C:\\top\\sub\\b.txt") ctx->CancelRequested = true;
+        if (item == "C:\\top\\sub\\b.txt")
+            ctx->CancelRequested = true;
     };
     expectQuestion(ui::vbOK);
     const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
@@ -159,57 +146,6 @@ TEST_F(DeletionTest, ManyFilesAreNamedNowAndThenAndACancelAtAYieldStillStops)
     EXPECT_LT(drives.names("C:\\top\\many").size(), size_t(80));
 }
 
-// A disk or share mounted inside the tree (another file system, or another
-// mount of the same one) is no part of what the user deletes.
-using Mount = testkit::DriveFixture::Mount;
-struct MountCase {
-    const char* name;
-    Mount kind;
-    const char* mountedAt;
-};
-void PrintTo(const MountCase& c, std::ostream* os) { *os << c.name; }
-
-class MountInside : public DeletionTest, public ::testing::WithParamInterface<MountCase> {};
-
-TEST_P(MountInside, IsLeftWithAllItHoldsAndToldOnceTheRestIsDeleted)
-{
-    const QString mnt = QString::fromUtf8(GetParam().mountedAt);
-    if (drives.mountAt(mnt, GetParam().kind).empty())
-        GTEST_SKIP() << "this machine refuses to mount";
-    drives.build({mnt + "\\m.txt=m", mnt + "\\inner\\i.txt=i", "C:\\top\\zz\\z.txt=z"});
-    expectQuestion(ui::vbOK);
-    dialogs.expectMsgBox(deleteFailedText(mnt), ui::vbOK).withStyle(ui::vbOKOnly);
-    const DeleteResult r = DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top");
-    EXPECT_EQ(r.result(), 0);
-    EXPECT_EQ(r.failedFolder, mnt);
-    EXPECT_EQ(drives.read(mnt + "\\m.txt"), "m");
-    EXPECT_EQ(drives.read(mnt + "\\inner\\i.txt"), "i");
-    // Everything else of the tree went, whatever its place in the order.
-    EXPECT_FALSE(drives.exists("C:\\top\\a.txt"));
-    EXPECT_FALSE(drives.exists("C:\\top\\zz"));
-    EXPECT_FALSE(drives.exists("C:\\top\\sub\\deep"));
-    EXPECT_EQ(drives.read("C:\\keep.txt"), "k");
-    EXPECT_FALSE(progress.isOpen());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Mounts, MountInside,
-    ::testing::Values(MountCase{"AnotherFileSystemDeepInside", Mount::OtherFileSystem, "C:\\top\\sub\\mnt"},
-                      MountCase{"AnotherMountOfOneDeepInside", Mount::SameFileSystem, "C:\\top\\sub\\mnt"},
-                      MountCase{"AnotherMountOfOneBesideFolders", Mount::SameFileSystem, "C:\\top\\mnt"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(DeletionTest, AFolderThatIsAMountPointItselfIsLeftWhole)
-{
-    if (drives.mountAt("C:\\top\\mnt", Mount::SameFileSystem).empty())
-        GTEST_SKIP() << "this machine refuses to mount";
-    drives.build({"C:\\top\\mnt\\m.txt=m"});
-    dialogs.expectMsgBox(deleteQuestionText(DeleteForm::Delete, "C:\\top\\mnt"), ui::vbOK);
-    dialogs.expectMsgBox(deleteFailedText("C:\\top\\mnt"), ui::vbOK);
-    EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\top\\mnt").failedFolder, "C:\\top\\mnt");
-    EXPECT_EQ(drives.read("C:\\top\\mnt\\m.txt"), "m");
-}
-
 // A folder is read twice, for its sub-folders and then for its files: with
 // 100,000 files each read takes a while, so the window gets its turn in
 // between when it is due (here: at every look at the time).
@@ -217,8 +153,10 @@ TEST_F(DeletionTest, TheWindowGetsItsTurnBetweenTheTwoReadsOfAFolder)
 {
     drives.build({"C:\\many\\a.txt=a", "C:\\many\\b.txt=b"});
     int atListing = -1, atReading = -1;
-    core::faults().onCall(core::FsOp::Enumerate, "C:\\many\\*.*", [&] { atListing = dialogs.yieldCount(); }, 1);
-    core::faults().onCall(core::FsOp::Enumerate, "C:\\many\\*.*", [&] { atReading = dialogs.yieldCount(); }, 2);
+    core::faults().onCall(
+        core::FsOp::Enumerate, "C:\\many\\*.*", [&] { atListing = dialogs.yieldCount(); }, 1);
+    core::faults().onCall(
+        core::FsOp::Enumerate, "C:\\many\\*.*", [&] { atReading = dialogs.yieldCount(); }, 2);
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::Delete, "C:\\many"), ui::vbOK);
     EXPECT_EQ(DeleteFolderTree(*ctx, DeleteForm::Delete, "C:\\many").result(), 1);
     ASSERT_GE(atListing, 0);

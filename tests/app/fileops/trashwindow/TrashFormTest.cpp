@@ -13,8 +13,10 @@
 #include "platform/ui/DragManager.h"
 #include "platform/ui/KeyCodes.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/StuckCall.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@
 #include <filesystem>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -233,6 +237,73 @@ TEST_F(TrashWindow, EmptyingNeedsADriveChosenAndDoesNothingOnAnEmptyList)
     window.ListView1.ListItems.Clear();
     window.Command2_Click();
     EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// ---- a drive that stops answering ----
+
+// E:'s trash folder does not answer (a share that went away): the window
+// opens all the same, lists the other drives' trash and passes E: over.
+TEST_F(TrashWindow, ADriveThatDoesNotAnswerIsPassedOverAndTheOthersAreListed)
+{
+    drives.build({"E:\\TRASHQVL\\lost.txt=l"});
+    window.Unload();
+    const testkit::NotReadyAfter shortly(500ms);
+    testkit::StuckCall stuck(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
+    window.Show();
+    EXPECT_TRUE(stuck.waitUntilHeld());
+    EXPECT_EQ(listed(), (QStringList{"alpha|c:", "mid|d:", "zeta|c:", "a.txt|c:", "a.txt|d:", "b.txt|c:"}));
+    EXPECT_EQ(window.Combo1.ListCount(), 4);
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'E');
+}
+
+// After an emptying the trees' trash nodes are looked at on disk: a drive
+// that does not answer is never asked on the window's thread, and its
+// trash node keeps what it shows.
+class TrashWindowWithAHungDrive : public TrashWindow {
+protected:
+    TrashWindowWithAHungDrive()
+    {
+        for (ui::TreeView* tree : {&main.TreeView1, &main.TreeView2}) {
+            tree->Nodes.Add(ui::NodeRef(), ui::tvwLast, "dd4", main.drives[2]);
+            const ui::Node e =
+                tree->Nodes.Add(QStringLiteral("dd4"), ui::tvwChild, QString(), QStringLiteral("TRASHQVL"));
+            tree->Nodes.Add(e, ui::tvwChild, QString(), QStringLiteral("lost"));
+        }
+        // Made after the window listed the trash: E:'s rows are not listed.
+        drives.build({"E:\\TRASHQVL\\lost\\in.txt=l"});
+    }
+    void expectEPassedOver()
+    {
+        for (int tree : {1, 2}) {
+            EXPECT_EQ(trashChildren(tree, "c:"), 0);
+            EXPECT_EQ(trashChildren(tree, "e:"), 1);
+        }
+        EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
+        EXPECT_EQ(drives.read("E:\\TRASHQVL\\lost\\in.txt"), "l");
+    }
+    const testkit::NotReadyAfter shortly{500ms};
+};
+
+TEST_F(TrashWindowWithAHungDrive, EmptyingOneDriveNeverAsksAnother)
+{
+    testkit::StuckCall stuck(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
+    choose(QStringLiteral("C:ドライブの"));
+    window.Command2_Click();
+    expectEPassedOver();
+    EXPECT_FALSE(stuck.held());
+}
+
+TEST_F(TrashWindowWithAHungDrive, EmptyingEveryDrivePassesOverTheTrashNodeOfADriveThatDoesNotAnswer)
+{
+    testkit::StuckCall stuck(core::FsOp::OpenFolder, QStringLiteral("E:\\TRASHQVL"));
+    choose(trash::AllDrivesItem);
+    window.Command2_Click();
+    expectEPassedOver();
+    EXPECT_EQ(trashChildren(1, "d:"), 0);
+    EXPECT_TRUE(stuck.waitUntilHeld());
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'E');
 }
 
 // The button is the user's say: no question comes before the emptying.

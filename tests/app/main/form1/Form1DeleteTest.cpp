@@ -9,12 +9,19 @@
 
 #include "platform/core/FaultInjector.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/ui/DriveWait.h"
 #include "platform/ui/KeyCodes.h"
+#include "tests/testkit/DriveWaits.h"
+#include "tests/testkit/StuckCall.h"
 #include "tests/testkit/SwappedLink.h"
+
+#include <QTimer>
 
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -331,6 +338,87 @@ TEST_F(DeleteTest, ARefusedMoveIntoTheTrashKeepsTheItemAndSaysWhy)
         EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
         expectEnded();
     }
+}
+
+// D:'s trash folder cannot be looked up or made (a share that stopped
+// answering): the delete is refused with the message that the trash folder
+// cannot be made, the item stays, and nothing goes into the trash when the
+// drive answers late.
+TEST_F(DeleteTest, ADriveThatDoesNotAnswerRefusesTheMoveIntoItsTrashAndTheItemStays)
+{
+    const QString refused = QStringLiteral("d:\\TRASHQVL　ゴミ箱フォルダが作れません．\r"
+                                           "ドライブの準備が出来ていません．\r"
+                                           "ファイル，フォルダは元の場所に残っています．");
+    const struct {
+        const char* from;
+        std::function<void()> deleteIt;
+        std::function<void()> expectShown;
+    } cases[] = {
+        {"the file list",
+         [&] {
+             listAndSelect("docs", {"A.TXT"});
+             dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
+             dialogs.expectMsgBox(refused, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+             pressDelete();
+         },
+         [&] {
+             EXPECT_EQ(rowTexts(), (QStringList{"sub", "A.TXT"}));
+         }},
+        {"a tree",
+         [&] {
+             list(driveNode(u'D'));
+             pick("docs\\sub");
+             dialogs.expectMsgBox(refused, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+             form.TreeView1_KeyDown(ui::vbKeyDelete, 0);
+         },
+         [&] { EXPECT_TRUE(child(child(driveNode(u'D'), "docs"), "sub")); }},
+    };
+    drives.build({"D:\\docs\\A.TXT=a", "D:\\docs\\sub\\in.txt=in"});
+    start();
+    const testkit::NotReadyAfter shortly(500ms);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        testkit::StuckCall stuck(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
+        c.deleteIt();
+        EXPECT_TRUE(stuck.waitUntilHeld());
+        c.expectShown();
+        expectEnded();
+        stuck.release();
+        testkit::waitUntilLaneIdle(u'D');
+        EXPECT_EQ(drives.read("D:\\docs\\A.TXT"), "a");
+        EXPECT_EQ(drives.read("D:\\docs\\sub\\in.txt"), "in");
+        EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
+    }
+}
+
+// While the deletion waits for the drive, the progress window's cancel
+// ends it: the item stays, and nothing else is asked.
+TEST_F(DeleteTest, TheProgressWindowsCancelEndsTheWaitForADriveThatDoesNotAnswer)
+{
+    drives.build({"D:\\docs\\1.txt=1", "D:\\docs\\2.txt=2"});
+    start();
+    const testkit::NotReadyAfter never(1h);
+    testkit::StuckCall stuck(core::FsOp::CreateFolder, QStringLiteral("D:\\TRASHQVL"));
+    listAndSelect("docs", {"1.txt", "2.txt"});
+    // The cancel comes while the deletion waits for the drive.
+    QTimer whileWaiting;
+    QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+        if (ui::drivesWaitedFor() == 0 || !stuck.held())
+            return;
+        whileWaiting.stop();
+        EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
+        form.Form4.DedEnd_Click();
+    });
+    whileWaiting.start(1);
+    dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
+    pressDelete();
+    expectEnded();
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'D');
+    EXPECT_EQ(drives.names("D:\\docs"), (Names{"1.txt", "2.txt"}));
+    EXPECT_EQ(rowTexts(), (QStringList{"1.txt", "2.txt"}));
+    EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
 }
 
 // A link under the trash folder's name is no trash folder: the delete is

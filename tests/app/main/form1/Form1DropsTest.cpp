@@ -46,6 +46,10 @@ QString mergeQuestion(const QString& name)
 
 // Where a drop lands: a folder row of the list, or a node of either tree.
 enum class Place { ListRow, Tree1, Tree2 };
+void PrintTo(Place place, std::ostream* os)
+{
+    *os << (place == Place::ListRow ? "a folder row" : place == Place::Tree1 ? "TreeView1" : "TreeView2");
+}
 
 class Drops : public ListDragTest {
 protected:
@@ -53,9 +57,8 @@ protected:
     {
         drives.build({QStringLiteral("C:\\work\\a.txt=a"), QStringLiteral("C:\\work\\b.txt=b"),
                       QStringLiteral("C:\\work\\c.txt=c"), QStringLiteral("C:\\work\\sub\\s.txt=s"),
-                      QStringLiteral("C:\\work\\box\\"),
-                      QStringLiteral("C:\\other\\deeper\\"), QStringLiteral("C:\\found\\f.txt=found"),
-                      QStringLiteral("C:\\found\\g.txt=g")});
+                      QStringLiteral("C:\\work\\box\\"), QStringLiteral("C:\\other\\deeper\\"),
+                      QStringLiteral("C:\\found\\f.txt=found"), QStringLiteral("C:\\found\\g.txt=g")});
     }
 
     void startIn(const QString& listed = QStringLiteral("work"))
@@ -193,6 +196,7 @@ struct FileDropCase {
     Place place;
     bool shift;
 };
+void PrintTo(const FileDropCase& c, std::ostream* os) { *os << c.name; }
 
 class FileRowDrops : public Drops, public ::testing::WithParamInterface<FileDropCase> {};
 
@@ -235,7 +239,9 @@ TEST_F(Drops, AHandDragCarriesEverySelectedRow)
     form.ListView1.setMultiSelect(true);
     QWidget* rows = form.ListView1.currentView()->viewport();
     auto centerOf = [&](const QString& name) {
-        return form.ListView1.currentView()->visualRect(form.ListView1.model()->index(row(name).Index() - 1, 0)).center();
+        return form.ListView1.currentView()
+            ->visualRect(form.ListView1.model()->index(row(name).Index() - 1, 0))
+            .center();
     };
     QTreeView* tree = form.TreeView1.view();
     form.TreeView1.Nodes(other.Index()).EnsureVisible();
@@ -304,11 +310,12 @@ TEST_F(Drops, ShiftReleasedBeforeTheDropCopies)
 
 struct OverwriteCase {
     const char* name;
-    const char* button;   // the overwrite window's button pressed at the first question
+    const char* button;  // the overwrite window's button pressed at the first question
     bool firstReplaced;
-    bool secondAsked;     // the second existing target gets its own question
-    bool thirdCopied;     // c.txt, no target yet
+    bool secondAsked;  // the second existing target gets its own question
+    bool thirdCopied;  // c.txt, no target yet
 };
+void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
 
 class OverwriteAnswers : public Drops, public ::testing::WithParamInterface<OverwriteCase> {};
 
@@ -344,15 +351,14 @@ TEST_P(OverwriteAnswers, EachAnswerOfTheOverwriteQuestionHoldsForTheRestOfTheDro
     expectListAgreesWithDisk();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, OverwriteAnswers,
-    ::testing::Values(OverwriteCase{"Overwrite", "objOverWrite", true, true, true},
-                      OverwriteCase{"Skip", "objNotOverWirte", false, true, true},
-                      OverwriteCase{"OverwriteAll", "objAllOverWrite", true, false, true},
-                      OverwriteCase{"SkipAll", "objAllNotOverWrite", false, false, true},
-                      // Cancel all ends the drop: nothing after the first file.
-                      OverwriteCase{"CancelAll", "objCancel", false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, OverwriteAnswers,
+                         ::testing::Values(OverwriteCase{"Overwrite", "objOverWrite", true, true, true},
+                                           OverwriteCase{"Skip", "objNotOverWirte", false, true, true},
+                                           OverwriteCase{"OverwriteAll", "objAllOverWrite", true, false, true},
+                                           OverwriteCase{"SkipAll", "objAllNotOverWrite", false, false, true},
+                                           // Cancel all ends the drop: nothing after the first file.
+                                           OverwriteCase{"CancelAll", "objCancel", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Drops, WithoutTheOverwriteConfirmationAnExistingTargetIsReplacedUnasked)
 {
@@ -439,6 +445,7 @@ struct FolderDropCase {
     Place place;
     bool shift;
 };
+void PrintTo(const FolderDropCase& c, std::ostream* os) { *os << c.name; }
 
 class FolderDrops : public Drops, public ::testing::WithParamInterface<FolderDropCase> {
 protected:
@@ -485,7 +492,7 @@ TEST_P(FolderDrops, ATreesFolderGoesWhereItIsDropped)
     const FolderDropCase& c = GetParam();
     startIn();
     form.TreeView1_Expand(other);
-    const int tree = c.place == Place::Tree1 ? 2 : 1;   // dragged from the other tree
+    const int tree = c.place == Place::Tree1 ? 2 : 1;  // dragged from the other tree
     (tree == 2 ? state.TreeView2Active : state.TreeView1Active) = true;
     state.Drag = treeDrag(tree, sub);
     form.beginOwnDrag(tree == 2 ? static_cast<ui::Control&>(form.TreeView2) : form.TreeView1);
@@ -517,7 +524,7 @@ TEST_F(Drops, WithoutARecordTheDropTakesWhatTheFlagsName)
     startIn();
     form.TreeView1_Expand(other);
     state.TreeView2Active = true;
-    treeDrag(2, sub);   // the tree's current folder, as its drag start leaves it
+    treeDrag(2, sub);  // the tree's current folder, as its drag start leaves it
     state.Drag.clear();
     dropForeign(Place::Tree1, other);
     EXPECT_EQ(drives.read("C:\\other\\sub\\s.txt"), "s");
@@ -632,7 +639,8 @@ TEST_F(Drops, AMoveThatTookTheListedFolderAlongMovesNoFocus)
 
 TEST_F(Drops, AfterAMergedMoveFromATreeTheListsFolderRowsStillNameTheirNodes)
 {
-    drives.build({QStringLiteral("C:\\dest\\sub\\"), QStringLiteral("C:\\other\\x\\"), QStringLiteral("C:\\other\\y\\")});
+    drives.build(
+        {QStringLiteral("C:\\dest\\sub\\"), QStringLiteral("C:\\other\\x\\"), QStringLiteral("C:\\other\\y\\")});
     startIn();
     // The listed folder's nodes are read after the dragged one's, so
     // removing the dragged node renumbers them.
@@ -703,10 +711,11 @@ TEST_F(Drops, ACancelledMoveOfATreesFolderRereadsItsParent)
 
 struct FailedSourceCase {
     const char* name;
-    bool fromList;   // the list's folder row, else TreeView1's folder
-    Place place;     // where it is dropped: the node or the list's row "to"
+    bool fromList;  // the list's folder row, else TreeView1's folder
+    Place place;    // where it is dropped: the node or the list's row "to"
     QChar listedDrive;
 };
+void PrintTo(const FailedSourceCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedSourceDeletion : public Drops, public ::testing::WithParamInterface<FailedSourceCase> {
 protected:
@@ -754,12 +763,11 @@ TEST_P(FailedSourceDeletion, ReadsTheListedFoldersDriveAgain)
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, FailedSourceDeletion,
-    ::testing::Values(FailedSourceCase{"ATreesFolderOntoATree", false, Place::Tree1, u'C'},
-                      FailedSourceCase{"AListsFolderRowOntoATree", true, Place::Tree2, u'C'},
-                      FailedSourceCase{"ATreesFolderOntoAFolderRow", false, Place::ListRow, u'D'}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, FailedSourceDeletion,
+                         ::testing::Values(FailedSourceCase{"ATreesFolderOntoATree", false, Place::Tree1, u'C'},
+                                           FailedSourceCase{"AListsFolderRowOntoATree", true, Place::Tree2, u'C'},
+                                           FailedSourceCase{"ATreesFolderOntoAFolderRow", false, Place::ListRow, u'D'}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- refusals ----
 
@@ -874,8 +882,9 @@ TEST_P(OutOfStepRows, EndTheDropAsItStands)
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, OutOfStepRows, ::testing::Values(Place::Tree1, Place::ListRow),
-                         [](const auto& info) { return std::string(info.param == Place::Tree1 ? "OntoATree" : "OntoAFolderRow"); });
+INSTANTIATE_TEST_SUITE_P(Places, OutOfStepRows, ::testing::Values(Place::Tree1, Place::ListRow), [](const auto& info) {
+    return std::string(info.param == Place::Tree1 ? "OntoATree" : "OntoAFolderRow");
+});
 
 TEST_F(Drops, ATreeFolderWhoseNodeWentIsAMismatch)
 {
@@ -971,7 +980,7 @@ TEST_F(Drops, SearchRowsAreAlwaysCopiedWhereverTheyLand)
         SCOPED_TRACE(c.name);
         const QString target = QString::fromUtf8(c.target);
         state.DragFromSearch = true;
-        state.MoveMode = true;   // Shift or not: a found file is copied
+        state.MoveMode = true;  // Shift or not: a found file is copied
         state.Drag = foundRows({QStringLiteral("f.txt"), QStringLiteral("g.txt")}, QStringLiteral("C:\\found"));
         const ui::Node node = c.place == Place::Tree2 ? child(other, QStringLiteral("deeper")) : other;
         dropForeign(c.place, node, QString::fromUtf8(c.rowName));
@@ -999,7 +1008,7 @@ TEST_F(Drops, ARowDraggedOutOfTheSearchWindowWithShiftIsCopiedOntoATreeNode)
     search.ListView1_ItemClick(found);
     search.ListView1_MouseMove(ui::vbLeftButton, 0, 100, 400);
     ASSERT_TRUE(drag.isActive());
-    state.MoveMode = true;   // Shift held
+    state.MoveMode = true;  // Shift held
     dropOn(Place::Tree2, QString(), other);
 
     EXPECT_EQ(drives.read("C:\\other\\f.txt"), "found");

@@ -259,6 +259,7 @@ struct FailureCase {
     const char* message;
     int style;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ListFailure : public FileList, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -273,9 +274,8 @@ TEST_P(ListFailure, TellsTheDriveOrTheFolder)
     ui::Node node = driveNode(u'C');
     if (*c.folder)
         node = child(node, QString::fromUtf8(c.folder));
-    form.fileRows = [](const QString&, const QString&, int, const std::atomic<bool>&) -> FileRowList {
-        throw FshelpUnavailable("no library");
-    };
+    form.fileRows = [](const QString&, const QString&, int, const std::atomic<bool>&,
+                       const FileRowPart&) -> FileRowList { throw FshelpUnavailable("no library"); };
     dialogs.expectMsgBox(QString::fromUtf8(c.message), ui::vbOK).withStyle(c.style);
 
     list(node);
@@ -358,13 +358,14 @@ TEST_F(FileList, ListModeShowsWholeNames)
 // the listing is dropped), and reads every folder as the program does.
 FileRowReader heldReader(const std::atomic<bool>& release)
 {
-    return [&release](const QString& prefix, const QString& pattern, int mask, const std::atomic<bool>& stop) {
+    return [&release](const QString& prefix, const QString& pattern, int mask, const std::atomic<bool>& stop,
+                      const FileRowPart& part) {
         if (prefix.endsWith(QStringLiteral("slow\\"))) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!release && !stop && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return ReadFileRows(prefix, pattern, mask, stop);
+        return ReadFileRows(prefix, pattern, mask, stop, part);
     };
 }
 

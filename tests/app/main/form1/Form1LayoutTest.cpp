@@ -21,6 +21,7 @@ struct ResizeCase {
     TwipsRect list;
     int listBarHeight, tree1Height;
 };
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowResize : public LayoutWindow, public ::testing::WithParamInterface<ResizeCase> {};
 
@@ -122,6 +123,7 @@ struct ResetCase {
     const char* name;
     int answer;
 };
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
 
 class LayoutReset : public LayoutWindow, public ::testing::WithParamInterface<ResetCase> {};
 

@@ -112,9 +112,10 @@ protected:
     QString sixLineMessage(const QString& oldPath, const QString& newPath) const
     {
         return QStringLiteral("旧フォルダ名：") + oldPath + u'\r' + QStringLiteral("新フォルダ名：") + newPath + u'\r'
-             + QStringLiteral("フォルダ名の変更に失敗しました．") + u'\r' + QStringLiteral("新フォルダ名がすでに存在していないか？　")
-             + u'\r' + QStringLiteral("他のファイルユーティリティーで旧フォルダを削除していないか?") + u'\r'
-             + QStringLiteral("を確かめてからもう一度行って下さい．");
+               + QStringLiteral("フォルダ名の変更に失敗しました．") + u'\r'
+               + QStringLiteral("新フォルダ名がすでに存在していないか？　") + u'\r'
+               + QStringLiteral("他のファイルユーティリティーで旧フォルダを削除していないか?") + u'\r'
+               + QStringLiteral("を確かめてからもう一度行って下さい．");
     }
 
     std::vector<std::string> namesInP() const { return drives.names(QStringLiteral("C:\\p")); }
@@ -125,12 +126,18 @@ protected:
 // ---- the rename table: a file row, a folder row, a tree node ----
 
 enum class Place { FileRow, FolderRow, Tree1Node, Tree2Node };
+void PrintTo(Place place, std::ostream* os)
+{
+    static const char* places[] = {"a file row", "a folder row", "a node of TreeView1", "a node of TreeView2"};
+    *os << places[int(place)];
+}
 
 struct RenameCase {
     const char* label;
-    const char* newName;   // "@" stands for the entry's own name
+    const char* newName;  // "@" stands for the entry's own name
     bool accepted;
 };
+void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.label; }
 
 const RenameCase RenameCases[] = {
     {"Valid", "new", true},
@@ -164,7 +171,9 @@ TEST_P(RenameTable, TheDiskBothTreesAndTheListAgree)
 
     if (!c.accepted) {
         if (file)
-            dialogs.expectMsgBox(QStringLiteral("既に同じ名前のファイルがあります．\r***  名前の変更は出来ません．***"), ui::vbOK)
+            dialogs
+                .expectMsgBox(QStringLiteral("既に同じ名前のファイルがあります．\r***  名前の変更は出来ません．***"),
+                              ui::vbOK)
                 .withStyle(ui::vbOKOnly | ui::vbCritical)
                 .withTitle(QStringLiteral("名前の変更エラー"));
         else if (!newName.isEmpty())
@@ -266,7 +275,8 @@ TEST_F(NamesTest, ARowThatNoLongerMatchesItsNodeIsReportedAndKeepsItsName)
     form->mnuRenameDir_Click();
     // The node was renamed elsewhere while the row still shows the old text.
     form->TreeView1.Nodes(old.Index()).setText(QStringLiteral("elsewhere"));
-    dialogs.expectMsgBox(QStringLiteral("情報エラーです！　最新の情報を取って下さい"), ui::vbOK).withIcon(ui::vbCritical);
+    dialogs.expectMsgBox(QStringLiteral("情報エラーです！　最新の情報を取って下さい"), ui::vbOK)
+        .withIcon(ui::vbCritical);
     form->ListView1.setLabelEditText(QStringLiteral("renamed"));
     form->ListView1.endLabelEdit(true);
     EXPECT_TRUE(drives.exists(QStringLiteral("C:\\p\\old")));
@@ -278,7 +288,8 @@ TEST_F(NamesTest, TheTrashFoldersNameIsReserved)
     const ui::Node old = folder(QStringLiteral("p\\old"));
     clickNode(1, old);
     form->mnuRenameDir_Click();
-    dialogs.expectMsgBox(QStringLiteral("TRASGQVL:このファルダ名はシステムで予約されています。"), ui::vbOK).withIcon(ui::vbCritical);
+    dialogs.expectMsgBox(QStringLiteral("TRASGQVL:このファルダ名はシステムで予約されています。"), ui::vbOK)
+        .withIcon(ui::vbCritical);
     form->TreeView1.setLabelEditText(QStringLiteral("TRASHQVL"));
     form->TreeView1.endLabelEdit(true);
     EXPECT_TRUE(drives.exists(QStringLiteral("C:\\p\\old")));
@@ -336,7 +347,8 @@ TEST_F(NamesTest, AFolderRenamedInPlaceInTheListShowsItsNewNameInBothTreesOnScre
     // Under a real display, a picture of the window for the eye.
     if (const char* folder = std::getenv("TAVO_SCREENSHOT_DIR")) {
         QCoreApplication::processEvents();
-        form->TreeView1.view()->window()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/renamed-in-list.png"));
+        form->TreeView1.view()->window()->grab().save(QString::fromLocal8Bit(folder)
+                                                      + QStringLiteral("/renamed-in-list.png"));
     }
 }
 
@@ -407,7 +419,9 @@ TEST_F(NamesTest, TheWindowsDirectoryIsRefusedAndAFolderInsideItAsksFirst)
             windows = c;
     ASSERT_TRUE(windows) << shape(w).join(u'|').toStdString() << " " << w.Text().toStdString();
     clickNode(1, windows);
-    dialogs.expectMsgBox(QStringLiteral("ウインドウズディレクトリ　及び\rシステムディレクトリ名の変更は出来ません"), ui::vbOK)
+    dialogs
+        .expectMsgBox(QStringLiteral("ウインドウズディレクトリ　及び\rシステムディレクトリ名の変更は出来ません"),
+                      ui::vbOK)
         .withIcon(ui::vbCritical);
     form->mnuRenameDir_Click();
     EXPECT_FALSE(form->TreeView1.isLabelEditing());
@@ -419,10 +433,12 @@ TEST_F(NamesTest, TheWindowsDirectoryIsRefusedAndAFolderInsideItAsksFirst)
             temp = c;
     ASSERT_TRUE(temp);
     clickNode(1, temp);
-    dialogs.expectMsgBox(pathOf(temp).toUpper() + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．\r")
-                             + QStringLiteral("名前が変更される事によりウインドウズが正常に機能しなくなる\r")
-                             + QStringLiteral("可能性があります．　変更を続行してもよろしいのですね？"),
-                         ui::vbCancel)
+    dialogs
+        .expectMsgBox(pathOf(temp).toUpper()
+                          + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．\r")
+                          + QStringLiteral("名前が変更される事によりウインドウズが正常に機能しなくなる\r")
+                          + QStringLiteral("可能性があります．　変更を続行してもよろしいのですね？"),
+                      ui::vbCancel)
         .withStyle(ui::vbOKCancel | ui::vbCritical);
     form->mnuRenameDir_Click();
     EXPECT_FALSE(form->TreeView1.isLabelEditing());
@@ -430,7 +446,8 @@ TEST_F(NamesTest, TheWindowsDirectoryIsRefusedAndAFolderInsideItAsksFirst)
     // From the list the guard looks at the row, not at the listed folder:
     // the row Temp of the listed Windows directory asks; OK starts the edit.
     clickRow(windows, QStringLiteral("Temp"));
-    dialogs.expectMsgBox(pathOf(temp).toUpper() + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．\r")
+    dialogs.expectMsgBox(pathOf(temp).toUpper()
+                             + QStringLiteral(" :　選択されたフォルダは,ウインドウズは以下のフォルダです．\r")
                              + QStringLiteral("名前が変更される事によりウインドウズが正常に機能しなくなる\r")
                              + QStringLiteral("可能性があります．　変更を続行してもよろしいのですね？"),
                          ui::vbOK);
@@ -445,10 +462,11 @@ TEST_F(NamesTest, TheWindowsDirectoryIsRefusedAndAFolderInsideItAsksFirst)
 
 struct NewFolderCase {
     const char* label;
-    const char* name;   // null: Esc
+    const char* name;  // null: Esc
     bool created;
     const char* message;
 };
+void PrintTo(const NewFolderCase& c, std::ostream* os) { *os << c.label; }
 
 const NewFolderCase NewFolderCases[] = {
     {"Committed", "新しい 箱", true, nullptr},
@@ -461,6 +479,11 @@ const NewFolderCase NewFolderCases[] = {
 };
 
 enum class From { TreeView1, TreeView2, FileList };
+void PrintTo(From from, std::ostream* os)
+{
+    static const char* froms[] = {"TreeView1", "TreeView2", "the list"};
+    *os << froms[int(from)];
+}
 
 class NewFolder : public NamesTest, public ::testing::WithParamInterface<std::tuple<From, NewFolderCase>> {};
 
@@ -566,8 +589,9 @@ TEST_F(NamesTest, ANewFolderFromARowOfAnotherFolderIsRefused)
 
 // ---- copy under a new name ----
 
-const QString CopyPrompt = QStringLiteral("ファイル名を入力して下さい\r既に同じ名前のファイルが存在する場合, 名前の変更複写\r")
-                         + QStringLiteral("は出来ませんので注意して下さい！！");
+const QString CopyPrompt =
+    QStringLiteral("ファイル名を入力して下さい\r既に同じ名前のファイルが存在する場合, 名前の変更複写\r")
+    + QStringLiteral("は出来ませんので注意して下さい！！");
 
 TEST_F(NamesTest, ACopyUnderAFreeNameIsListed)
 {
@@ -585,8 +609,10 @@ TEST_F(NamesTest, ACopyOntoAnExistingNameOrItsOwnFailsAndReplacesNothing)
         SCOPED_TRACE(answer.toStdString());
         clickRow(p, QStringLiteral("a.txt"));
         dialogs.expectInputBox(CopyPrompt, answer);
-        dialogs.expectMsgBox(QStringLiteral("a.txt -> ") + answer + QStringLiteral("\r複写に失敗しました．\r既に同じ名前のファイルが存在します"),
-                             ui::vbOK)
+        dialogs
+            .expectMsgBox(QStringLiteral("a.txt -> ") + answer
+                              + QStringLiteral("\r複写に失敗しました．\r既に同じ名前のファイルが存在します"),
+                          ui::vbOK)
             .withStyle(ui::vbOKOnly);
         form->mnuNowNameCopy_Click();
         EXPECT_EQ(drives.read(QStringLiteral("C:\\p\\taken.txt")), "theirs");

@@ -15,12 +15,12 @@ namespace {
 
 const QString IniPath = QStringLiteral("C:\\tavo\\tavo.ini");
 const QString ExitQuestion = QStringLiteral("終了します。\rよろしいですね？");
-const QString Broken = QStringLiteral(
-    "イニシャルファイルが壊れています．\r壊れたイニシャルファイルを\rC:\\tavo\\tavo.ini.broken\r"
-    "に移しましたので，もう一度起動して下さい");
-const QString BrokenStays = QStringLiteral(
-    "イニシャルファイルが壊れています．\r壊れたイニシャルファイル\rC:\\tavo\\tavo.ini\r"
-    "を移せませんでした．取り除いてから，もう一度起動して下さい");
+const QString Broken =
+    QStringLiteral("イニシャルファイルが壊れています．\r壊れたイニシャルファイルを\rC:\\tavo\\tavo.ini.broken\r"
+                   "に移しましたので，もう一度起動して下さい");
+const QString BrokenStays =
+    QStringLiteral("イニシャルファイルが壊れています．\r壊れたイニシャルファイル\rC:\\tavo\\tavo.ini\r"
+                   "を移せませんでした．取り除いてから，もう一度起動して下さい");
 const QString SaveFailed = QStringLiteral("tavo.ini　ファイルが開けませんでした．\r設定は，保存されません");
 
 // The program's settings as its own save writes them after a run that
@@ -62,8 +62,12 @@ protected:
 
     std::vector<ui::Color> colours(Form1& f)
     {
-        return {f.BackColor(),          f.ListView1.BackColor(),    f.TreeViewSeparatorLine.BackColor(),
-                f.TreeViewListViewSeparatorLine.BackColor(), f.MytxtToolTip.BackColor(), f.Combo1.BackColor()};
+        return {f.BackColor(),
+                f.ListView1.BackColor(),
+                f.TreeViewSeparatorLine.BackColor(),
+                f.TreeViewListViewSeparatorLine.BackColor(),
+                f.MytxtToolTip.BackColor(),
+                f.Combo1.BackColor()};
     }
 
     void writeIni(const Settings& s)
@@ -150,7 +154,7 @@ TEST_F(SettingsWindow, AFileOfExactlyTheRecordsLeavesTheWarpMenusAsDesigned)
 
 TEST_F(SettingsWindow, WithoutAFileTheStartValuesStayAndTheStartGoesOn)
 {
-    start();   // the fixture expects the message, error icon and OK only
+    start();  // the fixture expects the message, error icon and OK only
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(form.Width(), 7635);
     EXPECT_EQ(form.Height(), 6690);
@@ -162,13 +166,14 @@ struct BrokenCase {
     const char* name;
     std::function<void(QStringList&)> spoil;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenFile : public SettingsWindow, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenFile, IsMovedAsideAfterTheMessageAndTheProgramEnds)
 {
     Settings s = designSettings();
-    s.SoundOn = true;   // a start sound would play if the start-up went on
+    s.SoundOn = true;  // a start sound would play if the start-up went on
     s.WarpPaths = {QStringLiteral("C:\\x\\")};
     writeIni(s);
     QStringList lines = linesOf(*drives.read(IniPath));
@@ -192,19 +197,19 @@ TEST_P(BrokenFile, IsMovedAsideAfterTheMessageAndTheProgramEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, BrokenFile,
-    ::testing::Values(
-        BrokenCase{"ThirtyEightRecords", [](QStringList& l) { l = l.mid(0, 38); }},
-        BrokenCase{"NumberThatIsText", [](QStringList& l) { l[2] = QStringLiteral("\"abc\""); }},
-        BrokenCase{"MaskBeyondSixteenBits", [](QStringList& l) { l[2] = QStringLiteral("\" 70000\""); }},
-        BrokenCase{"LineWithoutQuotes", [](QStringList& l) { l[5] = QStringLiteral(" 7635"); }},
-        BrokenCase{"PatternNamingAnotherFolder", [](QStringList& l) { l[1] = QStringLiteral("\"..\\*.*\""); }},
-        BrokenCase{"NegativeWindowWidth", [](QStringList& l) { l[5] = QStringLiteral("\"-7635\""); }},
-        BrokenCase{"SystemColour", [](QStringList& l) { l[31] = QStringLiteral("\"-2147483643\""); }},
-        BrokenCase{"AThousandAndOneWarpPaths",
-                   [](QStringList& l) {
-                       for (int i = 0; i < 1000; ++i)
-                           l << QStringLiteral("\"C:\\w%1\\\"").arg(i);
-                   }}),
+    ::testing::Values(BrokenCase{"ThirtyEightRecords", [](QStringList& l) { l = l.mid(0, 38); }},
+                      BrokenCase{"NumberThatIsText", [](QStringList& l) { l[2] = QStringLiteral("\"abc\""); }},
+                      BrokenCase{"MaskBeyondSixteenBits", [](QStringList& l) { l[2] = QStringLiteral("\" 70000\""); }},
+                      BrokenCase{"LineWithoutQuotes", [](QStringList& l) { l[5] = QStringLiteral(" 7635"); }},
+                      BrokenCase{"PatternNamingAnotherFolder",
+                                 [](QStringList& l) { l[1] = QStringLiteral("\"..\\*.*\""); }},
+                      BrokenCase{"NegativeWindowWidth", [](QStringList& l) { l[5] = QStringLiteral("\"-7635\""); }},
+                      BrokenCase{"SystemColour", [](QStringList& l) { l[31] = QStringLiteral("\"-2147483643\""); }},
+                      BrokenCase{"AThousandAndOneWarpPaths",
+                                 [](QStringList& l) {
+                                     for (int i = 0; i < 1000; ++i)
+                                         l << QStringLiteral("\"C:\\w%1\\\"").arg(i);
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsWindow, ABrokenFileIsMovedAsideWhateverItsModeBesideAnOlderOne)
@@ -247,6 +252,7 @@ struct PlaceCase {
     const char* name;
     int top, left, width, height;
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class UnusablePlace : public SettingsWindow, public ::testing::WithParamInterface<PlaceCase> {};
 
@@ -257,7 +263,7 @@ TEST_P(UnusablePlace, OpensAtTheDesignSizeOnTheScreenAndTheStartGoesOn)
     s.Form1Left = GetParam().left;
     s.Layout.FormWidth = GetParam().width;
     s.Layout.FormHeight = GetParam().height;
-    s.Layout.TreeView1Height = 90;   // the bars' places of that window go too
+    s.Layout.TreeView1Height = 90;  // the bars' places of that window go too
     s.ListPattern = QStringLiteral("*.txt");
     writeIni(s);
     start();
@@ -314,8 +320,8 @@ TEST_F(SettingsWindow, OnlyExactlyBlankFalseReadsAsFalse)
     Settings s = designSettings();
     writeIni(s);
     QStringList lines = linesOf(*drives.read(IniPath));
-    lines[0] = QStringLiteral("\"False\"");     // ConfirmOverwrite
-    lines[37] = QStringLiteral("\" False\"");   // SoundOn
+    lines[0] = QStringLiteral("\"False\"");    // ConfirmOverwrite
+    lines[37] = QStringLiteral("\" False\"");  // SoundOn
     drives.write(IniPath, bytesOf(lines));
     start();
     EXPECT_TRUE(state.ConfirmOverwrite);
@@ -330,6 +336,7 @@ struct ExitCase {
     int ends;
     bool shown;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class ExitImage : public SettingsWindow, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -406,8 +413,9 @@ TEST_F(SettingsWindow, AValueTheFileCannotHoldIsReportedAsSuchNotAsAFileThatWoul
     form.warpPaths.append(QStringLiteral("C:\\quote\"dir\\"));
     dialogs.expectMsgBox(ExitQuestion, ui::vbOK);
     dialogs
-        .expectMsgBox(QStringLiteral("tavo.ini　に書けない文字（\"，改行）を含む設定があります．\r設定は，保存されません"),
-                      ui::vbOK)
+        .expectMsgBox(
+            QStringLiteral("tavo.ini　に書けない文字（\"，改行）を含む設定があります．\r設定は，保存されません"),
+            ui::vbOK)
         .withStyle(ui::vbOKOnly | ui::vbCritical);
     form.SystemEnd_MouseUp(0, 0, 0, 0);
     EXPECT_EQ(ends, 1);

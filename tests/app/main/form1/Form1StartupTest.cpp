@@ -113,7 +113,8 @@ TEST_P(WindowsDrive, IsExpandedSelectedInBothTreesAndListed)
     EXPECT_EQ(windows.Key(), QStringLiteral("a") + QString::number(child(node, QStringLiteral("WINDOWS")).Index()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Letters, WindowsDrive, ::testing::Values('C', 'D'));
+INSTANTIATE_TEST_SUITE_P(Letters, WindowsDrive, ::testing::Values('C', 'D'),
+                         [](const auto& info) { return std::string("Drive") + info.param; });
 
 TEST_F(StartUp, NoDriveOfTheWindowsDirectoryLeavesTheListEmpty)
 {
@@ -146,7 +147,8 @@ TEST_F(StartUp, AFolderTheUserMayNotReadInTheWindowsDriveRaisesNothing)
     EXPECT_TRUE(row(QStringLiteral("locked")));
     // Nothing asked but the missing settings file.
     for (const testkit::Question& asked : dialogs.log())
-        EXPECT_TRUE(asked.text.startsWith(QStringLiteral("イニシャルファイルが見つかりません．"))) << asked.describe().toStdString();
+        EXPECT_TRUE(asked.text.startsWith(QStringLiteral("イニシャルファイルが見つかりません．")))
+            << asked.describe().toStdString();
 }
 
 // The Windows drive is listed once the window shows: the window's first
@@ -220,9 +222,10 @@ TEST_F(RemovableNotReady, ListsAsZeroMegabytesWithoutAMessage)
 struct CloseCase {
     const char* name;
     bool launcherResident;
-    bool unloaded;   // what Unload answers
+    bool unloaded;  // what Unload answers
     int ends;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class CloseBox : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 

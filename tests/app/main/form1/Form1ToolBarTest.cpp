@@ -28,6 +28,7 @@ struct ButtonCase {
     ui::Image Form1::*pressedLook;
     Handler down, move, up;
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 // Buttons whose tools come later: the look, the hint and the sound, and
 // nothing more. The encryption button does nothing more without a
@@ -35,8 +36,7 @@ struct ButtonCase {
 const ButtonCase QuietButtons[] = {
     {"BackUp", &Form1::BackUp, &Form1::BackUpDown, &Form1::BackUp_MouseDown, &Form1::BackUp_MouseMove,
      &Form1::BackUp_MouseUp},
-    {"Prece", &Form1::Prece, &Form1::Image9, &Form1::Prece_MouseDown, &Form1::Prece_MouseMove,
-     &Form1::Prece_MouseUp},
+    {"Prece", &Form1::Prece, &Form1::Image9, &Form1::Prece_MouseDown, &Form1::Prece_MouseMove, &Form1::Prece_MouseUp},
     {"Ango", &Form1::Ango, &Form1::Image4, &Form1::Ango_MouseDown, &Form1::Ango_MouseMove, &Form1::Ango_MouseUp},
     {"objFileSeparate", &Form1::objFileSeparate, &Form1::Image8, &Form1::objFileSeparate_MouseDown,
      &Form1::objFileSeparate_MouseMove, &Form1::objFileSeparate_MouseUp},
@@ -92,7 +92,8 @@ TEST_P(QuietButton, LooksPressedShowsItsHintAndSoundsOnRelease)
 
     EXPECT_TRUE(button.Visible());
     EXPECT_FALSE(form.MytxtToolTip.Visible());
-    const QStringList cue = entry->soundCue.isEmpty() ? QStringList() : QStringList{QStringLiteral("C:\\tavo") + entry->soundCue};
+    const QStringList cue =
+        entry->soundCue.isEmpty() ? QStringList() : QStringList{QStringLiteral("C:\\tavo") + entry->soundCue};
     EXPECT_EQ(sounds.played(), cue);
     // Nothing opened, nothing asked.
     EXPECT_TRUE(noMessagesSinceStart());
@@ -158,7 +159,8 @@ TEST_F(ToolBarWindow, SysInfoShowsTheSystemInformationWithItsOverlay)
 TEST_F(ToolBarWindow, TheLauncherAndHelpButtonsLeaveTheirHintShown)
 {
     start();
-    drives.write(QStringLiteral("C:\\tavo\\tavo.html"), "<html><head><title>ヘルプ</title></head><body>使い方</body></html>");
+    drives.write(QStringLiteral("C:\\tavo\\tavo.html"),
+                 "<html><head><title>ヘルプ</title></head><body>使い方</body></html>");
     form.MyRancher_MouseMove(0, 0, 0, 0);
     form.MyRancher_MouseDown(0, 0, 0, 0);
     form.MyRancher_MouseUp(0, 0, 0, 0);
@@ -189,7 +191,8 @@ TEST_F(ToolBarWindow, AMissingHelpFileIsReported)
 {
     start();
     state.SoundOn = true;
-    dialogs.expectMsgBox(QStringLiteral("HELPファイルが見つかりません"), ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+    dialogs.expectMsgBox(QStringLiteral("HELPファイルが見つかりません"), ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
     form.Image12_MouseUp(0, 0, 0, 0);
     // The cue comes before the help is tried.
     EXPECT_EQ(sounds.played(), QStringList{QStringLiteral("C:\\tavo\\kinou.wav")});
@@ -230,6 +233,7 @@ struct OverlayCase {
     ui::Image Form1::*button;
     Handler down, move, up;
 };
+void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
 
 class Overlay : public ToolBarWindow, public ::testing::WithParamInterface<OverlayCase> {};
 
@@ -350,7 +354,7 @@ TEST_F(ToolBarWindow, ADoubleClickOnTheIconStartsTheScreenSaver)
 {
     auto& starter = testkit::RecordingStarter::install();
     start();
-    starter.startResult = core::StartFileNotFound;   // no screen saver here: nothing happens
+    starter.startResult = core::StartFileNotFound;  // no screen saver here: nothing happens
     form.MyIconPicture.DblClick();
     ASSERT_EQ(starter.calls.size(), 1u);
     EXPECT_EQ(starter.calls[0].program, QStringLiteral("xdg-screensaver"));
@@ -388,7 +392,7 @@ TEST_F(ToolBarWindow, ChangeOfAttributesOpensTheAttributePageWhereTheDialogWas)
     form.ListView1.setSelectedItem(row(QStringLiteral("b.txt")));
     form.mnuAttribute.Click();
     EXPECT_TRUE(form.Form3.isShown());
-    EXPECT_EQ(form.Form3.Left(), 3165);   // its own design place, not the window's corner
+    EXPECT_EQ(form.Form3.Left(), 3165);  // its own design place, not the window's corner
     EXPECT_EQ(form.Form3.TabStrip1.SelectedItem().Index(), 3);
     EXPECT_EQ(form.Form3.AttributeFileName.Caption(), QStringLiteral("b.txt"));
     EXPECT_EQ(form.Form3.HideCheck.Value(), ui::vbChecked);
@@ -491,7 +495,7 @@ TEST_F(ToolBarWindow, EveryHintFitsItsBox)
         button->MouseMove(0, 0, 100, 100);
         QCoreApplication::processEvents();
         if (!form.MytxtToolTip.Visible())
-            continue;   // a button without a hint on moves
+            continue;  // a button without a hint on moves
         ASSERT_EQ(form.MytxtToolTip.Text(), entry.hint);
         auto* edit = qobject_cast<QTextEdit*>(form.MytxtToolTip.widget());
         ASSERT_NE(edit, nullptr);

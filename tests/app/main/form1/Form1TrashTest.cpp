@@ -111,9 +111,11 @@ TEST_F(TrashIcon, ADropFromAnotherWindowDeletesNothingWhateverTheFlagsHold)
 // its folder unless that folder went, and then shows the nearest one above
 // it that stands.
 struct ListedDuringEmptying {
-    const char* listed;   // a program path
-    const char* after;    // the folder listed after the emptying, ending in "\\"
+    const char* name;
+    const char* listed;  // a program path
+    const char* after;   // the folder listed after the emptying, ending in "\\"
 };
+void PrintTo(const ListedDuringEmptying& c, std::ostream* os) { *os << c.listed; }
 
 class TrashEmptyingFailure : public MainWindowTest, public ::testing::WithParamInterface<ListedDuringEmptying> {
 protected:
@@ -167,10 +169,11 @@ TEST_P(TrashEmptyingFailure, ReadsTheTrashNodeAgainAndTheListStaysUnlessItsFolde
 
 INSTANTIATE_TEST_SUITE_P(
     Listed, TrashEmptyingFailure,
-    ::testing::Values(ListedDuringEmptying{"C:\\docs", "c:\\docs\\"},
-                      ListedDuringEmptying{"C:\\TRASHQVL", "c:\\TRASHQVL\\"},
-                      ListedDuringEmptying{"C:\\TRASHQVL\\aa\\deep", "c:\\TRASHQVL\\aa\\deep\\"},
-                      ListedDuringEmptying{"C:\\TRASHQVL\\gone\\g", "c:\\TRASHQVL\\"},
-                      ListedDuringEmptying{"C:\\TRASHQVL\\aa\\in", "c:\\TRASHQVL\\aa\\"}));
+    ::testing::Values(ListedDuringEmptying{"AFolderOutsideTheTrash", "C:\\docs", "c:\\docs\\"},
+                      ListedDuringEmptying{"TheTrashFolder", "C:\\TRASHQVL", "c:\\TRASHQVL\\"},
+                      ListedDuringEmptying{"AFolderThatStays", "C:\\TRASHQVL\\aa\\deep", "c:\\TRASHQVL\\aa\\deep\\"},
+                      ListedDuringEmptying{"AFolderWhoseParentWent", "C:\\TRASHQVL\\gone\\g", "c:\\TRASHQVL\\"},
+                      ListedDuringEmptying{"AFolderThatWent", "C:\\TRASHQVL\\aa\\in", "c:\\TRASHQVL\\aa\\"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

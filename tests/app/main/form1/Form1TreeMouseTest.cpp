@@ -12,6 +12,7 @@
 #include "tests/testkit/RecordingExternalDrag.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -23,6 +24,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <ostream>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -77,7 +81,7 @@ TEST_F(TreeMouse, AProgramDragStartsPastFifteenTwipsAndCarriesThePressedNode)
     form->TreeView1_MouseMove(ui::vbLeftButton, 0, p.x() + 15, p.y() + 15);
     form->TreeView1_MouseMove(ui::vbLeftButton, 0, p.x() - 15, p.y() - 15);
     EXPECT_FALSE(drag.isActive());
-    form->TreeView1_MouseMove(0, 0, p.x() + 16, p.y());   // no button held
+    form->TreeView1_MouseMove(0, 0, p.x() + 16, p.y());  // no button held
     EXPECT_FALSE(drag.isActive());
 
     state.MoveMode = true;
@@ -151,7 +155,7 @@ TEST_F(TreeMouse, ARightDragHandsTheFolderToOtherProgramsForCopying)
         const QString head = form->LastNodeHead = "kept";
         form->TreeView2_MouseDown(ui::vbRightButton, 0, p.x(), p.y());
         form->TreeView2_MouseMove(ui::vbRightButton, 0, p.x(), p.y() - 20);
-        EXPECT_EQ(form->LastNodeHead, head);   // a drag out leaves it
+        EXPECT_EQ(form->LastNodeHead, head);  // a drag out leaves it
         EXPECT_FALSE(state.TreeView2Active);
         EXPECT_FALSE(ui::DragManager::instance().isActive());
     }
@@ -270,7 +274,7 @@ TEST_F(TreeMouse, ARightClickOpensTheFolderMenuWithFormatOnlyForRemovableDrives)
     };
     for (const auto& c : cases) {
         popups.expectPopup("mnupopup2", "");
-        form->mnuNewInfo.setEnabled(false);   // as the file list leaves it
+        form->mnuNewInfo.setEnabled(false);  // as the file list leaves it
         click(c.tree, c.node, ui::vbRightButton);
         ASSERT_FALSE(popups.log().empty());
         const QStringList items = popups.log().back().items;
@@ -584,7 +588,7 @@ TEST_F(TreeClicks, AClickAfterOneInTheOtherTreeListsItsNode)
         ListingHeldUntilRelease slow(NodeFolderPath(before.FullPath()) + "*.*");
 
         userClick(click.tree, node);
-        EXPECT_FALSE(slow.held());   // the old selection was never listed on the way
+        EXPECT_FALSE(slow.held());  // the old selection was never listed on the way
         EXPECT_EQ(form->ListedNode, node);
         EXPECT_EQ(view.SelectedItem(), node);
         EXPECT_EQ(rows(), click.rows);
@@ -811,6 +815,124 @@ TEST_F(TreeClicks, TheKeysSelectTheNodeThatTheDeleteKeyAndTheMenuActOn)
     }
     EXPECT_TRUE(noMessagesSinceLoad());
 }
+
+// After the keys chose a node, the pointer's moves over either tree or over
+// the list keep the highlight on that node: it is the one that the Delete
+// key and the pop-up menu of the space below the nodes act on.
+namespace {
+
+enum class Over { ItsTree, OtherTree, FileList };
+enum class Command { DeleteKey, Menu };
+using KeysThenPointerCase = std::tuple<int, Over, Command>;
+
+const char* nameOf(Over over)
+{
+    switch (over) {
+    case Over::ItsTree: return "OverItsTree";
+    case Over::OtherTree: return "OverTheOtherTree";
+    case Over::FileList: return "OverTheList";
+    }
+    return "?";
+}
+const char* nameOf(Command command) { return command == Command::DeleteKey ? "TheDeleteKey" : "TheMenu"; }
+void PrintTo(Over over, std::ostream* os) { *os << nameOf(over); }
+void PrintTo(Command command, std::ostream* os) { *os << nameOf(command); }
+
+class KeysThenPointer : public TreeClicks, public ::testing::WithParamInterface<KeysThenPointerCase> {
+protected:
+    QWidget* widgetUnder(int keysTree, Over over) const
+    {
+        if (over == Over::FileList)
+            return form->ListView1.currentView()->viewport();
+        return viewport(over == Over::ItsTree ? keysTree : 3 - keysTree);
+    }
+    // The upper tree shows little of itself until the bar between the trees
+    // is dragged down: room for its rows and some space below them.
+    void showAllRowsOf(int tree)
+    {
+        if (tree != 2)
+            return;
+        QWidget* bar = form->TreeViewSeparatorLine.widget();
+        const int shown =
+            viewport(1)->mapTo(bar->window(), QPoint()).y() - viewport(2)->mapTo(bar->window(), QPoint()).y();
+        const int wanted = belowTheLastRow(2).y() + 20;
+        hand.press(bar, QPoint(20, 1));
+        hand.moveTo(bar, QPoint(20, 1 + wanted - shown));
+        hand.release();
+        ASSERT_FALSE(form->TreeSeparatorDragging);
+    }
+    // Just below the last row shown: a tree's lower part may lie under
+    // another control.
+    QPoint belowTheLastRow(int tree) const
+    {
+        const QTreeView* view = (tree == 1 ? form->TreeView1 : form->TreeView2).view();
+        QModelIndex last = view->indexAt(QPoint(20, 1));
+        for (QModelIndex next = last; next.isValid(); next = view->indexBelow(next))
+            last = next;
+        return QPoint(20, view->visualRect(last).bottom() + 4);
+    }
+};
+
+}  // namespace
+
+TEST_P(KeysThenPointer, TheHighlightStaysOnTheNodeTheKeysChoseAndTheCommandActsOnIt)
+{
+    const auto [tree, over, command] = GetParam();
+    drives.build({"C:\\d1\\f.txt=1", "C:\\d2\\", "C:\\d3\\", "C:\\d4\\"});
+    loadShown();
+    activate();
+    open(driveC());
+    open(form->TreeView2.Nodes(driveC().Index()));
+    showAllRowsOf(tree);
+    const QString c = driveC().Text();
+    ui::TreeView& view = tree == 1 ? form->TreeView1 : form->TreeView2;
+    userClick(tree, view.Nodes(node1(c + "\\d1").Index()));
+    ASSERT_EQ(rows(), QStringList({"f.txt"}));
+    QTest::keyClick(view.view(), Qt::Key_Down);
+    const ui::Node chosen = view.SelectedItem();
+    ASSERT_EQ(chosen.Text(), "d2");
+    ASSERT_EQ(state.CurrentNode, chosen);
+
+    // The hand crosses the top of the widget, where no other control covers it.
+    QWidget* under = widgetUnder(tree, over);
+    const QPoint from(4, 4), to(under->width() / 2, 40);
+    for (const QPoint p : {from, to})
+        ASSERT_EQ(QApplication::widgetAt(under->mapToGlobal(p)), under);
+    hand.jumpTo(under, from);
+    hand.moveTo(under, to);
+    EXPECT_EQ(view.SelectedItem(), chosen);
+    EXPECT_EQ(form->ListedNode.Text(), "d1");  // the list follows the next release, not the keys
+
+    if (command == Command::Menu) {
+        // The pop-up of the space below the nodes.
+        const QPoint below = belowTheLastRow(tree);
+        ASSERT_FALSE(view.view()->indexAt(below).isValid());
+        ASSERT_EQ(QApplication::widgetAt(viewport(tree)->mapToGlobal(below)), viewport(tree));
+        popups.expectPopup("mnupopup2", "mnuRMDir");
+        hand.press(viewport(tree), below, {}, Qt::RightButton);
+        EXPECT_EQ(view.SelectedItem(), chosen);
+        hand.release();
+    } else {
+        QTest::keyClick(view.view(), Qt::Key_Delete);
+    }
+
+    EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\d2"));
+    EXPECT_FALSE(drives.exists("C:\\d2"));
+    EXPECT_EQ(drives.read("C:\\d1\\f.txt"), "1");
+    EXPECT_TRUE(noMessagesSinceLoad());
+}
+
+std::string caseName(const ::testing::TestParamInfo<KeysThenPointerCase>& info)
+{
+    return "KeysInTree" + std::to_string(std::get<0>(info.param)) + nameOf(std::get<1>(info.param))
+           + nameOf(std::get<2>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, KeysThenPointer,
+                         ::testing::Combine(::testing::Values(1, 2),
+                                            ::testing::Values(Over::ItsTree, Over::OtherTree, Over::FileList),
+                                            ::testing::Values(Command::DeleteKey, Command::Menu)),
+                         caseName);
 
 // After a click on a removable drive that lists nothing, the status frame
 // describes that drive, not the folder listed before.

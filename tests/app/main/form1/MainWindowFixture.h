@@ -14,6 +14,7 @@
 #include "tests/testkit/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -35,6 +36,7 @@ protected:
     {
         // The start-up reads the desktop's recently-used list: never the real one.
         setenv("XDG_DATA_HOME", drives.scratch().c_str(), 1);
+        form.startUpProbeWait = std::chrono::seconds(30);
     }
 
     ~MainWindowTest() override

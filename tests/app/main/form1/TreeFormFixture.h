@@ -22,6 +22,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 class TreeFormFixture : public ::testing::Test {
@@ -42,6 +43,7 @@ protected:
     Form1& load()
     {
         form = std::make_unique<Form1>(state);
+        form->startUpProbeWait = std::chrono::seconds(30);
         // The start-up reads the desktop's recently-used list: never the real one.
         setenv("XDG_DATA_HOME", drives.scratch().c_str(), 1);
         if (!core::exists(SettingsFile::defaultPath()))

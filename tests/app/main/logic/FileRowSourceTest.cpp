@@ -76,8 +76,8 @@ TEST_F(FileRows, FilesOfTwoAndFourGigabytesKeepTheirTrueSizes)
                   QStringLiteral("C:\\list\\z.exe=abc")});
     sparse(QStringLiteral("C:\\list\\big.bin"), 3000000000);
     sparse(QStringLiteral("C:\\list\\max.dat"), 4294967295);
-    sparse(QStringLiteral("C:\\list\\over4g.iso"), FourGiB + 10);   // reads as 10 in 32 bits
-    sparse(QStringLiteral("C:\\list\\huge.img"), 5 * FourGiB);      // reads as 0
+    sparse(QStringLiteral("C:\\list\\over4g.iso"), FourGiB + 10);  // reads as 10 in 32 bits
+    sparse(QStringLiteral("C:\\list\\huge.img"), 5 * FourGiB);     // reads as 0
 
     const FileRowList list = ReadFileRows(QStringLiteral("C:\\list\\"), QStringLiteral("*.*"), 39);
 
@@ -155,6 +155,37 @@ TEST_F(FileRows, OnlyAFolderTheUserMayNotReadIsUnreadable)
     }
 }
 
+// Handed on in parts as they are read, the rows are those of the whole
+// reading in its order; the first part, empty, says the folder is open.
+TEST_F(FileRows, PartsHandOnEveryRowInOrder)
+{
+    QStringList files{QStringLiteral("C:\\many\\sub\\")};
+    for (int i = 0; i < 300; ++i)
+        files.append(QStringLiteral("C:\\many\\f%1.txt=").arg(i, 3, 10, QChar(u'0')) + QString(i % 7, u'x'));
+    drives.build(files);
+    const FileRowList whole = ReadFileRows(QStringLiteral("C:\\many\\"), QStringLiteral("*.*"), 39);
+    ASSERT_EQ(whole.rows.size(), 300u);
+
+    std::vector<size_t> partSizes;
+    QStringList names;
+    const std::atomic<bool> never{false};
+    const FileRowList rest =
+        ReadFileRows(QStringLiteral("C:\\many\\"), QStringLiteral("*.*"), 39, never, [&](std::vector<FileRow>&& part) {
+            partSizes.push_back(part.size());
+            for (const FileRow& row : part)
+                names.append(row.name);
+        });
+
+    ASSERT_GE(partSizes.size(), 3u);
+    EXPECT_EQ(partSizes.front(), 0u);
+    QStringList wholeNames;
+    for (const FileRow& row : whole.rows)
+        wholeNames.append(row.name);
+    EXPECT_EQ(names, wholeNames);
+    EXPECT_TRUE(rest.rows.empty());
+    EXPECT_EQ(rest.totalBytes, whole.totalBytes);
+}
+
 TEST_F(FileRows, OddNamesKeepTheirBytes)
 {
     drives.build({QStringLiteral("C:\\n\\日本語 ファイル.txt=abcd"), QStringLiteral("C:\\n\\noext=z")});
@@ -172,8 +203,9 @@ TEST_P(SameRowsAsTheLibrary, ForEveryKindOfEntry)
 {
     drives.build({QStringLiteral("C:\\v\\plain.txt=hello"), QStringLiteral("C:\\v\\hidden.dat=h"),
                   QStringLiteral("C:\\v\\temp.tmp=t"), QStringLiteral("C:\\v\\system.sys=s"),
-                  QStringLiteral("C:\\v\\.dotfile=d"), QStringLiteral("C:\\v\\sub\\"), QStringLiteral("C:\\v\\.dotdir\\"),
-                  QStringLiteral("C:\\v\\日本語.txt=ja"), QStringLiteral("C:\\v\\old.txt=o"),
+                  QStringLiteral("C:\\v\\.dotfile=d"), QStringLiteral("C:\\v\\sub\\"),
+                  QStringLiteral("C:\\v\\.dotdir\\"), QStringLiteral("C:\\v\\日本語.txt=ja"),
+                  QStringLiteral("C:\\v\\old.txt=o"),
                   QStringLiteral("C:\\v\\") + QString(255 - 4, u'n') + QStringLiteral(".txt=long")});
     ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\v\\hidden.dat"), core::AttrHidden));
     ASSERT_TRUE(core::setAttributes(QStringLiteral("C:\\v\\temp.tmp"), core::AttrTemporary));
@@ -221,6 +253,7 @@ TEST_P(SameRowsAsTheLibrary, ForEveryKindOfEntry)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, SameRowsAsTheLibrary, ::testing::Values(39, 1 | 2 | 4 | 32 | 256, 2, 32));
+INSTANTIATE_TEST_SUITE_P(Masks, SameRowsAsTheLibrary, ::testing::Values(39, 1 | 2 | 4 | 32 | 256, 2, 32),
+                         [](const auto& info) { return "Mask" + std::to_string(info.param); });
 
 }  // namespace

@@ -42,6 +42,7 @@ struct ResizeCase {
     int width, height;
     TwipsRect frame, list, listBar, tree1;
 };
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 
 class ResizeTable : public ::testing::TestWithParam<ResizeCase> {};
 
@@ -66,31 +67,69 @@ TEST_P(ResizeTable, MovesTheFrameAndStretchesWhatEndsAtIt)
     EXPECT_EQ(m.corner, before.corner);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LayoutModel, ResizeTable,
-    ::testing::Values(
-        ResizeCase{"Taller", 7635, 8690, {30, 7790, 7605, 885}, {3030, 930, 4503, 6860}, {2850, 930, 165, 6860},
-                   {60, 1680, 2775, 6110}},
-        ResizeCase{"Shorter", 7635, 5690, {30, 4790, 7605, 885}, {3030, 930, 4503, 3860}, {2850, 930, 165, 3860},
-                   {60, 1680, 2775, 3110}},
-        ResizeCase{"Wider", 9635, 6690, {30, 5790, 7605, 885}, {3030, 930, 6503, 4860}, {2850, 930, 165, 4860},
-                   {60, 1680, 2775, 4110}},
-        ResizeCase{"Narrower", 5000, 6690, {30, 5790, 7605, 885}, {3030, 930, 1868, 4860}, {2850, 930, 165, 4860},
-                   {60, 1680, 2775, 4110}},
-        // The list's width would be -132: it becomes 0 and keeps its place.
-        ResizeCase{"TooNarrowForTheList", 3000, 6690, {30, 5790, 7605, 885}, {3030, 930, 0, 4860},
-                   {2850, 930, 165, 4860}, {60, 1680, 2775, 4110}},
-        // Exactly one twip of list left.
-        ResizeCase{"OneTwipOfList", 3133, 6690, {30, 5790, 7605, 885}, {3030, 930, 1, 4860}, {2850, 930, 165, 4860},
-                   {60, 1680, 2775, 4110}},
-        // The frame rises above the list's top: the list gets height 0, the
-        // list bar and the lower tree refuse their negative heights.
-        ResizeCase{"TooLowForAnything", 7635, 1500, {30, 600, 7605, 885}, {3030, 930, 4503, 0},
-                   {2850, 930, 165, 4860}, {60, 1680, 2775, 4110}},
-        // Between the two: the list bar still fits, the lower tree does not.
-        ResizeCase{"TooLowForTheLowerTree", 7635, 2500, {30, 1600, 7605, 885}, {3030, 930, 4503, 670},
-                   {2850, 930, 165, 670}, {60, 1680, 2775, 4110}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LayoutModel, ResizeTable,
+                         ::testing::Values(ResizeCase{"Taller",
+                                                      7635,
+                                                      8690,
+                                                      {30, 7790, 7605, 885},
+                                                      {3030, 930, 4503, 6860},
+                                                      {2850, 930, 165, 6860},
+                                                      {60, 1680, 2775, 6110}},
+                                           ResizeCase{"Shorter",
+                                                      7635,
+                                                      5690,
+                                                      {30, 4790, 7605, 885},
+                                                      {3030, 930, 4503, 3860},
+                                                      {2850, 930, 165, 3860},
+                                                      {60, 1680, 2775, 3110}},
+                                           ResizeCase{"Wider",
+                                                      9635,
+                                                      6690,
+                                                      {30, 5790, 7605, 885},
+                                                      {3030, 930, 6503, 4860},
+                                                      {2850, 930, 165, 4860},
+                                                      {60, 1680, 2775, 4110}},
+                                           ResizeCase{"Narrower",
+                                                      5000,
+                                                      6690,
+                                                      {30, 5790, 7605, 885},
+                                                      {3030, 930, 1868, 4860},
+                                                      {2850, 930, 165, 4860},
+                                                      {60, 1680, 2775, 4110}},
+                                           // The list's width would be -132: it becomes 0 and keeps its place.
+                                           ResizeCase{"TooNarrowForTheList",
+                                                      3000,
+                                                      6690,
+                                                      {30, 5790, 7605, 885},
+                                                      {3030, 930, 0, 4860},
+                                                      {2850, 930, 165, 4860},
+                                                      {60, 1680, 2775, 4110}},
+                                           // Exactly one twip of list left.
+                                           ResizeCase{"OneTwipOfList",
+                                                      3133,
+                                                      6690,
+                                                      {30, 5790, 7605, 885},
+                                                      {3030, 930, 1, 4860},
+                                                      {2850, 930, 165, 4860},
+                                                      {60, 1680, 2775, 4110}},
+                                           // The frame rises above the list's top: the list gets height 0, the
+                                           // list bar and the lower tree refuse their negative heights.
+                                           ResizeCase{"TooLowForAnything",
+                                                      7635,
+                                                      1500,
+                                                      {30, 600, 7605, 885},
+                                                      {3030, 930, 4503, 0},
+                                                      {2850, 930, 165, 4860},
+                                                      {60, 1680, 2775, 4110}},
+                                           // Between the two: the list bar still fits, the lower tree does not.
+                                           ResizeCase{"TooLowForTheLowerTree",
+                                                      7635,
+                                                      2500,
+                                                      {30, 1600, 7605, 885},
+                                                      {3030, 930, 4503, 670},
+                                                      {2850, 930, 165, 670},
+                                                      {60, 1680, 2775, 4110}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutModelTest, MinimizeAndRestoreLeaveTheLayoutAsItWas)
 {
@@ -115,6 +154,7 @@ struct DragCase {
     int x, y;
     bool moves;
 };
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 // Bounds of the shown layout: tree bar 870 < top < 5790 (from 1500),
 // list bar 60 < left < 7635 (from 2850).
@@ -202,6 +242,7 @@ struct ReleaseCase {
     int placeListBar;  // ... the list bar's left
     TwipsRect treeBar, listBar, corner, tree1, tree2, list;
 };
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 
 class ReleaseTable : public ::testing::TestWithParam<ReleaseCase> {};
 
@@ -244,60 +285,174 @@ TEST_P(ReleaseTable, TheTreesAndTheListFollowTheBars)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LayoutModel, ReleaseTable,
-    ::testing::Values(
-        ReleaseCase{"TreeBarDown", Bar::Tree, 0, 500, 0, 0, {30, 2000, 2835, 165}, {2850, 930, 165, 4860},
-                    {2850, 1970, 195, 315}, {60, 2165, 2775, 3625}, {60, 870, 2835, 1130}, {3030, 930, 4503, 4860}},
-        ReleaseCase{"TreeBarUpToTheTop", Bar::Tree, 0, -629, 0, 0, {30, 871, 2835, 165}, {2850, 930, 165, 4860},
-                    {2850, 841, 195, 315}, {60, 1036, 2775, 4754}, {60, 870, 2835, 1}, {3030, 930, 4503, 4860}},
-        // The bar's bottom edge below the lower tree's bottom: the bar goes
-        // onto the frame, the lower tree is left with height 0 there, the
-        // upper tree keeps the height the release point gave it.
-        ReleaseCase{"TreeBarPastTheLowerTree", Bar::Tree, 0, 4200, 0, 0, {30, 5625, 2835, 165},
-                    {2850, 930, 165, 4860}, {2850, 5475, 195, 315}, {60, 5790, 2775, 0}, {60, 870, 2835, 4830},
-                    {3030, 930, 4503, 4860}},
-        // Above the upper tree's top (as a settings file can leave it): the
-        // bar is put 10 twips below it.
-        ReleaseCase{"TreeBarAboveTheUpperTree", Bar::Tree, 0, 0, 800, 0, {30, 880, 2835, 165},
-                    {2850, 930, 165, 4860}, {2850, 880, 195, 315}, {60, 1045, 2775, 4745}, {60, 870, 2835, 10},
-                    {3030, 930, 4503, 4860}},
-        ReleaseCase{"ListBarRight", Bar::List, 1000, 0, 0, 0, {30, 1500, 3790, 165}, {3850, 930, 165, 4860},
-                    {3850, 1470, 195, 315}, {60, 1680, 3790, 4110}, {60, 870, 3790, 675}, {4015, 930, 3518, 4860}},
-        ReleaseCase{"ListBarLeft", Bar::List, -2000, 0, 0, 0, {30, 1500, 790, 165}, {850, 930, 165, 4860},
-                    {850, 1470, 195, 315}, {60, 1680, 790, 4110}, {60, 870, 790, 675}, {1015, 930, 6518, 4860}},
-        // Past the list's right edge: the bar's right edge is put there and
-        // the list gets width 0.
-        ReleaseCase{"ListBarPastTheList", Bar::List, 4700, 0, 0, 0, {30, 1500, 7308, 165}, {7368, 930, 165, 4860},
-                    {7338, 1470, 195, 315}, {60, 1680, 7308, 4110}, {60, 870, 7308, 675}, {7533, 930, 0, 4860}},
-        ReleaseCase{"ListBarLeftOfTheTrees", Bar::List, 0, 0, 0, 40, {30, 1500, 10, 165}, {70, 930, 165, 4860},
-                    {70, 1470, 195, 315}, {60, 1680, 10, 4110}, {60, 870, 10, 675}, {235, 930, 7298, 4860}},
-        ReleaseCase{"CornerBoth", Bar::Corner, 1000, 500, 0, 0, {30, 2000, 3790, 165}, {3850, 930, 165, 4860},
-                    {3850, 1970, 195, 315}, {60, 2165, 3790, 3625}, {60, 870, 3790, 1130}, {4015, 930, 3518, 4860}},
-        // The corner box is taller than the bar: its own bottom edge decides,
-        // so a release that leaves the tree bar's edge 25 twips above the
-        // lower tree's bottom still puts the bar onto the frame.
-        // (The list-bar steps run as well and fit the trees to the list bar.)
-        ReleaseCase{"CornerPastTheLowerTree", Bar::Corner, 0, 4100, 0, 0, {30, 5625, 2790, 165},
-                    {2850, 930, 165, 4860}, {2850, 5475, 195, 315}, {60, 5790, 2790, 0}, {60, 870, 2790, 4730},
-                    {3015, 930, 4518, 4860}},
-        ReleaseCase{"TreeBarAtTheSamePlace", Bar::Tree, 0, 4100, 0, 0, {30, 5600, 2835, 165},
-                    {2850, 930, 165, 4860}, {2850, 5570, 195, 315}, {60, 5765, 2775, 25}, {60, 870, 2835, 4730},
-                    {3030, 930, 4503, 4860}},
-        // The corner box is wider than the bar: its own right edge decides, so
-        // a release that leaves the list bar 18 twips inside the list still
-        // puts the bar at the list's right edge. (The tree-bar steps run as
-        // well and fit the trees to the tree bar.)
-        ReleaseCase{"CornerPastTheList", Bar::Corner, 4500, 0, 0, 0, {30, 1500, 7308, 165},
-                    {7368, 930, 165, 4860}, {7338, 1470, 195, 315}, {60, 1665, 7308, 4125}, {60, 870, 7308, 630},
-                    {7533, 930, 0, 4860}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LayoutModel, ReleaseTable,
+                         ::testing::Values(ReleaseCase{"TreeBarDown",
+                                                       Bar::Tree,
+                                                       0,
+                                                       500,
+                                                       0,
+                                                       0,
+                                                       {30, 2000, 2835, 165},
+                                                       {2850, 930, 165, 4860},
+                                                       {2850, 1970, 195, 315},
+                                                       {60, 2165, 2775, 3625},
+                                                       {60, 870, 2835, 1130},
+                                                       {3030, 930, 4503, 4860}},
+                                           ReleaseCase{"TreeBarUpToTheTop",
+                                                       Bar::Tree,
+                                                       0,
+                                                       -629,
+                                                       0,
+                                                       0,
+                                                       {30, 871, 2835, 165},
+                                                       {2850, 930, 165, 4860},
+                                                       {2850, 841, 195, 315},
+                                                       {60, 1036, 2775, 4754},
+                                                       {60, 870, 2835, 1},
+                                                       {3030, 930, 4503, 4860}},
+                                           // The bar's bottom edge below the lower tree's bottom: the bar goes
+                                           // onto the frame, the lower tree is left with height 0 there, the
+                                           // upper tree keeps the height the release point gave it.
+                                           ReleaseCase{"TreeBarPastTheLowerTree",
+                                                       Bar::Tree,
+                                                       0,
+                                                       4200,
+                                                       0,
+                                                       0,
+                                                       {30, 5625, 2835, 165},
+                                                       {2850, 930, 165, 4860},
+                                                       {2850, 5475, 195, 315},
+                                                       {60, 5790, 2775, 0},
+                                                       {60, 870, 2835, 4830},
+                                                       {3030, 930, 4503, 4860}},
+                                           // Above the upper tree's top (as a settings file can leave it): the
+                                           // bar is put 10 twips below it.
+                                           ReleaseCase{"TreeBarAboveTheUpperTree",
+                                                       Bar::Tree,
+                                                       0,
+                                                       0,
+                                                       800,
+                                                       0,
+                                                       {30, 880, 2835, 165},
+                                                       {2850, 930, 165, 4860},
+                                                       {2850, 880, 195, 315},
+                                                       {60, 1045, 2775, 4745},
+                                                       {60, 870, 2835, 10},
+                                                       {3030, 930, 4503, 4860}},
+                                           ReleaseCase{"ListBarRight",
+                                                       Bar::List,
+                                                       1000,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       {30, 1500, 3790, 165},
+                                                       {3850, 930, 165, 4860},
+                                                       {3850, 1470, 195, 315},
+                                                       {60, 1680, 3790, 4110},
+                                                       {60, 870, 3790, 675},
+                                                       {4015, 930, 3518, 4860}},
+                                           ReleaseCase{"ListBarLeft",
+                                                       Bar::List,
+                                                       -2000,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       {30, 1500, 790, 165},
+                                                       {850, 930, 165, 4860},
+                                                       {850, 1470, 195, 315},
+                                                       {60, 1680, 790, 4110},
+                                                       {60, 870, 790, 675},
+                                                       {1015, 930, 6518, 4860}},
+                                           // Past the list's right edge: the bar's right edge is put there and
+                                           // the list gets width 0.
+                                           ReleaseCase{"ListBarPastTheList",
+                                                       Bar::List,
+                                                       4700,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       {30, 1500, 7308, 165},
+                                                       {7368, 930, 165, 4860},
+                                                       {7338, 1470, 195, 315},
+                                                       {60, 1680, 7308, 4110},
+                                                       {60, 870, 7308, 675},
+                                                       {7533, 930, 0, 4860}},
+                                           ReleaseCase{"ListBarLeftOfTheTrees",
+                                                       Bar::List,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       40,
+                                                       {30, 1500, 10, 165},
+                                                       {70, 930, 165, 4860},
+                                                       {70, 1470, 195, 315},
+                                                       {60, 1680, 10, 4110},
+                                                       {60, 870, 10, 675},
+                                                       {235, 930, 7298, 4860}},
+                                           ReleaseCase{"CornerBoth",
+                                                       Bar::Corner,
+                                                       1000,
+                                                       500,
+                                                       0,
+                                                       0,
+                                                       {30, 2000, 3790, 165},
+                                                       {3850, 930, 165, 4860},
+                                                       {3850, 1970, 195, 315},
+                                                       {60, 2165, 3790, 3625},
+                                                       {60, 870, 3790, 1130},
+                                                       {4015, 930, 3518, 4860}},
+                                           // The corner box is taller than the bar: its own bottom edge decides,
+                                           // so a release that leaves the tree bar's edge 25 twips above the
+                                           // lower tree's bottom still puts the bar onto the frame.
+                                           // (The list-bar steps run as well and fit the trees to the list bar.)
+                                           ReleaseCase{"CornerPastTheLowerTree",
+                                                       Bar::Corner,
+                                                       0,
+                                                       4100,
+                                                       0,
+                                                       0,
+                                                       {30, 5625, 2790, 165},
+                                                       {2850, 930, 165, 4860},
+                                                       {2850, 5475, 195, 315},
+                                                       {60, 5790, 2790, 0},
+                                                       {60, 870, 2790, 4730},
+                                                       {3015, 930, 4518, 4860}},
+                                           ReleaseCase{"TreeBarAtTheSamePlace",
+                                                       Bar::Tree,
+                                                       0,
+                                                       4100,
+                                                       0,
+                                                       0,
+                                                       {30, 5600, 2835, 165},
+                                                       {2850, 930, 165, 4860},
+                                                       {2850, 5570, 195, 315},
+                                                       {60, 5765, 2775, 25},
+                                                       {60, 870, 2835, 4730},
+                                                       {3030, 930, 4503, 4860}},
+                                           // The corner box is wider than the bar: its own right edge decides, so
+                                           // a release that leaves the list bar 18 twips inside the list still
+                                           // puts the bar at the list's right edge. (The tree-bar steps run as
+                                           // well and fit the trees to the tree bar.)
+                                           ReleaseCase{"CornerPastTheList",
+                                                       Bar::Corner,
+                                                       4500,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       {30, 1500, 7308, 165},
+                                                       {7368, 930, 165, 4860},
+                                                       {7338, 1470, 195, 315},
+                                                       {60, 1665, 7308, 4125},
+                                                       {60, 870, 7308, 630},
+                                                       {7533, 930, 0, 4860}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ResetCase {
     const char* name;
-    int width, height;   // a resize before the reset
+    int width, height;  // a resize before the reset
     int treeBarY, listBarX;
 };
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
 
 class ResetTable : public ::testing::TestWithParam<ResetCase> {};
 
@@ -330,8 +485,7 @@ TEST_P(ResetTable, GivesTheDesignBack)
 
 INSTANTIATE_TEST_SUITE_P(LayoutModel, ResetTable,
                          ::testing::Values(ResetCase{"Untouched", 7635, 6690, 0, 0},
-                                           ResetCase{"Larger", 12000, 9000, 0, 0},
-                                           ResetCase{"Tiny", 2000, 900, 0, 0},
+                                           ResetCase{"Larger", 12000, 9000, 0, 0}, ResetCase{"Tiny", 2000, 900, 0, 0},
                                            ResetCase{"BarsMoved", 7635, 6690, 4200, 4700},
                                            ResetCase{"BarsMovedAndLarger", 11000, 8000, -600, -2700}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -339,9 +493,8 @@ INSTANTIATE_TEST_SUITE_P(LayoutModel, ResetTable,
 TEST(LayoutModelTest, DesignRecordHoldsWhatTheResetPutsBack)
 {
     const MainWindowLayout d = layout::record(layout::designed());
-    const MainWindowLayout want{7635, 6690, 1500, 2835, 2850, 4905, 1470, 2850,
-                                1680, 60, 2775, 4155, 870, 60, 2835, 675,
-                                930, 3030, 4635, 4905, 5790, 30};
+    const MainWindowLayout want{7635, 6690, 1500, 2835, 2850, 4905, 1470, 2850, 1680, 60,   2775,
+                                4155, 870,  60,   2835, 675,  930,  3030, 4635, 4905, 5790, 30};
     EXPECT_EQ(d, want);
 }
 

@@ -40,6 +40,7 @@ struct RefusalCase {
     std::function<void(Settings&)> change;
     int record;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusalTable : public ::testing::TestWithParam<RefusalCase> {};
 

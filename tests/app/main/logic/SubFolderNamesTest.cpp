@@ -73,14 +73,25 @@ TEST_F(SubFolderNamesTest, TheProbeCountsAnySubFolder)
         EXPECT_EQ(ProbeSubFolder(c.folder), c.expected) << c.folder;
 }
 
-TEST_F(SubFolderNamesTest, TheProbeClosesTheSearchAtTheFirstSubFolder)
+// The trees read on drive lanes, side by side: they never use the support
+// library's one search of the process, so a search that the library has
+// open goes on where it was.
+TEST_F(SubFolderNamesTest, ReadingAndProbingLeaveTheLibrarysSearchAlone)
 {
-    drives.build({"C:\\two\\a\\", "C:\\two\\b\\"});
-    ASSERT_EQ(ProbeSubFolder("C:\\two\\"), SubFolderProbe::Found);
-    // With the search still open, the next call would name "b".
+    drives.build({"C:\\two\\a\\", "C:\\two\\b\\", "C:\\other\\x\\y\\"});
+    FshelpLibrary& library = FshelpLibrary::instance();
     char name[513] = {};
-    EXPECT_EQ(FshelpLibrary::instance().DirFindN(name), 0);
-    EXPECT_STREQ(name, "");
+    ASSERT_EQ(library.DirFind("C:\\two\\*.*", name), 0);  // "." first
+    ASSERT_EQ(library.DirFindN(name), 1);
+    ASSERT_STREQ(name, "a");
+
+    EXPECT_EQ(ReadSubFolderNames("C:\\other\\"), QStringList{"x"});
+    EXPECT_EQ(ProbeSubFolder("C:\\other\\x\\"), SubFolderProbe::Found);
+    EXPECT_EQ(ReadSubFoldersProbed("C:\\other\\")->probes, std::vector<SubFolderProbe>{SubFolderProbe::Found});
+
+    ASSERT_EQ(library.DirFindN(name), 1);
+    EXPECT_STREQ(name, "b");
+    EXPECT_EQ(library.DirFindN(name), 0);
 }
 
 TEST_F(SubFolderNamesTest, TrashFolderNamesAreCaseSensitivePrefixes)

@@ -143,7 +143,13 @@ TEST_P(UntouchedOk, KeepsEveryOption)
     EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Customize, UntouchedOk, ::testing::Values(0, 1, 2));
+std::string untouchedCaseName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* names[] = {"StartValues", "EveryOptionChangedSoundOff", "TheOtherLauncherOptionSoundOn"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Customize, UntouchedOk, ::testing::Values(0, 1, 2), untouchedCaseName);
 
 // ---- the sound question ----
 
@@ -154,6 +160,7 @@ struct SoundCase {
     int answer;  // 0: no question expected
     bool soundAfter;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundQuestionTable : public CustomizeTest, public ::testing::WithParamInterface<SoundCase> {};
 
@@ -196,9 +203,11 @@ TEST_F(CustomizeTest, ApplyOnTheGeneralPageSetsTheSoundWithoutAQuestion)
 // ---- the two launcher options ----
 
 struct LauncherCase {
+    const char* name;
     int atStart, first;
     int rancherCheck, rancherOnly;  // the boxes after the load
 };
+void PrintTo(const LauncherCase& c, std::ostream* os) { *os << c.name; }
 
 class LauncherLoadTable : public CustomizeTest, public ::testing::WithParamInterface<LauncherCase> {};
 
@@ -216,8 +225,10 @@ TEST_P(LauncherLoadTable, TheBoxesAreNeverCheckedTogether)
 }
 
 INSTANTIATE_TEST_SUITE_P(Customize, LauncherLoadTable,
-                         ::testing::Values(LauncherCase{0, 0, 0, 0}, LauncherCase{1, 0, 1, 0}, LauncherCase{0, 1, 0, 1},
-                                           LauncherCase{1, 1, 0, 1}));
+                         ::testing::Values(LauncherCase{"Neither", 0, 0, 0, 0}, LauncherCase{"AtStart", 1, 0, 1, 0},
+                                           LauncherCase{"First", 0, 1, 0, 1},
+                                           LauncherCase{"BothFirstWins", 1, 1, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomizeTest, CheckingOneLauncherOptionUnchecksTheOther)
 {
@@ -376,6 +387,7 @@ struct PatternCase {
     QString typed;
     bool accepted;
 };
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
 
 class PatternTable : public CustomizeTest, public ::testing::WithParamInterface<PatternCase> {};
 
@@ -413,6 +425,7 @@ struct ColorCase {
     ui::CommandButton Form3::*button;
     MainColor target;
 };
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.name; }
 
 class ColorTable : public CustomizeTest, public ::testing::WithParamInterface<ColorCase> {};
 

@@ -8,15 +8,22 @@
 
 #include "platform/core/FaultInjector.h"
 #include "platform/core/FileService.h"
+#include "app/fileops/engine/OperationThread.h"
+
+#include "platform/core/ProgramPath.h"
+#include "platform/ui/Application.h"
 #include "tests/testkit/CancelQuestionScene.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/ScriptedQuestions.h"
+#include "tests/testkit/StuckCall.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,6 +256,67 @@ TEST_P(CancelQuestion, TheCopyStandsStillWhileAskedThenStopsWithoutATraceOrGoesO
 
 INSTANTIATE_TEST_SUITE_P(Answers, CancelQuestion, ::testing::ValuesIn(testkit::cancelQuestionCases()),
                          testkit::cancelQuestionName);
+
+// A destination that stops answering mid-copy: the request is held for the
+// whole test. The cancel button ends the run at once, the sources stay, and
+// the request let go afterwards leaves nothing at the target.
+struct StuckCopyCase {
+    const char* name;
+    bool folderRow;
+};
+
+class StuckDestination : public BackUpRunTest, public ::testing::WithParamInterface<StuckCopyCase> {
+protected:
+    void TearDown() override
+    {
+        stuck.reset();
+        fileops::waitForOperationThreadsToEnd();
+    }
+    std::optional<testkit::StuckCall> stuck;
+};
+
+TEST_P(StuckDestination, CancelEndsTheRunAtOnceAndTheLateAnswerLeavesNothing)
+{
+    ui::testApp();  // the window's events, which run while it waits
+    const std::string big(3u << 20, 'g');
+    drives.build({QStringLiteral("C:\\heavy\\")});
+    drives.write(QStringLiteral("C:\\heavy\\big.bin"), big);
+    const bool folder = GetParam().folderRow;
+    const QString target = folder ? QStringLiteral("D:\\bak\\heavy\\big.bin") : QStringLiteral("D:\\bak\\big.bin");
+    stuck.emplace(core::FsOp::Write, target);
+    // The user presses cancel (and Yes) once the drive holds the request;
+    // the window takes the press when it next lets its events run.
+    std::optional<std::chrono::steady_clock::time_point> pressed;
+    bool taken = false;
+    stuck->whenHeld([&] {
+        pressed = std::chrono::steady_clock::now();
+        testkit::postToWindowThread([&] {
+            taken = true;
+            progress.cancel();
+        });
+    });
+    answerStart(false);
+    expectInterrupted();
+    const BackUpRunResult r = backUp({folder ? folderRow(QStringLiteral("C:\\heavy"))
+                                             : fileRow(QStringLiteral("C:\\heavy\\big.bin"))});
+    const auto ended = std::chrono::steady_clock::now();
+
+    ASSERT_TRUE(pressed) << "the run never reached the held request";
+    ASSERT_TRUE(taken) << "the window never took the cancel";
+    EXPECT_LT(ended - *pressed, std::chrono::seconds(1)) << "the run waited for the held request";
+    EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
+    EXPECT_FALSE(progress.isOpen());
+    EXPECT_EQ(read(QStringLiteral("C:\\heavy\\big.bin")), big);
+
+    stuck->release();
+    fileops::waitForOperationThreadsToEnd();
+    EXPECT_EQ(read(QStringLiteral("C:\\heavy\\big.bin")), big);
+    EXPECT_EQ(drives.names(core::parentOf(target)), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StuckDestination,
+                         ::testing::Values(StuckCopyCase{"FileRow", false}, StuckCopyCase{"FolderRow", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
     const char* name;

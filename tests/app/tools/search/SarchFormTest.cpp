@@ -17,11 +17,13 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/FakeClock.h"
 #include "tests/testkit/HandPointer.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/RecordingStarter.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/StuckCall.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -32,11 +34,13 @@
 #include <cstdlib>
 #include <mutex>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class SearchWindow : public ::testing::Test {
 protected:
-    SearchWindow() : app(ui::testApp()), drives(QStringLiteral("CD"))
+    SearchWindow() : app(ui::testApp()), drives(QStringLiteral("CDE"))
     {
         setenv("TAVO_HOME", drives.root(u'D').c_str(), 1);
         drives.build({QStringLiteral("C:\\docs\\a.txt=hello"), QStringLiteral("C:\\docs\\mytxtfile.doc=Hello"),
@@ -102,6 +106,32 @@ TEST_F(SearchWindow, ListsWhatItFindsAndAddsOrRefreshesByTheOption)
     window.Check1.setValue(0);
     searchFor(QStringLiteral("C:\\docs"), QStringLiteral("b."));
     EXPECT_TRUE(foundPaths().isEmpty()) << "b.txt lies in a sub-folder";
+}
+
+// E: stops answering (a share that went away): the drive box's change to
+// e: returns, and the folder list stays where it was, as for a drive
+// without a disk; a drive that answers is listed.
+TEST_F(SearchWindow, TheDriveBoxLeavesTheFolderListAloneForADriveThatDoesNotAnswer)
+{
+    drives.build({QStringLiteral("D:\\pics\\"), QStringLiteral("E:\\share\\")});
+    window.Unload();
+    main.drives = {QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]"), QStringLiteral("e: [SHARE]")};
+    window.Show();
+    window.Drive1.setDrive(QStringLiteral("c:"));
+    ASSERT_EQ(window.Text1.Text(), QStringLiteral("C:\\"));
+    {
+        const testkit::NotReadyAfter shortly(500ms);
+        testkit::StuckCall stuck(core::FsOp::Stat, QStringLiteral("E:"));
+        window.Drive1.setDrive(QStringLiteral("e:"));
+        EXPECT_TRUE(stuck.waitUntilHeld());
+        EXPECT_EQ(window.Dir1.Path(), QStringLiteral("C:"));
+        EXPECT_EQ(window.Text1.Text(), QStringLiteral("C:\\"));
+        stuck.release();
+        testkit::waitUntilLaneIdle(u'E');
+    }
+    window.Drive1.setDrive(QStringLiteral("d:"));
+    EXPECT_EQ(window.Text1.Text(), QStringLiteral("D:\\"));
+    EXPECT_EQ(window.Dir1.entryPath(window.Dir1.ListCount() - 1), QStringLiteral("D:\\pics"));
 }
 
 TEST_F(SearchWindow, APlaceAndAPatternAreRequired)

@@ -5,14 +5,22 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/StuckCall.h"
 #include "tests/testkit/WindowFit.h"
 
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -36,8 +44,12 @@ protected:
         window.queries.windowsDir = [] { return QStringLiteral("C:\\tavo\\WINDOWS"); };
         window.queries.totalPhysMemory = [] { return uint64_t(3221225472); };
         window.queries.memoryLoad = [this] { ++loadQueries; return load; };
+        // Asked on the drives' lanes, all at once.
         window.queries.diskSpace = [this](QChar letter) -> std::optional<core::DiskSpace> {
-            asked += letter;
+            {
+                const std::lock_guard lock(askedMutex);
+                asked += letter;
+            }
             if (letter == u'a')
                 return std::nullopt;
             if (letter == u'c')
@@ -59,7 +71,8 @@ protected:
     SysInfom window{main};
     int32_t load = 42;
     int loadQueries = 0;
-    QString asked;
+    std::mutex askedMutex;
+    QString asked;  // the drives whose space was asked, in any order
 };
 
 TEST_F(SystemInformation, LabelsAndOneRowPerDrive)
@@ -72,12 +85,34 @@ TEST_F(SystemInformation, LabelsAndOneRowPerDrive)
     EXPECT_EQ(window.Label3.Caption(), QStringLiteral("[CPUの種類]  :586"));
     EXPECT_EQ(window.Label4.Caption(), QStringLiteral("<ﾎｰﾑﾃﾞｨﾚｸﾄﾘ>   C:\\tavo\\WINDOWS"));
     EXPECT_EQ(window.Label5.Caption(), QStringLiteral("[RAM容量]    :3,145,728KB"));
+    std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, QStringLiteral("acd"));
     ASSERT_EQ(window.ListView1.ListItems.Count(), 3);
     EXPECT_EQ(row(1), (QStringList{"ﾃﾞｨｽｸ無し", "***", "***", "***"}));
     EXPECT_EQ(row(2), (QStringList{"c: [HOME]", "2146.95", "2145.50", "1.45"}));
     EXPECT_EQ(row(3), (QStringList{"d: [ROOT]", "1024", "1024", "0"}));
     EXPECT_EQ(window.ListView1.ColumnHeaders(2).Text(), QStringLiteral("全容量(MB)"));
+}
+
+// E: stops answering (a share that went away): the window shows all the
+// same, E:'s row as a drive without a disk shows, the others' figures.
+TEST_F(SystemInformation, ADriveThatDoesNotAnswerShowsAsADriveWithoutADisk)
+{
+    testkit::DriveFixture drives(QStringLiteral("CDE"));
+    window.queries.diskSpace = SystemQuerySource::system().diskSpace;
+    main.drives = {QStringLiteral("c: [HOME]"), QStringLiteral("d: [ROOT]"), QStringLiteral("e: [SHARE]")};
+    const testkit::NotReadyAfter shortly(500ms);
+    testkit::StuckCall stuck(core::FsOp::DiskSpace, QStringLiteral("E:"));
+    window.Load();
+    EXPECT_TRUE(stuck.waitUntilHeld());
+    ASSERT_EQ(window.ListView1.ListItems.Count(), 3);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(row(i)[0], main.drives[i - 1]);
+        EXPECT_NE(row(i)[1], QStringLiteral("***"));
+    }
+    EXPECT_EQ(row(3), (QStringList{"ﾃﾞｨｽｸ無し", "***", "***", "***"}));
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'E');
 }
 
 TEST_F(SystemInformation, NoDrivesGiveAnEmptyTable)

@@ -1,0 +1,153 @@
+// Long operations on a drive that stops answering: a request of theirs is
+// held for the whole test, the progress window's cancel is pressed while it
+// is held, and the operation ends at once, keeping every file; the request
+// let go afterwards removes only what it made itself.
+#include "EngineTestBase.h"
+
+#include "app/fileops/engine/CopyEngine.h"
+#include "app/fileops/engine/FolderDeletion.h"
+#include "app/fileops/engine/MessageBoxQuestions.h"
+#include "app/fileops/engine/OperationThread.h"
+
+#include "platform/core/ProgramPath.h"
+#include "platform/ui/Application.h"
+#include "tests/testkit/StuckCall.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+using namespace fileops;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Files of a few chunks' worth, so that a copy is under way when held.
+constexpr size_t BigFile = 3u << 20;
+
+struct StuckCase {
+    const char* name;
+    // The request held: the nth check of op on path.
+    core::FsOp op;
+    const char* path;
+    // Runs the operation; whether it ended as cancelled.
+    std::function<bool(OperationContext&, testkit::ScriptedDialogs&)> run;
+    // The copy's target, which never comes to be (none: a deletion).
+    const char* target;
+    // The file the held request itself removes once the drive answers.
+    const char* goneWithTheRequest = nullptr;
+};
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
+
+bool fileCopy(OperationContext& ctx, bool moving)
+{
+    return CopyMoveFile(ctx, "C:\\top\\big.bin", "D:\\to\\big.bin", moving).outcome == ItemOutcome::Cancelled;
+}
+
+const StuckCase stuckCases[] = {
+    {"FolderDeletionListingItsTop", core::FsOp::OpenFolder, "C:\\top",
+     [](OperationContext& ctx, testkit::ScriptedDialogs& dialogs) {
+         dialogs.expectMsgBox(deleteQuestionText(DeleteForm::Delete, "C:\\top"), ui::vbOK);
+         return DeleteFolderTree(ctx, DeleteForm::Delete, "C:\\top").cancelled;
+     },
+     nullptr},
+    {"FolderDeletionRemovingAFile", core::FsOp::DeleteFile, "C:\\top\\sub\\b.txt",
+     [](OperationContext& ctx, testkit::ScriptedDialogs& dialogs) {
+         dialogs.expectMsgBox(deleteQuestionText(DeleteForm::Delete, "C:\\top"), ui::vbOK);
+         return DeleteFolderTree(ctx, DeleteForm::Delete, "C:\\top").cancelled;
+     },
+     nullptr, "C:\\top\\sub\\b.txt"},
+    {"FileCopyMidCopy", core::FsOp::Write, "D:\\to\\big.bin",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) { return fileCopy(ctx, false); }, "D:\\to\\big.bin"},
+    {"FileMoveMidCopy", core::FsOp::Write, "D:\\to\\big.bin",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) { return fileCopy(ctx, true); }, "D:\\to\\big.bin"},
+    {"FolderCopyMidCopy", core::FsOp::Write, "D:\\to\\top\\big.bin",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) {
+         return CopyFolderTree(ctx, "C:\\top", "top", "D:\\to\\").cancelled;
+     },
+     "D:\\to\\top\\big.bin"},
+    {"FolderMoveMidCopy", core::FsOp::Write, "D:\\to\\top\\big.bin",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) {
+         return MoveFolder(ctx, "C:\\top", "top", "D:\\to\\").copy.cancelled;
+     },
+     "D:\\to\\top\\big.bin"},
+};
+
+class StuckDrive : public EngineTest, public ::testing::WithParamInterface<StuckCase> {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ui::testApp();  // the window's events, which run while it waits
+        drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\to\\"});
+        drives.write("C:\\top\\big.bin", bigBytes);
+        drives.separateFileSystem(u'D');  // a disk of its own: a move copies
+    }
+    void TearDown() override
+    {
+        stuck.reset();
+        waitForOperationThreadsToEnd();
+        EngineTest::TearDown();
+    }
+
+    // Every file of the source tree, as it was, but the one the held
+    // request removes when it is let go.
+    void expectSourceWhole(const char* goneWithTheRequest = nullptr)
+    {
+        EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
+        if (!goneWithTheRequest) {
+            EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "b");
+        } else {
+            EXPECT_FALSE(drives.exists(QString::fromUtf8(goneWithTheRequest)));
+        }
+        EXPECT_EQ(drives.read("C:\\top\\big.bin"), bigBytes);
+    }
+
+    const std::string bigBytes = bytes(BigFile, 'g');
+    std::optional<testkit::StuckCall> stuck;
+};
+
+TEST_P(StuckDrive, CancelEndsTheOperationAtOnceAndTheLateAnswerKeepsEveryFile)
+{
+    const StuckCase& c = GetParam();
+    stuck.emplace(c.op, QString::fromUtf8(c.path));
+    // The user presses cancel (and Yes) once the drive holds the request;
+    // the window takes the press when it next lets its events run.
+    std::optional<Clock::time_point> pressed;
+    bool taken = false;
+    stuck->whenHeld([&] {
+        pressed = Clock::now();
+        testkit::postToWindowThread([&] {
+            taken = true;
+            progress.cancel(true);
+        });
+    });
+
+    const bool cancelled = c.run(*ctx, dialogs);
+    const auto ended = Clock::now();
+
+    ASSERT_TRUE(pressed) << "the operation never reached the held request";
+    ASSERT_TRUE(taken) << "the window never took the cancel";
+    EXPECT_LT(ended - *pressed, std::chrono::seconds(1)) << "the operation waited for the held request";
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(progress.isOpen());
+    expectSourceWhole();
+
+    // The drive answers: the request left behind ends, removing only what
+    // it made itself.
+    stuck->release();
+    waitForOperationThreadsToEnd();
+    expectSourceWhole(c.goneWithTheRequest);
+    if (c.target) {
+        const QString target = QString::fromUtf8(c.target);
+        EXPECT_FALSE(drives.exists(target));
+        for (const std::string& name : names(core::parentOf(target)))
+            EXPECT_EQ(name.rfind(".tavo-", 0), std::string::npos) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, StuckDrive, ::testing::ValuesIn(stuckCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

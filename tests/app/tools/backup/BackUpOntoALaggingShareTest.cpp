@@ -1,0 +1,97 @@
+// A backup onto a share that stops answering mid-copy (a lagging drive,
+// mounted through FUSE by the test in its own mount namespace, that holds
+// every request from the copy's first chunk to the end of the test): the
+// cancel ends the run at once, and once the share answers again the copy
+// left behind removes only its own temporary file.
+#include "app/tools/backup/BackUpRun.h"
+#include "app/tools/backup/MessageBoxBackUpQuestions.h"
+
+#include "app/fileops/engine/MessageBoxQuestions.h"
+#include "app/fileops/engine/OperationThread.h"
+
+#include "platform/ui/Application.h"
+#include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/LaggingDrive.h"
+#include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/ScriptedQuestions.h"
+#include "tests/testkit/ShareHeldCancel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RowCase {
+    const char* name;
+    bool folderRow;
+    // What the share's backup folder holds once the copy left behind has ended.
+    std::vector<std::string> backupHoldsAtTheEnd;
+};
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+class BackUpOntoALaggingShare : public ::testing::TestWithParam<RowCase> {
+protected:
+    BackUpOntoALaggingShare() { ui::testApp(); }
+
+    std::vector<std::string> backupHolds() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(share.backing()) / "bak"))
+            names.push_back(fs::relative(entry.path(), fs::path(share.backing()) / "bak").string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    testkit::DriveFixture drives{QStringLiteral("C")};
+    testkit::LaggingDrive share{u'E'};
+    testkit::ScriptedDialogs dialogs;
+    testkit::ScriptedQuestions questions;
+    MessageBoxBackUpQuestions backUpQuestions;
+    testkit::RecordingProgress progress;
+    testkit::ShareHeldCancel scene{share, progress};
+};
+
+TEST_P(BackUpOntoALaggingShare, CancelEndsTheRunAtOnceAndTheLateAnswerLeavesNothing)
+{
+    TAVO_REQUIRE_LAGGING(share);
+    const std::string big(3u << 20, 'g');
+    drives.build({QStringLiteral("C:\\heavy\\")});
+    drives.write(QStringLiteral("C:\\heavy\\big.bin"), big);
+    fs::create_directory(fs::path(share.backing()) / "bak");
+    const bool folder = GetParam().folderRow;
+    scene.holdAtFirstWrite();
+    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbNo);
+    dialogs.expectMsgBox(backuptext::Interrupted, ui::vbOK);
+
+    const BackUpRunResult r =
+        runBackUp(questions, backUpQuestions, progress, BackUpDirection::Backup,
+                  {folder ? BackUpSourceRow{QStringLiteral("C:\\heavy"), BackUpFolderKind}
+                          : BackUpSourceRow{QStringLiteral("C:\\heavy\\big.bin"), QStringLiteral("bin")}},
+                  QStringLiteral("E:\\bak"));
+    scene.operationEnded();
+
+    ASSERT_TRUE(scene.pressed()) << "the share never held a request";
+    ASSERT_TRUE(scene.taken()) << "the window never took the cancel";
+    EXPECT_LT(scene.sincePressed(), std::chrono::seconds(1)) << "the run waited for the share";
+    EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
+    EXPECT_FALSE(progress.isOpen());
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\heavy\\big.bin")), big);
+
+    share.release();
+    fileops::waitForOperationThreadsToEnd();
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\heavy\\big.bin")), big);
+    EXPECT_EQ(backupHolds(), GetParam().backupHoldsAtTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BackUpOntoALaggingShare,
+                         ::testing::Values(RowCase{"FileRow", false, {}}, RowCase{"FolderRow", true, {"heavy"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
