@@ -92,6 +92,9 @@ void operationThreadEnded();
 // Waits until every thread of every operation has ended (tests: after a
 // step was left behind and its drive let go).
 void waitForOperationThreadsToEnd();
+// Waits until no more than count of them are alive (tests: only the ones
+// that a drive holds are left once an operation has ended).
+void waitForOperationThreadsAtMost(int count);
 // Threads of operations that have not ended yet: once no operation runs,
 // those left behind in a drive's request.
 int operationThreadsAlive();
