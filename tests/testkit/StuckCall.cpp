@@ -22,6 +22,7 @@ StuckCall::StuckCall(core::FsOp op, const QString& path, int nth)
                 action();
             std::unique_lock lock(s->mutex);
             s->changed.wait_for(lock, Deadline, [&] { return s->released; });
+            s->answered = true;
         },
         nth);
 }
@@ -44,6 +45,12 @@ bool StuckCall::held() const
 {
     std::lock_guard lock(shared_->mutex);
     return shared_->held;
+}
+
+bool StuckCall::answered() const
+{
+    std::lock_guard lock(shared_->mutex);
+    return shared_->answered;
 }
 
 void StuckCall::release()

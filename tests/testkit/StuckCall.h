@@ -38,6 +38,8 @@ public:
     // Waits until the call is held; false at the deadline.
     bool waitUntilHeld();
     bool held() const;
+    // Whether the held call has gone on: let go, or at the deadline.
+    bool answered() const;
     void release();
 
     // How long a held call waits at most.
@@ -48,7 +50,7 @@ private:
         mutable std::mutex mutex;
         std::condition_variable changed;
         std::function<void()> whenHeld;
-        bool held = false, released = false;
+        bool held = false, released = false, answered = false;
     };
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };

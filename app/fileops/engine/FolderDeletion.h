@@ -24,6 +24,15 @@
 // The progress window ("削除中") is opened after the question and closed on
 // every way out; it names the item in hand whenever 50 ms have passed (with
 // a yield), and the cancel flag ends the deletion after the item in hand.
+// The walk and every removal run off the window's thread; after a cancel
+// the window waits for them at most CancelGrace (OperationThread.h).
+// The move form removes its copied sources on a few threads, folders side
+// by side (each source still taken away, checked and only then removed);
+// its messages and the folders' removal stay with the walk, in its order.
+// A stop lets the sources in hand end, tells what became of them and
+// removes the folders they emptied; what was not begun stays, and so does
+// a source that its drive holds past the cancel's grace (left behind, it
+// goes when the drive answers, as a removal in hand would have).
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/engine/OperationContext.h"
 

@@ -19,7 +19,7 @@ constexpr auto LookEvery = std::chrono::milliseconds(5);
 
 struct LiveThreads {
     std::mutex mutex;
-    std::condition_variable none;
+    std::condition_variable fewer;
     int count = 0;
 };
 
@@ -51,15 +51,17 @@ void operationThreadEnded()
 {
     LiveThreads& live = liveThreads();
     const std::lock_guard lock(live.mutex);
-    if (--live.count == 0)
-        live.none.notify_all();
+    --live.count;
+    live.fewer.notify_all();
 }
 
-void waitForOperationThreadsToEnd()
+void waitForOperationThreadsToEnd() { waitForOperationThreadsAtMost(0); }
+
+void waitForOperationThreadsAtMost(int count)
 {
     LiveThreads& live = liveThreads();
     std::unique_lock lock(live.mutex);
-    live.none.wait(lock, [&live] { return live.count == 0; });
+    live.fewer.wait(lock, [&live, count] { return live.count <= count; });
 }
 
 int operationThreadsAlive()
@@ -96,6 +98,12 @@ bool WindowLink::stopRequested()
             return true;
     }
     return cancel_->waitWhileHeld();
+}
+
+bool WindowLink::leftBehind()
+{
+    const std::lock_guard lock(mutex_);
+    return leftBehind_;
 }
 
 bool WindowLink::turnDue(int64_t aheadMs)

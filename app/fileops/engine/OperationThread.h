@@ -49,6 +49,8 @@ public:
     // Whether the step is to stop: the operation's cancel (it waits while the
     // cancel question is open), or the operation has left it behind.
     bool stopRequested();
+    // Whether the operation has ended without the step.
+    bool leftBehind();
     // Whether the window is due its turn now (the dialog service's pace,
     // from the operation's last yield), aheadMs sooner for a step about to
     // take long; never once the step is left behind.
@@ -90,6 +92,9 @@ void operationThreadEnded();
 // Waits until every thread of every operation has ended (tests: after a
 // step was left behind and its drive let go).
 void waitForOperationThreadsToEnd();
+// Waits until no more than count of them are alive (tests: only the ones
+// that a drive holds are left once an operation has ended).
+void waitForOperationThreadsAtMost(int count);
 // Threads of operations that have not ended yet: once no operation runs,
 // those left behind in a drive's request.
 int operationThreadsAlive();

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -1006,6 +1007,75 @@ TEST_F(EngineTest, AFolderMoveKeepsAFileEditedAfterItWasCopiedWithItsFolder)
     EXPECT_EQ(names("C:\\top\\sub"), std::vector<std::string>{"b.txt"});
     EXPECT_EQ(drives.read("D:\\top\\sub\\c.txt"), "c");
 }
+
+// The sources of a large tree go in parts, side by side, and each part's
+// outcome is settled in its folder: a source changed after its copy stays
+// and is told once; one that will not go stops the deletion with its
+// folder named, the folders below it gone.
+enum class SourceTrouble { None, Changed, WillNotGo };
+struct ManySourcesCase {
+    const char* name;
+    SourceTrouble trouble;
+};
+void PrintTo(const ManySourcesCase& c, std::ostream* os) { *os << c.name; }
+
+class FolderMoveOfManySources : public EngineTest, public ::testing::WithParamInterface<ManySourcesCase> {
+protected:
+    // Files anywhere below the folder.
+    size_t filesBelow(const QString& folder) const
+    {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(drives.native(folder)))
+            count += entry.is_regular_file() ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_P(FolderMoveOfManySources, SettlesEverySourceInItsFolder)
+{
+    drives.separateFileSystem(u'D');  // a disk of its own: the move copies
+    const SourceTrouble trouble = GetParam().trouble;
+    QStringList lines{"D:\\"};
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("C:\\top\\f%1=top %1").arg(i) << QStringLiteral("C:\\top\\sub\\f%1=sub %1").arg(i);
+    lines << "C:\\top\\sub\\deep\\f=deep";
+    drives.build(lines);
+    const QString odd = "C:\\top\\sub\\f150";
+    auto& question = dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+    if (trouble == SourceTrouble::Changed) {
+        question.then([&] { drives.write(odd, "changed"); });
+        dialogs.expectMsgBox(odd + " -> D:\\top\\sub\\f150\rコピー先が移動元と一致しません．移動元はそのまま残します．",
+                             ui::vbOK);
+    } else if (trouble == SourceTrouble::WillNotGo) {
+        core::faults().failOn(core::FsOp::DeleteFile, odd, core::FsError::InUse);
+        dialogs.expectMsgBox(deleteFailedText("C:\\top\\sub"), ui::vbOK);
+    }
+
+    const FolderMoveResult r = MoveFolder(*ctx, "C:\\top", "top", "D:\\");
+
+    EXPECT_EQ(r.how, FolderMoveResult::Copied);
+    EXPECT_EQ(r.sourceRemoved, trouble == SourceTrouble::None);
+    EXPECT_EQ(r.sourceDeletionFailed, trouble == SourceTrouble::WillNotGo);
+    EXPECT_EQ(filesBelow("D:\\top"), 601u);
+    EXPECT_FALSE(drives.exists("C:\\top\\sub\\deep"));
+    if (trouble == SourceTrouble::None) {
+        EXPECT_FALSE(drives.exists("C:\\top"));
+    } else {
+        EXPECT_TRUE(drives.exists(odd));
+        EXPECT_EQ(drives.temporaries("C:\\top\\sub"), 0);
+    }
+    if (trouble == SourceTrouble::Changed) {
+        EXPECT_EQ(names("C:\\top"), std::vector<std::string>{"sub"});
+        EXPECT_EQ(names("C:\\top\\sub"), std::vector<std::string>{"f150"});
+    }
+    EXPECT_FALSE(progress.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, FolderMoveOfManySources,
+                         ::testing::Values(ManySourcesCase{"AllGo", SourceTrouble::None},
+                                           ManySourcesCase{"OneChangedAfterItsCopy", SourceTrouble::Changed},
+                                           ManySourcesCase{"OneThatWillNotGo", SourceTrouble::WillNotGo}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, AFolderMoveKeepsAFileWrittenToAfterItsCopyAndGoesOn)
 {

@@ -1,7 +1,8 @@
 // Long operations on a drive that stops answering: a request of theirs is
 // held for the whole test, the progress window's cancel is pressed while it
-// is held, and the operation ends at once, keeping every file; the request
-// let go afterwards removes only what it made itself.
+// is held, and the operation ends at once, keeping every file, with no
+// thread of it left waiting for the request but the one it holds; the
+// request let go afterwards removes only what it made itself.
 #include "EngineTestBase.h"
 
 #include "app/fileops/engine/CopyEngine.h"
@@ -37,6 +38,9 @@ struct StuckCase {
     const char* target;
     // The file the held request itself removes once the drive answers.
     const char* goneWithTheRequest = nullptr;
+    // A move's target folder: a source removed before the cancel (or by the
+    // held request) is whole there.
+    const char* movedTo = nullptr;
 };
 void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 
@@ -72,6 +76,14 @@ const StuckCase stuckCases[] = {
          return MoveFolder(ctx, "C:\\top", "top", "D:\\to\\").copy.cancelled;
      },
      "D:\\to\\top\\big.bin"},
+    {"FolderMoveRemovingASource", core::FsOp::DeleteFile, "C:\\top\\sub\\b.txt",
+     [](OperationContext& ctx, testkit::ScriptedDialogs& dialogs) {
+         dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
+         const FolderMoveResult moved = MoveFolder(ctx, "C:\\top", "top", "D:\\to\\");
+         // Copied whole; the source's deletion stopped, but not on a failure.
+         return moved.how == FolderMoveResult::Copied && !moved.sourceRemoved && !moved.sourceDeletionFailed;
+     },
+     nullptr, "C:\\top\\sub\\b.txt", "D:\\to\\top"},
 };
 
 class StuckDrive : public EngineTest, public ::testing::WithParamInterface<StuckCase> {
@@ -91,17 +103,24 @@ protected:
         EngineTest::TearDown();
     }
 
-    // Every file of the source tree, as it was, but the one the held
-    // request removes when it is let go.
-    void expectSourceWhole(const char* goneWithTheRequest = nullptr)
+    // Every file of the source tree kept: at the source as it was, or, for
+    // a move, whole at its copy. The file that the held request removes is
+    // at the source while it is held, and gone once it is let go.
+    void expectEveryFileKept(const StuckCase& c, bool letGo)
     {
-        EXPECT_EQ(drives.read("C:\\top\\a.txt"), "a");
-        if (!goneWithTheRequest) {
-            EXPECT_EQ(drives.read("C:\\top\\sub\\b.txt"), "b");
-        } else {
-            EXPECT_FALSE(drives.exists(QString::fromUtf8(goneWithTheRequest)));
+        const std::pair<QString, std::string> files[] = {
+            {"C:\\top\\a.txt", "a"}, {"C:\\top\\sub\\b.txt", "b"}, {"C:\\top\\big.bin", bigBytes}};
+        for (const auto& [source, content] : files) {
+            const bool removedByTheRequest = c.goneWithTheRequest && source == QString::fromUtf8(c.goneWithTheRequest);
+            if (removedByTheRequest && letGo)
+                EXPECT_FALSE(drives.exists(source)) << source.toStdString();
+            else if (removedByTheRequest || !c.movedTo || drives.exists(source))
+                EXPECT_EQ(drives.read(source), content) << source.toStdString();
+            if (c.movedTo && !drives.exists(source))
+                EXPECT_EQ(drives.read(QString::fromUtf8(c.movedTo) + source.mid(QStringLiteral("C:\\top").size())),
+                          content)
+                    << source.toStdString();
         }
-        EXPECT_EQ(drives.read("C:\\top\\big.bin"), bigBytes);
     }
 
     const std::string bigBytes = bytes(BigFile, 'g');
@@ -132,13 +151,17 @@ TEST_P(StuckDrive, CancelEndsTheOperationAtOnceAndTheLateAnswerKeepsEveryFile)
     EXPECT_LT(ended - *pressed, std::chrono::seconds(1)) << "the operation waited for the held request";
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(progress.isOpen());
-    expectSourceWhole();
+    // No other thread of the operation waits for the held request: the
+    // rest end while it is still held (else the deadline lets it go).
+    waitForOperationThreadsAtMost(1);
+    EXPECT_FALSE(stuck->answered()) << "a thread of the operation waited for the held request";
+    expectEveryFileKept(c, false);
 
     // The drive answers: the request left behind ends, removing only what
     // it made itself.
     stuck->release();
     waitForOperationThreadsToEnd();
-    expectSourceWhole(c.goneWithTheRequest);
+    expectEveryFileKept(c, true);
     if (c.target) {
         const QString target = QString::fromUtf8(c.target);
         EXPECT_FALSE(drives.exists(target));

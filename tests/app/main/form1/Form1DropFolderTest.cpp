@@ -11,9 +11,14 @@
 #include "app/fileops/windows/Form4.h"
 #include "app/fileops/windows/OperationAsker.h"
 
+#include "platform/core/FaultInjector.h"
+
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -686,11 +691,31 @@ TEST_F(DropFolderTest, AMoveCancelledWhileDeletingItsSourceShowsWhatIsLeftOnBoth
     const ui::Node src = folder(QStringLiteral("c:\\src"));
     open(src);
     const ui::Node dst = folder(QStringLiteral("d:\\dst"));
-    dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK)
-        .then([&] { dialogs.atYield(dialogs.yieldCount() + 6, [&] { form->Form4.DedEnd_Click(); }); });
-    dialogs.expectMsgBox(CancelQuestion, ui::vbYes);
+    // Each source is held as its removal begins until the cancel question
+    // is answered, and the cancel comes once one is held: it finds sources
+    // in hand and others not begun, whatever the threads' pace.
+    std::promise<void> answered;
+    const std::shared_future<void> released = answered.get_future().share();
+    std::atomic<int> inHand{0};
+    for (int i = 0; i < 8; ++i)
+        core::faults().onCall(core::FsOp::DeleteFile, QStringLiteral("C:\\src\\s%1\\f.txt").arg(i),
+                              [&inHand, released] {
+                                  ++inHand;
+                                  released.wait();
+                              });
+    bool cancelled = false;
+    dialogs
+        .expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\src")), ui::vbOK)
+        .then([&] {
+            dialogs.atEveryYield([&](int) {
+                if (inHand.load() > 0 && !std::exchange(cancelled, true))
+                    form->Form4.DedEnd_Click();
+            });
+        });
+    dialogs.expectMsgBox(CancelQuestion, ui::vbYes).then([&] { answered.set_value(); });
 
     drop(src, dst, true);
+    dialogs.atEveryYield({});
 
     EXPECT_EQ(drives.names(QStringLiteral("D:\\dst\\src")).size(), 8u);
     const size_t left = drives.names(QStringLiteral("C:\\src")).size();
