@@ -112,14 +112,16 @@ protected:
             {"C:\\top\\a.txt", "a"}, {"C:\\top\\sub\\b.txt", "b"}, {"C:\\top\\big.bin", bigBytes}};
         for (const auto& [source, content] : files) {
             const bool removedByTheRequest = c.goneWithTheRequest && source == QString::fromUtf8(c.goneWithTheRequest);
-            if (removedByTheRequest && letGo)
+            if (removedByTheRequest && letGo) {
                 EXPECT_FALSE(drives.exists(source)) << source.toStdString();
-            else if (removedByTheRequest || !c.movedTo || drives.exists(source))
+            } else if (removedByTheRequest || !c.movedTo || drives.exists(source)) {
                 EXPECT_EQ(drives.read(source), content) << source.toStdString();
-            if (c.movedTo && !drives.exists(source))
+            }
+            if (c.movedTo && !drives.exists(source)) {
                 EXPECT_EQ(drives.read(QString::fromUtf8(c.movedTo) + source.mid(QStringLiteral("C:\\top").size())),
                           content)
                     << source.toStdString();
+            }
         }
     }
 
