@@ -274,6 +274,7 @@ private:
     bool retire(Pending& pending);
     bool retireAll();
     bool makeRoom();
+    bool retireWhile(const std::function<bool()>& moreToGo);
     void stopRemovals();
     void idle();
     bool removeFolder(const QString& folder, const core::Folder& here);
@@ -465,21 +466,20 @@ bool DeleteWalk::retire(Pending& folder)
 // Once every folder has been listed: the rest as it comes back.
 bool DeleteWalk::retireAll()
 {
-    while (removers && !pending.empty()) {
-        removers->awaitFinished([this] { idle(); });
-        if (window.stopRequested())
-            return finish(true);
-        if (!retireSettled())
-            return false;
-    }
-    return true;
+    return retireWhile([this] { return removers && !pending.empty(); });
 }
 
 // Waiting folders hold their handles open: a tree of many folders whose
 // sources are still under way waits before it opens more.
 bool DeleteWalk::makeRoom()
 {
-    while (pending.size() >= MaxPendingFolders) {
+    return retireWhile([this] { return pending.size() >= MaxPendingFolders; });
+}
+
+// Retires what the threads finish, while more must go, until a stop.
+bool DeleteWalk::retireWhile(const std::function<bool()>& moreToGo)
+{
+    while (moreToGo()) {
         removers->awaitFinished([this] { idle(); });
         if (window.stopRequested())
             return finish(true);
