@@ -201,14 +201,16 @@ private:
 
     using Clock = std::chrono::steady_clock;
 
-    // Waits, calling idle, until ready holds or the operation's cancel has
-    // lasted CancelGrace; whether ready held.
+    // Waits, calling idle, until ready holds or the operation's cancel (or
+    // the caller's) has lasted CancelGrace; whether ready held.
     bool waitUntil(const std::function<bool()>& ready, const std::function<void()>& idle)
     {
         constexpr auto IdleEvery = std::chrono::milliseconds(50);
         std::unique_lock lock(shared_->mutex);
         while (!ready()) {
-            if (!*shared_->operation) {
+            // The caller's own stop (cancel) counts as the operation's: a
+            // walk the window has left behind stops waiting as a cancel does.
+            if (!*shared_->operation && !shared_->cancel) {
                 cancelSeen_.reset();
                 if (shared_->done.wait_for(lock, IdleEvery) == std::cv_status::timeout) {
                     lock.unlock();
