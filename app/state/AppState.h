@@ -5,11 +5,11 @@
 // a default-constructed AppState (or reset()) is the state before the
 // settings file is read.
 //
-// Flags are plain bools: nothing compares them with a stored -1, and the
-// three tested for "exactly True" (DragFromSearch, DragFromTrash,
-// LauncherResident) have no third value here.
+// Flags are plain bools: nothing compares them with a stored -1, and those
+// tested for "exactly True" (LauncherResident; the drag's DragFromSearch and
+// DragFromTrash) have no third value here.
 #include "app/state/AppOptions.h"
-#include "app/state/DragRecord.h"
+#include "app/state/DragSession.h"
 
 #include "platform/ui/Node.h"
 
@@ -38,18 +38,10 @@ struct AppState : AppOptions {
     // The Windows directory stand-in, read at start-up; no trailing "\".
     QString WindowsDir;
 
-    // Drag state.
-    bool FileListItemArmed = false;
-    bool FileListActive = false;
-    bool TreeView1Active = false;
-    bool TreeView2Active = false;
-    bool MoveMode = false;
-    bool DragStocked = false;
-    QString StockSourceTag;         // "TV1Draging", "TV2Draging" or "DragDropFromListView"
-    bool DragFromSearch = false;
-    bool DragFromTrash = false;
-    // What the drag in hand (or the parked one) carries.
-    DragRecord Drag;
+    // The drag in hand (or parked), its side, Shift and Alt, and the rows
+    // of the search and trash windows armed for a drag: changed only
+    // through its steps.
+    DragSession Drag;
     // Set by the trash window while it is loaded: a drop that restored a
     // trash row out of the trash folder takes that row (drive text, name)
     // off the window's list.

@@ -22,7 +22,7 @@
 //   OperationAsker asker(CpMvMsgForm);
 //   fileops::OperationContext ctx(asker, progress);
 //   ctx.ConfirmOverwrite = state.ConfirmOverwrite;
-//   auto r = fileops::CopyMoveFile(ctx, source, target, state.MoveMode);
+//   auto r = fileops::CopyMoveFile(ctx, source, target, state.Drag.MoveMode());
 //   if (ctx.OverwriteAnswer == AnswerCancelAll) { /* stop the drop */ }
 #include "app/fileops/engine/CancelFlag.h"
 #include "app/fileops/engine/OperationQuestions.h"

@@ -66,7 +66,7 @@ TrashForm::TrashForm(AppState& state, MainWindowPort& main, ::Form4& progress)
       state(state),
       main(main),
       progress(progress),
-      rowDrag(state, ListView1, DragSource::Trash, &AppState::DragFromTrash, [](const ui::ListItem& item) {
+      rowDrag(state, ListView1, DragSource::Trash, [](const ui::ListItem& item) {
           DraggedRow dragged;
           dragged.name = item.Text();
           dragged.isFolder = !item.Key().isEmpty();
@@ -223,7 +223,7 @@ void TrashForm::ListView1_ItemClick(ui::ListItem Item)
         return;
     ListView1.setDragIcon(main.dragIcon(DragIconKind::Copy));
     main.DragStockClear2();
-    state.DragFromTrash = true;
+    state.Drag.armRows(DragSource::Trash);
 }
 
 void TrashForm::ListView1_MouseDown(int Button, int Shift, int X, int Y)

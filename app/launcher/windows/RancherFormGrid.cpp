@@ -322,7 +322,7 @@ void RancherForm::Picture1_DragOver(ui::Control* Source, int X, int Y, int State
     Show();
     if (Source && Source->Tag() == GridDragTag)
         return;
-    const bool fileList = Source && state.Drag.source == DragSource::FileList;
+    const bool fileList = Source && state.Drag.record().source == DragSource::FileList;
     if (State == ui::vbEnter) {
         if (fileList)
             Source->setDragIcon(Image2.Picture());
@@ -339,7 +339,7 @@ void RancherForm::Picture1_DragDrop(ui::Control* Source, int X, int Y)
     const bool fromGrid = Source && Source->Tag() == GridDragTag;
     // The drag as it was recorded when it started: resetting the main
     // window's drag state empties the shared record.
-    const DragRecord record = state.Drag;
+    const DragRecord record = state.Drag.record();
     if (!fromGrid && hooks.dragStockClear)
         hooks.dragStockClear();
     const int cell = gridgeometry::cellAt({X, Y}, grid.size());

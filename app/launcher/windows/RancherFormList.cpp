@@ -167,7 +167,7 @@ void RancherForm::RancherListView1_DragDrop(ui::Control*, int, int)
     Timer1.setInterval(0);
     Timer1.setEnabled(false);
     // What the drag carried when it started, whatever the main window shows now.
-    const DragRecord record = state.Drag;
+    const DragRecord record = state.Drag.record();
     if (record.source != DragSource::FileList || record.rows.isEmpty() || record.rows.first().isFolder) {
         ui::MsgBox(NotAFileText, ui::vbCritical);
     } else {

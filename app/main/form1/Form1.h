@@ -238,10 +238,8 @@ public:
     bool TreeSeparatorDragging = false;
     bool ListSeparatorDragging = false;
     bool CornerSeparatorDragging = false;
-    // Commands under way: a new folder waiting for its name, a drag with Alt
-    // held (the free space is checked first).
+    // A new folder waiting for its name.
     bool NewFolderPending = false;
-    bool CapacityCheckMode = false;
     // Layout: the height of the last resize, the window's layout as designed.
     int LastFormHeight = 0;
     MainWindowLayout DesignLayout;
@@ -261,12 +259,6 @@ public:
     ui::Node Nodd2;        // ... to TreeView2
 
     // Tree and list mouse.
-    struct Point16 {
-        int X = 0;
-        int Y = 0;
-    };
-    Point16 DragStartPt;  // twips, where a button last went down
-    bool TreeDragArmed = false;
     int PopupOrigin = 0;  // 1 TreeView1, 2 TreeView2, 3 the file list
     int LastUsedTree = 1;
     struct ScreenPoint {
@@ -365,11 +357,14 @@ public:
     // from a tree node carries (Form1DragStock.cpp).
     DragRecord recordFileListDrag() const override;
     DragRecord recordTreeDrag(int tree, const ui::Node& node) const;
+    // What the side (FileList, TreeView1 or TreeView2) holds now: the list's
+    // selected rows, or the tree's current folder; empty for no side.
+    DragRecord recordOfSide(DragSource side) const;
 
 private:
     // The tree twins' common bodies; tree is 1 (TreeView1) or 2 (TreeView2).
     ui::TreeView& treeView(int tree);
-    bool& treeActive(int tree);
+    bool treeInHand(int tree) const;
     // How a wait for a drive ended: Answered also when nothing had to be read.
     ui::DriveWaitEnd expandFolderNode(ui::Node node, int tree);
     // mnuNewInfo_Click's re-read; the listing after it only when listAfter.
@@ -441,6 +436,8 @@ public:
         static_cast<FileRowList (*)(const QString&, const QString&, int, const std::atomic<bool>&, const FileRowPart&)>(
             ReadFileRows);
     void DrawListView1() override;
+    // DrawListView1's listing, even while a drag is parked.
+    void fillListView1();
     // The status frame of a folder whose read failed and whose list is empty;
     // the free space is asked of the drive unless it is known not to answer.
     enum class DriveReadiness { Ask, NotReady };
@@ -799,9 +796,6 @@ public:
                           const QString& TargetRoot);
     void mnuFolderAllValue_Click();
     void mnuSelectFilesAllValue_Click();
-    // What the totals command measures now: the file list's selected rows,
-    // or the current folder of the tree in hand.
-    DragRecord selectionToMeasure() const;
 
 private:
     std::optional<QList<fileops::MeasureItem>> measureItemsOf(const DragRecord& selection) const;
@@ -825,8 +819,6 @@ public:
     void TreeView2_KeyDown(int KeyCode, int Shift);
     void TreeView1_KeyUp(int KeyCode, int Shift);
     void TreeView2_KeyUp(int KeyCode, int Shift);
-    // Source of the parked drag: "TV1Draging", "TV2Draging" or "DragDropFromListView".
-    QString StockSourceTag;
 
     // Begins a drag of one of the program's own controls; when it ends,
     // dropped or not, no drop highlight is left behind.
@@ -835,6 +827,8 @@ public:
 
 private:
     void wireDragModel();
+    // The control a side names (the file list for none), and the side in hand's.
+    ui::Control& controlOf(DragSource side);
     ui::Control& sideInHand();
     void treeKeyDown(int KeyCode, int Shift);
     void treeKeyUp(ui::TreeView& view, int KeyCode);
@@ -842,15 +836,12 @@ private:
     void endCapacityCheckMode();
     bool pickUpParkedDrag();
     void hideDragStockHint();
-    // What the parked drag carries, kept apart from state.Drag, which a
-    // drag of another window (search, trash) replaces while it waits.
-    DragRecord parkedDrag_;
 
 public:
     // ==== end of drag model ====
 
     // ==== drops onto the file list and the trees (Form1Drops.cpp) ====
-    // Each works on the drag's record (state.Drag), taken as a snapshot when
+    // Each works on the drag's record (state.Drag.record()), taken as a snapshot when
     // the drop begins: the file list's rows, a tree's folder, search rows
     // (always copied) or trash rows (moved back out of the trash folder,
     // never replacing). Afterwards both trees and the file list agree with

@@ -65,7 +65,7 @@ void Form1::mnuRMDir_Click()
 {
     if (state.CurrentNode)
         state.CurrentNode.setSelected(true);
-    if (state.FileListActive)
+    if (state.Drag.FileListActive())
         ListView1_KeyDown(ui::vbKeyDelete, ui::vbShiftMask);
     else
         TreeView1_KeyDown(ui::vbKeyDelete, ui::vbShiftMask);

@@ -15,10 +15,6 @@
 
 namespace {
 
-const QString TreeView1Tag = QStringLiteral("TV1Draging");
-const QString TreeView2Tag = QStringLiteral("TV2Draging");
-const QString FileListTag = QStringLiteral("DragDropFromListView");
-
 // In report view a row is found at this x, so the whole width of a row counts.
 constexpr int ReportRowHitX = 285;
 constexpr int ReportView = 3;
@@ -63,26 +59,10 @@ void Form1::DragStock_DragDrop(ui::Control* Source, int X, int Y)
 {
     (void)Source, (void)X, (void)Y;
     SoundPlay(core::programFolder() + QStringLiteral("\\kinou.wav"));
-    int sides = 0;
-    if (state.TreeView1Active) {
-        ++sides;
-        StockSourceTag = TreeView1Tag;
-    }
-    if (state.TreeView2Active) {
-        ++sides;
-        StockSourceTag = TreeView2Tag;
-    }
-    if (state.FileListItemArmed) {
-        ++sides;
-        StockSourceTag = FileListTag;
-    }
-    if (sides != 1) {
+    if (!state.Drag.park()) {
         ui::MsgBox(QStringLiteral("情報を記録できませんでした。"), ui::vbOKOnly);
         return;
     }
-    // The side flags, MoveMode and the drag's record stay for the pick-up.
-    state.DragStocked = true;
-    parkedDrag_ = state.Drag;
     DragStock.setPicture(Image2.Picture());
 }
 
@@ -99,9 +79,9 @@ void Form1::DragStock_MouseMove(int Button, int Shift, int X, int Y)
 {
     (void)Shift, (void)X, (void)Y;
     showToolHint(DragStock);
-    if (Button != ui::vbLeftButton || !state.DragStocked)
+    if (Button != ui::vbLeftButton || !state.Drag.DragStocked())
         return;
-    if (!pickUpParkedDrag() && state.DragStocked)
+    if (!pickUpParkedDrag() && state.Drag.DragStocked())
         DragStockClear();
 }
 
@@ -110,21 +90,10 @@ void Form1::DragStock_MouseMove(int Button, int Shift, int X, int Y)
 bool Form1::pickUpParkedDrag()
 {
     try {
-        ui::Control* source = nullptr;
-        if (StockSourceTag == TreeView1Tag) {
-            state.TreeView1Active = true;
-            source = &TreeView1;
-        } else if (StockSourceTag == TreeView2Tag) {
-            state.TreeView2Active = true;
-            source = &TreeView2;
-        } else if (StockSourceTag == FileListTag) {
-            state.FileListActive = true;
-            state.FileListItemArmed = true;
-            source = &ListView1;
-        } else {
+        const DragSource side = state.Drag.pickUp();
+        if (side == DragSource::None)
             return true;
-        }
-        state.Drag = parkedDrag_;
+        ui::Control* source = &controlOf(side);
         // The drag runs from here on: no move over the stock or release on
         // it would take the hint away.
         hideDragStockHint();
@@ -159,7 +128,7 @@ void Form1::DragStock_MouseUp(int Button, int Shift, int X, int Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
     MytxtToolTip.setVisible(false);
-    if (!state.DragStocked)
+    if (!state.Drag.DragStocked())
         ui::MsgBox(QStringLiteral("ドラッグ情報はありません。"), ui::vbOKOnly | ui::vbCritical);
 }
 
@@ -220,21 +189,23 @@ void Form1::ListView1_DragOver(ui::Control* Source, int X, int Y, int State)
 
 // ---- keys during a drag ----
 
-ui::Control& Form1::sideInHand()
+ui::Control& Form1::controlOf(DragSource side)
 {
-    if (state.TreeView1Active)
+    if (side == DragSource::TreeView1)
         return TreeView1;
-    if (state.TreeView2Active)
+    if (side == DragSource::TreeView2)
         return TreeView2;
     return ListView1;
 }
+
+ui::Control& Form1::sideInHand() { return controlOf(state.Drag.side()); }
 
 void Form1::ListView1_KeyDown(int KeyCode, int Shift)
 {
     if (KeyCode == ui::vbKeyDelete)
         deleteListSelection();
     if (KeyCode == ui::vbKeyShift) {
-        state.MoveMode = true;
+        state.Drag.holdShift();
         sideInHand().setDragIcon(PutDrag2.DragIcon());
         NudgeCursor();
     }
@@ -251,13 +222,13 @@ void Form1::treeKeyDown(int KeyCode, int Shift)
     } else {
         const bool shiftHeld = (Shift & ui::vbShiftMask) != 0 || ui::Keyboard::isKeyDown(ui::vbKeyShift);
         if (shiftHeld) {
-            state.MoveMode = true;
+            state.Drag.holdShift();
             sideInHand().setDragIcon(PutDrag2.DragIcon());
             NudgeCursor();
         } else {
             sideInHand().setDragIcon(PutDrag.DragIcon());
             NudgeCursor();
-            state.MoveMode = false;
+            state.Drag.releaseShift();
         }
     }
     capacityCheckKeyDown(Shift);
@@ -265,10 +236,8 @@ void Form1::treeKeyDown(int KeyCode, int Shift)
 
 void Form1::capacityCheckKeyDown(int Shift)
 {
-    if (Shift == ui::vbAltMask && (state.TreeView1Active || state.TreeView2Active || state.FileListActive)) {
-        CapacityCheckMode = true;
+    if (Shift == ui::vbAltMask && state.Drag.holdAlt())
         Text1.setVisible(true);
-    }
 }
 
 void Form1::TreeView1_KeyUp(int KeyCode, int Shift)
@@ -286,7 +255,7 @@ void Form1::TreeView2_KeyUp(int KeyCode, int Shift)
 void Form1::treeKeyUp(ui::TreeView& view, int KeyCode)
 {
     if (KeyCode == ui::vbKeyShift) {
-        state.MoveMode = false;
+        state.Drag.releaseShift();
         view.setDragIcon(PutDrag.DragIcon());
         NudgeCursor();
     }
@@ -296,6 +265,6 @@ void Form1::treeKeyUp(ui::TreeView& view, int KeyCode)
 
 void Form1::endCapacityCheckMode()
 {
-    CapacityCheckMode = false;
+    state.Drag.releaseAlt();
     Text1.setVisible(false);
 }

@@ -33,7 +33,7 @@ void Form1::ListView1_ItemClick(ui::ListItem Item)
             SyncCurrentFolder();
     });
     passOver([&] {
-        if (state.DragStocked)
+        if (state.Drag.DragStocked())
             DragStockClear();
     });
     passOver([&] { MyIconPicture.Cls(); });
@@ -50,9 +50,7 @@ void Form1::ListView1_ItemClick(ui::ListItem Item)
     });
     passOver([&] { ListView1.setDragIcon(PutDrag.DragIcon()); });
     DragStockClear();
-    state.FileListItemArmed = true;
-    state.FileListActive = true;
-    state.MoveMode = false;
+    state.Drag.take(DragSource::FileList);
     passOver([&] {
         const QPoint pointer = ui::Cursor::position();
         const int x = pointer.x() / ui::TwipsPerPixel;
@@ -87,35 +85,31 @@ DragRecord Form1::recordFileListDrag() const
 DragRecord Form1::recordTreeDrag(int tree, const ui::Node& node) const
 {
     DragRecord record;
-    record.source = tree == 2 ? DragSource::TreeView2 : DragSource::TreeView1;
+    record.source = treeSide(tree);
     record.node = node;
     record.folderPath = state.CurrentFolderPath;
     record.folderName = state.CurrentFolderName;
     return record;
 }
 
+DragRecord Form1::recordOfSide(DragSource side) const
+{
+    if (side == DragSource::FileList)
+        return recordFileListDrag();
+    if (side == DragSource::TreeView1 || side == DragSource::TreeView2)
+        return recordTreeDrag(side == DragSource::TreeView2 ? 2 : 1, state.CurrentNode);
+    return {};
+}
+
 void Form1::DragStockClear()
 {
-    state.FileListActive = false;
-    state.TreeView1Active = false;
-    state.TreeView2Active = false;
-    state.FileListItemArmed = false;
-    if (state.DragStocked)
+    if (state.Drag.clear())
         showEmptyDragStock();
-    state.DragStocked = false;
-    state.Drag.clear();
-    state.MoveMode = false;
     RefreshRequest = false;
 }
 
 void Form1::DragStockClear2()
 {
-    if (!state.DragStocked)
-        state.Drag.clear();
-    state.FileListActive = false;
-    state.TreeView1Active = false;
-    state.TreeView2Active = false;
-    state.FileListItemArmed = false;
-    state.MoveMode = false;
+    state.Drag.letGo();
     RefreshRequest = false;
 }

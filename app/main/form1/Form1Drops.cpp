@@ -23,7 +23,6 @@
 
 #include <exception>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -72,11 +71,7 @@ namespace {
 class ForeignDragEnds {
 public:
     explicit ForeignDragEnds(AppState& state) : state(state) {}
-    ~ForeignDragEnds()
-    {
-        state.DragFromSearch = false;
-        state.DragFromTrash = false;
-    }
+    ~ForeignDragEnds() { state.Drag.endRowDrags(); }
     ForeignDragEnds(const ForeignDragEnds&) = delete;
     ForeignDragEnds& operator=(const ForeignDragEnds&) = delete;
 
@@ -107,7 +102,7 @@ void Form1::ListView1_DragDrop(ui::Control* Source, int X, int Y)
             return;
         }
         run.request.dropNode = node;
-    } else if (state.DragFromSearch || state.DragFromTrash) {
+    } else if (state.Drag.DragFromSearch() || state.Drag.DragFromTrash()) {
         // Found files and trash entries may land on the empty area: the
         // listed folder itself.
         run.request.dropNode = ListedNode;
@@ -151,7 +146,7 @@ DropRun Form1::startDrop(DropPlace place)
     DropRun run;
     run.request.receivingTree = place;
     run.request.reselectNode = ListedNode;
-    run.drag = state.Drag;
+    run.drag = state.Drag.record();
     run.listedAtStart = ListedNode;
     return run;
 }
@@ -160,11 +155,11 @@ DropRun Form1::startDrop(DropPlace place)
 // or a tree's folder, or a drag of no side at all.
 void Form1::runDrop(DropRun& run)
 {
-    if (state.DragFromSearch || state.DragFromTrash) {
+    if (state.Drag.DragFromSearch() || state.Drag.DragFromTrash()) {
         foreignDrop(run);
         return;
     }
-    if (!state.FileListActive && !state.TreeView1Active && !state.TreeView2Active && !state.FileListItemArmed) {
+    if (!state.Drag.anyInHand()) {
         clearDropHighlights();
         return;
     }
@@ -179,21 +174,16 @@ void Form1::runDrop(DropRun& run)
 
 void Form1::internalDrop(DropRun& run)
 {
-    // A record that does not come from the list or a tree (nothing in
-    // between the drag's start and its drop) is the one the flags name.
-    if (run.drag.source != DragSource::FileList && !run.drag.fromTree()) {
-        if (state.TreeView1Active || state.TreeView2Active)
-            run.drag = recordTreeDrag(state.TreeView1Active ? 1 : 2, state.CurrentNode);
-        else
-            run.drag = recordFileListDrag();
-    }
+    // A drag the session saw no start of carries what its side holds now.
+    if (const DragSource unrecorded = state.Drag.sideToRecord(); unrecorded != DragSource::None)
+        run.drag = recordOfSide(unrecorded);
     run.targetPrefix = DropFolderPrefix(run.request.dropNode).value_or(QString());
     run.request.sourceKind = run.drag.source;
     run.request.sourceNode = run.drag.node;
     run.request.sourcePath = run.drag.folderPath;
     run.request.sourceName = run.drag.folderName;
-    run.request.moving = state.MoveMode;
-    run.request.capacityCheck = CapacityCheckMode;
+    run.request.moving = state.Drag.MoveMode();
+    run.request.capacityCheck = state.Drag.CapacityCheckMode();
     if (!checkInternalSources(run))
         return;
 
@@ -208,9 +198,7 @@ void Form1::internalDrop(DropRun& run)
                 const int64_t total = SumSelectionSize(ctx, run.drag);
                 if (total < 0 || CheckDropCapacity(ctx, run.drag, total, run.targetPrefix.left(2) + u'\\') == 1) {
                     // Shift and the armed list stay for another try.
-                    state.FileListActive = false;
-                    state.TreeView1Active = false;
-                    state.TreeView2Active = false;
+                    state.Drag.refuse();
                     clearDropHighlights();
                     Form4.Unload();
                     return;
@@ -241,11 +229,10 @@ void Form1::internalDrop(DropRun& run)
 bool Form1::checkInternalSources(DropRun& run)
 {
     auto refuse = [this](bool listArmedToo) {
-        state.FileListActive = false;
-        state.TreeView1Active = false;
-        state.TreeView2Active = false;
         if (listArmedToo)
-            state.FileListItemArmed = false;
+            state.Drag.endOnTool();
+        else
+            state.Drag.refuse();
         clearDropHighlights();
     };
     if (run.drag.fromTree()) {
@@ -402,11 +389,7 @@ void Form1::rereadAfterCancel(const ui::Node& node)
 void Form1::closeDrop()
 {
     clearDropHighlights();
-    state.FileListActive = false;
-    state.TreeView1Active = false;
-    state.TreeView2Active = false;
-    state.FileListItemArmed = false;
-    state.MoveMode = false;
+    state.Drag.drop();
     Form4.Unload();
     CpMvMsgForm.Unload();
 }
@@ -415,28 +398,26 @@ void Form1::closeDrop()
 // have gone where they were dropped.
 void Form1::endParkingOf(const DropRun& run)
 {
-    if (!state.DragStocked || (run.drag.source != DragSource::FileList && !run.drag.fromTree()))
+    if (run.drag.source != DragSource::FileList && !run.drag.fromTree())
         return;
-    state.DragStocked = false;
-    showEmptyDragStock();
+    if (state.Drag.unpark())
+        showEmptyDragStock();
 }
 
 // Redraws the listed folder even while another drag is parked (which
 // otherwise keeps the list as it is); the parked drag keeps its own record.
 void Form1::redrawListedFolder()
 {
-    const bool parked = std::exchange(state.DragStocked, false);
     if (ListedNode)
         state.CurrentNode = ListedNode;
-    DrawListView1();
-    state.DragStocked = parked;
+    fillListView1();
 }
 
 // ---- rows of the search and the trash window ----
 
 void Form1::foreignDrop(DropRun& run)
 {
-    const bool search = state.DragFromSearch;
+    const bool search = state.Drag.DragFromSearch();
     const auto prefix = DropFolderPrefix(run.request.dropNode);
     if (!prefix) {
         ui::MsgBox(NoDropHere, ui::vbOKOnly);

@@ -55,8 +55,14 @@ void orderForColumn(FileRowList& list, int column)
 
 void Form1::DrawListView1()
 {
-    if (state.DragStocked)
+    // A parked drag keeps the list as it is.
+    if (state.Drag.DragStocked())
         return;
+    fillListView1();
+}
+
+void Form1::fillListView1()
+{
     // A listing that a handler started ends before the handler goes on,
     // with other input refused meanwhile; one that the user's own click
     // started leaves the window to the user, and the next click supersedes it.

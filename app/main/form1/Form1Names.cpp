@@ -108,8 +108,8 @@ void Form1::removeNamePlaceholder(const NameEdit& edit)
 void Form1::mnuNewFolder_Click()
 {
     endLostNameEdit();
-    const bool fromList = state.FileListActive;
-    const int tree = state.TreeView1Active ? 1 : state.TreeView2Active ? 2 : 0;
+    const bool fromList = state.Drag.FileListActive();
+    const int tree = state.Drag.TreeView1Active() ? 1 : state.Drag.TreeView2Active() ? 2 : 0;
     if (!fromList && tree == 0)
         return;
 
@@ -195,8 +195,8 @@ void Form1::mnuRenameDir_Click()
     if (!node)
         return;
     node.setSelected(true);
-    const int tree = state.TreeView1Active ? 1 : state.TreeView2Active ? 2 : 0;
-    if (tree == 0 && !state.FileListActive)
+    const int tree = state.Drag.TreeView1Active() ? 1 : state.Drag.TreeView2Active() ? 2 : 0;
+    if (tree == 0 && !state.Drag.FileListActive())
         return;
 
     QString folder;

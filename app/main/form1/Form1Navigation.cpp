@@ -106,7 +106,7 @@ void Form1::JumpToPath(const QString& P)
         PathComponents = QStringList{QString()};
         // With a drag parked the list was not redrawn: the folder in hand
         // stays the one the list shows.
-        if (state.DragStocked)
+        if (state.Drag.DragStocked())
             restore();
     } catch (const std::exception&) {
         core::logPassedOver(mainLog(), "JumpToPath");

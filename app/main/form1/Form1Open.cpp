@@ -10,7 +10,6 @@
 #include "app/main/logic/DocumentOpener.h"
 #include "app/main/logic/OpenDispatch.h"
 #include "app/shared/logic/NodeFolderPath.h"
-#include "app/state/DragThreshold.h"
 
 #include "app/launcher/windows/RancherForm.h"
 
@@ -121,7 +120,7 @@ void Form1::openFileRow(const ui::ListItem& row)
         break;
     case OpenAction::Shortcut: OpenRecentLink(-1); break;
     case OpenAction::Document:
-        state.FileListItemArmed = true;
+        state.Drag.armList();
         OpenWithAssociatedApp();
         break;
     }
@@ -157,7 +156,7 @@ void Form1::ListView1_KeyUp(int KeyCode, int Shift)
 {
     (void)Shift;
     if (KeyCode == ui::vbKeyShift) {
-        state.MoveMode = false;
+        state.Drag.releaseShift();
         ListView1.setDragIcon(PutDrag.DragIcon());
         NudgeCursor();
     }
@@ -177,7 +176,7 @@ void Form1::ListView1_MouseDown(int Button, int Shift, int X, int Y)
 {
     (void)Button, (void)Shift;
     DragStockClear2();
-    DragStartPt = {X, Y};
+    state.Drag.press(DragSource::FileList, X, Y);
     const QPoint pointer = ui::Cursor::position();
     ListMouseDownPt = {pointer.x() / ui::TwipsPerPixel, pointer.y() / ui::TwipsPerPixel};
 }
@@ -187,13 +186,13 @@ void Form1::ListView1_MouseMove(int Button, int Shift, int X, int Y)
     (void)Shift;
     try {
         MytxtToolTip.setVisible(false);
-        const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
-        if (state.FileListActive && moved
+        const bool moved = state.Drag.movedPastThreshold(X, Y);
+        if (state.Drag.FileListActive() && moved
             && (Button == ui::vbLeftButton || Button == (ui::vbLeftButton | ui::vbRightButton))) {
-            state.Drag = recordFileListDrag();
+            state.Drag.start(recordFileListDrag());
             beginOwnDrag(ListView1);
         }
-        if (state.FileListActive && moved && (Button == ui::vbRightButton || Button == ui::vbMiddleButton)) {
+        if (state.Drag.FileListActive() && moved && (Button == ui::vbRightButton || Button == ui::vbMiddleButton)) {
             QStringList data;
             int allowedEffects = 0;
             ListView1_OLEStartDrag(data, allowedEffects);
@@ -232,7 +231,7 @@ void Form1::ListView1_MouseUp(int Button, int Shift, int X, int Y)
         DragStockClear2();
         return;
     }
-    if (!row.Selected() || !state.FileListActive)
+    if (!row.Selected() || !state.Drag.FileListActive())
         return;
     try {
         PopupOrigin = 3;
@@ -246,8 +245,7 @@ void Form1::ListView1_MouseUp(int Button, int Shift, int X, int Y)
             PopupMenu(mnuPopUpMenuListView);
         }
         // The chosen command has run, with the list still the active side.
-        state.FileListItemArmed = false;
-        state.FileListActive = false;
+        state.Drag.putDown(DragSource::FileList);
     } catch (const std::exception&) {
         core::logPassedOver(mainLog(), "ListView1_MouseUp");
         DragStockClear2();

@@ -30,7 +30,8 @@ void show(const scramble::Message& message) { ui::MsgBox(message.text, message.s
 
 void Form1::wireScramble()
 {
-    Ango.DragDrop.connect([this](ui::Control* source, int x, int y) { Ango_DragDrop(source, x, y, state.Drag); });
+    Ango.DragDrop.connect(
+        [this](ui::Control* source, int x, int y) { Ango_DragDrop(source, x, y, state.Drag.record()); });
     Ango.DragOver.connect([this](ui::Control* source, int x, int y, int st) { Ango_DragOver(source, x, y, st); });
     mnuFileAngo.Click.connect([this] { mnuFileAngo_Click(); });
 }
@@ -38,7 +39,7 @@ void Form1::wireScramble()
 void Form1::Ango_DragOver(ui::Control* Source, int X, int Y, int State)
 {
     (void)Source, (void)X, (void)Y;
-    if (!state.FileListItemArmed)
+    if (!state.Drag.FileListItemArmed())
         return;
     if (State == ui::vbEnter)
         ListView1.setDragIcon(Ango.Picture());
@@ -65,18 +66,12 @@ void Form1::Ango_DragDrop(ui::Control* Source, int X, int Y, std::optional<DragR
     std::optional<OperationGuard> running(std::in_place, state);
     SoundPlay(core::programFolder() + QStringLiteral("\\kinou.wav"));
     Image16.setVisible(true);
-    auto clearDragFlags = [this] {
-        state.FileListActive = false;
-        state.TreeView1Active = false;
-        state.TreeView2Active = false;
-        state.FileListItemArmed = false;
-    };
 
     const DragRecord record = carried ? *carried : recordFileListDrag();
     const std::optional<DraggedRow> row = scramble::fileRowOf(record);
     if (!row) {
         ui::MsgBox(scramble::OnlyFilesMessage, ui::vbOKOnly | ui::vbCritical);
-        clearDragFlags();
+        state.Drag.endOnTool();
         Image16.setVisible(false);
         return;
     }
@@ -87,7 +82,7 @@ void Form1::Ango_DragDrop(ui::Control* Source, int X, int Y, std::optional<DragR
         // Whatever failed was told where it failed; the list shows what is there now.
     }
     Image16.setVisible(false);
-    clearDragFlags();
+    state.Drag.endOnTool();
     running.reset();
     if (redraw)
         DrawListView1();

@@ -28,12 +28,12 @@ void Form1::wireSplit()
 void Form1::objFileSeparate_DragDrop(ui::Control*, int, int)
 {
     // The drag's record says what was dragged, whatever the list shows now.
-    separateFile(state.Drag.isEmpty() ? recordFileListDrag() : state.Drag);
+    separateFile(state.Drag.record().isEmpty() ? recordFileListDrag() : state.Drag.record());
 }
 
 void Form1::objFileSeparate_DragOver(ui::Control*, int, int, int State)
 {
-    if (!state.FileListItemArmed)
+    if (!state.Drag.FileListItemArmed())
         return;
     if (State == 0)
         ListView1.setDragIcon(objFileSeparate.Picture());
@@ -50,13 +50,7 @@ void Form1::objFileSeparate_MouseUp(int, int, int, int)
 
 void Form1::mnuFileSeparate_Click() { separateFile(recordFileListDrag()); }
 
-void Form1::endSplitDrag()
-{
-    state.FileListActive = false;
-    state.TreeView1Active = false;
-    state.TreeView2Active = false;
-    state.FileListItemArmed = false;
-}
+void Form1::endSplitDrag() { state.Drag.endOnTool(); }
 
 void Form1::separateFile(const DragRecord& drag)
 {

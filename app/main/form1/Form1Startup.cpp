@@ -49,7 +49,7 @@ void Form1::Form_Load()
     ListSeparatorDragging = false;
     CornerSeparatorDragging = false;
     NewFolderPending = false;
-    CapacityCheckMode = false;
+    state.Drag.releaseAlt();
     LastUsedTree = 1;
     StartedHidden = false;
 

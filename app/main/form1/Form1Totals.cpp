@@ -35,15 +35,6 @@ QChar driveLetterOf(const QString& path) { return path.isEmpty() ? QChar() : pat
 
 }  // namespace
 
-DragRecord Form1::selectionToMeasure() const
-{
-    if (state.FileListActive)
-        return recordFileListDrag();
-    if (state.TreeView1Active || state.TreeView2Active)
-        return recordTreeDrag(state.TreeView1Active ? 1 : 2, state.CurrentNode);
-    return {};
-}
-
 std::optional<QList<fileops::MeasureItem>> Form1::measureItemsOf(const DragRecord& selection) const
 {
     QList<fileops::MeasureItem> items;
@@ -135,8 +126,9 @@ void Form1::mnuFolderAllValue_Click()
         return;
     if (state.CurrentNode)
         state.CurrentNode.setSelected(true);
-    const bool fromFileList = state.FileListActive;
-    const DragRecord selection = selectionToMeasure();
+    const bool fromFileList = state.Drag.FileListActive();
+    // The file list's selected rows, or the current folder of the tree in hand.
+    const DragRecord selection = recordOfSide(state.Drag.side());
 
     int64_t total = 0;
     {

@@ -49,20 +49,20 @@ void Form1::TrashBox_DragDrop(ui::Control* Source, int X, int Y)
     // nothing, whatever the main window's flags still hold.
     if (Source != &ListView1 && Source != &TreeView1 && Source != &TreeView2)
         return;
-    if (state.FileListActive)
+    if (state.Drag.FileListActive())
         ListView1_KeyDown(DeleteKey, 0);
-    if (state.TreeView1Active)
+    if (state.Drag.TreeView1Active())
         TreeView1_KeyDown(DeleteKey, 0);
-    if (state.TreeView2Active)
+    if (state.Drag.TreeView2Active())
         TreeView2_KeyDown(DeleteKey, 0);
 }
 
 void Form1::TrashBox_DragOver(ui::Control* Source, int X, int Y, int State)
 {
     (void)Source, (void)X, (void)Y;
-    ui::Control& dragging = state.FileListItemArmed ? static_cast<ui::Control&>(ListView1)
-                            : state.TreeView2Active ? static_cast<ui::Control&>(TreeView2)
-                                                    : static_cast<ui::Control&>(TreeView1);
+    ui::Control& dragging = state.Drag.FileListItemArmed() ? static_cast<ui::Control&>(ListView1)
+                            : state.Drag.TreeView2Active() ? static_cast<ui::Control&>(TreeView2)
+                                                           : static_cast<ui::Control&>(TreeView1);
     if (State == ui::vbEnter)
         dragging.setDragIcon(TrashBox.Picture());
     else if (State == ui::vbLeave)

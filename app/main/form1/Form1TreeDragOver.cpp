@@ -38,7 +38,7 @@ void Form1::treeDragOver(int tree, int Y, int State)
     ui::TreeView& other = treeView(tree == 1 ? 2 : 1);
     // Selecting scrolls to the node: only when the selection went elsewhere,
     // or the tree could never scroll away from the dragged folder.
-    if ((state.TreeView1Active || state.TreeView2Active) && state.CurrentNode && !state.CurrentNode.Selected())
+    if (state.Drag.treeInHand() && state.CurrentNode && !state.CurrentNode.Selected())
         state.CurrentNode.setSelected(true);
     if (other.DropHighlight())
         other.setDropHighlight({});

@@ -6,7 +6,6 @@
 #include "app/state/Logging.h"
 
 #include "app/shared/logic/NodeFolderPath.h"
-#include "app/state/DragThreshold.h"
 
 #include "platform/core/DriveMap.h"
 #include "platform/ui/DialogService.h"
@@ -36,11 +35,7 @@ void Form1::pickNode(const ui::Node& node, bool setHead)
 
 // ---- button down ----
 
-void Form1::TreeView1_MouseDown(int, int, int X, int Y)
-{
-    DragStartPt = {X, Y};
-    TreeDragArmed = true;
-}
+void Form1::TreeView1_MouseDown(int, int, int X, int Y) { state.Drag.press(DragSource::TreeView1, X, Y); }
 
 void Form1::TreeView2_MouseDown(int Button, int Shift, int X, int Y) { TreeView1_MouseDown(Button, Shift, X, Y); }
 
@@ -54,13 +49,14 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
     ui::TreeView& view = treeView(tree);
     MytxtToolTip.setVisible(false);
 
-    const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
-    if (moved && TreeDragArmed && (Button == ui::vbLeftButton || Button == ui::vbRightButton)) {
+    const bool moved = state.Drag.movedPastThreshold(X, Y);
+    if (moved && state.Drag.TreeDragArmed() && (Button == ui::vbLeftButton || Button == ui::vbRightButton)) {
         try {
             // The node where the button went down: the first move past the
             // threshold may come far from the press (a quick flick, merged
             // motion events), over a neighbour.
-            const ui::Node node = view.HitTest(DragStartPt.X, DragStartPt.Y);
+            const DragSession::Point pressed = state.Drag.DragStartPt();
+            const ui::Node node = view.HitTest(pressed.X, pressed.Y);
             state.CurrentNode = node;
             if (!node)
                 throw std::runtime_error("no node under the press");
@@ -73,7 +69,7 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
             // No drag, and none tried again until the next press.
             core::logPassedOver(mainLog(), "the trees' MouseMove");
             DragStockClear();
-            TreeDragArmed = false;
+            state.Drag.abandonPress();
             return;
         }
     }
@@ -96,11 +92,8 @@ void Form1::startTreeDrag(int tree, const ui::Node& node)
     ui::TreeView& view = treeView(tree);
     pickNode(node, true);
     DragStockClear();
-    state.FileListItemArmed = false;
-    treeActive(tree) = true;
-    state.MoveMode = false;  // copies until Shift is pressed
     view.setDragIcon(PutDrag.DragIcon());
-    state.Drag = recordTreeDrag(tree, node);
+    state.Drag.start(recordTreeDrag(tree, node));  // copies until Shift is pressed
     beginOwnDrag(view);
 }
 
@@ -150,17 +143,17 @@ void Form1::treeNodeClick(int tree, ui::Node node)
     Tree1BottomMark = TreeView1.Nodes(1);
     if (node.Index() == 1)
         return;
-    if (state.DragStocked)
+    if (state.Drag.DragStocked())
         DragStockClear();
     if (node.SelectedImage() == 2)
         node.setSelectedImage(1);
     if (node.Text().isEmpty()) {
-        treeActive(tree) = false;
+        state.Drag.putDown(treeSide(tree));
         return;
     }
     pickNode(node, true);
     DragStockClear();
-    treeActive(tree) = true;
+    state.Drag.take(treeSide(tree));
     if (treeView(tree).nodeClickedByKeys())
         keysChosenNode_ = node;
 }
@@ -172,13 +165,13 @@ void Form1::TreeView2_MouseUp(int Button, int, int, int) { treeMouseUp(2, Button
 
 void Form1::treeMouseUp(int tree, int Button)
 {
-    TreeDragArmed = true;
+    state.Drag.releaseButton();
     const HeldFocusListing focusListing = std::exchange(heldFocusListing_, {});
 
     // Nodd is the node last added to TreeView1: the trees have been built.
     // When that node has been removed since, the trees still stand.
     const bool treesBuilt = !Nodd.isValid() || !Nodd.Text().isEmpty();
-    if (treesBuilt && Button == ui::vbRightButton && treeActive(tree)) {
+    if (treesBuilt && Button == ui::vbRightButton && treeInHand(tree)) {
         if (focusListing.tree == tree)
             listHeldSelectionBeforeMenu(focusListing.selected);
         const ui::Node current = state.CurrentNode;
@@ -204,20 +197,20 @@ void Form1::treeMouseUp(int tree, int Button)
                 // A click lists the node right after the re-read, which then
                 // need not list it too. A wait for the drive that the user's
                 // next input ended leaves that input to be handled next.
-                if (refreshNode(!treeActive(tree)) == ui::DriveWaitEnd::Interrupted) {
-                    treeActive(tree) = false;
+                if (refreshNode(!treeInHand(tree)) == ui::DriveWaitEnd::Interrupted) {
+                    state.Drag.putDown(treeSide(tree));
                     return;
                 }
             }
         }
-        if (treeActive(tree)) {
+        if (treeInHand(tree)) {
             listOnUserClick();
             LastUsedTree = tree;
         } else if (focusListing.tree == tree) {
             listFocusedSelection(focusListing.selected);
         }
     }
-    treeActive(tree) = false;
+    state.Drag.putDown(treeSide(tree));
 }
 
 void Form1::listHeldSelectionBeforeMenu(const ui::Node& selected)

@@ -61,7 +61,7 @@ bool nodeReadingWentThrough(Form1& form, const ui::Node& folder, const FolderNod
 
 ui::TreeView& Form1::treeView(int tree) { return tree == 2 ? TreeView2 : TreeView1; }
 
-bool& Form1::treeActive(int tree) { return tree == 2 ? state.TreeView2Active : state.TreeView1Active; }
+bool Form1::treeInHand(int tree) const { return state.Drag.side() == treeSide(tree); }
 
 // ---- start-up nodes ----
 
@@ -353,7 +353,7 @@ void Form1::collapseFolderNode(ui::Node node)
     RefreshRequest = true;
     if (!node.Selected())
         return;
-    if (state.DragStocked)
+    if (state.Drag.DragStocked())
         DragStockClear();
     RefreshRequest = true;
     state.CurrentNode = node;

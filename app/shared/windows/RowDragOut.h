@@ -1,11 +1,12 @@
 #pragma once
 // Rows of another window's list dragged into the main window (search
-// results, trash items). The window's row click arms its flag; the list's
-// mouse-down notes the point, and its mouse-move either begins the drag
-// (left button alone, armed, past the threshold) with what it carries, or
-// disarms the flag. Whatever takes the drag, or none (Esc, a drop on
-// nothing), the flag is cleared when it ends, so a later drop between the
-// main window's own controls is never taken for one of these rows.
+// results, trash items). The window's row click arms its rows on the drag
+// session; the list's mouse-down notes the point, and its mouse-move either
+// begins the drag (left button alone, armed, past the threshold) with what
+// it carries, or disarms the rows. Whatever takes the drag, or none (Esc, a
+// drop on nothing), the rows are disarmed when it ends, so a later drop
+// between the main window's own controls is never taken for one of these
+// rows.
 #include "app/state/AppState.h"
 #include "app/state/DragRecord.h"
 #include "app/state/DragThreshold.h"
@@ -20,8 +21,8 @@ class RowDragOut {
 public:
     using RowOf = std::function<DraggedRow(const ui::ListItem&)>;
 
-    RowDragOut(AppState& state, ui::ListView& list, DragSource source, bool AppState::*armed, RowOf rowOf)
-        : state_(state), list_(list), source_(source), armed_(armed), rowOf_(std::move(rowOf))
+    RowDragOut(AppState& state, ui::ListView& list, DragSource source, RowOf rowOf)
+        : state_(state), list_(list), source_(source), rowOf_(std::move(rowOf))
     {
     }
 
@@ -33,8 +34,8 @@ public:
 
     void moved(int Button, int X, int Y)
     {
-        if (Button != ui::vbLeftButton || !(state_.*armed_)) {
-            state_.*armed_ = false;
+        if (Button != ui::vbLeftButton || !state_.Drag.rowsArmed(source_)) {
+            state_.Drag.disarmRows(source_);
             return;
         }
         if (!MovedPastDragThreshold(downX_, downY_, X, Y))
@@ -46,11 +47,10 @@ public:
             if (item.Selected())
                 record.rows.append(rowOf_(item));
         }
-        state_.Drag = record;
+        state_.Drag.start(record);
         list_.Drag(ui::vbBeginDrag);
-        AppState& state = state_;
-        bool AppState::*armed = armed_;
-        ui::DragManager::instance().whenEnded([&state, armed] { state.*armed = false; });
+        ui::DragManager::instance().whenEnded(
+            [&session = state_.Drag, source = source_] { session.disarmRows(source); });
     }
 
     int downX() const { return downX_; }
@@ -60,7 +60,6 @@ private:
     AppState& state_;
     ui::ListView& list_;
     DragSource source_;
-    bool AppState::*armed_;
     RowOf rowOf_;
     int downX_ = 0;
     int downY_ = 0;

@@ -243,7 +243,7 @@ bool BackUpForm::acceptedPath(const QString& path)
 void BackUpForm::BackUpListView1_DragDrop(ui::Control* Source, int X, int Y)
 {
     (void)Source, (void)X, (void)Y;
-    const DragRecord record = state.Drag;
+    const DragRecord record = state.Drag.record();
     try {
         if (record.source == DragSource::FileList) {
             for (const DraggedRow& row : record.rows) {
@@ -272,7 +272,7 @@ void BackUpForm::BackUpListView1_DragDrop(ui::Control* Source, int X, int Y)
 void BackUpForm::Frame2_DragDrop(ui::Control* Source, int X, int Y)
 {
     (void)Source, (void)X, (void)Y;
-    const DragRecord record = state.Drag;
+    const DragRecord record = state.Drag.record();
     try {
         if (record.source == DragSource::FileList && !record.rows.isEmpty()) {
             const DraggedRow& first = record.rows.front();
@@ -321,13 +321,6 @@ void BackUpForm::resetDragState()
     main.folderTree(2).setDropHighlight({});
     main.folderTree(1).setDropHighlight({});
     main.fileList().setDropHighlight({});
-    state.FileListActive = false;
-    state.TreeView1Active = false;
-    state.TreeView2Active = false;
-    state.FileListItemArmed = false;
-    if (state.DragStocked)
+    if (state.Drag.clear())
         main.showEmptyDragStock();
-    state.DragStocked = false;
-    state.MoveMode = false;
-    state.Drag.clear();
 }

@@ -66,8 +66,12 @@ const QString SaveFailedMessage = QStringLiteral("保存ファイルへの書き
 }  // namespace
 
 SarchForm::SarchForm(AppState& state, MainWindowPort& main, ::Form4& progress)
-    : ui::Form(QStringLiteral("SarchForm")), wordCheck(libraryWordCheck), state(state), main(main), progress(progress),
-      resultDrag(state, ListView1, DragSource::Search, &AppState::DragFromSearch, [](const ui::ListItem& item) {
+    : ui::Form(QStringLiteral("SarchForm")),
+      wordCheck(libraryWordCheck),
+      state(state),
+      main(main),
+      progress(progress),
+      resultDrag(state, ListView1, DragSource::Search, [](const ui::ListItem& item) {
           DraggedRow dragged;
           dragged.name = item.Text();
           dragged.folder = item.SubItems(1);
@@ -146,14 +150,14 @@ void SarchForm::Form_Load()
     }
     Drive1.setDrive(Dir1.Path());
     Text1.setText(Dir1.Path().size() == 2 ? Dir1.Path() + u'\\' : Dir1.Path());
-    state.DragFromSearch = false;
+    state.Drag.disarmRows(DragSource::Search);
 }
 
 void SarchForm::Form_Unload(bool& cancel)
 {
     (void)cancel;
     main.setToolOverlay(ToolOverlay::Search, false);
-    state.DragFromSearch = false;
+    state.Drag.disarmRows(DragSource::Search);
 }
 
 void SarchForm::Command1_Click()
@@ -190,7 +194,7 @@ void SarchForm::search()
 
 void SarchForm::Command2_Click()
 {
-    state.DragFromSearch = false;
+    state.Drag.disarmRows(DragSource::Search);
     Unload();
 }
 
@@ -288,7 +292,7 @@ void SarchForm::ListView1_ItemClick(ui::ListItem Item)
     if (!Item || Item.Text().isEmpty())
         return;
     ListView1.setDragIcon(main.dragIcon(DragIconKind::Copy));
-    state.DragFromSearch = true;
+    state.Drag.armRows(DragSource::Search);
 }
 
 void SarchForm::ListView1_MouseDown(int Button, int Shift, int X, int Y)

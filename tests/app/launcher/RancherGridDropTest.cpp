@@ -62,13 +62,16 @@ protected:
         drag.drop();
     }
     // What the main window records when its file list's rows are dragged.
-    void recordFiles(const QString& folder, const QStringList& names, bool folders = false)
+    void recordFiles(const QString& folder, const QStringList& names, bool folders = false,
+                     DragSource source = DragSource::FileList)
     {
-        state.Drag.clear();
-        state.Drag.source = DragSource::FileList;
-        state.Drag.folderPath = folder;
+        DragRecord record;
+        record.source = source;
+        record.folderPath = folder;
         for (const QString& n : names)
-            state.Drag.rows.append(DraggedRow{n, folders, {}, {}});
+            record.rows.append(DraggedRow{n, folders, {}, {}});
+        state.Drag.clear();
+        state.Drag.start(record);
     }
     void dropFiles(QPoint at) { launcher.Picture1_DragDrop(&fileList, at.x(), at.y()); }
 
@@ -251,16 +254,18 @@ TEST_F(RancherDropTest, ADesktopEntryIsRegisteredAndStartsWithADroppedDocument)
 TEST_F(RancherDropTest, ThreeDocumentsStartTheEntryThreeTimesAndADropBetweenIconsNone)
 {
     open(2);
-    recordFiles(QStringLiteral("C:\\docs\\"), {});
+    DragRecord record;
+    record.source = DragSource::FileList;
+    record.folderPath = QStringLiteral("C:\\docs\\");
     for (const char* name : {"a.txt", "b c.txt", "d.txt"}) {
         drives.write(QStringLiteral("C:\\docs\\") + QString::fromUtf8(name), "x");
-        state.Drag.rows.append(DraggedRow{QString::fromUtf8(name), false, {}, {}});
+        record.rows.append(DraggedRow{QString::fromUtf8(name), false, {}, {}});
     }
-    state.Drag.rows.append(DraggedRow{QStringLiteral("sub"), true, {}, {}});
-    const DragRecord record = state.Drag;
+    record.rows.append(DraggedRow{QStringLiteral("sub"), true, {}, {}});
+    state.Drag.start(record);
     dropFiles(centre(2) + QPoint(20, 0));   // beside the icon, inside the cell
     EXPECT_EQ(starter.calls.size(), 0u);
-    state.Drag = record;
+    state.Drag.start(record);
     dropFiles(centre(2));
     ASSERT_EQ(starter.calls.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -348,8 +353,7 @@ TEST_F(RancherDropTest, FoldersTreesSearchAndTrashRowsRegisterNothing)
     const std::vector<DragSource> sources{DragSource::FileList, DragSource::TreeView1, DragSource::Search,
                                           DragSource::Trash, DragSource::None};
     for (DragSource source : sources) {
-        recordFiles(QStringLiteral("C:\\apps\\"), {QStringLiteral("tool.exe")}, source == DragSource::FileList);
-        state.Drag.source = source;
+        recordFiles(QStringLiteral("C:\\apps\\"), {QStringLiteral("tool.exe")}, source == DragSource::FileList, source);
         dialogs.expectMsgBox(NoFolderHere, ui::vbOK).withIcon(ui::vbCritical);
         dropFiles(centre(5));
         EXPECT_TRUE(launcher.Timer1.Enabled());

@@ -459,10 +459,12 @@ TEST_P(RancherListDropTest, AProgramFromTheFileListOpensTheRegistrationAndAnythi
 
     // The record as the drag noted it; the main window may show another folder by now.
     state.CurrentFolderPath = QStringLiteral("C:\\docs");
-    state.Drag.source = c.source;
-    state.Drag.folderPath = QString::fromUtf8(c.folder);
+    DragRecord record;
+    record.source = c.source;
+    record.folderPath = QString::fromUtf8(c.folder);
     for (const auto& [name, folder] : c.rows)
-        state.Drag.rows.push_back(DraggedRow{QString::fromUtf8(name), folder, {}, {}});
+        record.rows.push_back(DraggedRow{QString::fromUtf8(name), folder, {}, {}});
+    state.Drag.start(record);
     QString folder = QString::fromUtf8(c.folder);
     folder.chop(1);
     if (c.message) {
@@ -495,7 +497,7 @@ TEST_P(RancherListDropTest, AProgramFromTheFileListOpensTheRegistrationAndAnythi
     EXPECT_EQ(launcher.Timer1.Interval(), 9000);
     EXPECT_TRUE(launcher.Timer1.Enabled());
     // The list leaves the main window's drag state alone.
-    EXPECT_EQ(state.Drag.source, c.source);
+    EXPECT_EQ(state.Drag.record().source, c.source);
 }
 
 const char* const UnstorableMsg = "ダブルクォーテーションと改行は使えません．";

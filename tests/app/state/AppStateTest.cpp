@@ -8,14 +8,14 @@ TEST(AppState, StartsWithTheStartUpValues)
 {
     const AppState s;
     EXPECT_FALSE(s.SoundOn);
-    EXPECT_FALSE(s.DragFromTrash);
-    EXPECT_FALSE(s.DragFromSearch);
+    EXPECT_FALSE(s.Drag.DragFromTrash());
+    EXPECT_FALSE(s.Drag.DragFromSearch());
     EXPECT_EQ(s.ListAttrMask, 39);
     EXPECT_EQ(s.ListPattern, QStringLiteral("*.*"));
     EXPECT_TRUE(s.ConfirmOverwrite);
-    EXPECT_FALSE(s.FileListActive);
-    EXPECT_FALSE(s.TreeView1Active);
-    EXPECT_FALSE(s.TreeView2Active);
+    EXPECT_FALSE(s.Drag.FileListActive());
+    EXPECT_FALSE(s.Drag.TreeView1Active());
+    EXPECT_FALSE(s.Drag.TreeView2Active());
     EXPECT_FALSE(s.LauncherResident);
     EXPECT_EQ(s.ShowLogo, 1);
     EXPECT_EQ(s.LauncherAtStart, 0);
@@ -37,8 +37,9 @@ TEST(AppState, ResetPutsEveryChangedValueBack)
     s.ReservedSetting = false;
     s.ScrollSpeed = 9;
     s.ShowLogo = 0;
-    s.MoveMode = true;
-    s.DragStocked = true;
+    s.Drag.take(DragSource::FileList);
+    s.Drag.holdShift();
+    ASSERT_TRUE(s.Drag.park());
     s.OperationDepth = 2;
     s.CurrentFolderPath = QStringLiteral("C:\\a");
     s.CurrentFolderPrefix = QStringLiteral("C:\\a\\");
@@ -55,8 +56,8 @@ TEST(AppState, ResetPutsEveryChangedValueBack)
     EXPECT_TRUE(s.ReservedSetting);
     EXPECT_EQ(s.ScrollSpeed, 4);
     EXPECT_EQ(s.ShowLogo, 1);
-    EXPECT_FALSE(s.MoveMode);
-    EXPECT_FALSE(s.DragStocked);
+    EXPECT_FALSE(s.Drag.MoveMode());
+    EXPECT_FALSE(s.Drag.DragStocked());
     EXPECT_EQ(s.OperationDepth, 0);
     EXPECT_TRUE(s.CurrentFolderPath.isEmpty());
     EXPECT_TRUE(s.CurrentFolderPrefix.isEmpty());

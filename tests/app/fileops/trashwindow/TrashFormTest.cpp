@@ -199,20 +199,20 @@ TEST_F(TrashWindow, ADraggedRowCarriesItsNameAndDriveAndTheFlagEndsWithTheDrag)
         const int clears = main.stockClears2;
         window.ListView1_MouseDown(ui::vbLeftButton, 0, 200, 200);
         window.ListView1_ItemClick(row);
-        EXPECT_TRUE(state.DragFromTrash);
+        EXPECT_TRUE(state.Drag.DragFromTrash());
         EXPECT_EQ(main.stockClears2, clears + 1);
         window.ListView1_MouseMove(ui::vbLeftButton, 0, 215, 185);   // 15 twips: still a click
         EXPECT_FALSE(ui::DragManager::instance().isActive());
         window.ListView1_MouseMove(ui::vbLeftButton, 0, 216, 200);
         ASSERT_TRUE(ui::DragManager::instance().isActive());
-        EXPECT_EQ(state.Drag.source, DragSource::Trash);
-        ASSERT_EQ(state.Drag.rows.size(), 1);
-        EXPECT_EQ(state.Drag.rows[0].name, QStringLiteral("mid"));
-        EXPECT_EQ(state.Drag.rows[0].folder, QStringLiteral("d: [ROOT]"));
-        EXPECT_TRUE(state.Drag.rows[0].isFolder);
+        EXPECT_EQ(state.Drag.record().source, DragSource::Trash);
+        ASSERT_EQ(state.Drag.record().rows.size(), 1);
+        EXPECT_EQ(state.Drag.record().rows[0].name, QStringLiteral("mid"));
+        EXPECT_EQ(state.Drag.record().rows[0].folder, QStringLiteral("d: [ROOT]"));
+        EXPECT_TRUE(state.Drag.record().rows[0].isFolder);
         c.end();
         EXPECT_FALSE(ui::DragManager::instance().isActive());
-        EXPECT_FALSE(state.DragFromTrash);
+        EXPECT_FALSE(state.Drag.DragFromTrash());
     }
 }
 
@@ -220,10 +220,10 @@ TEST_F(TrashWindow, AMoveWithoutTheLeftButtonDisarmsAndAnEmptyRowArmsNothing)
 {
     window.ListView1_ItemClick(rowNamed("mid", "d:"));
     window.ListView1_MouseMove(0, 0, 900, 900);
-    EXPECT_FALSE(state.DragFromTrash);
+    EXPECT_FALSE(state.Drag.DragFromTrash());
     EXPECT_FALSE(ui::DragManager::instance().isActive());
     window.ListView1_ItemClick(ui::ListItem());
-    EXPECT_FALSE(state.DragFromTrash);
+    EXPECT_FALSE(state.Drag.DragFromTrash());
     EXPECT_EQ(main.stockClears2, 1);
 }
 

@@ -59,7 +59,7 @@ protected:
             ASSERT_TRUE(item) << r.toStdString();
             item.setSelected(true);
         }
-        state.FileListActive = true;
+        state.Drag.take(DragSource::FileList);
     }
 
     void pressDelete() { form.ListView1_KeyDown(ui::vbKeyDelete, 0); }
@@ -482,7 +482,7 @@ TEST_F(DeleteTest, TheTrashIsOnAgainEvenWhenTheCompleteDeleteEndsInAnError)
     start();
     list(driveNode(u'D'));
     pick("a");
-    state.TreeView1Active = true;
+    state.Drag.take(DragSource::TreeView1);
     dialogs.expectMsgBox(CompleteQuestion, ui::vbOK);
     dialogs.expectMsgBox(folderQuestion(QStringLiteral("d:\\a")), ui::vbOK).then([] {
         throw std::runtime_error("failed while deleting");
@@ -500,7 +500,7 @@ TEST_F(DeleteTest, TheWindowsDirectoryIsRefusedAndAFolderBelowItAsksFirst)
     ui::Node c = driveNode(u'C');
     list(c);
     row("WINDOWS").setSelected(true);
-    state.FileListActive = true;
+    state.Drag.take(DragSource::FileList);
     dialogs.expectMsgBox(DeleteQuestion, ui::vbOK);
     dialogs.expectMsgBox(WindowsRefused, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
     pressDelete();
@@ -643,7 +643,7 @@ TEST_F(DeleteTest, TheTreesCompleteDeleteAsksAndDeletesForGood)
     start();
     list(driveNode(u'D'));
     pick("a");
-    state.TreeView1Active = true;
+    state.Drag.take(DragSource::TreeView1);
     dialogs.expectMsgBox(CompleteQuestion, ui::vbOK).withStyle(ui::vbOKCancel | ui::vbQuestion);
     dialogs.expectMsgBox(folderQuestion(QStringLiteral("d:\\a")), ui::vbOK).then([&] {
         EXPECT_FALSE(state.TrashEnabled);

@@ -59,7 +59,7 @@ protected:
     QStringList draggedNames() const
     {
         QStringList names;
-        for (const DraggedRow& r : state.Drag.rows)
+        for (const DraggedRow& r : state.Drag.record().rows)
             names << r.name;
         return names;
     }
@@ -111,8 +111,8 @@ TEST_F(DragModel, AParkedListDragIsPickedUpAfterNavigatingWithTheSameRows)
     drag.drop();
 
     EXPECT_FALSE(drag.isActive());
-    EXPECT_TRUE(state.DragStocked);
-    EXPECT_EQ(form.StockSourceTag, QStringLiteral("DragDropFromListView"));
+    EXPECT_TRUE(state.Drag.DragStocked());
+    EXPECT_EQ(state.Drag.parkedSide(), DragSource::FileList);
     EXPECT_EQ(form.DragStock.Picture(), form.Image2.Picture());
     EXPECT_EQ(sounds.played(), QStringList{QStringLiteral("C:\\tavo\\kinou.wav")});
     EXPECT_TRUE(noMessagesSinceStart());
@@ -127,15 +127,15 @@ TEST_F(DragModel, AParkedListDragIsPickedUpAfterNavigatingWithTheSameRows)
     ASSERT_TRUE(drag.isActive());
     EXPECT_EQ(drag.source(), &form.ListView1);
     EXPECT_EQ(form.ListView1.DragIcon(), copyIcon());
-    EXPECT_TRUE(state.FileListActive);
-    EXPECT_TRUE(state.FileListItemArmed);
-    EXPECT_TRUE(state.DragStocked);
+    EXPECT_TRUE(state.Drag.FileListActive());
+    EXPECT_TRUE(state.Drag.FileListItemArmed());
+    EXPECT_TRUE(state.Drag.DragStocked());
     EXPECT_EQ(draggedNames(), (QStringList{QStringLiteral("sub"), QStringLiteral("a.txt")}));
-    EXPECT_EQ(state.Drag.folderPath, QStringLiteral("c:\\work\\"));
+    EXPECT_EQ(state.Drag.record().folderPath, QStringLiteral("c:\\work\\"));
 
     // It can be parked and picked up again as often as the user likes.
     park();
-    EXPECT_TRUE(state.DragStocked);
+    EXPECT_TRUE(state.Drag.DragStocked());
     form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
     EXPECT_TRUE(drag.isActive());
     EXPECT_EQ(draggedNames(), (QStringList{QStringLiteral("sub"), QStringLiteral("a.txt")}));
@@ -143,27 +143,22 @@ TEST_F(DragModel, AParkedListDragIsPickedUpAfterNavigatingWithTheSameRows)
 
 TEST_F(DragModel, AParkedTreeDragIsPickedUpFromItsOwnTree)
 {
-    const struct {
-        int tree;
-        const char* tag;
-    } cases[] = {{1, "TV1Draging"}, {2, "TV2Draging"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.tag);
-        ui::TreeView& view = c.tree == 1 ? form.TreeView1 : form.TreeView2;
+    for (const int tree : {1, 2}) {
+        SCOPED_TRACE(tree);
+        ui::TreeView& view = tree == 1 ? form.TreeView1 : form.TreeView2;
         form.DragStockClear();
-        (c.tree == 1 ? state.TreeView1Active : state.TreeView2Active) = true;
-        state.Drag = form.recordTreeDrag(c.tree, other);
+        state.Drag.start(form.recordTreeDrag(tree, other));
         form.beginOwnDrag(view);
         park();
-        ASSERT_TRUE(state.DragStocked);
-        EXPECT_EQ(form.StockSourceTag, QString::fromUtf8(c.tag));
+        ASSERT_TRUE(state.Drag.DragStocked());
+        EXPECT_EQ(state.Drag.parkedSide(), treeSide(tree));
 
         form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
         ASSERT_TRUE(drag.isActive());
         EXPECT_EQ(drag.source(), &view);
         EXPECT_EQ(view.DragIcon(), copyIcon());
-        EXPECT_EQ(state.Drag.node, other);
-        EXPECT_FALSE(state.FileListItemArmed);
+        EXPECT_EQ(state.Drag.record().node, other);
+        EXPECT_FALSE(state.Drag.FileListItemArmed());
         drag.cancel();
     }
 }
@@ -176,7 +171,7 @@ TEST_F(DragModel, TheStockHintGoesWithThePickUpAndWithTheParking)
     auto parkAndHover = [&] {
         dragRows({QStringLiteral("a.txt")});
         park();
-        ASSERT_TRUE(state.DragStocked);
+        ASSERT_TRUE(state.Drag.DragStocked());
         form.DragStock_MouseMove(0, 0, 30, 30);
         ASSERT_TRUE(form.MytxtToolTip.Visible());
         ASSERT_EQ(form.MytxtToolTip.Text(), stockHint);
@@ -225,26 +220,43 @@ TEST_F(DragModel, MovingOverTheStockWithoutTheLeftButtonPicksNothingUp)
     form.DragStock_MouseMove(0, 0, 30, 30);
     form.DragStock_MouseMove(ui::vbRightButton, 0, 30, 30);
     EXPECT_FALSE(drag.isActive());
-    EXPECT_TRUE(state.DragStocked);
+    EXPECT_TRUE(state.Drag.DragStocked());
 }
 
 TEST_F(DragModel, ParkingNeedsExactlyOneSide)
 {
+    DragRecord foundRows;
+    foundRows.source = DragSource::Search;
     const struct {
-        bool tree1, tree2, list;
-    } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+        const char* name;
+        std::function<void()> take;
+        bool tree1, list;
+    } cases[] = {
+        {"nothing in hand", [] {}, false, false},
+        {"a tree in hand and the list armed",
+         [this] {
+             state.Drag.take(DragSource::TreeView1);
+             state.Drag.armList();
+         },
+         true, true},
+        {"rows of the search window",
+         [&] {
+             state.Drag.armRows(DragSource::Search);
+             state.Drag.start(foundRows);
+         },
+         false, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.tree1 << c.tree2 << c.list);
-        state.TreeView1Active = c.tree1;
-        state.TreeView2Active = c.tree2;
-        state.FileListItemArmed = c.list;
+        SCOPED_TRACE(c.name);
+        form.DragStockClear();
+        c.take();
         dialogs.expectMsgBox(Parked, ui::vbOK).withStyle(ui::vbOKOnly);
         form.DragStock_DragDrop(&form.ListView1, 30, 30);
         EXPECT_EQ(dialogs.pending(), 0);
-        EXPECT_FALSE(state.DragStocked);
+        EXPECT_FALSE(state.Drag.DragStocked());
         EXPECT_EQ(form.DragStock.Picture(), form.Image1.Picture());
-        EXPECT_EQ(state.TreeView1Active, c.tree1);
-        EXPECT_EQ(state.FileListItemArmed, c.list);
+        EXPECT_EQ(state.Drag.TreeView1Active(), c.tree1);
+        EXPECT_EQ(state.Drag.FileListItemArmed(), c.list);
     }
 }
 
@@ -274,9 +286,9 @@ TEST_F(DragModel, ADropOnTheBackgroundOrTheIconEndsTheDragAndKeepsAParkedOne)
         EXPECT_EQ(form.ListView1.DragIcon(), noDropIcon());
         drag.drop();
 
-        EXPECT_FALSE(state.FileListActive);
-        EXPECT_FALSE(state.FileListItemArmed);
-        EXPECT_TRUE(state.DragStocked);
+        EXPECT_FALSE(state.Drag.FileListActive());
+        EXPECT_FALSE(state.Drag.FileListItemArmed());
+        EXPECT_TRUE(state.Drag.DragStocked());
         EXPECT_EQ(form.DragStock.Picture(), form.Image2.Picture());
         EXPECT_EQ(draggedNames(), QStringList{QStringLiteral("b.txt")});
         form.DragStockClear();
@@ -322,26 +334,26 @@ TEST_F(DragModel, ShiftDuringADragSwitchesBetweenMoveAndCopy)
 {
     dragRows({QStringLiteral("a.txt")});
     drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
-    EXPECT_TRUE(state.MoveMode);
+    EXPECT_TRUE(state.Drag.MoveMode());
     EXPECT_EQ(form.ListView1.DragIcon(), moveIcon());
     drag.releaseKey(ui::vbKeyShift, 0);
-    EXPECT_FALSE(state.MoveMode);
+    EXPECT_FALSE(state.Drag.MoveMode());
     EXPECT_EQ(form.ListView1.DragIcon(), copyIcon());
     drag.cancel();
 
     // From a tree: Shift moves, another key without Shift copies again.
     form.TreeView1.setDragIcon(copyIcon());
-    state.TreeView1Active = true;
+    state.Drag.take(DragSource::TreeView1);
     form.beginOwnDrag(form.TreeView1);
     drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
-    EXPECT_TRUE(state.MoveMode);
+    EXPECT_TRUE(state.Drag.MoveMode());
     EXPECT_EQ(form.TreeView1.DragIcon(), moveIcon());
     drag.pressKey(ui::vbKeyDown, 0);
-    EXPECT_FALSE(state.MoveMode);
+    EXPECT_FALSE(state.Drag.MoveMode());
     EXPECT_EQ(form.TreeView1.DragIcon(), copyIcon());
     drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
     drag.releaseKey(ui::vbKeyShift, 0);
-    EXPECT_FALSE(state.MoveMode);
+    EXPECT_FALSE(state.Drag.MoveMode());
     EXPECT_EQ(form.TreeView1.DragIcon(), copyIcon());
 }
 
@@ -353,15 +365,15 @@ TEST_F(DragModel, AltShowsTheCapacityCheckModeUntilItIsReleased)
             dragRows({QStringLiteral("a.txt")});
         } else {
             form.DragStockClear();
-            state.TreeView2Active = true;
+            state.Drag.take(DragSource::TreeView2);
             form.beginOwnDrag(form.TreeView2);
         }
         drag.pressKey(ui::vbKeyMenu, ui::vbAltMask);
-        EXPECT_TRUE(form.CapacityCheckMode);
+        EXPECT_TRUE(state.Drag.CapacityCheckMode());
         EXPECT_TRUE(form.Text1.Visible());
         EXPECT_EQ(form.Text1.Text(), QStringLiteral(" 容量チェックモード"));
         drag.releaseKey(ui::vbKeyMenu, 0);
-        EXPECT_FALSE(form.CapacityCheckMode);
+        EXPECT_FALSE(state.Drag.CapacityCheckMode());
         EXPECT_FALSE(form.Text1.Visible());
         drag.cancel();
     }
@@ -370,19 +382,19 @@ TEST_F(DragModel, AltShowsTheCapacityCheckModeUntilItIsReleased)
     form.DragStockClear();
     form.ListView1_KeyDown(ui::vbKeyMenu, ui::vbAltMask);
     EXPECT_FALSE(form.Text1.Visible());
-    state.FileListActive = true;
+    state.Drag.take(DragSource::FileList);
     form.ListView1_KeyDown(ui::vbKeyMenu, ui::vbAltMask | ui::vbShiftMask);
     EXPECT_FALSE(form.Text1.Visible());
 }
 
 TEST_F(DragModel, ClosingTheCapacityWindowEndsTheCapacityCheckMode)
 {
-    state.TreeView1Active = true;
+    state.Drag.take(DragSource::TreeView1);
     form.TreeView1_KeyDown(ui::vbKeyMenu, ui::vbAltMask);
     ASSERT_TRUE(form.Text1.Visible());
     bool cancel = false;
     form.Form7.Form_Unload(cancel);
-    EXPECT_FALSE(form.CapacityCheckMode);
+    EXPECT_FALSE(state.Drag.CapacityCheckMode());
     EXPECT_FALSE(form.Text1.Visible());
 }
 
@@ -406,7 +418,7 @@ TEST_F(DragModel, NoDropHighlightOutlivesItsDrag)
 
     const QPoint p = pointOf(QStringLiteral("sub"));
     form.TreeView1_MouseDown(ui::vbLeftButton, 0, 100, 100);
-    state.TreeView1Active = true;
+    state.Drag.take(DragSource::TreeView1);
     form.beginOwnDrag(form.TreeView1);
     drag.moveTo(form.ListView1, p.x(), p.y());
     ASSERT_TRUE(form.ListView1.DropHighlight());
@@ -443,7 +455,7 @@ protected:
         }
         if (GetParam().source == Source::ParkedFileList || GetParam().source == Source::ParkedTreeView1) {
             park();
-            ASSERT_TRUE(state.DragStocked);
+            ASSERT_TRUE(state.Drag.DragStocked());
             form.DragStock_MouseMove(ui::vbLeftButton, ui::Keyboard::shiftState(), 30, 30);
             ASSERT_TRUE(drag.isActive());
         }
@@ -465,7 +477,7 @@ TEST_P(HeldBeforeTheDrag, ShiftPressedFirstMoves)
 {
     ui::Keyboard::setOverride(ui::vbShiftMask);
     startDrag();
-    EXPECT_TRUE(state.MoveMode);
+    EXPECT_TRUE(state.Drag.MoveMode());
     EXPECT_EQ(sourceIcon(), moveIcon());
     dropOnNode(other);
     EXPECT_TRUE(arrived());
@@ -481,7 +493,7 @@ TEST_P(HeldBeforeTheDrag, ShiftLetGoBeforeTheDropCopies)
     startDrag();
     ui::Keyboard::setOverride(0);
     drag.moveTo(form.Label1, 10, 10);
-    EXPECT_FALSE(state.MoveMode);
+    EXPECT_FALSE(state.Drag.MoveMode());
     EXPECT_EQ(sourceIcon(), copyIcon());
     ui::Keyboard::setOverride(ui::vbShiftMask);
     drag.moveTo(form.Label1, 20, 10);
@@ -498,9 +510,9 @@ TEST_P(HeldBeforeTheDrag, AltPressedFirstChecksTheFreeSpace)
     form.diskGeometry = [](QChar) { return fileops::DiskGeometry{1, 512, 0}; };
     ui::Keyboard::setOverride(ui::vbAltMask);
     startDrag();
-    EXPECT_TRUE(form.CapacityCheckMode);
+    EXPECT_TRUE(state.Drag.CapacityCheckMode());
     EXPECT_TRUE(form.Text1.Visible());
-    EXPECT_FALSE(state.MoveMode);
+    EXPECT_FALSE(state.Drag.MoveMode());
     fileops::ShortageFigures f;
     f.totalBytes = 1;
     f.neededSectors = 1;
@@ -524,11 +536,11 @@ TEST_F(DragModel, APickUpWithoutShiftCopiesWhatWasParkedAsAMove)
 {
     dragRows({QStringLiteral("a.txt")});
     drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
-    ASSERT_TRUE(state.MoveMode);
+    ASSERT_TRUE(state.Drag.MoveMode());
     park();
     ui::Keyboard::setOverride(0);
     form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
-    EXPECT_FALSE(state.MoveMode);
+    EXPECT_FALSE(state.Drag.MoveMode());
     EXPECT_EQ(form.ListView1.DragIcon(), copyIcon());
     dropOnNode(other);
     EXPECT_TRUE(drives.exists("C:\\other\\a.txt"));

@@ -41,13 +41,13 @@ TEST_F(DragRecordTest, AFileListDragNotesTheSelectedRowsAndTheListedFolder)
 TEST_F(DragRecordTest, TheRecordOutlivesARefillOfTheList)
 {
     row(QStringLiteral("a.txt")).setSelected(true);
-    state.Drag = form.recordFileListDrag();
+    state.Drag.start(form.recordFileListDrag());
 
     list(child(driveNode(u'C'), QStringLiteral("other")));
 
-    ASSERT_EQ(state.Drag.rows.size(), 1);
-    EXPECT_EQ(state.Drag.rows[0].name, QStringLiteral("a.txt"));
-    EXPECT_EQ(state.Drag.folderPath, QStringLiteral("c:\\work\\"));
+    ASSERT_EQ(state.Drag.record().rows.size(), 1);
+    EXPECT_EQ(state.Drag.record().rows[0].name, QStringLiteral("a.txt"));
+    EXPECT_EQ(state.Drag.record().folderPath, QStringLiteral("c:\\work\\"));
 }
 
 TEST_F(DragRecordTest, ATreeDragNotesTheDraggedFolder)
@@ -69,13 +69,14 @@ TEST_F(DragRecordTest, ATreeDragNotesTheDraggedFolder)
 TEST_F(DragRecordTest, ClearingTheDragStateForgetsTheRecordUnlessADragIsParked)
 {
     row(QStringLiteral("a.txt")).setSelected(true);
-    state.Drag = form.recordFileListDrag();
-    state.DragStocked = true;
+    state.Drag.take(DragSource::FileList);
+    state.Drag.start(form.recordFileListDrag());
+    ASSERT_TRUE(state.Drag.park());
     form.DragStockClear2();
-    EXPECT_FALSE(state.Drag.isEmpty());
+    EXPECT_FALSE(state.Drag.record().isEmpty());
 
     form.DragStockClear();
-    EXPECT_TRUE(state.Drag.isEmpty());
+    EXPECT_TRUE(state.Drag.record().isEmpty());
 }
 
 }  // namespace

@@ -171,13 +171,13 @@ protected:
 
     void expectDragEnded() const
     {
-        EXPECT_FALSE(state.FileListActive);
-        EXPECT_FALSE(state.FileListItemArmed);
-        EXPECT_FALSE(state.TreeView1Active);
-        EXPECT_FALSE(state.TreeView2Active);
-        EXPECT_FALSE(state.MoveMode);
-        EXPECT_FALSE(state.DragFromSearch);
-        EXPECT_FALSE(state.DragFromTrash);
+        EXPECT_FALSE(state.Drag.FileListActive());
+        EXPECT_FALSE(state.Drag.FileListItemArmed());
+        EXPECT_FALSE(state.Drag.TreeView1Active());
+        EXPECT_FALSE(state.Drag.TreeView2Active());
+        EXPECT_FALSE(state.Drag.MoveMode());
+        EXPECT_FALSE(state.Drag.DragFromSearch());
+        EXPECT_FALSE(state.Drag.DragFromTrash());
         // The drop's operation, with its answers and its cancel, has ended.
         EXPECT_FALSE(OperationGuard::busy(state));
         EXPECT_FALSE(form.ListView1.DropHighlight());
@@ -369,8 +369,8 @@ TEST_F(Drops, WithoutTheOverwriteConfirmationAnExistingTargetIsReplacedUnasked)
     dropOn(Place::ListRow, QStringLiteral("sub"), sub);
     EXPECT_EQ(drives.read("C:\\work\\sub\\a.txt"), "a");
 
-    state.DragFromSearch = true;
-    state.Drag = foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found"));
+    state.Drag.armRows(DragSource::Search);
+    state.Drag.start(foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found")));
     dropForeign(Place::Tree1, other);
     EXPECT_EQ(drives.read("C:\\other\\f.txt"), "found");
     EXPECT_TRUE(noMessagesSinceStart());
@@ -493,8 +493,7 @@ TEST_P(FolderDrops, ATreesFolderGoesWhereItIsDropped)
     startIn();
     form.TreeView1_Expand(other);
     const int tree = c.place == Place::Tree1 ? 2 : 1;  // dragged from the other tree
-    (tree == 2 ? state.TreeView2Active : state.TreeView1Active) = true;
-    state.Drag = treeDrag(tree, sub);
+    state.Drag.start(treeDrag(tree, sub));
     form.beginOwnDrag(tree == 2 ? static_cast<ui::Control&>(form.TreeView2) : form.TreeView1);
     if (c.shift)
         drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
@@ -523,9 +522,8 @@ TEST_F(Drops, WithoutARecordTheDropTakesWhatTheFlagsName)
 {
     startIn();
     form.TreeView1_Expand(other);
-    state.TreeView2Active = true;
-    treeDrag(2, sub);  // the tree's current folder, as its drag start leaves it
-    state.Drag.clear();
+    state.Drag.take(DragSource::TreeView2);  // a node clicked: nothing recorded
+    treeDrag(2, sub);                        // the tree's current folder, as its drag start leaves it
     dropForeign(Place::Tree1, other);
     EXPECT_EQ(drives.read("C:\\other\\sub\\s.txt"), "s");
     EXPECT_TRUE(drives.exists("C:\\work\\sub\\s.txt"));
@@ -566,12 +564,11 @@ TEST_F(Drops, AParkedTreeDragIsDroppedElsewhereOntoAFolderOfTheSameName)
 {
     drives.build({QStringLiteral("C:\\other\\sub\\mine.txt=m")});
     startIn();
-    state.TreeView1Active = true;
-    state.Drag = treeDrag(1, sub);
+    state.Drag.start(treeDrag(1, sub));
     form.beginOwnDrag(form.TreeView1);
     drag.moveTo(form.DragStock, 30, 30);
     drag.drop();
-    ASSERT_TRUE(state.DragStocked);
+    ASSERT_TRUE(state.Drag.DragStocked());
     // Elsewhere meanwhile: the current folder is no longer the dragged one.
     form.TreeView1_Expand(other);
     list(other);
@@ -587,7 +584,7 @@ TEST_F(Drops, AParkedTreeDragIsDroppedElsewhereOntoAFolderOfTheSameName)
     EXPECT_EQ(drives.read("C:\\other\\sub\\s.txt"), "s");
     EXPECT_EQ(drives.read("C:\\other\\sub\\mine.txt"), "m");
     EXPECT_TRUE(drives.exists("C:\\work\\sub\\s.txt"));
-    EXPECT_FALSE(state.DragStocked);
+    EXPECT_FALSE(state.Drag.DragStocked());
     EXPECT_EQ(children(other), (QStringList{QStringLiteral("deeper"), QStringLiteral("sub")}));
     expectTwinTrees();
     expectDragEnded();
@@ -606,7 +603,7 @@ TEST_F(Drops, AMoveThatTookTheListedFolderAlongMovesNoFocus)
     dragRows({QStringLiteral("sub")});
     drag.moveTo(form.DragStock, 30, 30);
     drag.drop();
-    ASSERT_TRUE(state.DragStocked);
+    ASSERT_TRUE(state.Drag.DragStocked());
     // The upper tree, with the parked folder selected, takes the focus from
     // the keyboard: that folder is the listed one now, though the list keeps
     // the parked rows.
@@ -653,8 +650,7 @@ TEST_F(Drops, AfterAMergedMoveFromATreeTheListsFolderRowsStillNameTheirNodes)
     dialogs.expectMsgBox(MergeAll, ui::vbCancel);
     dialogs.expectMsgBox(fileops::deleteQuestionText(fileops::DeleteForm::MoveSource, QStringLiteral("c:\\work\\sub")),
                          ui::vbOK);
-    state.TreeView1Active = true;
-    state.Drag = treeDrag(1, sub);
+    state.Drag.start(treeDrag(1, sub));
     form.beginOwnDrag(form.TreeView1);
     drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
     dropOn(Place::Tree2, QString(), dest);
@@ -682,8 +678,7 @@ TEST_F(Drops, ACancelledMoveOfATreesFolderRereadsItsParent)
     startIn();
     const ui::Node to = child(driveNode(u'D'), QStringLiteral("to"));
     ASSERT_TRUE(to);
-    state.TreeView1Active = true;
-    state.Drag = treeDrag(1, sub);
+    state.Drag.start(treeDrag(1, sub));
     form.beginOwnDrag(form.TreeView1);
     drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
     // A folder made behind the trees' back shows once the source's parent is re-read.
@@ -738,8 +733,7 @@ TEST_P(FailedSourceDeletion, ReadsTheListedFoldersDriveAgain)
     if (c.fromList) {
         dragRows({QStringLiteral("sub")});
     } else {
-        state.TreeView1Active = true;
-        state.Drag = treeDrag(1, sub);
+        state.Drag.start(treeDrag(1, sub));
         form.beginOwnDrag(form.TreeView1);
     }
     drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
@@ -776,13 +770,12 @@ TEST_F(Drops, ADriveNodeDraggedFromATreeIsRefusedOnTheListAndTheTrees)
     startIn();
     for (Place place : {Place::ListRow, Place::Tree1, Place::Tree2}) {
         form.DragStockClear();
-        state.TreeView1Active = true;
-        state.Drag = treeDrag(1, driveNode(u'C'));
+        state.Drag.start(treeDrag(1, driveNode(u'C')));
         form.beginOwnDrag(form.TreeView1);
         dialogs.expectMsgBox(DriveRefused, ui::vbOK).withStyle(ui::vbOKOnly);
         dropOn(place, QStringLiteral("sub"), sub);
-        EXPECT_FALSE(state.TreeView1Active);
-        EXPECT_FALSE(state.FileListActive);
+        EXPECT_FALSE(state.Drag.TreeView1Active());
+        EXPECT_FALSE(state.Drag.FileListActive());
     }
     EXPECT_EQ(drives.names("C:\\work\\sub"), std::vector<std::string>{"s.txt"});
     EXPECT_EQ(dialogs.pending(), 0);
@@ -819,12 +812,11 @@ TEST_F(Drops, ADropOnTheListsEmptyAreaDropsNothingAndEndsTheDrag)
 TEST_F(Drops, ATreeFolderDroppedOnItsOwnParentDoesNothing)
 {
     startIn();
-    state.TreeView2Active = true;
-    state.Drag = treeDrag(2, sub);
+    state.Drag.start(treeDrag(2, sub));
     form.beginOwnDrag(form.TreeView2);
     dropOn(Place::Tree1, QString(), work);
     EXPECT_TRUE(noMessagesSinceStart());
-    EXPECT_FALSE(state.TreeView2Active);
+    EXPECT_FALSE(state.Drag.TreeView2Active());
     EXPECT_EQ(children(work), (QStringList{QStringLiteral("box"), QStringLiteral("sub")}));
 }
 
@@ -840,7 +832,7 @@ TEST_F(Drops, AFolderRowWhoseNodeWentIsAMismatchAndTheDropStillEndsCleanly)
     form.RefreshRequest = true;
     form.mnuNewInfo_Click();
     ASSERT_FALSE(sub);
-    state.FileListActive = state.FileListItemArmed = true;
+    state.Drag.take(DragSource::FileList);
     drag.moveTo(form.TreeView1, 30, 30);
     form.TreeView1.setDropHighlight(other);
     dialogs.expectMsgBox(FolderMismatch, ui::vbOK).withStyle(ui::vbOKOnly);
@@ -889,8 +881,7 @@ INSTANTIATE_TEST_SUITE_P(Places, OutOfStepRows, ::testing::Values(Place::Tree1, 
 TEST_F(Drops, ATreeFolderWhoseNodeWentIsAMismatch)
 {
     startIn();
-    state.TreeView1Active = true;
-    state.Drag = treeDrag(1, sub);
+    state.Drag.start(treeDrag(1, sub));
     TwinTrees(form.TreeView1.Nodes, form.TreeView2.Nodes).remove(sub.Index());
     dialogs.expectMsgBox(FolderMismatch, ui::vbOK).withStyle(ui::vbOKOnly);
     dropForeign(Place::Tree1, other);
@@ -916,11 +907,11 @@ TEST_F(Drops, TheRootNodeTakesNoDropFromAnySource)
 {
     startIn();
     const ui::Node root = form.TreeView1.Nodes(1);
-    state.DragFromSearch = true;
-    state.Drag = foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found"));
+    state.Drag.armRows(DragSource::Search);
+    state.Drag.start(foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found")));
     dialogs.expectMsgBox(NoDropHere, ui::vbOK).withStyle(ui::vbOKOnly);
     dropForeign(Place::Tree1, root);
-    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(state.Drag.DragFromSearch());
 
     dragRows({QStringLiteral("a.txt")});
     dialogs.expectMsgBox(NoDropHere, ui::vbOK).withStyle(ui::vbOKOnly);
@@ -945,7 +936,7 @@ TEST_F(Drops, CapacityShortageCopiesNothingAndKeepsShiftAndTheArmedList)
     dragRows({QStringLiteral("a.txt")});
     drag.pressKey(ui::vbKeyShift, ui::vbShiftMask);
     drag.pressKey(ui::vbKeyMenu, ui::vbAltMask);
-    ASSERT_TRUE(form.CapacityCheckMode);
+    ASSERT_TRUE(state.Drag.CapacityCheckMode());
     fileops::ShortageFigures f;
     f.totalBytes = 1;
     f.neededSectors = 1;
@@ -953,13 +944,13 @@ TEST_F(Drops, CapacityShortageCopiesNothingAndKeepsShiftAndTheArmedList)
     dropOn(Place::Tree1, QString(), other);
     EXPECT_FALSE(drives.exists("C:\\other\\a.txt"));
     EXPECT_TRUE(drives.exists("C:\\work\\a.txt"));
-    EXPECT_TRUE(state.MoveMode);
-    EXPECT_TRUE(state.FileListItemArmed);
-    EXPECT_FALSE(state.FileListActive);
+    EXPECT_TRUE(state.Drag.MoveMode());
+    EXPECT_TRUE(state.Drag.FileListItemArmed());
+    EXPECT_FALSE(state.Drag.FileListActive());
     EXPECT_FALSE(form.TreeView1.DropHighlight());
     EXPECT_FALSE(form.Form4.IsLoaded());
     // The capacity window's closing ended the capacity-check mode.
-    EXPECT_FALSE(form.CapacityCheckMode);
+    EXPECT_FALSE(state.Drag.CapacityCheckMode());
 }
 
 // ---- search rows ----
@@ -979,15 +970,15 @@ TEST_F(Drops, SearchRowsAreAlwaysCopiedWhereverTheyLand)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString target = QString::fromUtf8(c.target);
-        state.DragFromSearch = true;
-        state.MoveMode = true;  // Shift or not: a found file is copied
-        state.Drag = foundRows({QStringLiteral("f.txt"), QStringLiteral("g.txt")}, QStringLiteral("C:\\found"));
+        state.Drag.armRows(DragSource::Search);
+        state.Drag.holdShift();  // Shift or not: a found file is copied
+        state.Drag.start(foundRows({QStringLiteral("f.txt"), QStringLiteral("g.txt")}, QStringLiteral("C:\\found")));
         const ui::Node node = c.place == Place::Tree2 ? child(other, QStringLiteral("deeper")) : other;
         dropForeign(c.place, node, QString::fromUtf8(c.rowName));
         EXPECT_EQ(drives.read(target + QStringLiteral("f.txt")), "found");
         EXPECT_EQ(drives.read(target + QStringLiteral("g.txt")), "g");
         EXPECT_TRUE(drives.exists("C:\\found\\f.txt"));
-        EXPECT_FALSE(state.DragFromSearch);
+        EXPECT_FALSE(state.Drag.DragFromSearch());
         EXPECT_FALSE(OperationGuard::busy(state));
         // The listed folder shows a file copied into it at once.
         expectListAgreesWithDisk();
@@ -1008,12 +999,12 @@ TEST_F(Drops, ARowDraggedOutOfTheSearchWindowWithShiftIsCopiedOntoATreeNode)
     search.ListView1_ItemClick(found);
     search.ListView1_MouseMove(ui::vbLeftButton, 0, 100, 400);
     ASSERT_TRUE(drag.isActive());
-    state.MoveMode = true;  // Shift held
+    state.Drag.holdShift();  // Shift held
     dropOn(Place::Tree2, QString(), other);
 
     EXPECT_EQ(drives.read("C:\\other\\f.txt"), "found");
     EXPECT_EQ(drives.read("C:\\found\\f.txt"), "found");
-    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(state.Drag.DragFromSearch());
     EXPECT_FALSE(form.TreeView2.DropHighlight());
     search.Command2_Click();
 }
@@ -1022,17 +1013,17 @@ TEST_F(Drops, AnExistingTargetOfASearchRowIsAskedAbout)
 {
     drives.build({QStringLiteral("C:\\other\\f.txt=mine")});
     startIn();
-    state.DragFromSearch = true;
-    state.Drag = foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found"));
+    state.Drag.armRows(DragSource::Search);
+    state.Drag.start(foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found")));
     dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { form.CpMvMsgForm.objCancel.setValue(true); });
     dropForeign(Place::Tree2, other);
     EXPECT_EQ(drives.read("C:\\other\\f.txt"), "mine");
-    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(state.Drag.DragFromSearch());
     EXPECT_FALSE(form.CpMvMsgForm.IsLoaded());
 
     // "Cancel all" was that drop's answer: the next drop asks again.
-    state.DragFromSearch = true;
-    state.Drag = foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found"));
+    state.Drag.armRows(DragSource::Search);
+    state.Drag.start(foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found")));
     dialogs.expectModal("CpMvMsgForm", [&](ui::ModalWindow&) { form.CpMvMsgForm.objOverWrite.setValue(true); });
     dropForeign(Place::Tree2, other);
     EXPECT_EQ(drives.read("C:\\other\\f.txt"), "found");
@@ -1041,8 +1032,8 @@ TEST_F(Drops, AnExistingTargetOfASearchRowIsAskedAbout)
 TEST_F(Drops, TheProgressWindowsCancelEndsADropOfSearchRows)
 {
     startIn();
-    state.DragFromSearch = true;
-    state.Drag = foundRows({QStringLiteral("f.txt"), QStringLiteral("g.txt")}, QStringLiteral("C:\\found"));
+    state.Drag.armRows(DragSource::Search);
+    state.Drag.start(foundRows({QStringLiteral("f.txt"), QStringLiteral("g.txt")}, QStringLiteral("C:\\found")));
     bool pressed = false;
     for (int k = 1; k <= 20; ++k)
         dialogs.atYield(dialogs.yieldCount() + k, [&] {
@@ -1059,8 +1050,8 @@ TEST_F(Drops, TheProgressWindowsCancelEndsADropOfSearchRows)
     expectDragEnded();
 
     // The cancel was that drop's: the next one copies its rows.
-    state.DragFromSearch = true;
-    state.Drag = foundRows({QStringLiteral("g.txt")}, QStringLiteral("C:\\found"));
+    state.Drag.armRows(DragSource::Search);
+    state.Drag.start(foundRows({QStringLiteral("g.txt")}, QStringLiteral("C:\\found")));
     dropForeign(Place::Tree1, other);
     EXPECT_EQ(drives.read("C:\\other\\g.txt"), "g");
 }
@@ -1076,11 +1067,11 @@ TEST_F(Drops, ATrashRowIsMovedBackAndTheTrashWindowIsTold)
     const ui::Node trashNode = child(driveNode(u'C'), QStringLiteral("TRASHQVL"));
     ASSERT_TRUE(child(trashNode, QStringLiteral("old")));
 
-    state.DragFromTrash = true;
-    state.Drag = trashRows({QStringLiteral("old")}, true);
+    state.Drag.armRows(DragSource::Trash);
+    state.Drag.start(trashRows({QStringLiteral("old")}, true));
     dropForeign(Place::Tree2, other);
-    state.DragFromTrash = true;
-    state.Drag = trashRows({QStringLiteral("t.txt")});
+    state.Drag.armRows(DragSource::Trash);
+    state.Drag.start(trashRows({QStringLiteral("t.txt")}));
     dropForeign(Place::ListRow, other, QStringLiteral("sub"));
 
     EXPECT_EQ(drives.read("C:\\other\\old\\inner\\i.txt"), "i");
@@ -1092,7 +1083,7 @@ TEST_F(Drops, ATrashRowIsMovedBackAndTheTrashWindowIsTold)
     // come, and no longer in the trash folder's node.
     EXPECT_EQ(children(other), (QStringList{QStringLiteral("deeper"), QStringLiteral("old(...)")}));
     EXPECT_FALSE(child(trashNode, QStringLiteral("old")));
-    EXPECT_FALSE(state.DragFromTrash);
+    EXPECT_FALSE(state.Drag.DragFromTrash());
     EXPECT_TRUE(noMessagesSinceStart());
     expectTwinTrees();
     expectListAgreesWithDisk();
@@ -1109,8 +1100,8 @@ TEST_F(Drops, ATrashFolderRestoredOntoANodeWithItsPlaceholderShowsOnce)
         return ui::Node();
     }();
     ASSERT_EQ(children(shut), QStringList{QStringLiteral("...")});
-    state.DragFromTrash = true;
-    state.Drag = trashRows({QStringLiteral("old")}, true);
+    state.Drag.armRows(DragSource::Trash);
+    state.Drag.start(trashRows({QStringLiteral("old")}, true));
     dropForeign(Place::Tree1, shut);
     EXPECT_EQ(children(shut), (QStringList{QStringLiteral("inside"), QStringLiteral("old")}));
     expectTwinTrees();
@@ -1129,14 +1120,14 @@ TEST_F(Drops, ATrashRowWhoseNameIsTakenStaysInTheTrash)
     } cases[] = {{"name taken", Place::Tree1, false}, {"other drive", Place::Tree2, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        state.DragFromTrash = true;
-        state.Drag = trashRows({QStringLiteral("a.txt")});
+        state.Drag.armRows(DragSource::Trash);
+        state.Drag.start(trashRows({QStringLiteral("a.txt")}));
         dialogs.expectMsgBox(RestoreFailed, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
         dropForeign(c.place, c.otherDrive ? child(driveNode(u'D'), QStringLiteral("to")) : work);
         EXPECT_EQ(drives.read("C:\\TRASHQVL\\a.txt"), "trashed");
         EXPECT_EQ(drives.read("C:\\work\\a.txt"), "a");
         EXPECT_FALSE(drives.exists("D:\\to\\a.txt"));
-        EXPECT_FALSE(state.DragFromTrash);
+        EXPECT_FALSE(state.Drag.DragFromTrash());
     }
     EXPECT_EQ(told, 0);
     EXPECT_EQ(dialogs.pending(), 0);
@@ -1150,7 +1141,7 @@ TEST_F(Drops, APickedUpParkedDragIsDroppedAndTheListShowsTheDisk)
     dragRows({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
     drag.moveTo(form.DragStock, 30, 30);
     drag.drop();
-    ASSERT_TRUE(state.DragStocked);
+    ASSERT_TRUE(state.Drag.DragStocked());
     // Elsewhere meanwhile; the list keeps the parked rows.
     form.TreeView1_Expand(other);
     list(other);
@@ -1161,7 +1152,7 @@ TEST_F(Drops, APickedUpParkedDragIsDroppedAndTheListShowsTheDisk)
 
     EXPECT_TRUE(drives.exists("C:\\other\\deeper\\a.txt"));
     EXPECT_FALSE(drives.exists("C:\\work\\a.txt"));
-    EXPECT_FALSE(state.DragStocked);
+    EXPECT_FALSE(state.Drag.DragStocked());
     EXPECT_EQ(form.DragStock.Picture(), form.Image1.Picture());
     expectDragEnded();
     expectListAgreesWithDisk();
@@ -1173,20 +1164,20 @@ TEST_F(Drops, ADropWhileAnotherDragIsParkedRedrawsTheListAndKeepsTheParkedOne)
     dragRows({QStringLiteral("a.txt")});
     drag.moveTo(form.DragStock, 30, 30);
     drag.drop();
-    ASSERT_TRUE(state.DragStocked);
+    ASSERT_TRUE(state.Drag.DragStocked());
 
-    state.DragFromSearch = true;
-    state.Drag = foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found"));
+    state.Drag.armRows(DragSource::Search);
+    state.Drag.start(foundRows({QStringLiteral("f.txt")}, QStringLiteral("C:\\found")));
     dropForeign(Place::Tree1, work);
     EXPECT_TRUE(drives.exists("C:\\work\\f.txt"));
     expectListAgreesWithDisk();
-    EXPECT_TRUE(state.DragStocked);
+    EXPECT_TRUE(state.Drag.DragStocked());
 
     // The parked drag still carries its own row.
     form.DragStock_MouseMove(ui::vbLeftButton, 0, 30, 30);
     ASSERT_TRUE(drag.isActive());
-    ASSERT_EQ(state.Drag.rows.size(), 1);
-    EXPECT_EQ(state.Drag.rows[0].name, QStringLiteral("a.txt"));
+    ASSERT_EQ(state.Drag.record().rows.size(), 1);
+    EXPECT_EQ(state.Drag.record().rows[0].name, QStringLiteral("a.txt"));
     dropOn(Place::Tree1, QString(), other);
     EXPECT_TRUE(drives.exists("C:\\other\\a.txt"));
 }

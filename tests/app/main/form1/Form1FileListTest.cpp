@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "tests/testkit/DragSteps.h"
 
 #include "app/fileops/windows/Form4.h"
 #include "app/fshelpbind/FshelpUnavailable.h"
@@ -216,7 +217,7 @@ TEST_F(FileList, NothingChangesWhileADragIsParked)
     const QStringList before = rowTexts();
     const QString path = form.CurrentPath.Caption();
 
-    state.DragStocked = true;
+    parkDragAndLetGo(state);
     state.CurrentNode = child(driveNode(u'C'), QStringLiteral("g"));
     form.DrawListView1();
 

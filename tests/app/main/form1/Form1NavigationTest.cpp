@@ -2,6 +2,7 @@
 // each kind of path, the path box and the "ワープ" menus, saving and
 // deleting warp paths, the Esc key, folder up and the path label.
 #include "MainWindowFixture.h"
+#include "tests/testkit/DragSteps.h"
 
 #include "platform/ui/KeyCodes.h"
 #include "tests/testkit/ControlTexts.h"
@@ -133,7 +134,7 @@ TEST_F(Navigation, WithADragParkedAWarpMovesOnlyTheTreeSelection)
 {
     startWithFolders();
     listOld();
-    state.DragStocked = true;
+    parkDragAndLetGo(state);
     const QStringList rows = rowTexts();
     form.PopupOrigin = 1;
     form.JumpToPath(path("\\docs\\2024\\"));
@@ -141,7 +142,7 @@ TEST_F(Navigation, WithADragParkedAWarpMovesOnlyTheTreeSelection)
     EXPECT_EQ(state.CurrentNode, old);
     EXPECT_EQ(state.CurrentFolderPrefix.toLower(), QStringLiteral("c:\\docs\\old\\"));
     EXPECT_EQ(rowTexts(), rows);
-    state.DragStocked = false;
+    state.Drag.clear();
 }
 
 TEST_F(Navigation, AFolderWhosePathHoldsADoubleQuoteIsNotKeptAndTheSettingsStillSave)

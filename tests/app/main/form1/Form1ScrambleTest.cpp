@@ -75,17 +75,14 @@ protected:
     }
     void expectFlagsCleared()
     {
-        EXPECT_FALSE(state.FileListActive);
-        EXPECT_FALSE(state.TreeView1Active);
-        EXPECT_FALSE(state.TreeView2Active);
-        EXPECT_FALSE(state.FileListItemArmed);
+        EXPECT_FALSE(state.Drag.FileListActive());
+        EXPECT_FALSE(state.Drag.TreeView1Active());
+        EXPECT_FALSE(state.Drag.TreeView2Active());
+        EXPECT_FALSE(state.Drag.FileListItemArmed());
         EXPECT_FALSE(form.Image16.Visible());
         EXPECT_FALSE(form.Form4.IsLoaded());
     }
-    void armFlags()
-    {
-        state.FileListActive = state.TreeView1Active = state.TreeView2Active = state.FileListItemArmed = true;
-    }
+    void armFlags() { state.Drag.take(DragSource::FileList); }
     // Every name of the folder with its bytes (the length alone of a large file).
     std::map<std::string, std::string> snapshot() const
     {
@@ -261,8 +258,8 @@ TEST_F(Scramble, DropWorksOnTheDraggedRowOnly)
     drives.write(Docs + QStringLiteral("b.txt"), "plain b");
     startInDocs({});
     select(QStringLiteral("a.txt"));
-    state.FileListItemArmed = state.FileListActive = true;
-    state.Drag = form.recordFileListDrag();
+    state.Drag.take(DragSource::FileList);
+    state.Drag.start(form.recordFileListDrag());
     auto& drag = ui::DragManager::instance();
     form.ListView1.Drag(ui::vbBeginDrag);
     drag.moveTo(form.Ango, 10, 10);

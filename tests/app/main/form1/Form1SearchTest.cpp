@@ -28,7 +28,7 @@ TEST_F(SearchButton, ShowsTheSearchWindowUnderItsOverlayUntilItCloses)
     window.Command2_Click();
     EXPECT_FALSE(window.isShown());
     EXPECT_FALSE(form.Image22.Visible());
-    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(state.Drag.DragFromSearch());
 }
 
 }  // namespace

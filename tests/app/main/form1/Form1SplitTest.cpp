@@ -32,13 +32,11 @@ protected:
             form.ListView1.ListItems(i).setSelected(form.ListView1.ListItems(i).Text() == name);
         return form.recordFileListDrag();
     }
-    void armFlags()
-    {
-        state.FileListActive = state.TreeView1Active = state.TreeView2Active = state.FileListItemArmed = true;
-    }
+    void armFlags() { state.Drag.take(DragSource::FileList); }
     bool flagsCleared() const
     {
-        return !state.FileListActive && !state.TreeView1Active && !state.TreeView2Active && !state.FileListItemArmed;
+        return !state.Drag.FileListActive() && !state.Drag.TreeView1Active() && !state.Drag.TreeView2Active()
+               && !state.Drag.FileListItemArmed();
     }
 
     ui::Node data;
@@ -57,7 +55,7 @@ TEST_F(SplitFrontEnd, OnlyOneFileOfTheFileListIsTaken)
     const DragRecord drags[] = {search, trash, dragOf(QStringLiteral("sub")), gone};
     for (const DragRecord& drag : drags) {
         armFlags();
-        state.Drag = drag;
+        state.Drag.start(drag);
         dialogs.expectMsgBox(kOnlyFiles, ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
         form.objFileSeparate_DragDrop(&form.ListView1, 0, 0);
         EXPECT_TRUE(flagsCleared());
@@ -70,7 +68,7 @@ TEST_F(SplitFrontEnd, AFileThatFitsOneFloppyIsQuestionedByItsOwnLength)
     startInData();
     // The list row says 1,199,999 bytes; the file has grown since.
     drives.write(QStringLiteral("C:\\data\\small.bin"), std::string(1500000, 's'));
-    state.Drag = dragOf(QStringLiteral("small.bin"));
+    state.Drag.start(dragOf(QStringLiteral("small.bin")));
     drives.write(QStringLiteral("C:\\data\\small.bin"), std::string(1199999, 's'));
     dialogs.expectMsgBox(kFitsOneFloppy, ui::vbNo).withStyle(ui::vbYesNo);
     armFlags();
@@ -79,7 +77,7 @@ TEST_F(SplitFrontEnd, AFileThatFitsOneFloppyIsQuestionedByItsOwnLength)
 
     // Exactly 1,200,000 bytes goes straight to the split window, which shows
     // the file's length and covers the button while it is open.
-    state.Drag = dragOf(QStringLiteral("big.bin"));
+    state.Drag.start(dragOf(QStringLiteral("big.bin")));
     bool coveredWhileOpen = false;
     dialogs.expectModal(QStringLiteral("FileSeparateForm"), [&](ui::ModalWindow&) {
         coveredWhileOpen = form.Image19.Visible();
@@ -99,7 +97,7 @@ TEST_F(SplitFrontEnd, AFileThatFitsOneFloppyIsQuestionedByItsOwnLength)
 TEST_F(SplitFrontEnd, TheDropWorksOnWhatWasDraggedNotOnWhatIsSelectedNow)
 {
     startInData();
-    state.Drag = dragOf(QStringLiteral("big.bin"));
+    state.Drag.start(dragOf(QStringLiteral("big.bin")));
     dragOf(QStringLiteral("sub"));   // the selection moved on since the drag began
     dialogs.expectModal(QStringLiteral("FileSeparateForm"), [&](ui::ModalWindow&) {
         EXPECT_EQ(form.FileSeparateForm().SepatateFileNameBox.Caption(), QStringLiteral("big.bin"));
@@ -129,11 +127,11 @@ TEST_F(SplitFrontEnd, ADragFromTheFileListShowsTheSplitIconOverTheButton)
 {
     startInData();
     const ui::Picture before = form.ListView1.DragIcon();
-    state.FileListItemArmed = false;   // a drag from elsewhere changes nothing
+    state.Drag.putDown(DragSource::FileList);  // a drag from elsewhere changes nothing
     form.objFileSeparate_DragOver(&form.ListView1, 0, 0, 0);
     EXPECT_TRUE(form.ListView1.DragIcon() == before);
 
-    state.FileListItemArmed = true;
+    state.Drag.armList();
     form.objFileSeparate_DragOver(&form.ListView1, 0, 0, 0);
     EXPECT_TRUE(form.ListView1.DragIcon() == form.objFileSeparate.Picture());
     form.objFileSeparate_DragOver(&form.ListView1, 0, 0, 2);

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "tests/testkit/DragSteps.h"
 
 #include "app/launcher/windows/RancherForm.h"
 
@@ -52,8 +53,8 @@ TEST_F(StartUp, BeginsFromAFreshSharedStateWhateverItHeldBefore)
     state.ConfirmOverwrite = false;
     state.ListPattern = QStringLiteral("*.old");
     state.ShowLogo = 0;
-    state.DragStocked = true;
-    state.DragFromSearch = true;
+    parkDragOf(state, DragSource::TreeView2);
+    state.Drag.armRows(DragSource::Search);
     state.LauncherResident = true;
     state.PasswordBuffer = QStringLiteral("secret");
     start();
@@ -62,8 +63,8 @@ TEST_F(StartUp, BeginsFromAFreshSharedStateWhateverItHeldBefore)
     EXPECT_EQ(state.ConfirmOverwrite, fresh.ConfirmOverwrite);
     EXPECT_EQ(state.ListPattern, fresh.ListPattern);
     EXPECT_EQ(state.ShowLogo, fresh.ShowLogo);
-    EXPECT_FALSE(state.DragStocked);
-    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(state.Drag.DragStocked());
+    EXPECT_FALSE(state.Drag.DragFromSearch());
     EXPECT_FALSE(state.LauncherResident);
     EXPECT_TRUE(state.PasswordBuffer.isEmpty());
 }

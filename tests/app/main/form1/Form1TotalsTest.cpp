@@ -34,7 +34,7 @@ protected:
             ASSERT_TRUE(item) << r.toStdString();
             item.setSelected(true);
         }
-        state.FileListActive = true;
+        state.Drag.take(DragSource::FileList);
     }
 
     void sparse(const QString& path, int64_t size)
@@ -49,7 +49,7 @@ protected:
     {
         EXPECT_FALSE(form.Form7.IsLoaded());
         EXPECT_FALSE(form.Form4.IsLoaded());
-        EXPECT_FALSE(form.CapacityCheckMode);
+        EXPECT_FALSE(state.Drag.CapacityCheckMode());
         EXPECT_FALSE(form.Text1.Visible());
         EXPECT_FALSE(OperationGuard::busy(state));
     }
@@ -57,7 +57,7 @@ protected:
     // A drop's capacity check of what the file list holds selected.
     int checkDrop(int64_t totalBytes, const QString& targetRoot = QStringLiteral("C:\\"))
     {
-        form.CapacityCheckMode = true;
+        EXPECT_TRUE(state.Drag.holdAlt());
         form.Text1.setVisible(true);
         OperationAsker asker(form.CpMvMsgForm);
         Form4Progress progress(form.Form4);
@@ -97,7 +97,7 @@ TEST_F(Totals, FolderFromATreeOverFourGibibytesIsExact)
     state.CurrentNode = big;
     state.CurrentFolderPath = QStringLiteral("d:\\big");
     state.CurrentFolderName = QStringLiteral("big");
-    state.TreeView1Active = true;
+    state.Drag.take(DragSource::TreeView1);
     dialogs.expectMsgBox(" 総容量      :  6442.45M  ( 6442450944 )\r\r [実ﾃﾞｨｽｸ容量：  6442.45M  ( 6442450944 ) ]",
                          ui::vbOK)
         .withTitle(TotalsTitle);

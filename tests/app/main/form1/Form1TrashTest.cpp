@@ -77,8 +77,11 @@ TEST_F(TrashIcon, ADragOverItShowsTheTrashPictureAndLeavingGivesTheCopyIconBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
-        state.FileListItemArmed = c.listArmed;
-        state.TreeView2Active = c.tree2;
+        form.DragStockClear();
+        if (c.listArmed)
+            state.Drag.take(DragSource::FileList);
+        if (c.tree2)
+            state.Drag.take(DragSource::TreeView2);
         ui::Control& dragging = *c.control;
         dragging.setDragIcon(form.PutDrag2.DragIcon());
         form.TrashBox_DragOver(&dragging, 0, 0, ui::vbEnter);
@@ -96,13 +99,14 @@ TEST_F(TrashIcon, ADropFromAnotherWindowDeletesNothingWhateverTheFlagsHold)
     drives.build({"C:\\keep\\a.txt=a"});
     start();
     TrashForm& other = form.trashWindow();
-    state.FileListActive = true;
-    state.TreeView1Active = true;
-    state.MoveMode = true;
-    form.TrashBox_DragDrop(&other.ListView1, 0, 0);
-    EXPECT_EQ(drives.read("C:\\keep\\a.txt"), "a");
-    EXPECT_TRUE(state.MoveMode);
-    EXPECT_TRUE(state.FileListActive && state.TreeView1Active);
+    for (const DragSource side : {DragSource::FileList, DragSource::TreeView1}) {
+        state.Drag.take(side);
+        state.Drag.holdShift();
+        form.TrashBox_DragDrop(&other.ListView1, 0, 0);
+        EXPECT_EQ(drives.read("C:\\keep\\a.txt"), "a");
+        EXPECT_TRUE(state.Drag.MoveMode());
+        EXPECT_EQ(state.Drag.side(), side);
+    }
     EXPECT_TRUE(noMessagesSinceStart());
 }
 

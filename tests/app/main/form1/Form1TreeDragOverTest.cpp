@@ -42,7 +42,7 @@ protected:
     // A drag of a folder of TreeView1, as its drag start leaves it.
     void dragFromTree1()
     {
-        state.TreeView1Active = true;
+        state.Drag.take(DragSource::TreeView1);
         state.CurrentNode = dragged;
         form->beginOwnDrag(form->TreeView1);
         ASSERT_TRUE(drag.isActive());

@@ -1,5 +1,6 @@
 // Mouse handling of the main window's folder trees.
 #include "TreeFormFixture.h"
+#include "tests/testkit/DragSteps.h"
 
 #include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/logic/SizeTexts.h"
@@ -84,8 +85,8 @@ TEST_F(TreeMouse, AProgramDragStartsPastFifteenTwipsAndCarriesThePressedNode)
     form->TreeView1_MouseMove(0, 0, p.x() + 16, p.y());  // no button held
     EXPECT_FALSE(drag.isActive());
 
-    state.MoveMode = true;
-    state.FileListItemArmed = true;
+    state.Drag.holdShift();
+    state.Drag.armList();
     form->TreeView1_MouseMove(ui::vbLeftButton, 0, p.x() + 16, p.y());
     ASSERT_TRUE(drag.isActive());
     EXPECT_EQ(drag.source(), &form->TreeView1);
@@ -94,9 +95,9 @@ TEST_F(TreeMouse, AProgramDragStartsPastFifteenTwipsAndCarriesThePressedNode)
     EXPECT_EQ(state.CurrentFolderPrefix, "c:\\a\\");
     EXPECT_EQ(state.CurrentFolderName, "a");
     EXPECT_EQ(form->LastNodeHead, "a");
-    EXPECT_TRUE(state.TreeView1Active);
-    EXPECT_FALSE(state.MoveMode);
-    EXPECT_FALSE(state.FileListItemArmed);
+    EXPECT_TRUE(state.Drag.TreeView1Active());
+    EXPECT_FALSE(state.Drag.MoveMode());
+    EXPECT_FALSE(state.Drag.FileListItemArmed());
     EXPECT_TRUE(form->TreeView1.DragIcon() == form->PutDrag.DragIcon());
     // The listed folder stays highlighted.
     EXPECT_TRUE(form->ListedNode.Selected());
@@ -107,7 +108,7 @@ TEST_F(TreeMouse, AProgramDragStartsPastFifteenTwipsAndCarriesThePressedNode)
     form->TreeView2_MouseMove(ui::vbLeftButton, 0, p.x(), p.y() + 16);
     ASSERT_TRUE(drag.isActive());
     EXPECT_EQ(drag.source(), &form->TreeView2);
-    EXPECT_TRUE(state.TreeView2Active);
+    EXPECT_TRUE(state.Drag.TreeView2Active());
 }
 
 TEST_F(TreeMouse, APressOnEmptySpaceStartsNoDragUntilTheNextPress)
@@ -116,7 +117,7 @@ TEST_F(TreeMouse, APressOnEmptySpaceStartsNoDragUntilTheNextPress)
     loadShown();
     const int below = form->TreeView1.Height() - 30;
     ASSERT_FALSE(form->TreeView1.HitTest(300, below));
-    state.TreeView1Active = true;
+    state.Drag.take(DragSource::TreeView1);
 
     testkit::LogCapture log(QStringLiteral("tavo.*=true"));
     form->TreeView1_MouseDown(ui::vbLeftButton, 0, 300, below);
@@ -126,15 +127,15 @@ TEST_F(TreeMouse, APressOnEmptySpaceStartsNoDragUntilTheNextPress)
     ASSERT_EQ(log.of("tavo.main").size(), 1);
     EXPECT_TRUE(log.of("tavo.main")[0].contains("no node under the press"));
     EXPECT_FALSE(state.CurrentNode);
-    EXPECT_FALSE(form->TreeDragArmed);
-    EXPECT_FALSE(state.TreeView1Active);
+    EXPECT_FALSE(state.Drag.TreeDragArmed());
+    EXPECT_FALSE(state.Drag.TreeView1Active());
 
     // Over a node now, but no new press: still no drag.
     const QPoint c = pointOf(form->TreeView1, driveC());
     form->TreeView1_MouseMove(ui::vbLeftButton, 0, c.x(), c.y());
     EXPECT_FALSE(ui::DragManager::instance().isActive());
     form->TreeView1_MouseUp(ui::vbLeftButton, 0, c.x(), c.y());
-    EXPECT_TRUE(form->TreeDragArmed);
+    EXPECT_TRUE(state.Drag.TreeDragArmed());
 }
 
 TEST_F(TreeMouse, ARightDragHandsTheFolderToOtherProgramsForCopying)
@@ -156,7 +157,7 @@ TEST_F(TreeMouse, ARightDragHandsTheFolderToOtherProgramsForCopying)
         form->TreeView2_MouseDown(ui::vbRightButton, 0, p.x(), p.y());
         form->TreeView2_MouseMove(ui::vbRightButton, 0, p.x(), p.y() - 20);
         EXPECT_EQ(form->LastNodeHead, head);  // a drag out leaves it
-        EXPECT_FALSE(state.TreeView2Active);
+        EXPECT_FALSE(state.Drag.TreeView2Active());
         EXPECT_FALSE(ui::DragManager::instance().isActive());
     }
     ASSERT_EQ(out.drags().size(), 2u);
@@ -179,17 +180,17 @@ TEST_F(TreeMouse, ALeftClickListsTheNode)
     drives.build({"C:\\a\\", "C:\\f.txt=x"});
     loadShown();
     const ui::Node c2 = form->TreeView2.Nodes(3);
-    state.DragStocked = true;
+    parkDragAndLetGo(state);
     click(2, c2, ui::vbLeftButton);
-    EXPECT_FALSE(state.DragStocked);
+    EXPECT_FALSE(state.Drag.DragStocked());
     EXPECT_EQ(state.CurrentNode, c2);
     EXPECT_EQ(form->ListedNode, c2);
     EXPECT_EQ(state.CurrentFolderPath, "c:");
     EXPECT_EQ(state.CurrentFolderName, c2.Text());
     EXPECT_EQ(rows(), QStringList({"a", "f.txt"}));
     EXPECT_EQ(form->LastUsedTree, 2);
-    EXPECT_FALSE(state.TreeView2Active);
-    EXPECT_TRUE(form->TreeDragArmed);
+    EXPECT_FALSE(state.Drag.TreeView2Active());
+    EXPECT_TRUE(state.Drag.TreeDragArmed());
 }
 
 // A drive whose root holds a folder the user may not read ("/" with
@@ -282,7 +283,7 @@ TEST_F(TreeMouse, ARightClickOpensTheFolderMenuWithFormatOnlyForRemovableDrives)
         EXPECT_EQ(items.contains("-"), c.format);
         EXPECT_TRUE(items.contains(QStringLiteral("最新の情報に更新")));
         EXPECT_EQ(form->PopupOrigin, c.tree);
-        EXPECT_FALSE(state.TreeView1Active || state.TreeView2Active);
+        EXPECT_FALSE(state.Drag.TreeView1Active() || state.Drag.TreeView2Active());
     }
 }
 
@@ -308,7 +309,7 @@ TEST_F(TreeMouse, TheMenusRefreshReReadsTheClickedNode)
     form->TreeView1_Expand(driveC());
     drives.build({"C:\\b\\c\\"});
     bool activeInHandler = false;
-    form->mnuNewInfo.Click.connect([&] { activeInHandler = state.TreeView2Active; });
+    form->mnuNewInfo.Click.connect([&] { activeInHandler = state.Drag.TreeView2Active(); });
     popups.expectPopup("mnupopup2", QStringLiteral("最新の情報に更新"));
     click(2, form->TreeView2.Nodes(3), ui::vbRightButton);
     EXPECT_TRUE(activeInHandler);
@@ -327,9 +328,9 @@ TEST_F(TreeMouse, NoMenuOnACdRomDriveOrTheRoot)
     // The root as the node in hand (a drag started over it).
     dialogs.expectMsgBox(QStringLiteral("この場所での操作はできません。"), ui::vbOK).withStyle(ui::vbOKOnly);
     state.CurrentNode = form->TreeView1.Nodes(1);
-    state.TreeView1Active = true;
+    state.Drag.take(DragSource::TreeView1);
     form->TreeView1_MouseUp(ui::vbRightButton, 0, 0, 0);
-    EXPECT_FALSE(state.TreeView1Active);
+    EXPECT_FALSE(state.Drag.TreeView1Active());
     EXPECT_TRUE(popups.log().empty());
 }
 
@@ -344,7 +345,7 @@ TEST_F(TreeMouse, AClickOnTheRootIsRefused)
         click(tree, tree == 1 ? form->TreeView1.Nodes(1) : form->TreeView2.Nodes(1), ui::vbLeftButton);
         EXPECT_EQ(state.CurrentNode, before);
         EXPECT_EQ(state.CurrentFolderPath, path);
-        EXPECT_FALSE(state.TreeView1Active || state.TreeView2Active);
+        EXPECT_FALSE(state.Drag.TreeView1Active() || state.Drag.TreeView2Active());
     }
 }
 
@@ -531,7 +532,7 @@ TEST_F(TreeClicks, APressBesideANodesTextListsAndDragsThatNode)
     form->TreeView1_MouseMove(ui::vbLeftButton, 0, at.x() + 30, at.y());
     ASSERT_TRUE(ui::DragManager::instance().isActive());
     EXPECT_EQ(state.CurrentNode, deep);
-    EXPECT_EQ(state.Drag.node, deep);
+    EXPECT_EQ(state.Drag.record().node, deep);
 }
 
 TEST_F(TreeClicks, TheFirstRightClickIntoTheOtherTreeOpensItsMenu)
@@ -635,7 +636,7 @@ TEST_F(TreeClicks, AFolderFromOneTreeDropsOnARowListedFromTheOther)
     EXPECT_EQ(rows(), QStringList({"target", "x.txt"}));
     hand.moveTo(list->viewport(), targetRow);
     ASSERT_TRUE(ui::DragManager::instance().isActive());
-    EXPECT_EQ(state.Drag.node, dest);
+    EXPECT_EQ(state.Drag.record().node, dest);
     EXPECT_EQ(form->ListedNode, form->TreeView2.Nodes(driveA().Index()));
     ASSERT_EQ(form->ListView1.DropHighlight().Text(), "target");
     hand.release();
@@ -659,7 +660,7 @@ TEST_F(TreeClicks, AFlickCarriesThePressedFolder)
     hand.press(viewport(1), centerOf(1, src));
     hand.jumpTo(viewport(1), centerOf(1, node1(c + "\\alpha")));
     ASSERT_TRUE(ui::DragManager::instance().isActive());
-    EXPECT_EQ(state.Drag.node, src);
+    EXPECT_EQ(state.Drag.record().node, src);
     EXPECT_EQ(state.CurrentFolderPath, "c:\\src");
     hand.moveTo(viewport(1), centerOf(1, node1(c + "\\target")));
     hand.release();
@@ -794,7 +795,7 @@ TEST_F(TreeClicks, TheKeysSelectTheNodeThatTheDeleteKeyAndTheMenuActOn)
             const QString name = highlighted.Text();
             ASSERT_TRUE(name.startsWith(u'd') && name != u"d1") << name.toStdString();
             EXPECT_EQ(state.CurrentNode, highlighted);
-            EXPECT_TRUE(tree == 1 ? state.TreeView1Active : state.TreeView2Active);
+            EXPECT_TRUE(tree == 1 ? state.Drag.TreeView1Active() : state.Drag.TreeView2Active());
             // The list follows the next release, not the keys.
             EXPECT_EQ(rows(), QStringList({"f.txt"}));
 

@@ -1,6 +1,7 @@
 // The main window's folder trees: drive nodes, expansion, refresh and the
 // current folder.
 #include "TreeFormFixture.h"
+#include "tests/testkit/DragSteps.h"
 
 #include "platform/core/FaultInjector.h"
 
@@ -204,14 +205,13 @@ TEST_F(Expansion, AFolderThatCannotBeReadKeepsItsPlaceholderAndEmptiesTheList)
     drives.build({"C:\\a\\"});
     Form1& f = load();
     f.ListView1.ListItems.Add(0, QString(), QStringLiteral("stale"));
-    state.TreeView1Active = true;
-    state.DragStocked = true;
+    parkDragOf(state, DragSource::TreeView1);
     core::faults().failOn(core::FsOp::Enumerate, "C:\\", core::FsError::NotReady);
     f.TreeView1_Expand(f.TreeView1.Nodes(2));
     EXPECT_EQ(shape(f.TreeView1.Nodes(2)), QStringList({"..."}));
     EXPECT_EQ(f.ListView1.ListItems.Count(), 0);
-    EXPECT_FALSE(state.TreeView1Active);
-    EXPECT_TRUE(state.DragStocked);   // the lighter reset keeps a parked drag
+    EXPECT_FALSE(state.Drag.TreeView1Active());
+    EXPECT_TRUE(state.Drag.DragStocked());  // the lighter reset keeps a parked drag
     EXPECT_FALSE(f.RefreshRequest);
     EXPECT_TRUE(noMessagesSinceLoad());
 }
@@ -332,9 +332,9 @@ TEST_F(Expansion, CollapsingTheSelectedNodeListsItAndAsksForItsReRead)
     EXPECT_NE(state.CurrentNode, c);
 
     f.TreeView1.setSelectedItem(c);
-    state.DragStocked = true;
+    parkDragAndLetGo(state);
     f.TreeView1_Collapse(c);
-    EXPECT_FALSE(state.DragStocked);
+    EXPECT_FALSE(state.Drag.DragStocked());
     EXPECT_EQ(state.CurrentNode, c);
     EXPECT_EQ(f.ListedNode, c);
     EXPECT_EQ(rows(), QStringList({"a", "f.txt"}));

@@ -24,7 +24,7 @@ protected:
             row(name).setSelected(true);
         form.ListView1_MouseDown(ui::vbLeftButton, 0, 300, 400);
         form.ListView1_ItemClick(row(names.first()));
-        ASSERT_TRUE(state.FileListActive);
+        ASSERT_TRUE(state.Drag.FileListActive());
         form.ListView1_MouseMove(ui::vbLeftButton, 0, 300, 420);
         ASSERT_TRUE(drag.isActive());
         ASSERT_EQ(drag.source(), &form.ListView1);

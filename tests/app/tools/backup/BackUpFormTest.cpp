@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Twips.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/DragSteps.h"
 #include "tests/testkit/MainWindowStandIn.h"
 #include "tests/testkit/RecordingSoundPlayer.h"
 #include "tests/testkit/ScriptedDialogs.h"
@@ -46,12 +47,12 @@ protected:
     // A drag of file-list rows of C:\docs\ as the main window records it.
     void dragRows(std::initializer_list<DraggedRow> rows)
     {
-        state.Drag = {};
-        state.Drag.source = DragSource::FileList;
-        state.Drag.folderPath = QStringLiteral("c:\\docs\\");
-        state.Drag.rows = rows;
-        state.FileListItemArmed = true;
-        state.FileListActive = true;
+        DragRecord record;
+        record.source = DragSource::FileList;
+        record.folderPath = QStringLiteral("c:\\docs\\");
+        record.rows = rows;
+        state.Drag.take(DragSource::FileList);
+        state.Drag.start(record);
     }
 
     QStringList rows() const
@@ -64,11 +65,11 @@ protected:
 
     void expectDragStateReset()
     {
-        EXPECT_FALSE(state.FileListItemArmed);
-        EXPECT_FALSE(state.FileListActive);
-        EXPECT_FALSE(state.DragStocked);
-        EXPECT_FALSE(state.MoveMode);
-        EXPECT_TRUE(state.Drag.isEmpty());
+        EXPECT_FALSE(state.Drag.FileListItemArmed());
+        EXPECT_FALSE(state.Drag.FileListActive());
+        EXPECT_FALSE(state.Drag.DragStocked());
+        EXPECT_FALSE(state.Drag.MoveMode());
+        EXPECT_TRUE(state.Drag.record().isEmpty());
     }
 
     QApplication& app;
@@ -134,7 +135,7 @@ TEST_F(BackUpWindow, TheSlotLabelsShowTheirWholeTextSideBySide)
 TEST_F(BackUpWindow, FolderAndFileRowsAreAppendedInTheListsOrderAndTheDragStateIsReset)
 {
     window.Show();
-    state.DragStocked = true;
+    parkDragOf(state, DragSource::FileList);
     dragRows({{QStringLiteral("sub"), true, sub, {}}, {QStringLiteral("a.txt"), false, {}, {}},
               {QStringLiteral("other"), true, other, {}}});
     window.BackUpListView1_DragDrop(nullptr, 0, 0);
@@ -160,14 +161,16 @@ TEST_F(BackUpWindow, AFolderRowWhoseNodeNoLongerCarriesItsNameStopsTheDrop)
 TEST_F(BackUpWindow, ATreeDragAddsItsFolderAndSearchOrTrashRowsAddNothing)
 {
     window.Show();
-    state.Drag = {};
-    state.Drag.source = DragSource::TreeView2;
-    state.Drag.folderPath = QStringLiteral("c:\\docs");
+    DragRecord tree;
+    tree.source = DragSource::TreeView2;
+    tree.folderPath = QStringLiteral("c:\\docs");
+    state.Drag.start(tree);
     window.BackUpListView1_DragDrop(nullptr, 0, 0);
 
-    state.Drag = {};
-    state.Drag.source = DragSource::Search;
-    state.Drag.rows = {{QStringLiteral("a.txt"), false, {}, QStringLiteral("C:\\docs")}};
+    DragRecord found;
+    found.source = DragSource::Search;
+    found.rows = {{QStringLiteral("a.txt"), false, {}, QStringLiteral("C:\\docs")}};
+    state.Drag.start(found);
     window.BackUpListView1_DragDrop(nullptr, 0, 0);
     EXPECT_EQ(rows(), QStringList{QStringLiteral("c:\\docs|ﾌｫﾙﾀﾞｰ")});
 }

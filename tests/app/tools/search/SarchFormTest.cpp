@@ -364,18 +364,19 @@ TEST_F(SearchWindow, ADraggedRowIsRecordedAndDisarmedWhenItsDragEnds)
     row.setSelected(true);
     window.ListView1_MouseDown(ui::vbLeftButton, 0, 100, 100);
     window.ListView1_ItemClick(row);
-    EXPECT_TRUE(state.DragFromSearch);
+    EXPECT_TRUE(state.Drag.DragFromSearch());
 
     window.ListView1_MouseMove(ui::vbLeftButton, 0, 110, 115);   // exactly 15: still a click
     EXPECT_FALSE(ui::DragManager::instance().isActive());
     window.ListView1_MouseMove(ui::vbLeftButton, 0, 110, 116);
     ASSERT_TRUE(ui::DragManager::instance().isActive());
-    EXPECT_EQ(state.Drag.source, DragSource::Search);
-    ASSERT_EQ(state.Drag.rows.size(), 1);
-    EXPECT_EQ(state.Drag.rows[0].folder + u'\\' + state.Drag.rows[0].name, QStringLiteral("C:\\docs\\a.txt"));
+    EXPECT_EQ(state.Drag.record().source, DragSource::Search);
+    ASSERT_EQ(state.Drag.record().rows.size(), 1);
+    EXPECT_EQ(state.Drag.record().rows[0].folder + u'\\' + state.Drag.record().rows[0].name,
+              QStringLiteral("C:\\docs\\a.txt"));
 
     ui::DragManager::instance().pressKey(27, 0);
-    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(state.Drag.DragFromSearch());
 }
 
 // Rows chosen with a click and Ctrl clicks, dragged as a hand drags them
@@ -397,7 +398,7 @@ TEST_F(SearchWindow, AHandDragRecordsEverySelectedRow)
     hand.moveTo(view->viewport(), centerOf(3) + QPoint(0, 10));
     ASSERT_TRUE(ui::DragManager::instance().isActive());
     QStringList dragged;
-    for (const DraggedRow& row : state.Drag.rows)
+    for (const DraggedRow& row : state.Drag.record().rows)
         dragged << row.name;
     EXPECT_EQ(dragged, QStringList({"a.txt", "b.txt", "c.txt"}));
     ui::DragManager::instance().pressKey(27, 0);
@@ -409,7 +410,7 @@ TEST_F(SearchWindow, AMoveWithoutTheLeftButtonDisarmsTheRows)
     window.addResultRow({QStringLiteral("a.txt"), QStringLiteral("C:\\docs"), QStringLiteral("5"), {}, {}});
     window.ListView1_ItemClick(window.ListView1.ListItems(1));
     window.ListView1_MouseMove(0, 0, 300, 300);
-    EXPECT_FALSE(state.DragFromSearch);
+    EXPECT_FALSE(state.Drag.DragFromSearch());
     EXPECT_FALSE(ui::DragManager::instance().isActive());
 }
 
