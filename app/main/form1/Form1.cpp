@@ -141,18 +141,23 @@ void toolButton(ui::Image& image, int left, Artwork::Tool tool, Artwork::Look lo
 
 // The picture of each tool-bar button of the table. The drag stock and the
 // trash box show the pictures of their state, set with the hidden images.
-std::optional<Artwork::Tool> toolArt(QStringView button)
+std::optional<Artwork::Tool> toolArt(ToolCommand command)
 {
     using Artwork::Tool;
-    static const std::pair<const char16_t*, Tool> art[] = {
-        {u"reformicon", Tool::Reform}, {u"BackUp", Tool::BackUp},    {u"MyRancher", Tool::Launcher},
-        {u"Prece", Tool::Search},      {u"Ango", Tool::Encrypt},     {u"objFileSeparate", Tool::Split},
-        {u"Castamize", Tool::Options}, {u"TrashBox", Tool::TrashOn}, {u"SysInfo", Tool::SysInfo},
-        {u"Image12", Tool::Help},      {u"SystemEnd", Tool::Exit},
-    };
-    for (const auto& [name, tool] : art)
-        if (button == QStringView(name))
-            return tool;
+    switch (command) {
+    case ToolCommand::Reform: return Tool::Reform;
+    case ToolCommand::BackUp: return Tool::BackUp;
+    case ToolCommand::Launcher: return Tool::Launcher;
+    case ToolCommand::DragStock: return std::nullopt;
+    case ToolCommand::Search: return Tool::Search;
+    case ToolCommand::Encrypt: return Tool::Encrypt;
+    case ToolCommand::Split: return Tool::Split;
+    case ToolCommand::Options: return Tool::Options;
+    case ToolCommand::Trash: return Tool::TrashOn;
+    case ToolCommand::SysInfo: return Tool::SysInfo;
+    case ToolCommand::Help: return Tool::Help;
+    case ToolCommand::Exit: return Tool::Exit;
+    }
     return std::nullopt;
 }
 
@@ -179,7 +184,7 @@ void Form1::placeToolBar()
         ui::Image* button = toolBarImage(entry.name);
         if (!button)
             continue;
-        const std::optional<Artwork::Tool> art = toolArt(entry.name);
+        const std::optional<Artwork::Tool> art = toolArt(entry.command);
         if (art)
             toolButton(*button, entry.left, *art, Look::Up);
         else
@@ -189,7 +194,8 @@ void Form1::placeToolBar()
     }
     for (const ToolBarOverlay& entry : toolBarOverlays()) {
         ui::Image* overlay = toolBarImage(entry.name);
-        const std::optional<Artwork::Tool> art = toolArt(entry.covers);
+        const ToolBarButton* covered = toolBarButton(entry.covers);
+        const std::optional<Artwork::Tool> art = covered ? toolArt(covered->command) : std::nullopt;
         if (!overlay || !art)
             continue;
         toolButton(*overlay, entry.left, *art, Look::Running);

@@ -70,6 +70,7 @@ class SarchForm;
 class BackUpForm;
 class TrashForm;
 class FolderDropEngine;
+enum class ToolCommand;
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
     // below can be bound to them.
@@ -598,13 +599,22 @@ private:
     // The hint box's design width (twips); a longer hint widens it.
     static constexpr int HintBoxWidth = 1155;
     using MouseHandler = void (Form1::*)(int, int, int, int);
+    // A control's press, move and release handlers; one left empty is not wired.
+    struct MouseHandlers {
+        MouseHandler down = nullptr, move = nullptr, up = nullptr;
+    };
+    static MouseHandlers toolHandlers(ToolCommand command);
     // The tool-bar button pattern.
     void pressToolButton(ui::Image& button);
     void showToolHint(const ui::Image& button);
     void releaseToolButton(ui::Image& button);
-    void overlayDown(ui::Image& overlay, MouseHandler down, int b, int s, int x, int y);
-    void overlayUp(ui::Image& overlay, MouseHandler up, int b, int s, int x, int y);
-    void wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up);
+    // An overlay passes its events to the button it covers (the table says which).
+    MouseHandlers coveredButtonHandlers(const ui::Image& overlay);
+    void overlayDown(ui::Image& overlay, int b, int s, int x, int y);
+    void overlayMove(ui::Image& overlay, int b, int s, int x, int y);
+    void overlayUp(ui::Image& overlay, int b, int s, int x, int y);
+    void wireMouse(ui::Control& control, MouseHandlers handlers);
+    void wireOverlay(ui::Image& overlay);
     void wireToolBar();
     // The tool bar's buttons, pressed looks and overlays placed from the
     // tool-bar table (Form1.cpp).

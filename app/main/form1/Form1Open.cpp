@@ -47,7 +47,7 @@ void Form1::wireOpenAndNavigation()
     PathKeep.Click.connect([this] { PathKeep_Click(); });
     PathDel.Click.connect([this] { PathDel_Click(); });
     // The folder-up image hides while pressed, as the tool-bar buttons do.
-    wireToolButton(DirUp, &Form1::DirUp_MouseDown, &Form1::DirUp_MouseMove, &Form1::DirUp_MouseUp);
+    wireMouse(DirUp, {&Form1::DirUp_MouseDown, &Form1::DirUp_MouseMove, &Form1::DirUp_MouseUp});
     CurrentPath.Click.connect([this] { CurrentPath_Click(); });
 
     // Recent files.
