@@ -80,8 +80,6 @@ void Form1::wireEvents()
     TreeView2.Expand.connect([this](ui::Node n) { TreeView2_Expand(n); });
     TreeView1.Collapse.connect([this](ui::Node n) { TreeView1_Collapse(n); });
     TreeView2.Collapse.connect([this](ui::Node n) { TreeView2_Collapse(n); });
-    TreeView1.GotFocus.connect([this] { TreeView1_GotFocus(); });
-    TreeView2.GotFocus.connect([this] { TreeView2_GotFocus(); });
     TreeView1.MouseDown.connect([this](int b, int s, int x, int y) { TreeView1_MouseDown(b, s, x, y); });
     TreeView2.MouseDown.connect([this](int b, int s, int x, int y) { TreeView2_MouseDown(b, s, x, y); });
     TreeView1.MouseMove.connect([this](int b, int s, int x, int y) { TreeView1_MouseMove(b, s, x, y); });
@@ -98,8 +96,12 @@ void Form1::wireEvents()
 
     // Tool bar, hint box, overlays, clock, exit button, splitter bars.
     wireToolBar();
-    // File list keys and mouse, warp paths, path box, folder up, recent files.
+    // File list mouse, warp paths, path box, folder up, recent files.
     wireOpenAndNavigation();
+    // The keys of the file list and the trees.
+    wireKeys();
+    // What a tree's focus lists.
+    wireFocus();
     // The encryption tool.
     wireScramble();
     // The file split.

@@ -481,8 +481,7 @@ void Form1::showAfterTreeDeletion(ui::Node show, bool redraw)
         DrawListView1();
     if (state.CurrentNode)
         state.CurrentNode.setSelected(true);
-    if (LastUsedTree == 1 || LastUsedTree == 2)
-        treeView(LastUsedTree).SetFocus();
+    focusLastUsedTree();
 }
 
 // ---- the trash folder's node ----
