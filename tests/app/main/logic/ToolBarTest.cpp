@@ -13,14 +13,20 @@ TEST(ClockTextTest, TwoDigitsEachWhileOn)
         QTime time;
         const char* text;
     } cases[] = {
-        {QTime(0, 0, 0), "00:00:00"},    {QTime(9, 5, 3), "09:05:03"},       {QTime(13, 45, 59), "13:45:59"},
-        {QTime(23, 59, 59), "23:59:59"}, {QTime(12, 0, 0, 999), "12:00:00"},
+        {QTime(0, 0, 0), "00:00:00"},
+        {QTime(9, 5, 3), "09:05:03"},
+        {QTime(13, 45, 59), "13:45:59"},
+        {QTime(23, 59, 59), "23:59:59"},
+        {QTime(12, 0, 0, 999), "12:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(clockCaption(true, c.time), QString::fromUtf8(c.text)) << c.text;
 }
 
-TEST(ClockTextTest, TimeWhileOff) { EXPECT_EQ(clockCaption(false, QTime(13, 45, 59)), QStringLiteral("Time")); }
+TEST(ClockTextTest, TimeWhileOff)
+{
+    EXPECT_EQ(clockCaption(false, QTime(13, 45, 59)), QStringLiteral("Time"));
+}
 
 TEST(ToolBarButtonsTest, ButtonsStandLeftToRightEveryFiveHundredTenTwips)
 {
@@ -38,16 +44,11 @@ TEST(ToolBarButtonsTest, HintsSoundsAndHidingAsThePatternSays)
         bool hides;
         const char* sound;
     } cases[] = {
-        {"reformicon", "ﾘﾌｫｰﾑ", false, "\\kinou.wav"},
-        {"BackUp", "BackUp", true, "\\kinou.wav"},
-        {"MyRancher", "ランチャー", false, "\\rancher.wav"},
-        {"Prece", "検索", true, "\\kinou.wav"},
-        {"Ango", "暗号化", true, ""},
-        {"objFileSeparate", "ﾌｧｲﾙ分割", true, ""},
-        {"Castamize", "ｵﾌﾟｼｮﾝ", true, "\\kinou.wav"},
-        {"TrashBox", "削除", true, "\\kinou.wav"},
-        {"SysInfo", "ｼｽﾃﾑ情報", true, "\\kinou.wav"},
-        {"Image12", "ヘルプ", false, "\\kinou.wav"},
+        {"reformicon", "ﾘﾌｫｰﾑ", false, "\\kinou.wav"},  {"BackUp", "BackUp", true, "\\kinou.wav"},
+        {"MyRancher", "ランチャー", false, "\\rancher.wav"}, {"Prece", "検索", true, "\\kinou.wav"},
+        {"Ango", "暗号化", true, ""},                      {"objFileSeparate", "ﾌｧｲﾙ分割", true, ""},
+        {"Castamize", "ｵﾌﾟｼｮﾝ", true, "\\kinou.wav"},     {"TrashBox", "削除", true, "\\kinou.wav"},
+        {"SysInfo", "ｼｽﾃﾑ情報", true, "\\kinou.wav"},     {"Image12", "ヘルプ", false, "\\kinou.wav"},
         {"SystemEnd", "終了", true, "\\end.wav"},
     };
     for (const auto& c : cases) {
