@@ -482,8 +482,18 @@ bool Control::isPropagatedKey(const QEvent* event, const QWidget* w) const
     return event == keyEvent_ && keyWidget_ && w && w != keyWidget_ && w->isAncestorOf(keyWidget_);
 }
 
-void Control::focusGained(Qt::FocusReason reason)
+// Focus that comes and goes with the window's activation or a pop-up menu
+// stays with the control as far as its handlers know: only a move of the
+// focus within the window raises GotFocus or LostFocus.
+void Control::raiseFocusEvent(const QEvent* event)
 {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (event->type() == QEvent::FocusOut) {
+        LostFocus();
+        return;
+    }
     // Focus given by a press that is still on its way to this control.
     pressAwaited_ = reason == Qt::MouseFocusReason;
     GotFocus();
@@ -577,19 +587,11 @@ bool Control::filterEvent(QObject* watched, QEvent* event)
             KeyUp(code, Keyboard::shiftOfKeyEvent(ke));
         break;
     }
-    case QEvent::FocusIn: {
-        auto* fe = static_cast<QFocusEvent*>(event);
-        if (watched == widget_ && fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason) {
-            focusGained(fe->reason());
-        }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched == widget_)
+            raiseFocusEvent(event);
         break;
-    }
-    case QEvent::FocusOut: {
-        auto* fe = static_cast<QFocusEvent*>(event);
-        if (watched == widget_ && fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason)
-            LostFocus();
-        break;
-    }
     default: break;
     }
     return false;

@@ -150,8 +150,9 @@ protected:
 
     void saveDesign() override;
     void restoreDesign() override;
-    // Raises GotFocus for focus that came for the given reason.
-    void focusGained(Qt::FocusReason reason);
+    // Raises GotFocus or LostFocus for a focus event of one of the control's
+    // widgets, unless the window's activation or a pop-up menu caused it.
+    void raiseFocusEvent(const QEvent* event);
     // Controls that paint their own background in their container's colour
     // (frames), so that a colour behind them does not show through.
     virtual bool opaqueByDefault() const { return false; }

@@ -172,19 +172,15 @@ QAbstractItemView* ListView::currentView() const
 bool ListView::filterEvent(QObject* watched, QEvent* event)
 {
     const bool fromView = watched == report_ || watched == flow_;
+    // The focus goes to the view inside, never to the outer widget.
     if (fromView && !quiet() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (event->type() == QEvent::FocusIn)
-                focusGained(reason);
-            else
-                LostFocus();
-        }
+        raiseFocusEvent(event);
         return false;
     }
     // Mouse events reach both the view and its viewport; count the viewport's.
-    if (fromView && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
-                     || event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonDblClick))
+    if (fromView
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+            || event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonDblClick))
         return false;
     return Control::filterEvent(watched, event);
 }

@@ -80,8 +80,6 @@ void Form1::wireEvents()
     TreeView2.Expand.connect([this](ui::Node n) { TreeView2_Expand(n); });
     TreeView1.Collapse.connect([this](ui::Node n) { TreeView1_Collapse(n); });
     TreeView2.Collapse.connect([this](ui::Node n) { TreeView2_Collapse(n); });
-    TreeView1.GotFocus.connect([this] { TreeView1_GotFocus(); });
-    TreeView2.GotFocus.connect([this] { TreeView2_GotFocus(); });
     TreeView1.MouseDown.connect([this](int b, int s, int x, int y) { TreeView1_MouseDown(b, s, x, y); });
     TreeView2.MouseDown.connect([this](int b, int s, int x, int y) { TreeView2_MouseDown(b, s, x, y); });
     TreeView1.MouseMove.connect([this](int b, int s, int x, int y) { TreeView1_MouseMove(b, s, x, y); });
@@ -98,8 +96,12 @@ void Form1::wireEvents()
 
     // Tool bar, hint box, overlays, clock, exit button, splitter bars.
     wireToolBar();
-    // File list keys and mouse, warp paths, path box, folder up, recent files.
+    // File list mouse, warp paths, path box, folder up, recent files.
     wireOpenAndNavigation();
+    // The keys of the file list and the trees.
+    wireKeys();
+    // What a tree's focus lists.
+    wireFocus();
     // The encryption tool.
     wireScramble();
     // The file split.
@@ -141,18 +143,23 @@ void toolButton(ui::Image& image, int left, Artwork::Tool tool, Artwork::Look lo
 
 // The picture of each tool-bar button of the table. The drag stock and the
 // trash box show the pictures of their state, set with the hidden images.
-std::optional<Artwork::Tool> toolArt(QStringView button)
+std::optional<Artwork::Tool> toolArt(ToolCommand command)
 {
     using Artwork::Tool;
-    static const std::pair<const char16_t*, Tool> art[] = {
-        {u"reformicon", Tool::Reform}, {u"BackUp", Tool::BackUp},    {u"MyRancher", Tool::Launcher},
-        {u"Prece", Tool::Search},      {u"Ango", Tool::Encrypt},     {u"objFileSeparate", Tool::Split},
-        {u"Castamize", Tool::Options}, {u"TrashBox", Tool::TrashOn}, {u"SysInfo", Tool::SysInfo},
-        {u"Image12", Tool::Help},      {u"SystemEnd", Tool::Exit},
-    };
-    for (const auto& [name, tool] : art)
-        if (button == QStringView(name))
-            return tool;
+    switch (command) {
+    case ToolCommand::Reform: return Tool::Reform;
+    case ToolCommand::BackUp: return Tool::BackUp;
+    case ToolCommand::Launcher: return Tool::Launcher;
+    case ToolCommand::DragStock: return std::nullopt;
+    case ToolCommand::Search: return Tool::Search;
+    case ToolCommand::Encrypt: return Tool::Encrypt;
+    case ToolCommand::Split: return Tool::Split;
+    case ToolCommand::Options: return Tool::Options;
+    case ToolCommand::Trash: return Tool::TrashOn;
+    case ToolCommand::SysInfo: return Tool::SysInfo;
+    case ToolCommand::Help: return Tool::Help;
+    case ToolCommand::Exit: return Tool::Exit;
+    }
     return std::nullopt;
 }
 
@@ -179,7 +186,7 @@ void Form1::placeToolBar()
         ui::Image* button = toolBarImage(entry.name);
         if (!button)
             continue;
-        const std::optional<Artwork::Tool> art = toolArt(entry.name);
+        const std::optional<Artwork::Tool> art = toolArt(entry.command);
         if (art)
             toolButton(*button, entry.left, *art, Look::Up);
         else
@@ -189,7 +196,8 @@ void Form1::placeToolBar()
     }
     for (const ToolBarOverlay& entry : toolBarOverlays()) {
         ui::Image* overlay = toolBarImage(entry.name);
-        const std::optional<Artwork::Tool> art = toolArt(entry.covers);
+        const ToolBarButton* covered = toolBarButton(entry.covers);
+        const std::optional<Artwork::Tool> art = covered ? toolArt(covered->command) : std::nullopt;
         if (!overlay || !art)
             continue;
         toolButton(*overlay, entry.left, *art, Look::Running);

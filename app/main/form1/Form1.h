@@ -71,6 +71,7 @@ class BackUpForm;
 class TrashForm;
 class FolderDropEngine;
 class DeletionEngine;
+enum class ToolCommand;
 class Form1 : public ui::Form, public MainWindowPort {
     // Owners of the shared windows; declared first so that the references
     // below can be bound to them.
@@ -316,8 +317,6 @@ public:
     void TreeView2_Expand(ui::Node node);
     void TreeView1_Collapse(ui::Node node);
     void TreeView2_Collapse(ui::Node node);
-    void TreeView1_GotFocus();
-    void TreeView2_GotFocus();
     // Re-reads RefreshNode when RefreshRequest is set, else the current
     // node, and lists the current node.
     void mnuNewInfo_Click() override;
@@ -398,9 +397,6 @@ private:
     std::vector<StartUpProbe> lateStartUpProbes_;
     bool lateProbeLookArmed_ = false;
     void collapseFolderNode(ui::Node node);
-    void treeGotFocus(int tree);
-    // Lists a tree's selected node when the list shows another one.
-    void listFocusedSelection(const ui::Node& selected);
     void treeMouseMove(int tree, int Button, int X, int Y);
     // While the pointer moves: the node chosen stays highlighted, so that
     // what the user sees is what Delete and the menus act on.
@@ -596,13 +592,22 @@ private:
     // The hint box's design width (twips); a longer hint widens it.
     static constexpr int HintBoxWidth = 1155;
     using MouseHandler = void (Form1::*)(int, int, int, int);
+    // A control's press, move and release handlers; one left empty is not wired.
+    struct MouseHandlers {
+        MouseHandler down = nullptr, move = nullptr, up = nullptr;
+    };
+    static MouseHandlers toolHandlers(ToolCommand command);
     // The tool-bar button pattern.
     void pressToolButton(ui::Image& button);
     void showToolHint(const ui::Image& button);
     void releaseToolButton(ui::Image& button);
-    void overlayDown(ui::Image& overlay, MouseHandler down, int b, int s, int x, int y);
-    void overlayUp(ui::Image& overlay, MouseHandler up, int b, int s, int x, int y);
-    void wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up);
+    // An overlay passes its events to the button it covers (the table says which).
+    MouseHandlers coveredButtonHandlers(const ui::Image& overlay);
+    void overlayDown(ui::Image& overlay, int b, int s, int x, int y);
+    void overlayMove(ui::Image& overlay, int b, int s, int x, int y);
+    void overlayUp(ui::Image& overlay, int b, int s, int x, int y);
+    void wireMouse(ui::Control& control, MouseHandlers handlers);
+    void wireOverlay(ui::Image& overlay);
     void wireToolBar();
     // The tool bar's buttons, pressed looks and overlays placed from the
     // tool-bar table (Form1.cpp).
@@ -613,13 +618,12 @@ private:
 public:
     // ==== end of settings file, layout, tool bar and clock, customize dialog ====
 
-    // ==== opening files, file-list keys and mouse, path navigation and warp paths, recent files ====
+    // ==== opening files, file-list mouse, path navigation and warp paths, recent files ====
     // Form1Open.cpp, Form1Navigation.cpp, Form1Recent.cpp; the logic beneath
     // them is in the library mainnavigation.
 
-    // Opening files, file-list keys and mouse.
+    // Opening files, file-list mouse.
     void ListView1_DblClick();
-    void ListView1_KeyUp(int KeyCode, int Shift);
     void ListView1_MouseDown(int Button, int Shift, int X, int Y);
     void ListView1_MouseMove(int Button, int Shift, int X, int Y);
     void ListView1_MouseUp(int Button, int Shift, int X, int Y);
@@ -628,7 +632,6 @@ public:
     void ListView1_OLEStartDrag(QStringList& Data, int& AllowedEffects);
     void mnuApplication_Click();
     void OpenWithAssociatedApp();
-    void NudgeCursor();
 
     // Path navigation and warp paths. warpPaths keeps Combo1 and both
     // "ワープ" menu arrays in step; the settings file reads and writes it.
@@ -663,6 +666,53 @@ private:
 
 public:
     // ==== end of opening files, path navigation and warp paths, recent files ====
+
+    // ==== keys of the file list and the trees (Form1Keys.cpp) ====
+    // What each key does; the commands they reach stay with their kind (the
+    // deletion in Form1Delete.cpp, opening in Form1Open.cpp).
+    void ListView1_KeyDown(int KeyCode, int Shift);
+    void ListView1_KeyUp(int KeyCode, int Shift);
+    void TreeView1_KeyDown(int KeyCode, int Shift);
+    void TreeView2_KeyDown(int KeyCode, int Shift);
+    void TreeView1_KeyUp(int KeyCode, int Shift);
+    void TreeView2_KeyUp(int KeyCode, int Shift);
+    // Moves the pointer a little, so that a drag icon changed by a key shows at once.
+    void NudgeCursor();
+
+private:
+    void wireKeys();
+    // A key pressed on the list: Enter opens the focused row, any other goes
+    // to ListView1_KeyDown (which the delete commands call too).
+    void fileListKeyDown(int KeyCode, int Shift);
+    // The control a drag runs from: its drag icon shows a move.
+    ui::Control& sideInHand();
+    void treeKeyDown(int KeyCode, int Shift);
+    void treeKeyUp(ui::TreeView& view, int KeyCode);
+    void capacityCheckKeyDown(int Shift);
+    void endCapacityCheckMode();
+
+public:
+    // ==== end of keys ====
+
+    // ==== focus (Form1Focus.cpp) ====
+    // Where the window moves the keyboard focus by itself, and what the file
+    // list shows when a tree takes the focus.
+    void TreeView1_GotFocus();
+    void TreeView2_GotFocus();
+
+private:
+    void wireFocus();
+    void focusTree(int tree);
+    void focusLastUsedTree();
+    void focusDropTree(DropPlace place);
+    // Hides the file list; the step returned shows it again with the focus it had.
+    std::function<void()> hideFileListKeepingFocus();
+    void treeGotFocus(int tree);
+    // Lists a tree's selected node when the list shows another one.
+    void listFocusedSelection(const ui::Node& selected);
+
+public:
+    // ==== end of focus ====
 
     // ==== names: rename, new folder, copy under a new name, shortcuts, format ====
     // Form1Names.cpp, Form1Shortcuts.cpp, Form1Format.cpp; the rules beneath
@@ -805,8 +855,9 @@ public:
 
     // ==== drag model (Form1DragModel.cpp) ====
     // The drag stock (parking and picking up), the drops that only end a
-    // drag, the file list's drag-over feedback and the Shift/Alt rules while
-    // a drag runs. DragStock_MouseMove/_MouseUp are declared with the tool bar.
+    // drag and the file list's drag-over feedback; the Shift/Alt rules while
+    // a drag runs are with the keys. DragStock_MouseMove/_MouseUp are
+    // declared with the tool bar.
     void DragStock_DragDrop(ui::Control* Source, int X, int Y);
     void DragStock_DragOver(ui::Control* Source, int X, int Y, int State);
     void Form_DragDrop(ui::Control* Source, int X, int Y);
@@ -814,11 +865,6 @@ public:
     void MyIconPicture_DragDrop(ui::Control* Source, int X, int Y);
     void MyIconPicture_DragOver(ui::Control* Source, int X, int Y, int State);
     void ListView1_DragOver(ui::Control* Source, int X, int Y, int State);
-    void ListView1_KeyDown(int KeyCode, int Shift);
-    void TreeView1_KeyDown(int KeyCode, int Shift);
-    void TreeView2_KeyDown(int KeyCode, int Shift);
-    void TreeView1_KeyUp(int KeyCode, int Shift);
-    void TreeView2_KeyUp(int KeyCode, int Shift);
 
     // Begins a drag of one of the program's own controls; when it ends,
     // dropped or not, no drop highlight is left behind.
@@ -827,13 +873,8 @@ public:
 
 private:
     void wireDragModel();
-    // The control a side names (the file list for none), and the side in hand's.
+    // The control a side names (the file list for none).
     ui::Control& controlOf(DragSource side);
-    ui::Control& sideInHand();
-    void treeKeyDown(int KeyCode, int Shift);
-    void treeKeyUp(ui::TreeView& view, int KeyCode);
-    void capacityCheckKeyDown(int Shift);
-    void endCapacityCheckMode();
     bool pickUpParkedDrag();
     void hideDragStockHint();
 

@@ -36,10 +36,7 @@ DeletionEngine Form1::deletionEngine()
     window.rereadListedDrive = [this](const ui::Node& otherwise) { rereadListedDrive(otherwise); };
     window.driveWaitRules = [this] { return driveWaitRules(); };
     window.showTrash = [this](bool on) { TrashBox.setPicture(on ? Image15.Picture() : Image14.Picture()); };
-    window.focusLastTree = [this] {
-        if (LastUsedTree == 1 || LastUsedTree == 2)
-            treeView(LastUsedTree).SetFocus();
-    };
+    window.focusLastTree = [this] { focusLastUsedTree(); };
     return DeletionEngine(TreeView1.Nodes, TreeView2.Nodes, ListView1.ListItems, Nodd, Nodd2, ListedNode, state,
                           std::move(window));
 }

@@ -1,5 +1,6 @@
-// The drag stock, the drops that only end a drag, the file list's drag-over
-// feedback and what Shift and Alt do while a drag runs.
+// The drag stock, the drops that only end a drag and the file list's
+// drag-over feedback. What Shift and Alt do while a drag runs is with the
+// other keys (Form1Keys.cpp).
 #include "app/main/form1/Form1.h"
 #include "app/main/logic/ToolBarButtons.h"
 #include "app/state/Logging.h"
@@ -33,10 +34,6 @@ void Form1::wireDragModel()
         [this](ui::Control* source, int x, int y, int st) { MyIconPicture_DragOver(source, x, y, st); });
     ListView1.DragOver.connect(
         [this](ui::Control* source, int x, int y, int st) { ListView1_DragOver(source, x, y, st); });
-    TreeView1.KeyDown.connect([this](int k, int s) { TreeView1_KeyDown(k, s); });
-    TreeView2.KeyDown.connect([this](int k, int s) { TreeView2_KeyDown(k, s); });
-    TreeView1.KeyUp.connect([this](int k, int s) { TreeView1_KeyUp(k, s); });
-    TreeView2.KeyUp.connect([this](int k, int s) { TreeView2_KeyUp(k, s); });
 }
 
 void Form1::beginOwnDrag(ui::Control& source)
@@ -187,7 +184,7 @@ void Form1::ListView1_DragOver(ui::Control* Source, int X, int Y, int State)
     }
 }
 
-// ---- keys during a drag ----
+// ---- the side in hand ----
 
 ui::Control& Form1::controlOf(DragSource side)
 {
@@ -196,75 +193,4 @@ ui::Control& Form1::controlOf(DragSource side)
     if (side == DragSource::TreeView2)
         return TreeView2;
     return ListView1;
-}
-
-ui::Control& Form1::sideInHand() { return controlOf(state.Drag.side()); }
-
-void Form1::ListView1_KeyDown(int KeyCode, int Shift)
-{
-    if (KeyCode == ui::vbKeyDelete)
-        deleteListSelection();
-    if (KeyCode == ui::vbKeyShift) {
-        state.Drag.holdShift();
-        sideInHand().setDragIcon(PutDrag2.DragIcon());
-        NudgeCursor();
-    }
-    capacityCheckKeyDown(Shift);
-}
-
-void Form1::TreeView1_KeyDown(int KeyCode, int Shift) { treeKeyDown(KeyCode, Shift); }
-void Form1::TreeView2_KeyDown(int KeyCode, int Shift) { treeKeyDown(KeyCode, Shift); }
-
-void Form1::treeKeyDown(int KeyCode, int Shift)
-{
-    if (KeyCode == ui::vbKeyDelete) {
-        deleteCurrentFolder();
-    } else {
-        const bool shiftHeld = (Shift & ui::vbShiftMask) != 0 || ui::Keyboard::isKeyDown(ui::vbKeyShift);
-        if (shiftHeld) {
-            state.Drag.holdShift();
-            sideInHand().setDragIcon(PutDrag2.DragIcon());
-            NudgeCursor();
-        } else {
-            sideInHand().setDragIcon(PutDrag.DragIcon());
-            NudgeCursor();
-            state.Drag.releaseShift();
-        }
-    }
-    capacityCheckKeyDown(Shift);
-}
-
-void Form1::capacityCheckKeyDown(int Shift)
-{
-    if (Shift == ui::vbAltMask && state.Drag.holdAlt())
-        Text1.setVisible(true);
-}
-
-void Form1::TreeView1_KeyUp(int KeyCode, int Shift)
-{
-    (void)Shift;
-    treeKeyUp(TreeView1, KeyCode);
-}
-
-void Form1::TreeView2_KeyUp(int KeyCode, int Shift)
-{
-    (void)Shift;
-    treeKeyUp(TreeView2, KeyCode);
-}
-
-void Form1::treeKeyUp(ui::TreeView& view, int KeyCode)
-{
-    if (KeyCode == ui::vbKeyShift) {
-        state.Drag.releaseShift();
-        view.setDragIcon(PutDrag.DragIcon());
-        NudgeCursor();
-    }
-    if (KeyCode == ui::vbKeyMenu)
-        endCapacityCheckMode();
-}
-
-void Form1::endCapacityCheckMode()
-{
-    state.Drag.releaseAlt();
-    Text1.setVisible(false);
 }

@@ -43,10 +43,7 @@ void Form1::showListAfterTreeDrop(const DropRequest& request, const DropResult& 
         state.CurrentNode = reselect;
         DrawListView1();
         reselect.setSelected(true);
-        if (request.receivingTree == DropPlace::TreeView1)
-            TreeView1.SetFocus();
-        else if (request.receivingTree == DropPlace::TreeView2)
-            TreeView2.SetFocus();
+        focusDropTree(request.receivingTree);
         return;
     }
     const ui::Node drop = request.dropNode;

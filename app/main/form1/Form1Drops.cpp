@@ -358,7 +358,7 @@ void Form1::endInternalDrop(DropRun& run)
             if (run.listedAtStart)
                 state.CurrentNode = run.listedAtStart;
             DrawListView1();
-            treeView(LastUsedTree == 2 ? 2 : 1).SetFocus();
+            focusLastUsedTree();
         }
     }
 

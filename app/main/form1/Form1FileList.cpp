@@ -300,16 +300,7 @@ void Form1::ListView1_ColumnClick(ui::ColumnHeader ColumnHeader)
     const int column = ColumnHeader.Index();
     if (column == 2 || column < 1)
         return;
-    // Hidden, the list would hand the keyboard focus on to the next control
-    // for good: it takes it back when it is shown again.
-    const QWidget* focus = ListView1.widget()->window()->focusWidget();
-    const bool focused = focus && ListView1.widget()->isAncestorOf(focus);
-    const auto showAgain = [this, focused] {
-        ListView1.setVisible(true);
-        if (focused)
-            ListView1.SetFocus();
-    };
-    ListView1.setVisible(false);
+    const std::function<void()> showAgain = hideFileListKeepingFocus();
     ListSortColumn = column;
     ListView1.setSortKey(column - 1);
     ListView1.setSortOrder(ui::lvwAscending);

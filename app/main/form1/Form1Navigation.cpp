@@ -96,10 +96,7 @@ void Form1::JumpToPath(const QString& P)
             state.CurrentNode = N;
             DrawListView1();
             N.setSelected(true);
-            if (LastUsedTree == 1)
-                TreeView1.SetFocus();
-            else
-                TreeView2.SetFocus();
+            focusLastUsedTree();
         } else {
             restore();
         }

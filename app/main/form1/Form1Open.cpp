@@ -1,9 +1,8 @@
 // The file list under the mouse and the keyboard: a double click opens a
 // folder row's folder or the file by the end of its name; the right button
 // opens a pop-up menu; a held button past the drag threshold drags the
-// selection; releasing Shift or Alt ends the move and capacity-check modes.
-// Row clicks, drops and key presses belong to the drag model and the file
-// operations.
+// selection. Row clicks and drops belong to the drag model and the file
+// operations, the keys to Form1Keys.cpp.
 #include "app/main/form1/Form1.h"
 #include "app/state/Logging.h"
 
@@ -26,14 +25,6 @@ void Form1::wireOpenAndNavigation()
     // File list.
     ListView1.DblClick.connect([this] { ListView1_DblClick(); });
     ListView1.ItemClick.connect([this](ui::ListItem item) { ListView1_ItemClick(item); });
-    ListView1.KeyUp.connect([this](int k, int s) { ListView1_KeyUp(k, s); });
-    // Enter opens the focused row as a double click does.
-    ListView1.KeyDown.connect([this](int k, int s) {
-        if (k == ui::vbKeyReturn)
-            ListView1_DblClick();
-        else
-            ListView1_KeyDown(k, s);
-    });
     ListView1.MouseDown.connect([this](int b, int s, int x, int y) { ListView1_MouseDown(b, s, x, y); });
     ListView1.MouseMove.connect([this](int b, int s, int x, int y) { ListView1_MouseMove(b, s, x, y); });
     ListView1.MouseUp.connect([this](int b, int s, int x, int y) { ListView1_MouseUp(b, s, x, y); });
@@ -46,7 +37,7 @@ void Form1::wireOpenAndNavigation()
     PathKeep.Click.connect([this] { PathKeep_Click(); });
     PathDel.Click.connect([this] { PathDel_Click(); });
     // The folder-up image hides while pressed, as the tool-bar buttons do.
-    wireToolButton(DirUp, &Form1::DirUp_MouseDown, &Form1::DirUp_MouseMove, &Form1::DirUp_MouseUp);
+    wireMouse(DirUp, {&Form1::DirUp_MouseDown, &Form1::DirUp_MouseMove, &Form1::DirUp_MouseUp});
     CurrentPath.Click.connect([this] { CurrentPath_Click(); });
 
     // Recent files.
@@ -149,26 +140,6 @@ void Form1::mnuApplication_Click()
         core::logPassedOver(mainLog(), "mnuApplication_Click");
     }
 }
-
-// ---- keys ----
-
-void Form1::ListView1_KeyUp(int KeyCode, int Shift)
-{
-    (void)Shift;
-    if (KeyCode == ui::vbKeyShift) {
-        state.Drag.releaseShift();
-        ListView1.setDragIcon(PutDrag.DragIcon());
-        NudgeCursor();
-    }
-    if (KeyCode == ui::vbKeyF1) {
-        if (RancherForm.IsLoaded() && RancherForm.isShown())
-            RancherForm.Show();
-    }
-    if (KeyCode == ui::vbKeyMenu)
-        endCapacityCheckMode();
-}
-
-void Form1::NudgeCursor() { ui::Cursor::NudgeCursor(); }
 
 // ---- mouse ----
 

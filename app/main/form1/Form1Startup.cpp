@@ -142,7 +142,7 @@ void Form1::listWindowsDrive()
         waitForStartUpProbe(node);
         passOver("expanding the Windows drive", [&] { node.setExpanded(true); });
         passOver("selecting the Windows drive", [&] { TreeView1.setSelectedItem(node); });
-        passOver("focusing the lower tree", [&] { TreeView1.SetFocus(); });
+        passOver("focusing the lower tree", [&] { focusTree(1); });
         passOver("selecting the Windows drive above", [&] { TreeView2.setSelectedItem(TreeView2.Nodes(i)); });
         passOver("taking the Windows drive as current", [&] { SyncCurrentFolder(); });
         // Listed once the window shows, so that a large folder does not

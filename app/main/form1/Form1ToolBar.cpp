@@ -47,48 +47,56 @@ void Form1::releaseToolButton(ui::Image& button)
         SoundPlay(core::programFolder() + entry->soundCue);
 }
 
-void Form1::wireToolButton(ui::Image& button, MouseHandler down, MouseHandler move, MouseHandler up)
+void Form1::wireMouse(ui::Control& control, MouseHandlers handlers)
 {
-    // The button hides itself on the press; the runtime still hands it the
-    // moves and the release, as the control that took a press keeps the pointer.
-    button.MouseDown.connect([this, down](int b, int s, int x, int y) { (this->*down)(b, s, x, y); });
-    button.MouseMove.connect([this, move](int b, int s, int x, int y) { (this->*move)(b, s, x, y); });
-    button.MouseUp.connect([this, up](int b, int s, int x, int y) { (this->*up)(b, s, x, y); });
+    // A tool-bar button hides itself on the press; the runtime still hands it
+    // the moves and the release, as the control that took a press keeps the pointer.
+    if (const MouseHandler down = handlers.down)
+        control.MouseDown.connect([this, down](int b, int s, int x, int y) { (this->*down)(b, s, x, y); });
+    if (const MouseHandler move = handlers.move)
+        control.MouseMove.connect([this, move](int b, int s, int x, int y) { (this->*move)(b, s, x, y); });
+    if (const MouseHandler up = handlers.up)
+        control.MouseUp.connect([this, up](int b, int s, int x, int y) { (this->*up)(b, s, x, y); });
+}
+
+void Form1::wireOverlay(ui::Image& overlay)
+{
+    overlay.MouseDown.connect([this, &overlay](int b, int s, int x, int y) { overlayDown(overlay, b, s, x, y); });
+    overlay.MouseMove.connect([this, &overlay](int b, int s, int x, int y) { overlayMove(overlay, b, s, x, y); });
+    overlay.MouseUp.connect([this, &overlay](int b, int s, int x, int y) { overlayUp(overlay, b, s, x, y); });
+}
+
+Form1::MouseHandlers Form1::toolHandlers(ToolCommand command)
+{
+    switch (command) {
+    case ToolCommand::Reform:
+        return {&Form1::reformicon_Mousedown, &Form1::reformicon_MouseMove, &Form1::reformicon_MouseUp};
+    case ToolCommand::BackUp: return {&Form1::BackUp_MouseDown, &Form1::BackUp_MouseMove, &Form1::BackUp_MouseUp};
+    case ToolCommand::Launcher:
+        return {&Form1::MyRancher_MouseDown, &Form1::MyRancher_MouseMove, &Form1::MyRancher_MouseUp};
+    // The drag stock has no pressed look: a press on it does nothing.
+    case ToolCommand::DragStock: return {nullptr, &Form1::DragStock_MouseMove, &Form1::DragStock_MouseUp};
+    case ToolCommand::Search: return {&Form1::Prece_MouseDown, &Form1::Prece_MouseMove, &Form1::Prece_MouseUp};
+    case ToolCommand::Encrypt: return {&Form1::Ango_MouseDown, &Form1::Ango_MouseMove, &Form1::Ango_MouseUp};
+    case ToolCommand::Split:
+        return {&Form1::objFileSeparate_MouseDown, &Form1::objFileSeparate_MouseMove, &Form1::objFileSeparate_MouseUp};
+    case ToolCommand::Options:
+        return {&Form1::Castamize_MouseDown, &Form1::Castamize_MouseMove, &Form1::Castamize_MouseUp};
+    case ToolCommand::Trash: return {&Form1::TrashBox_MouseDown, &Form1::TrashBox_MouseMove, &Form1::TrashBox_MouseUp};
+    case ToolCommand::SysInfo: return {&Form1::SysInfo_MouseDown, &Form1::SysInfo_MouseMove, &Form1::SysInfo_MouseUp};
+    case ToolCommand::Help: return {&Form1::Image12_MouseDown, &Form1::Image12_MouseMove, &Form1::Image12_MouseUp};
+    case ToolCommand::Exit:
+        return {&Form1::SystemEnd_MouseDown, &Form1::SystemEnd_MouseMove, &Form1::SystemEnd_MouseUp};
+    }
+    return {};
 }
 
 void Form1::wireToolBar()
 {
-    wireToolButton(reformicon, &Form1::reformicon_Mousedown, &Form1::reformicon_MouseMove,
-                   &Form1::reformicon_MouseUp);
-    wireToolButton(BackUp, &Form1::BackUp_MouseDown, &Form1::BackUp_MouseMove, &Form1::BackUp_MouseUp);
-    wireToolButton(MyRancher, &Form1::MyRancher_MouseDown, &Form1::MyRancher_MouseMove,
-                   &Form1::MyRancher_MouseUp);
-    wireToolButton(Prece, &Form1::Prece_MouseDown, &Form1::Prece_MouseMove, &Form1::Prece_MouseUp);
-    wireToolButton(Ango, &Form1::Ango_MouseDown, &Form1::Ango_MouseMove, &Form1::Ango_MouseUp);
-    wireToolButton(objFileSeparate, &Form1::objFileSeparate_MouseDown, &Form1::objFileSeparate_MouseMove,
-                   &Form1::objFileSeparate_MouseUp);
-    wireToolButton(Castamize, &Form1::Castamize_MouseDown, &Form1::Castamize_MouseMove,
-                   &Form1::Castamize_MouseUp);
-    wireToolButton(TrashBox, &Form1::TrashBox_MouseDown, &Form1::TrashBox_MouseMove,
-                   &Form1::TrashBox_MouseUp);
-    wireToolButton(SysInfo, &Form1::SysInfo_MouseDown, &Form1::SysInfo_MouseMove, &Form1::SysInfo_MouseUp);
-    wireToolButton(Image12, &Form1::Image12_MouseDown, &Form1::Image12_MouseMove, &Form1::Image12_MouseUp);
-    wireToolButton(SystemEnd, &Form1::SystemEnd_MouseDown, &Form1::SystemEnd_MouseMove,
-                   &Form1::SystemEnd_MouseUp);
-    DragStock.MouseMove.connect([this](int b, int s, int x, int y) { DragStock_MouseMove(b, s, x, y); });
-    DragStock.MouseUp.connect([this](int b, int s, int x, int y) { DragStock_MouseUp(b, s, x, y); });
-
-    // An overlay hides itself and the button beneath, so that the pressed look shows.
-    wireToolButton(Image16, &Form1::Image16_MouseDown, &Form1::Image16_MouseMove, &Form1::Image16_MouseUp);
-    wireToolButton(Image17, &Form1::Image17_MouseDown, &Form1::Image17_MouseMove, &Form1::Image17_MouseUp);
-    wireToolButton(Image18, &Form1::Image18_MouseDown, &Form1::Image18_MouseMove, &Form1::Image18_MouseUp);
-    wireToolButton(Image19, &Form1::Image19_MouseDown, &Form1::Image19_MouseMove, &Form1::Image19_MouseUp);
-    wireToolButton(Image20, &Form1::Image20_MouseDown, &Form1::Image20_MouseMove, &Form1::Image20_MouseUp);
-    wireToolButton(Image22, &Form1::Image22_MouseDown, &Form1::Image22_MouseMove, &Form1::Image22_MouseUp);
-    wireToolButton(Image23, &Form1::Image23_MouseDown, &Form1::Image23_MouseMove,
-                   &Form1::Image23_MouseUp);
-    wireToolButton(Image24, &Form1::Image24_MouseDown, &Form1::Image24_MouseMove,
-                   &Form1::Image24_MouseUp);
+    for (const ToolBarButton& entry : toolBarButtons())
+        wireMouse(*toolBarImage(entry.name), toolHandlers(entry.command));
+    for (const ToolBarOverlay& entry : toolBarOverlays())
+        wireOverlay(*toolBarImage(entry.name));
 
     MytxtToolTip.MouseMove.connect([this](int b, int s, int x, int y) { MytxtToolTip_MouseMove(b, s, x, y); });
     Picture1.MouseMove.connect([this](int b, int s, int x, int y) { Picture1_MouseMove(b, s, x, y); });
@@ -100,24 +108,14 @@ void Form1::wireToolBar()
     mnuAttribute.Click.connect([this] { mnuAttribute_Click(); });
 
     // The splitter bars.
-    TreeViewSeparatorLine.MouseDown.connect(
-        [this](int b, int s, int x, int y) { TreeViewSeparatorLine_MouseDown(b, s, x, y); });
-    TreeViewSeparatorLine.MouseMove.connect(
-        [this](int b, int s, int x, int y) { TreeViewSeparatorLine_MouseMove(b, s, x, y); });
-    TreeViewSeparatorLine.MouseUp.connect(
-        [this](int b, int s, int x, int y) { TreeViewSeparatorLine_MouseUp(b, s, x, y); });
-    TreeViewListViewSeparatorLine.MouseDown.connect(
-        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine_MouseDown(b, s, x, y); });
-    TreeViewListViewSeparatorLine.MouseMove.connect(
-        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine_MouseMove(b, s, x, y); });
-    TreeViewListViewSeparatorLine.MouseUp.connect(
-        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine_MouseUp(b, s, x, y); });
-    TreeViewListViewSeparatorLine2.MouseDown.connect(
-        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine2_MouseDown(b, s, x, y); });
-    TreeViewListViewSeparatorLine2.MouseMove.connect(
-        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine2_MouseMove(b, s, x, y); });
-    TreeViewListViewSeparatorLine2.MouseUp.connect(
-        [this](int b, int s, int x, int y) { TreeViewListViewSeparatorLine2_MouseUp(b, s, x, y); });
+    wireMouse(TreeViewSeparatorLine, {&Form1::TreeViewSeparatorLine_MouseDown, &Form1::TreeViewSeparatorLine_MouseMove,
+                                      &Form1::TreeViewSeparatorLine_MouseUp});
+    wireMouse(TreeViewListViewSeparatorLine,
+              {&Form1::TreeViewListViewSeparatorLine_MouseDown, &Form1::TreeViewListViewSeparatorLine_MouseMove,
+               &Form1::TreeViewListViewSeparatorLine_MouseUp});
+    wireMouse(TreeViewListViewSeparatorLine2,
+              {&Form1::TreeViewListViewSeparatorLine2_MouseDown, &Form1::TreeViewListViewSeparatorLine2_MouseMove,
+               &Form1::TreeViewListViewSeparatorLine2_MouseUp});
 }
 
 // ---- buttons ----
@@ -183,66 +181,61 @@ void Form1::Image12_MouseUp(int, int, int, int)
         ui::MsgBox(QStringLiteral("HELPファイルが見つかりません"), ui::vbOKOnly | ui::vbCritical);
 }
 
-
 // ---- overlays: a click on one is a click on the button it covers ----
 
-void Form1::overlayDown(ui::Image& overlay, MouseHandler down, int b, int s, int x, int y)
+Form1::MouseHandlers Form1::coveredButtonHandlers(const ui::Image& overlay)
+{
+    const ToolBarOverlay* entry = toolBarOverlay(overlay.Name());
+    const ToolBarButton* covered = entry ? toolBarButton(entry->covers) : nullptr;
+    return covered ? toolHandlers(covered->command) : MouseHandlers{};
+}
+
+// An overlay hides itself and the button beneath, so that the pressed look shows.
+void Form1::overlayDown(ui::Image& overlay, int b, int s, int x, int y)
 {
     overlay.setVisible(false);
-    (this->*down)(b, s, x, y);
+    if (const MouseHandler down = coveredButtonHandlers(overlay).down)
+        (this->*down)(b, s, x, y);
 }
 
-void Form1::overlayUp(ui::Image& overlay, MouseHandler up, int b, int s, int x, int y)
+void Form1::overlayMove(ui::Image& overlay, int b, int s, int x, int y)
+{
+    if (const MouseHandler move = coveredButtonHandlers(overlay).move)
+        (this->*move)(b, s, x, y);
+}
+
+void Form1::overlayUp(ui::Image& overlay, int b, int s, int x, int y)
 {
     overlay.setVisible(true);
-    (this->*up)(b, s, x, y);
+    if (const MouseHandler up = coveredButtonHandlers(overlay).up)
+        (this->*up)(b, s, x, y);
 }
 
-void Form1::Image16_MouseDown(int b, int s, int x, int y) { overlayDown(Image16, &Form1::Ango_MouseDown, b, s, x, y); }
-void Form1::Image16_MouseMove(int b, int s, int x, int y) { Ango_MouseMove(b, s, x, y); }
-void Form1::Image16_MouseUp(int b, int s, int x, int y) { overlayUp(Image16, &Form1::Ango_MouseUp, b, s, x, y); }
-void Form1::Image17_MouseDown(int b, int s, int x, int y)
-{
-    overlayDown(Image17, &Form1::Castamize_MouseDown, b, s, x, y);
-}
-void Form1::Image17_MouseMove(int b, int s, int x, int y) { Castamize_MouseMove(b, s, x, y); }
-void Form1::Image17_MouseUp(int b, int s, int x, int y) { overlayUp(Image17, &Form1::Castamize_MouseUp, b, s, x, y); }
-void Form1::Image18_MouseDown(int b, int s, int x, int y)
-{
-    overlayDown(Image18, &Form1::TrashBox_MouseDown, b, s, x, y);
-}
-void Form1::Image18_MouseMove(int b, int s, int x, int y) { TrashBox_MouseMove(b, s, x, y); }
-void Form1::Image18_MouseUp(int b, int s, int x, int y) { overlayUp(Image18, &Form1::TrashBox_MouseUp, b, s, x, y); }
-void Form1::Image19_MouseDown(int b, int s, int x, int y)
-{
-    overlayDown(Image19, &Form1::objFileSeparate_MouseDown, b, s, x, y);
-}
-void Form1::Image19_MouseMove(int b, int s, int x, int y) { objFileSeparate_MouseMove(b, s, x, y); }
-void Form1::Image19_MouseUp(int b, int s, int x, int y)
-{
-    overlayUp(Image19, &Form1::objFileSeparate_MouseUp, b, s, x, y);
-}
-void Form1::Image20_MouseDown(int b, int s, int x, int y)
-{
-    overlayDown(Image20, &Form1::SysInfo_MouseDown, b, s, x, y);
-}
-void Form1::Image20_MouseMove(int b, int s, int x, int y) { SysInfo_MouseMove(b, s, x, y); }
-void Form1::Image20_MouseUp(int b, int s, int x, int y) { overlayUp(Image20, &Form1::SysInfo_MouseUp, b, s, x, y); }
-void Form1::Image22_MouseDown(int b, int s, int x, int y) { overlayDown(Image22, &Form1::Prece_MouseDown, b, s, x, y); }
-void Form1::Image22_MouseMove(int b, int s, int x, int y) { Prece_MouseMove(b, s, x, y); }
-void Form1::Image22_MouseUp(int b, int s, int x, int y) { overlayUp(Image22, &Form1::Prece_MouseUp, b, s, x, y); }
-void Form1::Image23_MouseDown(int b, int s, int x, int y)
-{
-    overlayDown(Image23, &Form1::MyRancher_MouseDown, b, s, x, y);
-}
-void Form1::Image23_MouseMove(int b, int s, int x, int y) { MyRancher_MouseMove(b, s, x, y); }
-void Form1::Image23_MouseUp(int b, int s, int x, int y) { overlayUp(Image23, &Form1::MyRancher_MouseUp, b, s, x, y); }
-void Form1::Image24_MouseDown(int b, int s, int x, int y)
-{
-    overlayDown(Image24, &Form1::BackUp_MouseDown, b, s, x, y);
-}
-void Form1::Image24_MouseMove(int b, int s, int x, int y) { BackUp_MouseMove(b, s, x, y); }
-void Form1::Image24_MouseUp(int b, int s, int x, int y) { overlayUp(Image24, &Form1::BackUp_MouseUp, b, s, x, y); }
+// Each overlay's handlers by name, the way its events take.
+void Form1::Image16_MouseDown(int b, int s, int x, int y) { overlayDown(Image16, b, s, x, y); }
+void Form1::Image16_MouseMove(int b, int s, int x, int y) { overlayMove(Image16, b, s, x, y); }
+void Form1::Image16_MouseUp(int b, int s, int x, int y) { overlayUp(Image16, b, s, x, y); }
+void Form1::Image17_MouseDown(int b, int s, int x, int y) { overlayDown(Image17, b, s, x, y); }
+void Form1::Image17_MouseMove(int b, int s, int x, int y) { overlayMove(Image17, b, s, x, y); }
+void Form1::Image17_MouseUp(int b, int s, int x, int y) { overlayUp(Image17, b, s, x, y); }
+void Form1::Image18_MouseDown(int b, int s, int x, int y) { overlayDown(Image18, b, s, x, y); }
+void Form1::Image18_MouseMove(int b, int s, int x, int y) { overlayMove(Image18, b, s, x, y); }
+void Form1::Image18_MouseUp(int b, int s, int x, int y) { overlayUp(Image18, b, s, x, y); }
+void Form1::Image19_MouseDown(int b, int s, int x, int y) { overlayDown(Image19, b, s, x, y); }
+void Form1::Image19_MouseMove(int b, int s, int x, int y) { overlayMove(Image19, b, s, x, y); }
+void Form1::Image19_MouseUp(int b, int s, int x, int y) { overlayUp(Image19, b, s, x, y); }
+void Form1::Image20_MouseDown(int b, int s, int x, int y) { overlayDown(Image20, b, s, x, y); }
+void Form1::Image20_MouseMove(int b, int s, int x, int y) { overlayMove(Image20, b, s, x, y); }
+void Form1::Image20_MouseUp(int b, int s, int x, int y) { overlayUp(Image20, b, s, x, y); }
+void Form1::Image22_MouseDown(int b, int s, int x, int y) { overlayDown(Image22, b, s, x, y); }
+void Form1::Image22_MouseMove(int b, int s, int x, int y) { overlayMove(Image22, b, s, x, y); }
+void Form1::Image22_MouseUp(int b, int s, int x, int y) { overlayUp(Image22, b, s, x, y); }
+void Form1::Image23_MouseDown(int b, int s, int x, int y) { overlayDown(Image23, b, s, x, y); }
+void Form1::Image23_MouseMove(int b, int s, int x, int y) { overlayMove(Image23, b, s, x, y); }
+void Form1::Image23_MouseUp(int b, int s, int x, int y) { overlayUp(Image23, b, s, x, y); }
+void Form1::Image24_MouseDown(int b, int s, int x, int y) { overlayDown(Image24, b, s, x, y); }
+void Form1::Image24_MouseMove(int b, int s, int x, int y) { overlayMove(Image24, b, s, x, y); }
+void Form1::Image24_MouseUp(int b, int s, int x, int y) { overlayUp(Image24, b, s, x, y); }
 
 // ---- hint box ----
 

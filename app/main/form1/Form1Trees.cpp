@@ -360,34 +360,6 @@ void Form1::collapseFolderNode(ui::Node node)
     DrawListView1();
 }
 
-void Form1::TreeView1_GotFocus() { treeGotFocus(1); }
-void Form1::TreeView2_GotFocus() { treeGotFocus(2); }
-
-void Form1::treeGotFocus(int tree)
-{
-    const ui::Node selected = treeView(tree).SelectedItem();
-    // Focus from a press comes before the tree has seen the press, so the
-    // selection is still the old one. The press decides: a click on a node
-    // lists that node at the release, a drag leaves the list as it is, and
-    // any other press (an expand button, the space below the nodes) lists
-    // this selection at the release.
-    if (treeView(tree).awaitsPress()) {
-        heldFocusListing_ = {tree, selected};
-        return;
-    }
-    listFocusedSelection(selected);
-}
-
-void Form1::listFocusedSelection(const ui::Node& selected)
-{
-    // A tree without a selection has nothing to list.
-    if (!selected || selected.Index() == ListedNode.Index())
-        return;
-    ListedNode = selected;
-    SyncCurrentFolder();
-    DrawListView1();
-}
-
 void Form1::SyncCurrentFolder()
 {
     if (!ListedNode)

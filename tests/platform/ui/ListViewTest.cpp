@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <QApplication>
+#include <QFocusEvent>
 
 #include "platform/ui/TextBox.h"
 #include "tests/testkit/HandPointer.h"
@@ -511,3 +512,54 @@ INSTANTIATE_TEST_SUITE_P(Views, HeldSelection,
                                            HeldSelectionCase{"ListCtrl", lvwList, false},
                                            HeldSelectionCase{"ListShift", lvwList, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The list's focus comes to the view inside it; the list and a plain control
+// raise GotFocus and LostFocus by the same rule: a move of the focus within
+// the window counts, the window's activation and a pop-up menu do not.
+struct FocusEventCase {
+    const char* name;
+    int view;  // lvwReport or lvwList; 0: the text box beside the list
+    Qt::FocusReason reason;
+    bool raised;
+};
+void PrintTo(const FocusEventCase& c, std::ostream* os) { *os << c.name; }
+
+class FocusEventTest : public ListViewTest, public ::testing::WithParamInterface<FocusEventCase> {};
+
+TEST_P(FocusEventTest, OnlyAFocusMoveWithinTheWindowIsRaised)
+{
+    const FocusEventCase& c = GetParam();
+    form.Show();
+    Control& control = c.view ? static_cast<Control&>(list) : form.Text1;
+    if (c.view)
+        list.setView(c.view);
+    QWidget* target = c.view ? list.currentView() : form.Text1.widget();
+    QStringList raised;
+    control.GotFocus.connect([&] { raised << "GotFocus"; });
+    control.LostFocus.connect([&] { raised << "LostFocus"; });
+
+    QFocusEvent in(QEvent::FocusIn, c.reason);
+    QCoreApplication::sendEvent(target, &in);
+    QFocusEvent out(QEvent::FocusOut, c.reason);
+    QCoreApplication::sendEvent(target, &out);
+
+    EXPECT_EQ(raised, c.raised ? QStringList({"GotFocus", "LostFocus"}) : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, FocusEventTest,
+    ::testing::Values(FocusEventCase{"ReportTab", lvwReport, Qt::TabFocusReason, true},
+                      FocusEventCase{"ReportMouse", lvwReport, Qt::MouseFocusReason, true},
+                      FocusEventCase{"ReportProgram", lvwReport, Qt::OtherFocusReason, true},
+                      FocusEventCase{"ReportActivation", lvwReport, Qt::ActiveWindowFocusReason, false},
+                      FocusEventCase{"ReportPopup", lvwReport, Qt::PopupFocusReason, false},
+                      FocusEventCase{"ListTab", lvwList, Qt::TabFocusReason, true},
+                      FocusEventCase{"ListActivation", lvwList, Qt::ActiveWindowFocusReason, false},
+                      FocusEventCase{"TextBoxTab", 0, Qt::TabFocusReason, true},
+                      FocusEventCase{"TextBoxActivation", 0, Qt::ActiveWindowFocusReason, false},
+                      FocusEventCase{"TextBoxPopup", 0, Qt::PopupFocusReason, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

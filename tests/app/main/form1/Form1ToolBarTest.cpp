@@ -3,7 +3,10 @@
 #include "app/main/windows/Form3.h"
 #include "app/main/logic/ToolBarButtons.h"
 
+#include "app/fileops/trashwindow/TrashForm.h"
 #include "app/launcher/windows/RancherForm.h"
+#include "app/tools/backup/BackUpForm.h"
+#include "app/tools/search/SarchForm.h"
 #include "app/tools/sysinfo/SysInfom.h"
 #include "platform/core/FileService.h"
 #include "platform/ui/KeyCodes.h"
@@ -17,6 +20,12 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
+
+// Test names and failures name a table entry by its image.
+static void PrintTo(const ToolBarButton& entry, std::ostream* os) { *os << entry.name.toStdString(); }
+static void PrintTo(const ToolBarOverlay& entry, std::ostream* os) { *os << entry.name.toStdString(); }
 
 namespace {
 
@@ -268,6 +277,114 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlayCase{"Image24", &Form1::Image24, &Form1::BackUp, &Form1::Image24_MouseDown,
                                   &Form1::Image24_MouseMove, &Form1::Image24_MouseUp}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- every button and overlay of the table is wired ----
+
+class WiredToolBar : public ToolBarWindow {
+protected:
+    void SetUp() override
+    {
+        drives.build({QStringLiteral("C:\\sub\\a.txt=x")});
+        start();
+    }
+
+    // Scripts what the command asks on its release; returns the check of
+    // what it opened, if it opens a window.
+    std::function<void()> expectCommand(ToolCommand command)
+    {
+        switch (command) {
+        case ToolCommand::Reform:
+            dialogs.expectMsgBox(QStringLiteral("サイズが初期値に戻ります。\rリフォームしてもよろしいですか？"),
+                                 ui::vbCancel);
+            return {};
+        case ToolCommand::BackUp: return [this] { EXPECT_TRUE(form.backUpWindow().isShown()); };
+        case ToolCommand::Launcher: return [this] { EXPECT_TRUE(form.RancherForm.isShown()); };
+        case ToolCommand::DragStock:
+            dialogs.expectMsgBox(QStringLiteral("ドラッグ情報はありません。"), ui::vbOK);
+            return {};
+        case ToolCommand::Search: return [this] { EXPECT_TRUE(form.searchWindow().isShown()); };
+        // Given a folder row, the encryption and the split refuse it with their own message.
+        case ToolCommand::Encrypt:
+            select(QStringLiteral("sub")).setSelected(true);
+            dialogs.expectMsgBox(QStringLiteral("ファイルの暗号化のみをサポートしています．"), ui::vbOK);
+            return {};
+        case ToolCommand::Split:
+            select(QStringLiteral("sub")).setSelected(true);
+            dialogs.expectMsgBox(QStringLiteral("ファイルの分割のみをサポートしています．"), ui::vbOK);
+            return {};
+        case ToolCommand::Options: return [this] { EXPECT_TRUE(form.Form3.isShown()); };
+        case ToolCommand::Trash: return [this] { EXPECT_TRUE(form.trashWindow().isShown()); };
+        case ToolCommand::SysInfo:
+            dialogs.expectModal(QStringLiteral("SysInfom"),
+                                [this](ui::ModalWindow&) { form.SysInfom.Command1.setValue(true); });
+            return {};
+        case ToolCommand::Help:
+            dialogs.expectMsgBox(QStringLiteral("HELPファイルが見つかりません"), ui::vbOK);
+            return {};
+        case ToolCommand::Exit:
+            dialogs.expectMsgBox(QStringLiteral("終了します。\rよろしいですね？"), ui::vbCancel);
+            return {};
+        }
+        ADD_FAILURE() << "no check for this command";
+        return {};
+    }
+
+    void expectReached(const std::function<void()>& check)
+    {
+        EXPECT_EQ(dialogs.pending(), 0);
+        if (check)
+            check();
+    }
+};
+
+class WiredButton : public WiredToolBar, public ::testing::WithParamInterface<ToolBarButton> {};
+
+// Through the image's own events, as the window system delivers them.
+TEST_P(WiredButton, ShowsItsHintLooksPressedAndReachesItsCommand)
+{
+    const ToolBarButton& entry = GetParam();
+    ui::Image* button = form.toolBarImage(entry.name);
+    ASSERT_NE(button, nullptr);
+    const std::function<void()> check = expectCommand(entry.command);
+
+    button->MouseMove(0, 0, 10, 10);
+    expectHint(entry.hint, entry.left - 320);
+    button->MouseDown(ui::vbLeftButton, 0, 10, 10);
+    // A button with a pressed look hides to show it.
+    EXPECT_EQ(button->Visible(), entry.pressedLook.isEmpty());
+    button->MouseUp(ui::vbLeftButton, 0, 10, 10);
+    EXPECT_TRUE(button->Visible());
+    expectReached(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolBar, WiredButton, ::testing::ValuesIn(toolBarButtons()),
+                         [](const auto& info) { return info.param.name.toStdString(); });
+
+class WiredOverlay : public WiredToolBar, public ::testing::WithParamInterface<ToolBarOverlay> {};
+
+TEST_P(WiredOverlay, PassesItsEventsToTheButtonItCovers)
+{
+    const ToolBarOverlay& entry = GetParam();
+    ui::Image* overlay = form.toolBarImage(entry.name);
+    const ToolBarButton* covered = toolBarButton(entry.covers);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(covered, nullptr);
+    ui::Image* button = form.toolBarImage(covered->name);
+    const std::function<void()> check = expectCommand(covered->command);
+    overlay->setVisible(true);
+
+    overlay->MouseMove(0, 0, 10, 10);
+    expectHint(covered->hint, covered->left - 320);
+    overlay->MouseDown(ui::vbLeftButton, 0, 10, 10);
+    EXPECT_FALSE(overlay->Visible());
+    EXPECT_FALSE(button->Visible());
+    overlay->MouseUp(ui::vbLeftButton, 0, 10, 10);
+    EXPECT_TRUE(button->Visible());
+    expectReached(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolBar, WiredOverlay, ::testing::ValuesIn(toolBarOverlays()),
+                         [](const auto& info) { return info.param.name.toStdString(); });
 
 TEST_F(ToolBarWindow, TheLauncherOverlayShowsTheOpenLauncherAgain)
 {

@@ -77,6 +77,16 @@ TEST(ToolBarButtonsTest, EveryOverlayCoversAButtonAndMostStandOnIt)
     EXPECT_EQ(toolBarOverlay(u"Image21"), nullptr);
 }
 
+// The window takes each button's handlers from its command: no two buttons share one.
+TEST(ToolBarButtonsTest, EveryButtonHasACommandOfItsOwn)
+{
+    std::set<ToolCommand> commands;
+    for (const ToolBarButton& b : toolBarButtons())
+        EXPECT_TRUE(commands.insert(b.command).second) << b.name.toStdString();
+    EXPECT_EQ(toolBarButton(u"Prece")->command, ToolCommand::Search);
+    EXPECT_EQ(toolBarButton(u"TrashBox")->command, ToolCommand::Trash);
+}
+
 TEST(ToolBarButtonsTest, TheHintHangsUnderTheButton)
 {
     const HintPlace place = hintPlaceFor(5040);
