@@ -13,7 +13,6 @@
 #include "platform/ui/ExternalDrag.h"
 #include "platform/ui/KeyCodes.h"
 
-#include <stdexcept>
 #include <utility>
 
 int Form1::driveTypeOfHead(const QString& text) const
@@ -56,24 +55,30 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
 
     const bool moved = MovedPastDragThreshold(DragStartPt.X, DragStartPt.Y, X, Y);
     if (moved && TreeDragArmed && (Button == ui::vbLeftButton || Button == ui::vbRightButton)) {
+        // No drag, and none tried again until the next press.
+        const auto noDrag = [this] {
+            DragStockClear();
+            TreeDragArmed = false;
+        };
         try {
             // The node where the button went down: the first move past the
             // threshold may come far from the press (a quick flick, merged
             // motion events), over a neighbour.
             const ui::Node node = view.HitTest(DragStartPt.X, DragStartPt.Y);
             state.CurrentNode = node;
-            if (!node)
-                throw std::runtime_error("no node under the press");
+            if (!node) {
+                qCInfo(mainLog()) << "no drag in the trees' MouseMove: no node under the press";
+                noDrag();
+                return;
+            }
             heldFocusListing_ = {};  // a drag lists nothing
             if (Button == ui::vbLeftButton)
                 startTreeDrag(tree, node);
             else
                 startFolderDragOut(tree, node);
         } catch (const std::exception&) {
-            // No drag, and none tried again until the next press.
             core::logPassedOver(mainLog(), "the trees' MouseMove");
-            DragStockClear();
-            TreeDragArmed = false;
+            noDrag();
             return;
         }
     }
