@@ -1,5 +1,7 @@
 #include "PrivateCopy.h"
 
+#include "platform/core/OwnedFd.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -35,14 +37,14 @@ std::string privateRoot()
 
 bool copyImage(const std::string& from, const std::string& to)
 {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    const core::OwnedFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.isOpen())
         return false;
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
-    bool ok = out >= 0;
+    core::OwnedFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700));
+    bool ok = out.isOpen();
     char buffer[1 << 16];
     while (ok) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        const ssize_t got = ::read(in.fd(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -50,17 +52,15 @@ bool copyImage(const std::string& from, const std::string& to)
             break;
         }
         for (ssize_t done = 0; ok && done < got;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            const ssize_t w = ::write(out.fd(), buffer + done, static_cast<size_t>(got - done));
             if (w < 0 && errno == EINTR)
                 continue;
             ok = w > 0;
             done += w > 0 ? w : 0;
         }
     }
-    ::close(in);
-    if (out >= 0 && ::close(out) != 0)
-        ok = false;
-    return ok;
+    // The copy is run next: a failed close may mean its data never arrived.
+    return out.close() == 0 && ok;
 }
 
 // Only the image in a folder this program made for it is ever removed.

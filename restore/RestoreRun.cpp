@@ -317,6 +317,10 @@ RestoreRun::Placing RestoreRun::placeJoined(core::StagedFile& joined, const QStr
         // The file replaced must not be one the join still reads from.
         if (replace && isFileOfTheSet(target))
             return Placing::Refused;
+        // The look above and the rename are two steps. A rename that
+        // replaces takes whatever holds the name by then: a file put there
+        // in between is replaced unasked, a window of a few system calls
+        // that is accepted. Where nothing stood, the rename never replaces.
         if (joined.commit(replace, durable, &err)) {
             placedAt = target;
             return Placing::Placed;

@@ -72,8 +72,9 @@ private:
     PieceCheck openPiece(int64_t number, core::File& piece);
     bool isFileOfTheSet(const QString& target) const;
     enum class Placing { Placed, Refused, Failed };
-    // Puts the joined file at the target, replacing only the file the user
-    // agreed to replace; placedAt receives where it went.
+    // Puts the joined file at the target, replacing only a file that, when
+    // looked at just before the rename, is the one the user agreed to
+    // replace (see placeJoined); placedAt receives where it went.
     Placing placeJoined(core::StagedFile& joined, const QString& target, bool durable, QString& placedAt);
     Placing placeBeside(core::StagedFile& joined, const QString& target, bool durable, QString& placedAt);
 

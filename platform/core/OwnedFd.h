@@ -1,9 +1,12 @@
 // A descriptor that closes itself: every raw descriptor the file service
 // opens is held by one, so that no early return leaks it and nothing
-// closes it twice.
+// closes it twice. A folder read through the C library's DIR stream is
+// held by an OwnedDir for the same reason.
 #pragma once
 
 #include <cerrno>
+#include <dirent.h>
+#include <memory>
 #include <unistd.h>
 
 namespace core {
@@ -61,5 +64,20 @@ public:
 private:
     int fd_ = -1;
 };
+
+struct DirCloser {
+    void operator()(DIR* dir) const noexcept { ::closedir(dir); }
+};
+using OwnedDir = std::unique_ptr<DIR, DirCloser>;
+
+// The entry stream over an open folder, which then holds its descriptor;
+// none when it cannot be made (the descriptor closed, errno kept).
+inline OwnedDir openDir(OwnedFd folder)
+{
+    OwnedDir dir(folder.isOpen() ? ::fdopendir(folder.fd()) : nullptr);
+    if (dir)
+        folder.release();
+    return dir;
+}
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include "DriveMap.h"
 #include "FileService.h"
 #include "FileServiceDetail.h"
+#include "OwnedFd.h"
 #include "ProgramPath.h"
 
 #include <cerrno>
@@ -93,14 +94,14 @@ QString programFolder()
 int installShippedFiles(const std::string& sourceFolder, Error* err)
 {
     const std::string target = programFolderNative();
-    DIR* dir = ::opendir(sourceFolder.c_str());
+    const OwnedDir dir(::opendir(sourceFolder.c_str()));
     if (!dir) {
         if (err) *err = Error{fromErrno(errno), QString::fromStdString(sourceFolder), errno};
         return -1;
     }
     int copied = 0;
     bool ok = true;
-    while (const dirent* d = ::readdir(dir)) {
+    while (const dirent* d = ::readdir(dir.get())) {
         const std::string name = d->d_name;
         if (!isShowableName(name)) continue;
         const std::string from = sourceFolder + "/" + name;
@@ -125,7 +126,6 @@ int installShippedFiles(const std::string& sourceFolder, Error* err)
         }
         ++copied;
     }
-    ::closedir(dir);
     if (ok && err) *err = Error{};
     return ok ? copied : -1;
 }

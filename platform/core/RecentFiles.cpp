@@ -2,6 +2,7 @@
 
 #include "FileService.h"
 #include "FileServiceDetail.h"
+#include "OwnedFd.h"
 #include "ProgramPath.h"
 #include "WindowsFolder.h"
 
@@ -163,19 +164,18 @@ RecentSync syncRecentLinks(const std::string& xbelNative, const std::string& rec
     Error listErr;
     const auto recents = readList(xbelNative, &listErr);
 
-    DIR* dir = ::opendir(recentFolder.c_str());
+    const OwnedDir dir(::opendir(recentFolder.c_str()));
     if (!dir) {
         if (err) *err = Error{fromErrno(errno), QString::fromStdString(recentFolder), errno};
         return result;
     }
     std::map<std::string, std::string> existing;   // our own links: name -> bytes
-    while (const dirent* d = ::readdir(dir)) {
+    while (const dirent* d = ::readdir(dir.get())) {
         const std::string name = d->d_name;
         if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".lnk") != 0) continue;
         if (auto bytes = readSmallFile(recentFolder + "/" + name); bytes && isOwnRecentLink(*bytes))
             existing[name] = *bytes;
     }
-    ::closedir(dir);
 
     Error firstErr;
     for (const auto& [linkName, r] : recents) {

@@ -3,6 +3,7 @@
 // scanning: the restore program carries this code onto a floppy beside a
 // piece, where a few hundred bytes decide whether both fit.
 #include "FileServiceDetail.h"
+#include "OwnedFd.h"
 
 #include <cctype>
 #include <cerrno>
@@ -216,16 +217,12 @@ bool isStagedKind(const char* tag)
 
 int removeStaleTemporaries(int folderFd, bool (*ofKind)(const char* tag))
 {
-    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
+    const OwnedDir dir = openDir(OwnedFd(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    if (!dir)
         return 0;
-    }
     const int64_t now = static_cast<int64_t>(::time(nullptr));
     int removed = 0;
-    while (const dirent* d = ::readdir(dir)) {
+    while (const dirent* d = ::readdir(dir.get())) {
         NameParts parts;
         if (!readName(d->d_name, parts) || !ofKind(parts.tag))
             continue;
@@ -236,7 +233,6 @@ int removeStaleTemporaries(int folderFd, bool (*ofKind)(const char* tag))
             && isStale(parts, st, now) && ::unlinkat(folderFd, d->d_name, 0) == 0)
             ++removed;
     }
-    ::closedir(dir);
     return removed;
 }
 

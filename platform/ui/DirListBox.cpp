@@ -1,4 +1,5 @@
 #include "DirListBox.h"
+#include "Logging.h"
 
 #include "DriveWait.h"
 #include "UiError.h"
@@ -122,6 +123,7 @@ void DirListBox::openEntry(int index)
         setPath(target);
     } catch (const UiError&) {
         // A folder that went away or cannot be read: the list stays.
+        core::logPassedOver(uiLog(), "DirListBox::openEntry");
     }
 }
 

@@ -190,9 +190,7 @@ void Form::Show(int modal)
 
 void Form::showWindow()
 {
-    keeper_->setProgramMinimized(false);
-    if (window_->isMinimized())
-        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    keeper_->programShows();
     window_->show();
     // The headless platform of the tests cannot raise windows and says so.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))

@@ -61,9 +61,19 @@ bool FrameButtonsKeeper::eventFilter(QObject* watched, QEvent* event)
 
 void FrameButtonsKeeper::keepToButtons()
 {
-    // The window manager puts a window it gives back its normal state
-    // where it stood before, on the screen.
-    const Qt::WindowStates kept = stateToKeep(window_.windowState(), frameButtonsOf(window_), programMinimized_);
+    const Qt::WindowStates now = window_.windowState();
+    undo(now & ~stateToKeep(now, frameButtonsOf(window_), programMinimized_));
+}
+
+void FrameButtonsKeeper::programShows()
+{
+    programMinimized_ = false;
+    undo(Qt::WindowMinimized);
+}
+
+void FrameButtonsKeeper::undo(Qt::WindowStates states)
+{
+    const Qt::WindowStates kept = window_.windowState() & ~states;
     if (kept != window_.windowState())
         window_.setWindowState(kept);
 }

@@ -4,10 +4,11 @@
 // hints, a fixed window's size is its minimum and maximum). Some window
 // managers draw and offer a minimise or maximise button on every window
 // whatever the hints say (openbox offers minimise on every ordinary window
-// and dialog, and maximise on every window it may resize): a window goes
-// back to its normal state and place when such a window manager changes it
-// to a state its buttons do not allow, so that it is never left half off
-// the screen at the screen's size.
+// and dialog, and maximise on every window it may resize): when such a
+// window manager puts a window in a state its buttons do not allow, that
+// state is undone. Only the state: where the window then stands is the
+// window manager's, which gives a window back its normal state where it
+// stood before.
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -48,15 +49,19 @@ QPoint placeClearOf(QSize size, const QRect& owner, const QRect& keepClear, cons
 class FrameButtonsKeeper : public QObject {
 public:
     explicit FrameButtonsKeeper(QWidget& window);
-    // The program itself minimised the window (true) or showed or restored
-    // it (false).
+    // The program itself minimised the window (true) or restored it (false).
     void setProgramMinimized(bool on) { programMinimized_ = on; }
+    // The program shows the window: a minimised one comes back, whatever
+    // its buttons; its other state stays.
+    void programShows();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void keepToButtons();
+    // The window's state without `states`, set only where that changes it.
+    void undo(Qt::WindowStates states);
 
     QWidget& window_;
     bool programMinimized_ = false;

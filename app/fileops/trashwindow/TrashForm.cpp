@@ -1,4 +1,5 @@
 #include "app/fileops/trashwindow/TrashForm.h"
+#include "app/state/Logging.h"
 
 #include "app/fileops/trashemptying/TrashEmptying.h"
 #include "app/fileops/trashemptying/TrashNodes.h"
@@ -213,6 +214,7 @@ void TrashForm::ListView1_ColumnClick(ui::ColumnHeader ColumnHeader)
         else
             ListView1.ListItems.sort(c - 1, false);
     } catch (const ui::UiError&) {
+        core::logPassedOver(fileopsLog(), "TrashForm::ListView1_ColumnClick");
         ui::MsgBox(QStringLiteral("ソート時エラーが発生しました．"), ui::vbCritical);
     }
 }

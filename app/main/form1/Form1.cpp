@@ -123,12 +123,6 @@ void Form1::wireEvents()
     wireTrash();
 }
 
-void Form1::disableUnbuiltCommands()
-{
-    // One line per command whose handler is not built yet; a command's
-    // line goes when its handler is connected in wireEvents(). None now.
-}
-
 namespace {
 
 constexpr int ToolSize = 480;  // twips: 32 pixels
@@ -340,7 +334,6 @@ void Form1::design()
     mnupopup2.setVisible(false);
     mnuDumy5.setVisible(false);
     mnuFormat.setVisible(false);
-    disableUnbuiltCommands();
 }
 
 // ---- what other windows reach of this one ----

@@ -550,7 +550,8 @@ public:
     void Image12_MouseDown(int Button, int Shift, int X, int Y);
     void Image12_MouseMove(int Button, int Shift, int X, int Y);
     void Image12_MouseUp(int Button, int Shift, int X, int Y);
-    // Only the hint for now; picking up a parked drag comes with the drag model.
+    // The stock's hint; a left-button move over a full stock picks up the
+    // parked drag (Form1DragModel.cpp), a release over an empty one says so.
     void DragStock_MouseMove(int Button, int Shift, int X, int Y);
     void DragStock_MouseUp(int Button, int Shift, int X, int Y);
     void Image16_MouseDown(int Button, int Shift, int X, int Y);
@@ -620,7 +621,7 @@ public:
 
     // ==== opening files, file-list mouse, path navigation and warp paths, recent files ====
     // Form1Open.cpp, Form1Navigation.cpp, Form1Recent.cpp; the logic beneath
-    // them is in the library mainnavigation.
+    // them (opening, the path walk, recent links) is in the library mainlogic.
 
     // Opening files, file-list mouse.
     void ListView1_DblClick();
@@ -1024,8 +1025,6 @@ protected:
 
 private:
     void wireEvents();
-    // Menu items whose commands are not built yet stay disabled.
-    void disableUnbuiltCommands();
     // The design size and places, on a screen: the layout reset, and where
     // a window goes that the settings file put off every screen or made
     // too small to use. The screens' areas, the primary first.

@@ -157,6 +157,7 @@ void Form1::fillListView1()
         if (files.unreadable)
             showFolderInfoError(prefix);
     } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "DrawListView1");
         tellListingFailed(node, prefix);
     }
 }
@@ -327,6 +328,7 @@ void Form1::ListView1_ColumnClick(ui::ColumnHeader ColumnHeader)
                 row.setSubItem(3, FolderTypeText);
         }
     } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "ListView1_ColumnClick");
         showAgain();
         ui::MsgBox(QStringLiteral("ソート時エラーが発生しました．"), ui::vbCritical);
         return;

@@ -2,6 +2,7 @@
 // program on the drive's folder and returns at once; the outcome is the
 // program's own business.
 #include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
 
 #include "app/fileops/names/FormatCommand.h"
 
@@ -32,6 +33,7 @@ void Form1::formatRemovableDrive()
                                                       core::WindowNormalFocus);
         }
     } catch (const std::exception&) {
+        core::logPassedOver(mainLog(), "the format command");  // told as a program that cannot run
         result = 0;
     }
     if (result <= 32)

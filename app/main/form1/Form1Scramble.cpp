@@ -2,6 +2,7 @@
 // password, or a protected file restored, through the support library.
 // Protected files are scrambled, not encrypted.
 #include "app/main/form1/Form1.h"
+#include "app/state/Logging.h"
 
 #include "app/tools/scramble/Form5.h"
 #include "app/tools/scramble/ScrambleRules.h"
@@ -80,6 +81,7 @@ void Form1::Ango_DragDrop(ui::Control* Source, int X, int Y, std::optional<DragR
         redraw = scrambleFile(record.folderPath, row->name);
     } catch (const std::exception&) {
         // Whatever failed was told where it failed; the list shows what is there now.
+        core::logPassedOver(mainLog(), "Ango_DragDrop");
     }
     Image16.setVisible(false);
     state.Drag.endOnTool();
@@ -161,6 +163,7 @@ bool Form1::protectFile(const QString& folderPrefix, const QString& name, int64_
                                                   extension.toUtf8().constData(), attributes.toUtf8().constData(),
                                                   size.toUtf8().constData(), password.toUtf8().constData());
     } catch (const FshelpUnavailable&) {
+        core::logPassedOver(mainLog(), "AngoGo");  // told as the library's absence
     }
     endScrambleProgress();
     show(scramble::protectResultMessage(result, sourcePath, targetPath));
@@ -183,6 +186,7 @@ void Form1::restoreFile(const QString& folderPrefix, const QString& name, const 
     try {
         result = FshelpLibrary::instance().UnAngoGo(protectedPath.toUtf8().constData(), password.toUtf8().constData());
     } catch (const FshelpUnavailable&) {
+        core::logPassedOver(mainLog(), "UnAngoGo");  // told as the library's absence
     }
     endScrambleProgress();
     const scramble::Message message = scramble::restoreResultMessage(result);

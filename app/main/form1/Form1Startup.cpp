@@ -40,19 +40,9 @@ void Form1::recordDesignLayout()
 
 void Form1::Form_Load()
 {
-    // Start values: the shared state as a fresh one holds it.
+    // Start values: the shared state as a fresh one holds it; the window's
+    // own are its members' initialisers (Form1.h).
     state.reset();
-    ListSortColumn = 1;
-    ListViewMode = 3;
-    ClockOn = true;
-    TreeSeparatorDragging = false;
-    ListSeparatorDragging = false;
-    CornerSeparatorDragging = false;
-    NewFolderPending = false;
-    state.Drag.releaseAlt();
-    LastUsedTree = 1;
-    StartedHidden = false;
-
     startUp();
 }
 

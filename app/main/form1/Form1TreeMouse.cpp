@@ -12,7 +12,6 @@
 #include "platform/ui/ExternalDrag.h"
 #include "platform/ui/KeyCodes.h"
 
-#include <stdexcept>
 #include <utility>
 
 int Form1::driveTypeOfHead(const QString& text) const
@@ -51,6 +50,11 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
 
     const bool moved = state.Drag.movedPastThreshold(X, Y);
     if (moved && state.Drag.TreeDragArmed() && (Button == ui::vbLeftButton || Button == ui::vbRightButton)) {
+        // No drag, and none tried again until the next press.
+        const auto noDrag = [this] {
+            DragStockClear();
+            state.Drag.abandonPress();
+        };
         try {
             // The node where the button went down: the first move past the
             // threshold may come far from the press (a quick flick, merged
@@ -58,18 +62,19 @@ void Form1::treeMouseMove(int tree, int Button, int X, int Y)
             const DragSession::Point pressed = state.Drag.DragStartPt();
             const ui::Node node = view.HitTest(pressed.X, pressed.Y);
             state.CurrentNode = node;
-            if (!node)
-                throw std::runtime_error("no node under the press");
+            if (!node) {
+                qCInfo(mainLog()) << "no drag in the trees' MouseMove: no node under the press";
+                noDrag();
+                return;
+            }
             heldFocusListing_ = {};  // a drag lists nothing
             if (Button == ui::vbLeftButton)
                 startTreeDrag(tree, node);
             else
                 startFolderDragOut(tree, node);
         } catch (const std::exception&) {
-            // No drag, and none tried again until the next press.
             core::logPassedOver(mainLog(), "the trees' MouseMove");
-            DragStockClear();
-            state.Drag.abandonPress();
+            noDrag();
             return;
         }
     }

@@ -1,4 +1,5 @@
 #include "app/tools/backup/BackUpForm.h"
+#include "app/state/Logging.h"
 
 #include "app/fileops/windows/OperationAsker.h"
 #include "app/shared/logic/NodeFolderPath.h"
@@ -265,6 +266,7 @@ void BackUpForm::BackUpListView1_DragDrop(ui::Control* Source, int X, int Y)
         }
     } catch (const std::exception&) {
         // Rows taken so far stay.
+        core::logPassedOver(toolsLog(), "BackUpListView1_DragDrop");
     }
     resetDragState();
 }
@@ -286,7 +288,9 @@ void BackUpForm::Frame2_DragDrop(ui::Control* Source, int X, int Y)
         } else if (record.fromTree() && acceptedPath(record.folderPath)) {
             Text1.setText(record.folderPath);
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        core::logPassedOver(toolsLog(), "Frame2_DragDrop");
+    }
     resetDragState();
 }
 

@@ -1,4 +1,5 @@
 #include "app/tools/search/SarchForm.h"
+#include "app/state/Logging.h"
 
 #include "app/tools/search/LibraryWordCheck.h"
 #include "app/tools/search/SearchOpen.h"
@@ -147,6 +148,7 @@ void SarchForm::Form_Load()
         Dir1.setPath(core::currentFolder().folder());
     } catch (const ui::UiError&) {
         // The current folder went away: the list starts empty.
+        core::logPassedOver(toolsLog(), "SarchForm::Form_Load");
     }
     Drive1.setDrive(Dir1.Path());
     Text1.setText(Dir1.Path().size() == 2 ? Dir1.Path() + u'\\' : Dir1.Path());
@@ -278,6 +280,7 @@ void SarchForm::Drive1_Change()
         Dir1.setPath(Drive1.Drive().left(2));
     } catch (const ui::UiError&) {
         // A drive without a disk: the folder list stays where it was.
+        core::logPassedOver(toolsLog(), "SarchForm::Drive1_Change");
     }
 }
 

@@ -34,6 +34,7 @@ std::optional<std::invoke_result_t<Step>> SplitToDisks::retrying(Step step)
         try {
             return step();
         } catch (const std::exception&) {
+            core::logPassedOver(toolsLog(), "a split step");  // told as a drive not ready
             if (!questions_.askRetryDriveNotReady())
                 return std::nullopt;
         }

@@ -5,6 +5,7 @@
 #include "platform/core/WindowsFolder.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/OpenDescriptors.h"
 #include "tests/testkit/ScopedEnvironment.h"
 #include "tests/testkit/TemporaryNames.h"
 
@@ -86,6 +87,23 @@ TEST_F(ProgramFolderTest, ShippedFilesAreCopiedOnlyWhenMissing)
     EXPECT_EQ(st.st_mode & 0777, 0755u);
     EXPECT_EQ(installShippedFiles(shipped), 0);
     EXPECT_EQ(installShippedFiles(shipped + "/missing", &err), -1);
+}
+
+// Reading the shipped files' folder and sweeping the program folder give
+// back every descriptor they open, whether the folder is there or not.
+TEST_F(ProgramFolderTest, ItsFolderReadingsLeaveNoDescriptorOpen)
+{
+    env.set("TAVO_HOME", drives.root(u'C') + "/tavo");
+    ASSERT_TRUE(setUpProgramFolder());
+    const std::string shipped = drives.scratch();
+    FILE* f = std::fopen((shipped + "/end.wav").c_str(), "wb");
+    std::fclose(f);
+
+    const int before = testkit::openDescriptorCount();
+    EXPECT_EQ(installShippedFiles(shipped), 1);
+    EXPECT_EQ(installShippedFiles(shipped + "/missing"), -1);
+    EXPECT_EQ(removeStaleSaveFiles(), 0);
+    EXPECT_EQ(testkit::openDescriptorCount(), before);
 }
 
 TEST_F(ProgramFolderTest, SavesLeftByAKilledProcessAreRemovedOthersStay)

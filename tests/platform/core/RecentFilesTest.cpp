@@ -1,6 +1,7 @@
 #include "platform/core/RecentFiles.h"
 
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/OpenDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,15 @@ TEST_F(RecentFilesTest, WritesALinkPerDocumentWithItsFolderAtTheEnd)
     struct stat st;
     ASSERT_EQ(::stat(drives.native("C:\\WINDOWS\\Recent\\report.txt.lnk").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 1714557600);   // the time of last use
+}
+
+TEST_F(RecentFilesTest, ReadingTheFolderLeavesNoDescriptorOpen)
+{
+    writeList(bookmark(url("C:\\docs\\report.txt")));
+    const int before = testkit::openDescriptorCount();
+    EXPECT_EQ(syncRecentLinks(xbel, recent).written, 1);
+    EXPECT_EQ(syncRecentLinks(xbel, recent + "/missing").written, 0);
+    EXPECT_EQ(testkit::openDescriptorCount(), before);
 }
 
 TEST_F(RecentFilesTest, HostileAndUnusableEntriesAreSkipped)
