@@ -1,7 +1,9 @@
 #pragma once
-// The cancel request of one running operation (its CancelRequested). The
-// operation's loops test and clear it on the window's thread; its copy
-// threads look at it between chunks. While the user is asked whether to
+// The one signal that stops a running operation (its CancelRequested), set
+// by the cancel, "cancel all" and a failure that stops alike. The
+// operation's loops test it on the window's thread; its copy threads share
+// it (one left behind outlives the operation) and look at it between
+// chunks. While the user is asked whether to
 // cancel, the flag is held: a copy thread that comes to look at it waits
 // there until the answer, so that nothing is written while the question is
 // open, as nothing would be if the copy ran on the window's thread.

@@ -307,15 +307,14 @@ bool TreeCopy::stopAll(bool byCancel)
 
 bool TreeCopy::cancelled()
 {
-    ctx.CancelRequested = false;
     result.cancelled = true;
     return stopped();
 }
 
-// "Cancel all" tells the caller's loop to stop.
+// The operation stops: the caller's loop sees it.
 bool TreeCopy::stopped()
 {
-    ctx.OverwriteAnswer = AnswerCancelAll;
+    ctx.CancelRequested = true;
     return false;
 }
 
@@ -442,7 +441,7 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
         return {ItemOutcome::Cancelled};
     if (err) {
         if (ctx.ask.askStopAfterFailure(SourcePath, TargetPath, moving))
-            ctx.OverwriteAnswer = AnswerCancelAll;
+            ctx.CancelRequested = true;
         return {ItemOutcome::Failed};
     }
     if (!moving)

@@ -34,8 +34,8 @@
 //   sides, without passing through a link (core::FolderWalk): a source
 //   folder that has become a link since it was listed is copied as the link
 //   it is, and a target folder that is a link is no folder to copy into.
-// - ctx.OverwriteAnswer == AnswerCancelAll after a call tells the caller
-//   to stop its loop.
+// - ctx.CancelRequested after a call tells the caller to stop its loop:
+//   the cancel, "cancel all" and a failure that stops read the same.
 #include "app/fileops/engine/OperationContext.h"
 
 #include "platform/core/FileService.h"
@@ -65,7 +65,7 @@ struct FileResult {
 // One file: SourcePath to TargetPath (full paths). moving: the drag's
 // MoveMode (a rename where both lie on one file system, whatever their
 // letters, and nothing stands at the target; else copy, check, delete). A
-// failure asks whether to stop; OK leaves OverwriteAnswer at AnswerCancelAll.
+// failure asks whether to stop; OK sets CancelRequested.
 FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const QString& TargetPath, bool moving);
 
 // A source whose copy is complete and checked, and the file the copy read.

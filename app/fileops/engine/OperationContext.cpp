@@ -34,16 +34,12 @@ OperationContext::~OperationContext()
 
 void OperationContext::takeOverwriteAnswer(OverwriteAnswerCode answer)
 {
-    OverwriteAnswer = answer;
-    if (answer == AnswerSkipAll)
-        SkipAllAnswered = true;
-    if (answer == AnswerCancelAll)
-        CancelRequested = true;
-}
-
-bool OperationContext::allAnswerInForce() const
-{
-    return SkipAllAnswered || OverwriteAnswer == AnswerOverwriteAll || OverwriteAnswer == AnswerSkipAll;
+    if (decidesACopy(answer)) {
+        OverwriteAnswer = answer;
+        return;
+    }
+    OverwriteAnswer = AnswerNone;
+    CancelRequested = true;
 }
 
 void OperationContext::yield()

@@ -6,8 +6,8 @@
 // busy guard (OperationGuard) beside it and hands it the options it needs.
 //
 // It owns what the operation decides, under the names the windows give
-// them: the overwrite answers (OverwriteAnswer, SkipAllAnswered), the cancel
-// request (CancelRequested), whether a cancelled drop re-reads its nodes
+// them: the overwrite answer in force (OverwriteAnswer), the one signal to
+// stop (CancelRequested), whether a cancelled drop re-reads its nodes
 // (RefreshAfterCancel) and its folder lists (SubDirFull, SubDirRel). Each
 // operation starts with none of them; nothing of one operation reaches the
 // next. The engines read and write only these.
@@ -23,7 +23,7 @@
 //   fileops::OperationContext ctx(asker, progress);
 //   ctx.ConfirmOverwrite = state.ConfirmOverwrite;
 //   auto r = fileops::CopyMoveFile(ctx, source, target, state.Drag.MoveMode());
-//   if (ctx.OverwriteAnswer == AnswerCancelAll) { /* stop the drop */ }
+//   if (ctx.CancelRequested) { /* stop the drop */ }
 #include "app/fileops/engine/CancelFlag.h"
 #include "app/fileops/engine/OperationQuestions.h"
 #include "app/fileops/engine/PlacedFiles.h"
@@ -96,13 +96,17 @@ public:
     // overwrite question.
     bool ConfirmOverwrite = true;
 
-    // The answer of the last overwrite question (an OverwriteAnswerCode);
-    // the two "all" answers stay in force for the rest of the operation.
-    // AnswerCancelAll ends the operation's loops: every caller tests it.
-    int OverwriteAnswer = AnswerNone;
-    bool SkipAllAnswered = false;
-    // Set by the progress window's cancel (after Yes) and by "cancel all";
-    // the loops test and clear it, the copy threads look at it between chunks.
+    // The last overwrite answer that decides a copy; the two "all" answers
+    // stay in force in it for the rest of the operation (or, by the backup
+    // run's rules, up to a missing target). "Cancel all" is kept as a stop,
+    // never here.
+    OverwriteAnswerCode OverwriteAnswer = AnswerNone;
+    // The operation's one signal to stop, whatever stops it: the progress
+    // window's cancel (after Yes), "cancel all", a failure the user stops at
+    // or one that ends a folder tree's copy. Every loop stops when it sees
+    // it; the copy threads look at it between chunks. A step that ends on it
+    // may clear it, so that the operation goes on past that step (a size
+    // measuring, the deletion of a move's source).
     CancelFlag& CancelRequested;
     // Set with CancelRequested by the progress window's cancel: a cancelled
     // drop re-reads the nodes it touched ("cancel all" does not).
@@ -118,10 +122,9 @@ public:
     const std::shared_ptr<PlacedFiles>& sharedPlaced() const { return placed_; }
 
     // Keeps an overwrite answer as the overwrite window's buttons mean it:
-    // "skip all" also sets SkipAllAnswered, "cancel all" CancelRequested.
+    // "cancel all", or the window closed without an answer, stops the
+    // operation and leaves no older answer in force.
     void takeOverwriteAnswer(OverwriteAnswerCode answer);
-    // "Overwrite all", "skip all" or the skip-all flag is in force.
-    bool allAnswerInForce() const;
 
     // Lets pending window events run (the progress window's cancel).
     void yield();

@@ -19,14 +19,9 @@ FileFacts factsOf(const QString& path, const std::optional<core::FindData>& info
     return facts;
 }
 
-bool skipAllInForce(const OperationContext& ctx, const OverwriteRules& rules)
+bool allAnswerInForce(const OperationContext& ctx)
 {
-    return (rules.skipAllFlagHolds && ctx.SkipAllAnswered) || ctx.OverwriteAnswer == AnswerSkipAll;
-}
-
-bool allAnswerInForce(const OperationContext& ctx, const OverwriteRules& rules)
-{
-    return skipAllInForce(ctx, rules) || ctx.OverwriteAnswer == AnswerOverwriteAll;
+    return ctx.OverwriteAnswer == AnswerOverwriteAll || ctx.OverwriteAnswer == AnswerSkipAll;
 }
 
 }  // namespace
@@ -43,7 +38,7 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& r
     core::Error err;
     const auto targetInfo = core::fileInfo(target, &err);
     if (!targetInfo && err.code == core::FsError::NotFound) {
-        if (!rules.confirm || rules.allEndsAtMissingTarget || !allAnswerInForce(ctx, rules))
+        if (!rules.confirm || rules.allEndsAtMissingTarget || !allAnswerInForce(ctx))
             ctx.OverwriteAnswer = AnswerOverwrite;
         return OverwriteDecision::Copy;
     }
@@ -58,8 +53,8 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& r
         ctx.OverwriteAnswer = AnswerOverwrite;
         return OverwriteDecision::Copy;
     }
-    if (allAnswerInForce(ctx, rules))
-        return skipAllInForce(ctx, rules) ? OverwriteDecision::Skip : OverwriteDecision::Copy;
+    if (allAnswerInForce(ctx))
+        return ctx.OverwriteAnswer == AnswerSkipAll ? OverwriteDecision::Skip : OverwriteDecision::Copy;
 
     if (beforeAsking && !beforeAsking())
         return rules.notAsked;
@@ -72,10 +67,7 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& r
     case AnswerOverwriteAll: return OverwriteDecision::Copy;
     case AnswerSkip:
     case AnswerSkipAll: return OverwriteDecision::Skip;
-    default:
-        // Cancel all, or no answer at all: never act on an older one.
-        ctx.OverwriteAnswer = AnswerCancelAll;
-        return OverwriteDecision::Stop;
+    default: return OverwriteDecision::Stop;  // cancel all, or no answer at all
     }
 }
 

@@ -13,8 +13,8 @@
 
 namespace fileops {
 
-// Stop: "cancel all" or the question closed unanswered (OverwriteAnswer is
-// then AnswerCancelAll); Ended: beforeAsking said no, for a caller whose
+// Stop: "cancel all" or the question closed unanswered (CancelRequested is
+// then set); Ended: beforeAsking said no, for a caller whose
 // run has already told its own end. PassOver: the target is a file this run
 // placed itself (PlacedFiles), which nothing replaces: the item is passed
 // over without a question, whatever answer is in force, and its folder told.
@@ -36,9 +36,6 @@ struct OverwriteRules {
     // An "all" answer ends at an item whose target is missing: the next
     // existing target asks again. Otherwise it holds for the operation.
     bool allEndsAtMissingTarget = false;
-    // SkipAllAnswered keeps "skip all" in force even when OverwriteAnswer
-    // no longer says so.
-    bool skipAllFlagHolds = true;
     // What a beforeAsking that says no returns: Stop or Ended.
     OverwriteDecision notAsked = OverwriteDecision::Stop;
 };

@@ -23,13 +23,7 @@ OverwriteAnswerCode OperationAsker::askOverwrite(const fileops::OverwriteQuestio
     window.OverwriteAnswer = AnswerCancelAll;
     window.Show(ui::vbModal);
     const OverwriteAnswerCode answer = window.OverwriteAnswer;
-    switch (answer) {
-    case AnswerOverwrite:
-    case AnswerSkip:
-    case AnswerOverwriteAll:
-    case AnswerSkipAll: return answer;
-    default: return AnswerCancelAll;
-    }
+    return decidesACopy(answer) ? answer : AnswerCancelAll;
 }
 
 void Form4Progress::open(const QString& caption, bool centred)

@@ -921,7 +921,7 @@ public:
     // folder (its node in the receiving tree, path and name; it is the folder
     // in hand meanwhile), the drop node, the receiving tree and whether it
     // moves. The drop handler shows the progress window first, and stops its
-    // loop afterwards when ctx.OverwriteAnswer is AnswerCancelAll. Trees and,
+    // loop afterwards when ctx.CancelRequested is set. Trees and,
     // for a drag from a tree, the file list agree with the disk afterwards;
     // the result says what the handler still applies to the list. The run
     // keeps the merge question's "all" answer for the drop's later folders.

@@ -291,7 +291,7 @@ DropResult Form1::runDropItems(DropRun& run, const QList<DropItem>& items, fileo
             if (moved.outcome == fileops::ItemOutcome::Refused && isSameFolder(request.sourcePath, targetPrefix))
                 break;
         }
-        if (ctx.OverwriteAnswer == AnswerCancelAll)
+        if (ctx.CancelRequested)
             break;
     }
     result.refreshAfterCancel = ctx.RefreshAfterCancel;
@@ -455,7 +455,7 @@ void Form1::foreignDrop(DropRun& run)
             } else {
                 restoreTrashEntry(run, item);
             }
-            if (ctx.OverwriteAnswer == AnswerCancelAll)
+            if (ctx.CancelRequested)
                 break;
         }
     } catch (const std::exception&) {

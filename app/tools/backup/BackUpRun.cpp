@@ -120,7 +120,7 @@ BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core
                                          fileops::TargetSeen& seen, const std::function<bool()>& beforeAsking)
 {
     const fileops::OverwriteRules rules{
-        .confirm = BackUpConfirm, .allEndsAtMissingTarget = true, .skipAllFlagHolds = false, .notAsked = Step::Ended};
+        .confirm = BackUpConfirm, .allEndsAtMissingTarget = true, .notAsked = Step::Ended};
     // The question yields: the window's next turn is reckoned from there.
     bool asked = false;
     const Step step = fileops::decideOverwrite(ctx, rules, source, target, seen, [&] {

@@ -43,8 +43,7 @@ struct OverwriteCase {
     std::optional<OverwriteAnswerCode> answer;  // empty: no question expected
     bool copied;
     ItemOutcome outcome;
-    int answerAfter;
-    bool skipAllAfter;
+    OverwriteAnswerCode answerAfter;  // "cancel all" leaves none in force: it stops
 };
 void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
 
@@ -69,7 +68,7 @@ TEST_P(OverwriteTable, AnswerDecidesAndTheOldTargetStaysUnlessOverwritten)
     EXPECT_EQ(drives.read(Dst).value_or(""), expected);
     EXPECT_EQ(drives.read(Src), "new");
     EXPECT_EQ(ctx->OverwriteAnswer, c.answerAfter);
-    EXPECT_EQ(ctx->SkipAllAnswered, c.skipAllAfter);
+    EXPECT_EQ(bool(ctx->CancelRequested), c.outcome == ItemOutcome::Cancelled);
     EXPECT_EQ(names(QStringLiteral("D:\\dst")).size(), c.target == TargetState::Missing && !c.copied ? 0u : 1u);
 }
 
@@ -80,26 +79,22 @@ constexpr auto Unreadable = TargetState::SizeUnreadable;
 INSTANTIATE_TEST_SUITE_P(
     Answers, OverwriteTable,
     ::testing::Values(
-        OverwriteCase{"MissingNoQuestion", Missing, {}, true, ItemOutcome::Copied, AnswerOverwrite, false},
-        OverwriteCase{"ExistingOverwrite", Existing, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite,
-                      false},
-        OverwriteCase{"ExistingSkip", Existing, AnswerSkip, false, ItemOutcome::Skipped, AnswerSkip, false},
+        OverwriteCase{"MissingNoQuestion", Missing, {}, true, ItemOutcome::Copied, AnswerOverwrite},
+        OverwriteCase{"ExistingOverwrite", Existing, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite},
+        OverwriteCase{"ExistingSkip", Existing, AnswerSkip, false, ItemOutcome::Skipped, AnswerSkip},
         OverwriteCase{"ExistingOverwriteAll", Existing, AnswerOverwriteAll, true, ItemOutcome::Copied,
-                      AnswerOverwriteAll, false},
-        OverwriteCase{"ExistingSkipAll", Existing, AnswerSkipAll, false, ItemOutcome::Skipped, AnswerSkipAll, true},
-        OverwriteCase{"ExistingCancelAll", Existing, AnswerCancelAll, false, ItemOutcome::Cancelled, AnswerCancelAll,
-                      false},
+                      AnswerOverwriteAll},
+        OverwriteCase{"ExistingSkipAll", Existing, AnswerSkipAll, false, ItemOutcome::Skipped, AnswerSkipAll},
+        OverwriteCase{"ExistingCancelAll", Existing, AnswerCancelAll, false, ItemOutcome::Cancelled, AnswerNone},
         // A window closed without any answer stops; it never acts on an older answer.
-        OverwriteCase{"ExistingNoAnswer", Existing, AnswerNone, false, ItemOutcome::Cancelled, AnswerCancelAll, false},
+        OverwriteCase{"ExistingNoAnswer", Existing, AnswerNone, false, ItemOutcome::Cancelled, AnswerNone},
         // A target whose size cannot be read is asked about like any existing one.
-        OverwriteCase{"UnreadableOverwrite", Unreadable, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite,
-                      false},
-        OverwriteCase{"UnreadableSkip", Unreadable, AnswerSkip, false, ItemOutcome::Skipped, AnswerSkip, false},
+        OverwriteCase{"UnreadableOverwrite", Unreadable, AnswerOverwrite, true, ItemOutcome::Copied, AnswerOverwrite},
+        OverwriteCase{"UnreadableSkip", Unreadable, AnswerSkip, false, ItemOutcome::Skipped, AnswerSkip},
         OverwriteCase{"UnreadableOverwriteAll", Unreadable, AnswerOverwriteAll, true, ItemOutcome::Copied,
-                      AnswerOverwriteAll, false},
-        OverwriteCase{"UnreadableSkipAll", Unreadable, AnswerSkipAll, false, ItemOutcome::Skipped, AnswerSkipAll, true},
-        OverwriteCase{"UnreadableCancelAll", Unreadable, AnswerCancelAll, false, ItemOutcome::Cancelled,
-                      AnswerCancelAll, false}),
+                      AnswerOverwriteAll},
+        OverwriteCase{"UnreadableSkipAll", Unreadable, AnswerSkipAll, false, ItemOutcome::Skipped, AnswerSkipAll},
+        OverwriteCase{"UnreadableCancelAll", Unreadable, AnswerCancelAll, false, ItemOutcome::Cancelled, AnswerNone}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, OverwriteQuestionShowsBothFilesSizesAndUnreadableTargetAsUnknown)
@@ -189,7 +184,7 @@ TEST_P(FaultHalfway, SourceAndOldTargetSurviveAndNoPartialFileRemains)
     const FileResult r = CopyMoveFile(*ctx, Src, Dst, c.moving);
 
     EXPECT_EQ(r.outcome, ItemOutcome::Failed);
-    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
+    EXPECT_TRUE(ctx->CancelRequested);
     EXPECT_TRUE(drives.read(Src) == data);
     if (c.oldTarget) {
         EXPECT_EQ(drives.read(Dst), "old target");
@@ -213,6 +208,7 @@ TEST_F(EngineTest, FailedCopyAnsweredCancelGoesOnWithTheNextItem)
     dialogs.expectMsgBox(stopAfterFailureText(Src, Dst, false), ui::vbCancel);
     EXPECT_EQ(CopyMoveFile(*ctx, Src, Dst, false).outcome, ItemOutcome::Failed);
     EXPECT_EQ(ctx->OverwriteAnswer, AnswerOverwrite);
+    EXPECT_FALSE(ctx->CancelRequested);
 }
 
 // ---- moves ----
@@ -544,7 +540,7 @@ TEST_F(EngineTest, CancelAllAtTheQuestionStopsTheTreeAtOnceKeepingWhatWasCopied)
     questions.overwriteAnswers = {AnswerCancelAll};
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_EQ(r.folders, -1);
-    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
+    EXPECT_TRUE(ctx->CancelRequested);
     EXPECT_EQ(drives.read("D:\\top\\a.txt"), "a");
     EXPECT_EQ(drives.read("D:\\top\\b.txt"), "old");
     EXPECT_FALSE(drives.exists("D:\\top\\c.txt"));
@@ -635,8 +631,7 @@ TEST_F(EngineTest, CancelButtonDuringTheTreeStopsItWithoutPartialFiles)
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.folders, -1);
-    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
-    EXPECT_FALSE(ctx->CancelRequested);
+    EXPECT_TRUE(ctx->CancelRequested);  // the caller's loop stops too
     // The file in hand had all its data written, so it ends as copied;
     // nothing after it began, nothing is half written.
     EXPECT_EQ(names("D:\\top"), (std::vector<std::string>{"a.txt", "b.txt"}));
@@ -651,7 +646,7 @@ TEST_F(EngineTest, TreeCopyFailureTellsTheFileAndStops)
     dialogs.expectMsgBox(treeCopyFailedText("C:\\top\\a.txt", "D:\\top\\a.txt"), ui::vbOK).withStyle(ui::vbOKOnly);
     const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
     EXPECT_EQ(r.folders, -1);
-    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
+    EXPECT_TRUE(ctx->CancelRequested);
     EXPECT_FALSE(drives.exists("D:\\top\\a.txt"));
     for (const std::string& n : names("D:\\top"))
         EXPECT_EQ(n.rfind(".tavo-", 0), std::string::npos) << n;
@@ -715,7 +710,7 @@ TEST_F(EngineTest, TargetFolderThatCannotBeMadeIsToldAndTheCopyStops)
         "D:\\top\\sub\rフォルダが作れませんでした．コピーを中止します．\r(ドライブが書き込み禁止になっていませんか)",
         ui::vbOK);
     EXPECT_EQ(CopyFolderTree(*ctx, "C:\\top", "top", "D:\\").folders, -1);
-    EXPECT_EQ(ctx->OverwriteAnswer, AnswerCancelAll);
+    EXPECT_TRUE(ctx->CancelRequested);
 }
 
 TEST_F(EngineTest, LinksInATreeAreCopiedAsLinksAndFifosAreSkippedAndTold)

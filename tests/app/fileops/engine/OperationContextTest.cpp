@@ -17,17 +17,14 @@ TEST(OperationContext, StartsWithoutTheFlagsAndAnswersOfAnEarlierOperation)
         OperationContext earlier(questions, progress);
         earlier.CancelRequested = true;
         earlier.RefreshAfterCancel = true;
-        earlier.SkipAllAnswered = true;
-        earlier.OverwriteAnswer = AnswerOverwriteAll;
+        earlier.OverwriteAnswer = AnswerSkipAll;
         earlier.SubDirFull = QStringList{QStringLiteral("C:\\a")};
     }
     {
         OperationContext ctx(questions, progress);
         EXPECT_FALSE(ctx.CancelRequested);
         EXPECT_FALSE(ctx.RefreshAfterCancel);
-        EXPECT_FALSE(ctx.SkipAllAnswered);
         EXPECT_EQ(ctx.OverwriteAnswer, AnswerNone);
-        EXPECT_FALSE(ctx.allAnswerInForce());
         EXPECT_TRUE(ctx.ConfirmOverwrite);
         EXPECT_TRUE(ctx.SubDirFull.isEmpty());
         EXPECT_TRUE(ctx.SubDirRel.isEmpty());
@@ -37,32 +34,37 @@ TEST(OperationContext, StartsWithoutTheFlagsAndAnswersOfAnEarlierOperation)
 struct AnswerCase {
     const char* name;
     OverwriteAnswerCode answer;
-    bool skipAll, cancel;
+    OverwriteAnswerCode kept;  // what OverwriteAnswer holds afterwards
+    bool stops;
 };
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class TakenAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
-// What the overwrite window's buttons mean for the operation.
+// What the overwrite window's buttons mean for the operation: an answer
+// that decides a copy is kept in place of an older "all" answer; "cancel
+// all", or none, stops the operation and leaves no answer in force.
 TEST_P(TakenAnswers, KeepTheAnswerAndWhatItMeans)
 {
     const AnswerCase& c = GetParam();
     testkit::ScriptedQuestions questions;
     testkit::RecordingProgress progress;
     OperationContext ctx(questions, progress);
+    ctx.OverwriteAnswer = AnswerOverwriteAll;
     ctx.takeOverwriteAnswer(c.answer);
-    EXPECT_EQ(ctx.OverwriteAnswer, c.answer);
-    EXPECT_EQ(ctx.SkipAllAnswered, c.skipAll);
-    EXPECT_EQ(bool(ctx.CancelRequested), c.cancel);
+    EXPECT_EQ(ctx.OverwriteAnswer, c.kept);
+    EXPECT_EQ(bool(ctx.CancelRequested), c.stops);
+    EXPECT_EQ(bool(*ctx.sharedCancel()), c.stops);
     EXPECT_FALSE(ctx.RefreshAfterCancel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, TakenAnswers,
-                         ::testing::Values(AnswerCase{"Overwrite", AnswerOverwrite, false, false},
-                                           AnswerCase{"Skip", AnswerSkip, false, false},
-                                           AnswerCase{"OverwriteAll", AnswerOverwriteAll, false, false},
-                                           AnswerCase{"SkipAll", AnswerSkipAll, true, false},
-                                           AnswerCase{"CancelAll", AnswerCancelAll, false, true}),
+                         ::testing::Values(AnswerCase{"Overwrite", AnswerOverwrite, AnswerOverwrite, false},
+                                           AnswerCase{"Skip", AnswerSkip, AnswerSkip, false},
+                                           AnswerCase{"OverwriteAll", AnswerOverwriteAll, AnswerOverwriteAll, false},
+                                           AnswerCase{"SkipAll", AnswerSkipAll, AnswerSkipAll, false},
+                                           AnswerCase{"CancelAll", AnswerCancelAll, AnswerNone, true},
+                                           AnswerCase{"NoAnswer", AnswerNone, AnswerNone, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OperationContext, TheProgressWindowsCancelReachesTheOperationThatLivesAndNoOther)

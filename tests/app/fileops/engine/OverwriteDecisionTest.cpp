@@ -4,6 +4,7 @@
 
 #include "app/fileops/engine/OverwriteDecision.h"
 
+#include <deque>
 #include <optional>
 
 using namespace fileops;
@@ -12,51 +13,49 @@ namespace {
 
 // The copy engines' rules and the backup run's.
 const OverwriteRules CopyRules{};
-const OverwriteRules BackUpRules{
-    .allEndsAtMissingTarget = true, .skipAllFlagHolds = false, .notAsked = OverwriteDecision::Ended};
+const OverwriteRules BackUpRules{.allEndsAtMissingTarget = true, .notAsked = OverwriteDecision::Ended};
 const OverwriteRules Unconfirmed{.confirm = false};
 
 struct DecisionCase {
     const char* name;
     OverwriteRules rules;
     bool targetExists;
-    int answerInForce;                         // OverwriteAnswer before the call
-    bool skipAllAnswered;                      // SkipAllAnswered before the call
+    OverwriteAnswerCode answerInForce;         // OverwriteAnswer before the call
     std::optional<OverwriteAnswerCode> given;  // the question's answer; none: not asked
     bool goAhead;                              // what beforeAsking returns
     OverwriteDecision decision;
-    int answerAfter;  // OverwriteAnswer after the call
+    OverwriteAnswerCode answerAfter;  // OverwriteAnswer after the call
+    bool stops = false;               // the answer stopped the operation
 };
 void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
 
 using D = OverwriteDecision;
 const DecisionCase Cases[] = {
     // Unconfirmed, an existing target is replaced and any "all" answer ends.
-    {"UnconfirmedReplaces", Unconfirmed, true, AnswerSkipAll, true, {}, true, D::Copy, AnswerOverwrite},
+    {"UnconfirmedReplaces", Unconfirmed, true, AnswerSkipAll, {}, true, D::Copy, AnswerOverwrite},
     // A missing target is copied unasked; an "all" answer holds, or ends there.
-    {"MissingCopies", CopyRules, false, AnswerNone, false, {}, true, D::Copy, AnswerOverwrite},
-    {"MissingKeepsAllAnswer", CopyRules, false, AnswerOverwriteAll, false, {}, true, D::Copy, AnswerOverwriteAll},
-    {"MissingKeepsSkipAllFlag", CopyRules, false, AnswerSkip, true, {}, true, D::Copy, AnswerSkip},
-    {"MissingEndsAllAnswer", BackUpRules, false, AnswerOverwriteAll, false, {}, true, D::Copy, AnswerOverwrite},
-    {"MissingEndsSkipAll", BackUpRules, false, AnswerSkipAll, true, {}, true, D::Copy, AnswerOverwrite},
+    {"MissingCopies", CopyRules, false, AnswerNone, {}, true, D::Copy, AnswerOverwrite},
+    {"MissingKeepsAllAnswer", CopyRules, false, AnswerOverwriteAll, {}, true, D::Copy, AnswerOverwriteAll},
+    {"MissingKeepsSkipAll", CopyRules, false, AnswerSkipAll, {}, true, D::Copy, AnswerSkipAll},
+    {"MissingEndsAllAnswer", BackUpRules, false, AnswerOverwriteAll, {}, true, D::Copy, AnswerOverwrite},
+    {"MissingEndsSkipAll", BackUpRules, false, AnswerSkipAll, {}, true, D::Copy, AnswerOverwrite},
     // An existing target under an "all" answer is decided unasked.
-    {"OverwriteAllCopies", CopyRules, true, AnswerOverwriteAll, false, {}, true, D::Copy, AnswerOverwriteAll},
-    {"SkipAllSkips", CopyRules, true, AnswerSkipAll, true, {}, true, D::Skip, AnswerSkipAll},
-    {"BackUpOverwriteAllCopies", BackUpRules, true, AnswerOverwriteAll, false, {}, true, D::Copy, AnswerOverwriteAll},
-    {"BackUpSkipAllSkips", BackUpRules, true, AnswerSkipAll, true, {}, true, D::Skip, AnswerSkipAll},
-    // The skip-all flag holds on its own where the rules say so; else the question is put.
-    {"SkipAllFlagSkips", CopyRules, true, AnswerOverwrite, true, {}, true, D::Skip, AnswerOverwrite},
-    {"SkipAllFlagIgnored", BackUpRules, true, AnswerOverwrite, true, AnswerOverwrite, true, D::Copy, AnswerOverwrite},
+    {"OverwriteAllCopies", CopyRules, true, AnswerOverwriteAll, {}, true, D::Copy, AnswerOverwriteAll},
+    {"SkipAllSkips", CopyRules, true, AnswerSkipAll, {}, true, D::Skip, AnswerSkipAll},
+    {"BackUpOverwriteAllCopies", BackUpRules, true, AnswerOverwriteAll, {}, true, D::Copy, AnswerOverwriteAll},
+    {"BackUpSkipAllSkips", BackUpRules, true, AnswerSkipAll, {}, true, D::Skip, AnswerSkipAll},
+    // A single answer holds for its own item only: the next is asked.
+    {"EarlierSkipAsksAgain", CopyRules, true, AnswerSkip, AnswerOverwrite, true, D::Copy, AnswerOverwrite},
     // The question's answers.
-    {"AnswerOverwrite", CopyRules, true, AnswerNone, false, AnswerOverwrite, true, D::Copy, AnswerOverwrite},
-    {"AnswerSkip", CopyRules, true, AnswerOverwrite, false, AnswerSkip, true, D::Skip, AnswerSkip},
-    {"AnswerOverwriteAll", CopyRules, true, AnswerNone, false, AnswerOverwriteAll, true, D::Copy, AnswerOverwriteAll},
-    {"AnswerSkipAll", BackUpRules, true, AnswerNone, false, AnswerSkipAll, true, D::Skip, AnswerSkipAll},
-    {"AnswerCancelAll", CopyRules, true, AnswerNone, false, AnswerCancelAll, true, D::Stop, AnswerCancelAll},
-    {"ClosedUnanswered", BackUpRules, true, AnswerOverwrite, false, AnswerNone, true, D::Stop, AnswerCancelAll},
+    {"AnswerOverwrite", CopyRules, true, AnswerNone, AnswerOverwrite, true, D::Copy, AnswerOverwrite},
+    {"AnswerSkip", CopyRules, true, AnswerOverwrite, AnswerSkip, true, D::Skip, AnswerSkip},
+    {"AnswerOverwriteAll", CopyRules, true, AnswerNone, AnswerOverwriteAll, true, D::Copy, AnswerOverwriteAll},
+    {"AnswerSkipAll", BackUpRules, true, AnswerNone, AnswerSkipAll, true, D::Skip, AnswerSkipAll},
+    {"AnswerCancelAll", CopyRules, true, AnswerNone, AnswerCancelAll, true, D::Stop, AnswerNone, true},
+    {"ClosedUnanswered", BackUpRules, true, AnswerOverwrite, AnswerNone, true, D::Stop, AnswerNone, true},
     // A caller that declines before the question: told as its rules say.
-    {"DeclinedStops", CopyRules, true, AnswerNone, false, {}, false, D::Stop, AnswerNone},
-    {"DeclinedEnds", BackUpRules, true, AnswerNone, false, {}, false, D::Ended, AnswerNone},
+    {"DeclinedStops", CopyRules, true, AnswerNone, {}, false, D::Stop, AnswerNone},
+    {"DeclinedEnds", BackUpRules, true, AnswerNone, {}, false, D::Ended, AnswerNone},
 };
 
 class OverwriteDecisionTable : public EngineTest, public ::testing::WithParamInterface<DecisionCase> {};
@@ -70,7 +69,6 @@ TEST_P(OverwriteDecisionTable, DecidesAsItsRulesSay)
     if (c.targetExists)
         drives.write(target, "old data");
     ctx->OverwriteAnswer = c.answerInForce;
-    ctx->SkipAllAnswered = c.skipAllAnswered;
     if (c.given)
         questions.overwriteAnswers = {*c.given};
     int beforeAskingCalls = 0;
@@ -83,6 +81,8 @@ TEST_P(OverwriteDecisionTable, DecidesAsItsRulesSay)
 
     EXPECT_EQ(decision, c.decision);
     EXPECT_EQ(ctx->OverwriteAnswer, c.answerAfter);
+    // Only the answer stops the operation; a caller that declines stops its own way.
+    EXPECT_EQ(bool(ctx->CancelRequested), c.stops);
     // What stands at the target is noted whatever the rules, for the copy to hold it to.
     EXPECT_EQ(seen.exists, c.targetExists);
     EXPECT_EQ(seen.identity, c.targetExists ? core::fileIdentity(target) : std::nullopt);
@@ -97,9 +97,41 @@ TEST_P(OverwriteDecisionTable, DecidesAsItsRulesSay)
 INSTANTIATE_TEST_SUITE_P(Cases, OverwriteDecisionTable, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "Skip all" answered once, then a missing target, then another existing
+// one: the copy engines keep skipping unasked; the backup run asks again.
+struct SkipAllRunCase {
+    const char* name;
+    OverwriteRules rules;
+    std::deque<OverwriteAnswerCode> answers;  // each asked for once
+    OverwriteDecision lastDecision;
+};
+void PrintTo(const SkipAllRunCase& c, std::ostream* os) { *os << c.name; }
+
+class SkipAllAcrossItems : public EngineTest, public ::testing::WithParamInterface<SkipAllRunCase> {};
+
+TEST_P(SkipAllAcrossItems, HoldsAsTheRulesSay)
+{
+    const SkipAllRunCase& c = GetParam();
+    drives.build({"C:\\a.txt=a", "C:\\b.txt=b", "C:\\c.txt=c", "D:\\a.txt=old a", "D:\\c.txt=old c"});
+    questions.overwriteAnswers = c.answers;
+    TargetSeen seen;
+    EXPECT_EQ(decideOverwrite(*ctx, c.rules, QStringLiteral("C:\\a.txt"), QStringLiteral("D:\\a.txt"), seen), D::Skip);
+    EXPECT_EQ(decideOverwrite(*ctx, c.rules, QStringLiteral("C:\\b.txt"), QStringLiteral("D:\\b.txt"), seen), D::Copy);
+    EXPECT_EQ(decideOverwrite(*ctx, c.rules, QStringLiteral("C:\\c.txt"), QStringLiteral("D:\\c.txt"), seen),
+              c.lastDecision);
+    EXPECT_EQ(questions.asked.size(), c.answers.size());
+    EXPECT_FALSE(ctx->CancelRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SkipAllAcrossItems,
+                         ::testing::Values(SkipAllRunCase{"Copy", CopyRules, {AnswerSkipAll}, D::Skip},
+                                           SkipAllRunCase{
+                                               "BackUp", BackUpRules, {AnswerSkipAll, AnswerOverwrite}, D::Copy}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class OverwriteDecisionTest : public EngineTest {};
 
-// The question names both sides with their sizes; "skip all" also sets the flag.
+// The question names both sides with their sizes; "skip all" is kept.
 TEST_F(OverwriteDecisionTest, QuestionNamesBothSides)
 {
     drives.write(QStringLiteral("C:\\a.txt"), "new");
@@ -120,7 +152,7 @@ TEST_F(OverwriteDecisionTest, QuestionNamesBothSides)
     EXPECT_EQ(q.target.size, 8);
     EXPECT_TRUE(q.target.lastWriteTime.has_value());
     EXPECT_TRUE(seen.exists);
-    EXPECT_TRUE(ctx->SkipAllAnswered);
+    EXPECT_EQ(ctx->OverwriteAnswer, AnswerSkipAll);
 }
 
 }  // namespace

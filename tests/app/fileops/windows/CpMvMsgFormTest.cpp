@@ -46,8 +46,8 @@ struct ButtonCase {
     ui::CommandButton CpMvMsgForm::*button;
     const char* caption;
     OverwriteAnswerCode code;
-    bool skipAll;
-    bool cancel;
+    OverwriteAnswerCode kept;  // in the operation's OverwriteAnswer
+    bool stops;
 };
 void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
@@ -63,26 +63,26 @@ TEST_P(CpMvMsgFormButtonTest, HandsItsAnswerToTheAskerAndHidesTheWindow)
         button.setValue(true);
     });
     EXPECT_EQ(question.OverwriteAnswer, c.code);
-    EXPECT_EQ(ctx.OverwriteAnswer, c.code);
-    EXPECT_EQ(ctx.SkipAllAnswered, c.skipAll);
-    EXPECT_EQ(bool(ctx.CancelRequested), c.cancel);
+    EXPECT_EQ(ctx.OverwriteAnswer, c.kept);
+    EXPECT_EQ(bool(ctx.CancelRequested), c.stops);
     EXPECT_FALSE(ctx.RefreshAfterCancel);
     // Hidden, not unloaded: the next question of the operation reuses it.
     EXPECT_FALSE(question.isShown());
     EXPECT_TRUE(question.IsLoaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, CpMvMsgFormButtonTest,
-    ::testing::Values(
-        ButtonCase{"objOverWrite", &CpMvMsgForm::objOverWrite, "上書きする", AnswerOverwrite, false, false},
-        ButtonCase{"objNotOverWirte", &CpMvMsgForm::objNotOverWirte, "上書きしない", AnswerSkip, false, false},
-        ButtonCase{"objAllOverWrite", &CpMvMsgForm::objAllOverWrite, "全て上書きする", AnswerOverwriteAll, false,
-                   false},
-        ButtonCase{"objAllNotOverWrite", &CpMvMsgForm::objAllNotOverWrite, "全て上書きしない", AnswerSkipAll, true,
-                   false},
-        ButtonCase{"objCancel", &CpMvMsgForm::objCancel, "コピー処理を 全て中止", AnswerCancelAll, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, CpMvMsgFormButtonTest,
+                         ::testing::Values(ButtonCase{"objOverWrite", &CpMvMsgForm::objOverWrite, "上書きする",
+                                                      AnswerOverwrite, AnswerOverwrite, false},
+                                           ButtonCase{"objNotOverWirte", &CpMvMsgForm::objNotOverWirte, "上書きしない",
+                                                      AnswerSkip, AnswerSkip, false},
+                                           ButtonCase{"objAllOverWrite", &CpMvMsgForm::objAllOverWrite,
+                                                      "全て上書きする", AnswerOverwriteAll, AnswerOverwriteAll, false},
+                                           ButtonCase{"objAllNotOverWrite", &CpMvMsgForm::objAllNotOverWrite,
+                                                      "全て上書きしない", AnswerSkipAll, AnswerSkipAll, false},
+                                           ButtonCase{"objCancel", &CpMvMsgForm::objCancel, "コピー処理を 全て中止",
+                                                      AnswerCancelAll, AnswerNone, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CpMvMsgFormTest, TheButtonsEndTheRealModalLoop)
 {
@@ -93,36 +93,33 @@ TEST_F(CpMvMsgFormTest, TheButtonsEndTheRealModalLoop)
 
 struct CloseBoxCase {
     const char* name;
-    int answerBefore;
-    bool skipAllBefore;
+    OverwriteAnswerCode answerBefore;
 };
 void PrintTo(const CloseBoxCase& c, std::ostream* os) { *os << c.name; }
 
 class CpMvMsgFormCloseBoxTest : public CpMvMsgFormTest, public ::testing::WithParamInterface<CloseBoxCase> {};
 
 // Whatever an earlier question left in OverwriteAnswer, the close box must
-// not let the engine act on it: it answers "cancel all".
+// not let the engine act on it: it answers "cancel all", which stops the
+// operation and leaves no answer in force.
 TEST_P(CpMvMsgFormCloseBoxTest, AnswersCancelAll)
 {
     const CloseBoxCase& c = GetParam();
-    question.OverwriteAnswer = static_cast<OverwriteAnswerCode>(c.answerBefore);
+    question.OverwriteAnswer = c.answerBefore;
     ctx.OverwriteAnswer = c.answerBefore;
-    ctx.SkipAllAnswered = c.skipAllBefore;
     ask([&] { question.window()->close(); });
     EXPECT_EQ(question.OverwriteAnswer, AnswerCancelAll);
-    EXPECT_EQ(ctx.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(ctx.OverwriteAnswer, AnswerNone);
     EXPECT_TRUE(ctx.CancelRequested);
     EXPECT_FALSE(ctx.RefreshAfterCancel);
-    EXPECT_EQ(ctx.SkipAllAnswered, c.skipAllBefore);
     EXPECT_FALSE(question.isShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(EarlierAnswers, CpMvMsgFormCloseBoxTest,
-                         ::testing::Values(CloseBoxCase{"None", AnswerNone, false},
-                                           CloseBoxCase{"Overwrite", AnswerOverwrite, false},
-                                           CloseBoxCase{"Skip", AnswerSkip, false},
-                                           CloseBoxCase{"OverwriteAll", AnswerOverwriteAll, false},
-                                           CloseBoxCase{"SkipAll", AnswerSkipAll, true}),
+                         ::testing::Values(CloseBoxCase{"None", AnswerNone}, CloseBoxCase{"Overwrite", AnswerOverwrite},
+                                           CloseBoxCase{"Skip", AnswerSkip},
+                                           CloseBoxCase{"OverwriteAll", AnswerOverwriteAll},
+                                           CloseBoxCase{"SkipAll", AnswerSkipAll}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CpMvMsgFormTest, TheCloseBoxEndsTheRealModalLoop)
@@ -130,7 +127,7 @@ TEST_F(CpMvMsgFormTest, TheCloseBoxEndsTheRealModalLoop)
     question.OverwriteAnswer = AnswerOverwriteAll;
     ctx.OverwriteAnswer = AnswerOverwriteAll;
     ask([&] { question.window()->close(); }, true);
-    EXPECT_EQ(ctx.OverwriteAnswer, AnswerCancelAll);
+    EXPECT_EQ(ctx.OverwriteAnswer, AnswerNone);
     EXPECT_TRUE(ctx.CancelRequested);
     EXPECT_FALSE(question.IsLoaded());
 }

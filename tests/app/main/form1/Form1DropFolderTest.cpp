@@ -91,7 +91,7 @@ protected:
         Form4Progress progress(form->Form4);
         fileops::OperationContext ctx(asker, progress);
         const DropResult result = form->DropFolder(ctx, run, r);
-        lastAnswer = ctx.OverwriteAnswer;
+        stopped = static_cast<bool>(ctx.CancelRequested);
         // The drop node is still the node it was.
         EXPECT_TRUE(r.dropNode);
         return result;
@@ -105,8 +105,8 @@ protected:
             return {};
         return drop(request(dragged, target, move, from, place));
     }
-    // The overwrite answer the last drop ended with.
-    int lastAnswer = AnswerNone;
+    // Whether the last drop stopped its operation (the drop's loop ends).
+    bool stopped = false;
     // The drop the folders belong to: the merge question's "all" answer
     // holds for its later folders.
     DropRun run;
@@ -372,7 +372,7 @@ TEST_F(DropFolderTest, MergeQuestionCancelledChangesNothing)
     EXPECT_TRUE(drives.exists(QStringLiteral("C:\\src\\f.txt")));
     EXPECT_FALSE(drives.exists(QStringLiteral("C:\\dst\\src\\f.txt")));
     EXPECT_EQ(shape(dst), QStringList{QStringLiteral("src")});   // read to look for the name, nothing added
-    EXPECT_NE(lastAnswer, AnswerCancelAll);   // the drop goes on with its next item
+    EXPECT_FALSE(stopped);                                       // the drop goes on with its next item
     expectTreesMatchDisk();
 }
 
@@ -428,7 +428,7 @@ TEST_F(DropFolderTest, CopyCancelledMidwayShowsWhatWasCopiedAndKeepsTheSource)
 
     drop(src, dst, false);
 
-    EXPECT_EQ(lastAnswer, AnswerCancelAll);
+    EXPECT_TRUE(stopped);
     EXPECT_EQ(drives.names(QStringLiteral("C:\\src")).size(), 6u);
     ASSERT_TRUE(drives.exists(QStringLiteral("C:\\dst\\src")));
     EXPECT_LT(drives.names(QStringLiteral("C:\\dst\\src")).size(), 6u);
@@ -450,7 +450,7 @@ TEST_F(DropFolderTest, MoveCancelledDuringItsCopyKeepsTheSourceWholeAndItsNodeIn
 
     drop(src, dst, true);
 
-    EXPECT_EQ(lastAnswer, AnswerCancelAll);
+    EXPECT_TRUE(stopped);
     EXPECT_EQ(drives.names(QStringLiteral("C:\\src")).size(), 6u);
     EXPECT_EQ(src.Parent(), drive(u'C'));
     expectTreesMatchDisk();
