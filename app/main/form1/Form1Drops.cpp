@@ -347,42 +347,47 @@ void Form1::endInternalDrop(DropRun& run)
     if (run.request.dropNode)
         twins.sort(run.request.dropNode.Index());
 
+    // After a cancel the list is drawn once, after the re-reads: a drive
+    // that does not answer is told once.
+    const bool rereads = run.result.refreshAfterCancel;
     // A drag from a tree has had the list brought up to date by the folder engine.
     if (run.drag.source == DragSource::FileList) {
         if (run.result.viewAffected && run.result.reselectNode) {
             state.CurrentNode = run.result.reselectNode;
-            DrawListView1();
+            if (!rereads)
+                DrawListView1();
             run.result.reselectNode.setSelected(true);
         } else {
             PurgeParkedNodes();
             if (run.listedAtStart)
                 state.CurrentNode = run.listedAtStart;
-            DrawListView1();
+            if (!rereads)
+                DrawListView1();
             focusLastUsedTree();
         }
+    } else if (rereads && ListedNode) {
+        state.CurrentNode = ListedNode;
     }
 
-    if (run.result.refreshAfterCancel) {
-        // The re-reads list the folder the list shows.
-        if (ListedNode)
-            state.CurrentNode = ListedNode;
+    if (rereads) {
         if (run.request.moving)
             rereadAfterCancel(run.drag.fromTree() ? run.sourceParent : run.listedAtStart);
         rereadAfterCancel(run.request.dropNode);
+        DrawListView1();
         RefreshRequest = false;
     }
     closeDrop();
 }
 
 // Re-reads a node's sub-folders from the disk; a node that went away, the
-// root and the parked nodes are left alone.
+// root and the parked nodes are left alone. The caller lists afterwards.
 void Form1::rereadAfterCancel(const ui::Node& node)
 {
     if (!node || node.Key() == RootNodeKey || isParkedNode(node))
         return;
     RefreshNode = node;
     RefreshRequest = true;
-    mnuNewInfo_Click();
+    refreshNode(false);
 }
 
 // Every way out of a drop: no highlight, no side, copies again.

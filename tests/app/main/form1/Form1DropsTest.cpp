@@ -19,13 +19,17 @@
 #include "platform/ui/ListModel.h"
 #include "platform/ui/TreeModel.h"
 #include "tests/testkit/HandPointer.h"
+#include "tests/testkit/DriveWaits.h"
+#include "tests/testkit/StuckCall.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTreeView>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <cstdio>
 #include <unistd.h>
 
@@ -437,6 +441,43 @@ TEST_P(CancelledDrops, CancelAfterTheFirstFileStopsTheDropAndRereadsTheNodes)
 
 INSTANTIATE_TEST_SUITE_P(CopyAndMove, CancelledDrops, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Move" : "Copy"); });
+
+// The listed drive stops answering while a drop from it is cancelled:
+// after the trees' re-reads the list is drawn once, and the drive is told
+// once, not once for each drawing.
+TEST_F(Drops, ACancelledDropFromADriveThatStoppedAnsweringTellsItOnce)
+{
+    drives.build({QStringLiteral("D:\\a.txt=a"), QStringLiteral("D:\\b.txt=b")});
+    startIn();
+    list(driveNode(u'D'));
+    dragRows({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    const testkit::NotReadyAfter shortWait(std::chrono::milliseconds(100));
+    // Every look at D:'s free space from the cancel on gets no answer.
+    std::optional<testkit::StuckCall> firstLook, secondLook;
+    bool pressed = false;
+    for (int k = 1; k <= 60; ++k)
+        dialogs.atYield(dialogs.yieldCount() + k, [&] {
+            if (!pressed && drives.exists("C:\\other\\a.txt")) {
+                pressed = true;
+                firstLook.emplace(core::FsOp::DiskSpace, QStringLiteral("D:"), 1);
+                secondLook.emplace(core::FsOp::DiskSpace, QStringLiteral("D:"), 2);
+                form.Form4.DedEnd.setValue(true);
+            }
+        });
+    dialogs.expectMsgBox(CancelQuestion, ui::vbYes);
+    dialogs.expectMsgBox(QStringLiteral("指定されたドライブ [d:\\] の準備が出来ていません．"), ui::vbOK);
+    dropOn(Place::Tree1, QString(), other);
+
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(drives.read("C:\\other\\a.txt"), "a");
+    EXPECT_FALSE(drives.exists("C:\\other\\b.txt"));
+    EXPECT_FALSE(form.RefreshRequest);
+    expectDragEnded();
+    expectTwinTrees();
+    firstLook.reset();
+    secondLook.reset();
+    testkit::waitUntilLaneIdle(u'D');
+}
 
 // ---- folders ----
 
