@@ -267,6 +267,7 @@ private:
 
     bool deleteFolder(const QString& folder);
     bool deleteFolderNowAnEntry(const QString& folder, const core::Error& openErr);
+    bool openEntries(const QString& folder, const core::Folder& here, std::unique_ptr<core::FindEnumeration>& listing);
     bool deleteEntries(const QString& folder, const std::shared_ptr<const core::Folder>& here);
     bool queueSources(const QString& folder, const std::shared_ptr<const core::Folder>& here);
     void takeRemovals();
@@ -360,18 +361,29 @@ bool DeleteWalk::deleteFolderNowAnEntry(const QString& folder, const core::Error
     return showItemAndGoOn([&] { return folder; });
 }
 
+// The folder's entries, in no particular order; none when the folder has
+// gone meanwhile. False when it cannot be read (told as a failure).
+bool DeleteWalk::openEntries(const QString& folder, const core::Folder& here,
+                             std::unique_ptr<core::FindEnumeration>& listing)
+{
+    core::Error listErr;
+    listing =
+        core::FindEnumeration::open(here, core::FindEnumeration::NameOnly | core::FindEnumeration::Unsorted, &listErr);
+    if (!listing && listErr.code != core::FsError::NotFound) {
+        result.unreadable = true;
+        return failed(folder);
+    }
+    return true;
+}
+
 // The folder is read whole before anything in it goes, in no particular
 // order; its entries are then taken one by one, with a look at the time
 // after each.
 bool DeleteWalk::deleteEntries(const QString& folder, const std::shared_ptr<const core::Folder>& here)
 {
-    core::Error listErr;
-    const auto listing =
-        core::FindEnumeration::open(*here, core::FindEnumeration::NameOnly | core::FindEnumeration::Unsorted, &listErr);
-    if (!listing && listErr.code != core::FsError::NotFound) {
-        result.unreadable = true;
-        return failed(folder);
-    }
+    std::unique_ptr<core::FindEnumeration> listing;
+    if (!openEntries(folder, *here, listing))
+        return false;
     core::FindData entry;
     while (listing && listing->next(entry)) {
         if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
@@ -392,13 +404,9 @@ bool DeleteWalk::deleteEntries(const QString& folder, const std::shared_ptr<cons
 // walk's order until they are all back.
 bool DeleteWalk::queueSources(const QString& folder, const std::shared_ptr<const core::Folder>& here)
 {
-    core::Error listErr;
-    const auto listing =
-        core::FindEnumeration::open(*here, core::FindEnumeration::NameOnly | core::FindEnumeration::Unsorted, &listErr);
-    if (!listing && listErr.code != core::FsError::NotFound) {
-        result.unreadable = true;
-        return failed(folder);
-    }
+    std::unique_ptr<core::FindEnumeration> listing;
+    if (!openEntries(folder, *here, listing))
+        return false;
     const size_t number = firstPending + pending.size();
     pending.push_back(Pending{folder, here, 0, 0, {}, 0});
     std::vector<SourceRemoval> batch;
