@@ -1,9 +1,12 @@
 #include "app/fileops/engine/CapacityCheck.h"
 
+#include "app/fileops/engine/OperationThread.h"
+
 #include "platform/core/FileService.h"
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace fileops {
 
@@ -27,12 +30,35 @@ int64_t clustersFor(int64_t size, int64_t clusterBytes)
     return size / clusterBytes + (size % clusterBytes != 0 ? 1 : 0);
 }
 
-Measure SumFolderTreeSize(OperationContext& ctx, const QString& folder, const QString& name, int64_t ClusterBytes)
+namespace {
+
+// Measures on a thread of the operation's own: a drive that stops
+// answering holds that thread, never the window. Left behind at the
+// operation's cancel, the measure ends as cancelled, the flag left set.
+Measure measureOffWindowThread(OperationContext& ctx, std::function<Measure(WindowLink&)> measure)
+{
+    auto outcome = std::make_shared<Measure>();
+    if (runOffWindowThread(ctx,
+                           [outcome, measure = std::move(measure)](WindowLink& window) { *outcome = measure(window); }))
+        return *outcome;
+    Measure cancelled;
+    cancelled.cancelled = true;
+    return cancelled;
+}
+
+// From the operation's own thread: the window names the item and yields.
+void showItem(WindowLink& window, OperationContext& ctx, const QString& item)
+{
+    window.onWindow([&] { ctx.showItem(item); });
+}
+
+Measure measureFolderTree(WindowLink& window, OperationContext& ctx, const QString& folder, const QString& name,
+                          int64_t clusterBytes)
 {
     Measure total;
     core::FolderWalk walk(folder);
-    const int count = ctx.GetSubDirPath(walk, name);
-    const QStringList full = ctx.SubDirFull;
+    QStringList full, rel;
+    const int count = ctx.listFromStep(window, walk, name, full, rel);
     for (int i = 0; i < count; ++i) {
         const auto there = walk.open(full[i]);
         if (!there)
@@ -40,15 +66,15 @@ Measure SumFolderTreeSize(OperationContext& ctx, const QString& folder, const QS
         for (const core::FindData& entry : there->list(core::FindEnumeration::SizeAndTime)) {
             if (entry.name == "." || entry.name == ".." || (entry.attributes & core::AttrDirectory) || entry.isLink)
                 continue;
-            ctx.showItem(full[i] + u'\\' + QString::fromStdString(entry.name));
+            showItem(window, ctx, full[i] + u'\\' + QString::fromStdString(entry.name));
             total.bytes += entry.size;
-            total.clusters += clustersFor(entry.size, ClusterBytes);
-            if (ctx.CancelRequested) {
+            total.clusters += clustersFor(entry.size, clusterBytes);
+            if (window.stopRequested()) {
                 total.cancelled = true;
                 return total;
             }
         }
-        if (ctx.CancelRequested) {
+        if (window.stopRequested()) {
             total.cancelled = true;
             return total;
         }
@@ -56,19 +82,20 @@ Measure SumFolderTreeSize(OperationContext& ctx, const QString& folder, const QS
     return total;
 }
 
-Measure measureItems(OperationContext& ctx, const QList<MeasureItem>& items, int64_t clusterBytes)
+Measure measureItemsFromStep(WindowLink& window, OperationContext& ctx, const QList<MeasureItem>& items,
+                             int64_t clusterBytes)
 {
     Measure total;
     for (const MeasureItem& item : items) {
-        if (ctx.CancelRequested) {
+        if (window.stopRequested()) {
             total.cancelled = true;
             break;
         }
         if (item.isFolder) {
             const auto info = core::fileInfo(item.path);
             if (info && info->isLink)
-                continue;   // a link to a folder is copied as a link
-            total += SumFolderTreeSize(ctx, item.path, item.path.section(u'\\', -1), clusterBytes);
+                continue;  // a link to a folder is copied as a link
+            total += measureFolderTree(window, ctx, item.path, item.path.section(u'\\', -1), clusterBytes);
             continue;
         }
         const auto info = core::fileInfo(item.path);
@@ -78,6 +105,22 @@ Measure measureItems(OperationContext& ctx, const QList<MeasureItem>& items, int
         total.clusters += clustersFor(info->size, clusterBytes);
     }
     return total;
+}
+
+}  // namespace
+
+Measure SumFolderTreeSize(OperationContext& ctx, const QString& folder, const QString& name, int64_t ClusterBytes)
+{
+    OperationContext* const operation = &ctx;
+    return measureOffWindowThread(
+        ctx, [=](WindowLink& window) { return measureFolderTree(window, *operation, folder, name, ClusterBytes); });
+}
+
+Measure measureItems(OperationContext& ctx, const QList<MeasureItem>& items, int64_t clusterBytes)
+{
+    OperationContext* const operation = &ctx;
+    return measureOffWindowThread(
+        ctx, [=](WindowLink& window) { return measureItemsFromStep(window, *operation, items, clusterBytes); });
 }
 
 std::optional<ShortageFigures> shortage(const DiskGeometry& target, int64_t totalBytes, int64_t neededClusters)
@@ -126,8 +169,9 @@ QString selectionSizeText(int64_t bytes)
 QString selectionTotalsText(int64_t totalBytes, int64_t diskBytes)
 {
     return QStringLiteral(" 総容量      : ") + selectionSizeText(totalBytes) + QStringLiteral("  ( ")
-           + QString::number(totalBytes) + QStringLiteral(" )") + QStringLiteral("\r\r") + QStringLiteral(" [実ﾃﾞｨｽｸ容量： ")
-           + selectionSizeText(diskBytes) + QStringLiteral("  ( ") + QString::number(diskBytes) + QStringLiteral(" ) ]");
+           + QString::number(totalBytes) + QStringLiteral(" )") + QStringLiteral("\r\r")
+           + QStringLiteral(" [実ﾃﾞｨｽｸ容量： ") + selectionSizeText(diskBytes) + QStringLiteral("  ( ")
+           + QString::number(diskBytes) + QStringLiteral(" ) ]");
 }
 
 }  // namespace fileops

@@ -342,6 +342,16 @@ void TreeCopy::idle()
         workers.cancel = true;
 }
 
+// The source's listing was left behind, held by its drive, at the cancel:
+// nothing was made or copied.
+TreeCopyResult cancelledWhileListing(OperationContext& ctx)
+{
+    TreeCopyResult result;
+    result.cancelled = true;
+    ctx.CancelRequested = true;
+    return result;
+}
+
 TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, const QString& sourceName,
                         const QString& targetPrefix, bool moving)
 {
@@ -356,13 +366,15 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
 
     // Both sides are walked in their open folders: a link that takes a
     // folder's place meanwhile is never passed through.
-    core::FolderWalk from(sourceFolder);
+    auto from = std::make_shared<core::FolderWalk>(sourceFolder);
     core::FolderWalk into(targetFolder, core::FolderWalk::TopFollowed);
-    const int count = ctx.GetSubDirPath(from, sourceName);
+    const std::optional<int> count = ctx.GetSubDirPath(from, sourceName);
+    if (!count)
+        return cancelledWhileListing(ctx);
 
     CopyWorkers workers(CopyThreads, ctx);
-    TreeCopy tree(ctx, workers, from, into, moving);
-    return tree.run(count, targetFolder + u'\\');
+    TreeCopy tree(ctx, workers, *from, into, moving);
+    return tree.run(*count, targetFolder + u'\\');
 }
 
 }  // namespace

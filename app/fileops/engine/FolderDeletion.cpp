@@ -591,18 +591,7 @@ QStringList foldersToDelete(WindowLink& window, OperationContext& ctx, core::Fol
     if (moveCopy)
         return moveCopy->sourceFolders;
     QStringList full, rel;
-    window.onWindow([&] { ctx.progress.beginListing(); });
-    walk.list(name, full, rel, [&](const QString& scanned) {
-        window.onWindow([&] {
-            ctx.progress.showListing(scanned);
-            ctx.yield();
-        });
-    });
-    window.onWindow([&] {
-        ctx.progress.endListing();
-        ctx.SubDirFull = full;
-        ctx.SubDirRel = rel;
-    });
+    ctx.listFromStep(window, walk, name, full, rel);
     return full;
 }
 

@@ -1,5 +1,7 @@
 #include "app/fileops/engine/OperationContext.h"
 
+#include "app/fileops/engine/OperationThread.h"
+
 #include "platform/ui/DialogService.h"
 
 namespace fileops {
@@ -69,14 +71,36 @@ bool OperationContext::showItemWhenDue(const std::function<QString()>& text, int
     return true;
 }
 
-int OperationContext::GetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName)
+std::optional<int> OperationContext::GetSubDirPath(std::shared_ptr<core::FolderWalk> walk,
+                                                   const QString& CurrentFolderName)
 {
-    progress.beginListing();
-    const int count = walk.list(CurrentFolderName, SubDirFull, SubDirRel, [this](const QString& scanned) {
-        progress.showListing(scanned);
-        yield();
+    auto lists = std::make_shared<std::pair<QStringList, QStringList>>();
+    auto count = std::make_shared<int>(0);
+    OperationContext* const operation = this;
+    // A step left behind holds the walk and its lists; the operation only
+    // through the window, which it no longer reaches.
+    if (!runOffWindowThread(*this, [=](WindowLink& window) {
+            *count = operation->listFromStep(window, *walk, CurrentFolderName, lists->first, lists->second);
+        }))
+        return std::nullopt;
+    return *count;
+}
+
+int OperationContext::listFromStep(WindowLink& window, core::FolderWalk& walk, const QString& CurrentFolderName,
+                                   QStringList& full, QStringList& rel)
+{
+    window.onWindow([this] { progress.beginListing(); });
+    const int count = walk.list(CurrentFolderName, full, rel, [&](const QString& scanned) {
+        window.onWindow([&] {
+            progress.showListing(scanned);
+            yield();
+        });
     });
-    progress.endListing();
+    window.onWindow([&] {
+        progress.endListing();
+        SubDirFull = full;
+        SubDirRel = rel;
+    });
     return count;
 }
 

@@ -35,8 +35,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace fileops {
+
+class WindowLink;
 
 // What the progress window's cancel button reaches of the operation it
 // shows: while its question is open the operation's work waits; Yes cancels
@@ -147,8 +150,16 @@ public:
     QStringList SubDirRel;
     // Lists the walk's top (named CurrentFolderName) and every folder below
     // it into SubDirFull and SubDirRel; links are not descended. The progress
-    // window names each folder read. Returns the count.
-    int GetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName);
+    // window names each folder read. Returns the count. The walk runs on a
+    // thread of the operation's own, so that a drive that stops answering
+    // holds that thread, never the window: empty when the operation's cancel
+    // left it behind (the lists are then as they were).
+    std::optional<int> GetSubDirPath(std::shared_ptr<core::FolderWalk> walk, const QString& CurrentFolderName);
+    // The same listing made by a step already on the operation's own thread:
+    // the walk there, the progress and the lists through the window (full
+    // and rel are the step's own copy of them).
+    int listFromStep(WindowLink& window, core::FolderWalk& walk, const QString& CurrentFolderName, QStringList& full,
+                     QStringList& rel);
 
     // The progress window's cancel question: the copy threads wait while it
     // is open; Yes sets CancelRequested and RefreshAfterCancel.

@@ -1,6 +1,7 @@
 #include "app/tools/backup/BackUpRun.h"
 
 #include "app/fileops/engine/CopyWorkers.h"
+#include "app/fileops/engine/OperationThread.h"
 
 #include "platform/core/FileService.h"
 #include "platform/core/FolderWalk.h"
@@ -111,9 +112,21 @@ bool BackUpRun::keepResponsive()
     return true;
 }
 
-int BackUpRun::GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName)
+std::optional<int> BackUpRun::GGetSubDirPath(std::shared_ptr<core::FolderWalk> walk, const QString& CurrentFolderName)
 {
-    return walk.list(CurrentFolderName, ctx.SubDirFull, ctx.SubDirRel, [this](const QString&) { yieldWhenDue(); });
+    auto lists = std::make_shared<std::pair<QStringList, QStringList>>();
+    auto count = std::make_shared<int>(0);
+    BackUpRun* const self = this;
+    // A step left behind holds the walk and its lists; the run only through
+    // the window, which it no longer reaches.
+    if (!fileops::runOffWindowThread(ctx, [=](fileops::WindowLink& window) {
+            *count = walk->list(CurrentFolderName, lists->first, lists->second,
+                                [&](const QString&) { window.onWindow([self] { self->yieldWhenDue(); }); });
+        }))
+        return std::nullopt;
+    ctx.SubDirFull = lists->first;
+    ctx.SubDirRel = lists->second;
+    return *count;
 }
 
 BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target,
@@ -491,16 +504,21 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     // Both sides are walked in their open folders: nothing is read or
     // written through a link that stands where a folder was, or where a
     // target folder would be.
-    core::FolderWalk from(CurrentFolderPath);
+    auto from = std::make_shared<core::FolderWalk>(CurrentFolderPath);
     core::FolderWalk into(core::withoutTrailingBackslash(Base), core::FolderWalk::TopFollowed);
-    const int n = GGetSubDirPath(from, CurrentFolderName);
+    const std::optional<int> n = GGetSubDirPath(from, CurrentFolderName);
+    if (!n) {
+        // Left behind, held by the source's drive, at the cancel.
+        interrupt();
+        return;
+    }
     ctx.yield();
     lastYield = Clock::now();
 
     // The decisions, questions and messages stay here, in list order; the
     // copies run on the engines' copy threads, folders side by side.
     fileops::CopyWorkers workers(fileops::CopyThreads, ctx);
-    FolderCopy(*this, workers, from, into, Base).copyFolders(n);
+    FolderCopy(*this, workers, *from, into, Base).copyFolders(*n);
 }
 
 BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,

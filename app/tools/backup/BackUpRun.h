@@ -28,6 +28,8 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 enum class BackUpDirection { Backup, Restore };
 
@@ -55,8 +57,11 @@ public:
 
     // Lists the walk's top (named CurrentFolderName) and every folder
     // below it, breadth-first, into the run's SubDirFull and SubDirRel;
-    // links are not descended. Returns the count (the top included).
-    int GGetSubDirPath(core::FolderWalk& walk, const QString& CurrentFolderName);
+    // links are not descended. Returns the count (the top included). The
+    // walk runs on a thread of the operation's own, so that a drive that
+    // stops answering holds that thread, never the window: empty when the
+    // cancel left it behind (the lists are then as they were).
+    std::optional<int> GGetSubDirPath(std::shared_ptr<core::FolderWalk> walk, const QString& CurrentFolderName);
     // Copies the tree CurrentFolderPath to Base + CurrentFolderName (Base
     // with a trailing "\"). Neither side is walked through a link: a target
     // folder that is a link, or cannot be made, is told with the folder

@@ -5,6 +5,7 @@
 // request let go afterwards removes only what it made itself.
 #include "EngineTestBase.h"
 
+#include "app/fileops/engine/CapacityCheck.h"
 #include "app/fileops/engine/CopyEngine.h"
 #include "app/fileops/engine/FolderDeletion.h"
 #include "app/fileops/engine/MessageBoxQuestions.h"
@@ -71,6 +72,21 @@ const StuckCase stuckCases[] = {
          return CopyFolderTree(ctx, "C:\\top", "top", "D:\\to\\").cancelled;
      },
      "D:\\to\\top\\big.bin"},
+    {"FolderCopyWalkingItsSource", core::FsOp::OpenFolder, "C:\\top\\sub",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) {
+         return CopyFolderTree(ctx, "C:\\top", "top", "D:\\to\\").cancelled;
+     },
+     "D:\\to\\top"},
+    {"FolderMoveWalkingItsSource", core::FsOp::OpenFolder, "C:\\top\\sub",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) {
+         return MoveFolder(ctx, "C:\\top", "top", "D:\\to\\").copy.cancelled;
+     },
+     "D:\\to\\top"},
+    {"CapacityCheckWalkingItsTree", core::FsOp::OpenFolder, "C:\\top\\sub",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) {
+         return measureItems(ctx, {{"C:\\top", true}, {"C:\\top\\big.bin", false}}, 4096).cancelled;
+     },
+     nullptr},
     {"FolderMoveMidCopy", core::FsOp::Write, "D:\\to\\top\\big.bin",
      [](OperationContext& ctx, testkit::ScriptedDialogs&) {
          return MoveFolder(ctx, "C:\\top", "top", "D:\\to\\").copy.cancelled;

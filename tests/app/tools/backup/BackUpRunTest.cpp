@@ -257,13 +257,22 @@ TEST_P(CancelQuestion, TheCopyStandsStillWhileAskedThenStopsWithoutATraceOrGoesO
 INSTANTIATE_TEST_SUITE_P(Answers, CancelQuestion, ::testing::ValuesIn(testkit::cancelQuestionCases()),
                          testkit::cancelQuestionName);
 
-// A destination that stops answering mid-copy: the request is held for the
-// whole test. The cancel button ends the run at once, the sources stay, and
-// the request let go afterwards leaves nothing at the target.
+// A destination that stops answering mid-copy, or a source mid-walk: the
+// request is held for the whole test. The cancel button ends the run at
+// once, the sources stay, and the request let go afterwards leaves nothing
+// at the target.
 struct StuckCopyCase {
     const char* name;
     bool folderRow;
+    // The request held: the first check of op on held.
+    core::FsOp op;
+    const char* held;
+    // What never comes to be at the destination.
+    const char* target;
+    // A folder below the source's top, for its walk to reach.
+    bool subFolder = false;
 };
+void PrintTo(const StuckCopyCase& c, std::ostream* os) { *os << c.name; }
 
 class StuckDestination : public BackUpRunTest, public ::testing::WithParamInterface<StuckCopyCase> {
 protected:
@@ -281,9 +290,12 @@ TEST_P(StuckDestination, CancelEndsTheRunAtOnceAndTheLateAnswerLeavesNothing)
     const std::string big(3u << 20, 'g');
     drives.build({QStringLiteral("C:\\heavy\\")});
     drives.write(QStringLiteral("C:\\heavy\\big.bin"), big);
-    const bool folder = GetParam().folderRow;
-    const QString target = folder ? QStringLiteral("D:\\bak\\heavy\\big.bin") : QStringLiteral("D:\\bak\\big.bin");
-    stuck.emplace(core::FsOp::Write, target);
+    const StuckCopyCase& c = GetParam();
+    if (c.subFolder)
+        drives.build({QStringLiteral("C:\\heavy\\sub\\")});
+    const bool folder = c.folderRow;
+    const QString target = QString::fromUtf8(c.target);
+    stuck.emplace(c.op, QString::fromUtf8(c.held));
     // The user presses cancel (and Yes) once the drive holds the request;
     // the window takes the press when it next lets its events run.
     std::optional<std::chrono::steady_clock::time_point> pressed;
@@ -315,7 +327,12 @@ TEST_P(StuckDestination, CancelEndsTheRunAtOnceAndTheLateAnswerLeavesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StuckDestination,
-                         ::testing::Values(StuckCopyCase{"FileRow", false}, StuckCopyCase{"FolderRow", true}),
+                         ::testing::Values(StuckCopyCase{"FileRow", false, core::FsOp::Write, "D:\\bak\\big.bin",
+                                                         "D:\\bak\\big.bin"},
+                                           StuckCopyCase{"FolderRow", true, core::FsOp::Write,
+                                                         "D:\\bak\\heavy\\big.bin", "D:\\bak\\heavy\\big.bin"},
+                                           StuckCopyCase{"FolderRowWalkingItsSource", true, core::FsOp::OpenFolder,
+                                                         "C:\\heavy\\sub", "D:\\bak\\heavy", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
