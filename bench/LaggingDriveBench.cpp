@@ -17,6 +17,7 @@
 #include "platform/core/DriveMap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
+#include "tests/app/main/form1/TreeNodeLookup.h"
 #include "tests/testkit/LaggingDrive.h"
 #include "tests/testkit/PrivateMounts.h"
 
@@ -36,6 +37,9 @@
 #include <unistd.h>
 
 namespace {
+
+using testkit::childNamed;
+using testkit::driveNode;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -60,26 +64,6 @@ struct Options {
     int files = 2000;
     int delayMs = 20;
 };
-
-ui::Node driveNode(const Form1& form, QChar letter)
-{
-    for (int i = 2; i <= form.TreeView1.Nodes.Count(); ++i) {
-        const ui::Node n = form.TreeView1.Nodes(i);
-        if (!n.Parent() && n.Text().startsWith(QString(letter.toLower()) + u':'))
-            return n;
-    }
-    return {};
-}
-
-ui::Node childNamed(Form1& form, ui::Node node, const QString& text)
-{
-    if (node.Children() > 0)
-        form.TreeView1_Expand(node);
-    for (ui::Node c = node.Child(); c; c = c.Next())
-        if (c.Text() == text)
-            return c;
-    return {};
-}
 
 // A click on a node of the lower tree, as the tree reports one.
 void clickNode(Form1& form, const ui::Node& node)

@@ -20,6 +20,7 @@
 #include "EventLoopStall.h"
 #include "NoQuestions.h"
 #include "app/main/form1/Form1.h"
+#include "tests/app/main/form1/TreeNodeLookup.h"
 
 #include "platform/core/DriveMap.h"
 #include "platform/ui/Application.h"
@@ -55,10 +56,7 @@ struct Options {
     int rounds = 5;
 };
 
-void runLs(const fs::path& folder)
-{
-    bench::runTool({"ls", "-l", folder.string()}, bench::ToolErrors::Discarded);
-}
+void runLs(const fs::path& folder) { bench::runTool({"ls", "-l", folder.string()}, bench::ToolErrors::Discarded); }
 
 void makeFiles(const fs::path& folder, int count)
 {
@@ -112,25 +110,8 @@ struct Window {
         QCoreApplication::processEvents();
     }
 
-    ui::Node driveNode(QChar letter) const
-    {
-        for (int i = 2; i <= form.TreeView1.Nodes.Count(); ++i) {
-            const ui::Node n = form.TreeView1.Nodes(i);
-            if (!n.Parent() && n.Text().startsWith(QString(letter.toLower()) + u':'))
-                return n;
-        }
-        return {};
-    }
-
-    ui::Node childNamed(ui::Node node, const QString& text)
-    {
-        if (node.Children() > 0)
-            form.TreeView1_Expand(node);
-        for (ui::Node c = node.Child(); c; c = c.Next())
-            if (c.Text() == text)
-                return c;
-        return {};
-    }
+    ui::Node driveNode(QChar letter) const { return testkit::driveNode(form, letter); }
+    ui::Node childNamed(ui::Node node, const QString& text) { return testkit::childNamed(form, node, text); }
 };
 
 void report(const char* what, double ours, double ls, const char* against, double target)
@@ -158,7 +139,7 @@ ui::Node folderNode(Window& w, const char* name)
         std::exit(1);
     }
     if (node.Children() > 0)
-        w.form.TreeView1_Expand(node);   // the sub-folders are read once, as a first click does
+        w.form.TreeView1_Expand(node);  // the sub-folders are read once, as a first click does
     return node;
 }
 
@@ -167,7 +148,7 @@ double timeListing(const Options& o, Window& w, const ui::Node& node, int rows)
     auto once = [&] {
         w.state.CurrentNode = node;
         w.form.DrawListView1();
-        QCoreApplication::processEvents();   // rows reach the view and are laid out
+        QCoreApplication::processEvents();  // rows reach the view and are laid out
     };
     once();
     double best = 1e300;

@@ -2,6 +2,7 @@
 // A main window over drive letters in temporary folders, with scripted
 // dialogs and recorded sounds. The Windows directory and the program folder
 // lie on a chosen drive, so the start-up picks that drive's node.
+#include "tests/app/main/form1/TreeNodeLookup.h"
 #include "app/main/form1/Form1.h"
 #include "app/main/logic/SettingsFile.h"
 
@@ -26,7 +27,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 inline void expectSettingsMessageIfMissing(testkit::ScriptedDialogs& dialogs)
 {
     if (!core::exists(SettingsFile::defaultPath()))
-        dialogs.expectMsgBox(QStringLiteral("イニシャルファイルが見つかりません．\rシステムの初期値で開きます．"), ui::vbOK)
+        dialogs
+            .expectMsgBox(QStringLiteral("イニシャルファイルが見つかりません．\rシステムの初期値で開きます．"),
+                          ui::vbOK)
             .withStyle(ui::vbOKOnly | ui::vbCritical);
 }
 
@@ -73,28 +76,11 @@ protected:
     // No message since the start-up (which names a missing settings file).
     bool noMessagesSinceStart() const { return dialogs.log().size() == messagesAtStart; }
 
-    // The drive node of TreeView1 whose text begins with the letter.
-    ui::Node driveNode(QChar letter) const
-    {
-        const QString head = QString(letter.toLower()) + u':';
-        for (int i = 2; i <= form.TreeView1.Nodes.Count(); ++i) {
-            const ui::Node n = form.TreeView1.Nodes(i);
-            if (!n.Parent() && n.Text().startsWith(head))
-                return n;
-        }
-        return {};
-    }
+    // The drive node of TreeView1 for the letter.
+    ui::Node driveNode(QChar letter) const { return testkit::driveNode(form, letter); }
 
     // The child of node named text, after expanding node.
-    ui::Node child(ui::Node node, const QString& text)
-    {
-        if (node.Children() > 0)
-            form.TreeView1_Expand(node);
-        for (ui::Node c = node.Child(); c; c = c.Next())
-            if (c.Text() == text)
-                return c;
-        return {};
-    }
+    ui::Node child(ui::Node node, const QString& text) { return testkit::childNamed(form, node, text); }
 
     // Lists the folder of node, as a click on it does.
     void list(const ui::Node& node)
