@@ -150,15 +150,16 @@ struct EntryRun {
 // unlinkat (a link as a link); a folder refuses that and is left for the
 // folder deleter. One that will not go is tried once more; one gone
 // already (another program emptied it) has nothing left to delete.
-RunEnd::Stop deleteEntry(const core::Folder& trash, const QString& entryName)
+enum class EntryDeletion { Gone, Folder, Failed };
+EntryDeletion deleteEntry(const core::Folder& trash, const QString& entryName)
 {
     const std::string name = entryName.toStdString();
     core::Error err;
     const auto isFolder = [&] { return err.sysErrno == EISDIR; };
     const auto isGone = [&] { return err.code == core::FsError::NotFound; };
     if (trash.removeFile(name, &err) || isGone() || (!isFolder() && (trash.removeFile(name, &err) || isGone())))
-        return RunEnd::DriveDone;
-    return isFolder() ? RunEnd::Folder : RunEnd::Failed;
+        return EntryDeletion::Gone;
+    return isFolder() ? EntryDeletion::Folder : EntryDeletion::Failed;
 }
 
 // The entries of one drive from rows[first] on, up to the first of another
@@ -189,9 +190,9 @@ RunEnd deleteEntriesOffWindow(fileops::OperationContext& ctx, const QList<TrashR
             }
             if (link.stopRequested())
                 return;
-            const RunEnd::Stop stop = deleteEntry(*trash, row.name);
-            if (stop != RunEnd::DriveDone) {
-                run->end.stop = stop;
+            const EntryDeletion deletion = deleteEntry(*trash, row.name);
+            if (deletion != EntryDeletion::Gone) {
+                run->end.stop = deletion == EntryDeletion::Folder ? RunEnd::Folder : RunEnd::Failed;
                 return;
             }
             run->noteGone(i);
