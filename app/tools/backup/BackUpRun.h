@@ -83,7 +83,12 @@ private:
     // while the copies under way were settled before the question.
     using Step = fileops::OverwriteDecision;
     // An "all" answer holds until a missing target; beforeAsking runs
-    // before the question is put, false ends the run.
+    // before the question is put, false ends the run. Decided on look,
+    // what was seen at the target off the window's thread.
+    Step overwriteStep(const core::EntryAt& source, const core::EntryAt& target, const fileops::TargetLook& look,
+                       fileops::TargetSeen& seen, const std::function<bool()>& beforeAsking = {});
+    // As above, looking at the target first on a thread of the operation's
+    // own; Stop when the cancel left the look behind.
     Step overwriteStep(const core::EntryAt& source, const core::EntryAt& target, fileops::TargetSeen& seen,
                        const std::function<bool()>& beforeAsking = {});
     // One entry decided and copied, and decided again while its copy finds
