@@ -650,8 +650,15 @@ BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestion
         backUpQuestions.tellNotEnoughSelected();
         return result;
     }
-    if (const QString why = backUpRefusal(direction, rows, destination); !why.isEmpty()) {
-        backUpQuestions.tellRowsRefused(why);
+    // Whether a row and its backup are one another or lie one inside the
+    // other is looked at on both drives: on a thread of the run's own, the
+    // window's events running while a drive is slow to answer.
+    const std::optional<QString> why = fileops::offWindowThread<QString>(
+        ctx, [direction, rows, destination] { return backUpRefusal(direction, rows, destination); });
+    if (!why)
+        return result;  // only a cancel leaves it behind, and none can come before the progress window
+    if (!why->isEmpty()) {
+        backUpQuestions.tellRowsRefused(*why);
         return result;
     }
     result.confirm = backUpQuestions.askConfirmOverwrites();

@@ -112,7 +112,9 @@ private:
 };
 
 // Why rows are refused before anything is copied; empty when they pass.
-// Paths are named in the message as the user sees them.
+// Paths are named in the message as the user sees them. Whether a row and
+// its backup are one another or lie one inside the other is looked at on
+// both drives: a call that may wait on a drive.
 QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination);
 
 // The refusals' texts, lines joined by a carriage return.
