@@ -130,19 +130,32 @@ std::optional<int> BackUpRun::GGetSubDirPath(std::shared_ptr<core::FolderWalk> w
 }
 
 BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target,
-                                         fileops::TargetSeen& seen, const std::function<bool()>& beforeAsking)
+                                         const fileops::TargetLook& look, fileops::TargetSeen& seen,
+                                         const std::function<bool()>& beforeAsking)
 {
     const fileops::OverwriteRules rules{
         .confirm = BackUpConfirm, .allEndsAtMissingTarget = true, .notAsked = Step::Ended};
     // The question yields: the window's next turn is reckoned from there.
     bool asked = false;
-    const Step step = fileops::decideOverwrite(ctx, rules, source, target, seen, [&] {
+    const Step step = fileops::decideOverwrite(ctx, rules, source, target, look, seen, [&] {
         asked = !beforeAsking || beforeAsking();
         return asked;
     });
     if (asked)
         lastYield = Clock::now();
     return step;
+}
+
+BackUpRun::Step BackUpRun::overwriteStep(const core::EntryAt& source, const core::EntryAt& target,
+                                         fileops::TargetSeen& seen, const std::function<bool()>& beforeAsking)
+{
+    const std::optional<fileops::TargetLook> look = fileops::offWindowThread<fileops::TargetLook>(
+        ctx, [source, target] { return fileops::lookAtTarget(source, target); });
+    if (!look) {
+        seen = {};
+        return Step::Stop;
+    }
+    return overwriteStep(source, target, *look, seen, beforeAsking);
 }
 
 BackUpRun::Step BackUpRun::decideAndCopy(const core::EntryAt& source, const core::EntryAt& target, core::Error& err)
@@ -187,7 +200,13 @@ void BackUpRun::BackUpFileCopy(const QString& Source, const QString& Target)
     }
     // The copy step has put an old target's attributes back; without a
     // target there was nothing to put back.
-    if (!core::exists(Target))
+    const std::optional<bool> targetThere =
+        fileops::offWindowThread<bool>(ctx, [Target] { return core::exists(Target); });
+    if (!targetThere) {
+        interrupt();
+        return;
+    }
+    if (!*targetThere)
         questions.tellFileNotCopyable(Source);
     if (questions.askStopAfterFileFailure(Source, Target))
         BackUpStop = true;
@@ -220,9 +239,9 @@ void BackUpRun::copyInFolder(const core::EntryAt& source, const core::EntryAt& t
 // the answer ends the run).
 class BackUpRun::FolderCopy {
 public:
-    FolderCopy(BackUpRun& run, fileops::CopyWorkers& workers, core::FolderWalk& from, core::FolderWalk& into,
-               const QString& base)
-        : run(run), ctx(run.ctx), workers(workers), from(from), into(into), base(base)
+    FolderCopy(BackUpRun& run, fileops::CopyWorkers& workers, std::shared_ptr<core::FolderWalk> from,
+               std::shared_ptr<core::FolderWalk> into, const QString& base)
+        : run(run), ctx(run.ctx), workers(workers), from(std::move(from)), into(std::move(into)), base(base)
     {}
 
     // The n folders listed in the run's SubDirFull and SubDirRel.
@@ -231,15 +250,19 @@ public:
 private:
     using Job = fileops::CopyWorkers::Job;
     using Done = fileops::CopyWorkers::Done;
+    struct FolderRead;
 
+    std::optional<FolderRead> readFolder(const QString& folder, const QString& to);
+    static void readBothSides(fileops::WindowLink& window, core::FolderWalk& from, core::FolderWalk& into,
+                              const QString& folder, const QString& to, FolderRead& read);
     bool copyFolder(const QString& folder, const QString& to);
-    bool copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr);
-    bool queueEntries(const std::shared_ptr<const core::Folder>& source,
-                      const std::shared_ptr<const core::Folder>& target, const std::vector<core::FindData>& entries);
-    bool queue(const core::EntryAt& source, const core::EntryAt& target);
+    bool copyFolderNowALink(const QString& folder, const QString& to, const FolderRead& read);
+    bool queueEntries(const FolderRead& read);
+    bool queue(const core::EntryAt& source, const core::EntryAt& target, const fileops::TargetLook& look);
     bool goOnAfter(const QString& source, const QString& target);
     bool isBelowUnmade(const QString& to) const;
     bool cancelled();
+    bool endAtCancel();
     bool finish();
     bool settle();
     bool askAboutFailures(std::vector<Done>& finished, std::vector<Job>& again);
@@ -251,8 +274,9 @@ private:
     BackUpRun& run;
     fileops::OperationContext& ctx;
     fileops::CopyWorkers& workers;
-    core::FolderWalk& from;
-    core::FolderWalk& into;
+    // Held shared: a step left behind at the cancel may still be in them.
+    const std::shared_ptr<core::FolderWalk> from;
+    const std::shared_ptr<core::FolderWalk> into;
     const QString base;
     std::vector<Job> batch;
     bool requeued = false;
@@ -262,6 +286,34 @@ private:
     QHash<QString, int> decisions;
     uint64_t queued = 0;  // copies queued so far, in list order
 };
+
+// What one folder's step found on both drives, for the run's thread to
+// decide on.
+struct BackUpRun::FolderCopy::FolderRead {
+    core::Error err;  // the source's opening, then its listing
+    std::shared_ptr<const core::Folder> source, target;
+    // Listed as a folder, a link (or a file) now: the folder as an entry of
+    // its parent and its target, when the folder itself changed so.
+    bool nowALink = false;
+    std::optional<core::EntryAt> sourceEntry, targetEntry;
+    bool unreadable = false;
+    size_t namesPassedOver = 0, specials = 0;
+    // The entries to copy (no sub-folders), in list order, each with what
+    // stands at its target.
+    std::vector<std::string> names;
+    std::vector<fileops::TargetLook> looks;
+    // The cancel came before every entry was looked at.
+    bool stopped = false;
+};
+
+namespace {
+
+bool copiedWithItsFolder(const core::FindData& entry)
+{
+    return entry.name != "." && entry.name != ".." && (!(entry.attributes & core::AttrDirectory) || entry.isLink);
+}
+
+}  // namespace
 
 void BackUpRun::FolderCopy::copyFolders(int n)
 {
@@ -277,36 +329,82 @@ void BackUpRun::FolderCopy::copyFolders(int n)
     finish();
 }
 
-bool BackUpRun::FolderCopy::copyFolder(const QString& folder, const QString& to)
+// All that a folder asks of its drives, in one step on a thread of the
+// operation's own: the source opened and listed, the target folder made,
+// and each entry's target looked at. Empty when the cancel left it behind.
+std::optional<BackUpRun::FolderCopy::FolderRead> BackUpRun::FolderCopy::readFolder(const QString& folder,
+                                                                                   const QString& to)
 {
-    core::Error err;
-    const auto source = from.open(folder, &err);
-    if (!source && core::isNotAFolder(err))
-        return copyFolderNowALink(folder, to, err);
+    auto read = std::make_shared<FolderRead>();
+    const std::shared_ptr<core::FolderWalk> source = from, target = into;
+    if (!fileops::runOffWindowThread(ctx, [read, source, target, folder, to](fileops::WindowLink& window) {
+            readBothSides(window, *source, *target, folder, to, *read);
+        }))
+        return std::nullopt;
+    return std::move(*read);
+}
+
+void BackUpRun::FolderCopy::readBothSides(fileops::WindowLink& window, core::FolderWalk& from, core::FolderWalk& into,
+                                          const QString& folder, const QString& to, FolderRead& read)
+{
+    read.source = from.open(folder, &read.err);
+    if (!read.source && core::isNotAFolder(read.err)) {
+        read.nowALink = true;
+        if (read.err.path != folder)
+            return;
+        read.sourceEntry = from.entryOf(folder);
+        read.targetEntry = into.entryOf(to);
+        if (read.sourceEntry && read.targetEntry)
+            read.looks.push_back(fileops::lookAtTarget(*read.sourceEntry, *read.targetEntry));
+        return;
+    }
     // Read before anything is made, so that a source that is gone
     // leaves no empty folder behind.
-    size_t namesPassedOver = 0, specials = 0;
-    const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &err, &namesPassedOver, &specials)
-                                : std::vector<core::FindData>{};
+    const auto entries = read.source ? read.source->list(core::FindEnumeration::NameOnly, &read.err,
+                                                         &read.namesPassedOver, &read.specials)
+                                     : std::vector<core::FindData>{};
     // Nothing matching in an empty drive root is no failure.
-    const bool unreadable = entries.empty() && err && (err.code != core::FsError::NotFound || !source);
-    if (unreadable)
+    read.unreadable = entries.empty() && read.err && (read.err.code != core::FsError::NotFound || !read.source);
+    // Nothing is made, nor looked at, once the run has gone on without the step.
+    if (read.unreadable || (read.stopped = window.stopRequested()))
+        return;
+    read.target = into.make(to);
+    if (!read.target)
+        return;
+    for (const core::FindData& entry : entries) {
+        if (!copiedWithItsFolder(entry))
+            continue;
+        if ((read.stopped = window.stopRequested()))
+            return;
+        read.names.push_back(entry.name);
+        read.looks.push_back(
+            fileops::lookAtTarget(core::EntryAt(read.source, entry.name), core::EntryAt(read.target, entry.name)));
+    }
+}
+
+bool BackUpRun::FolderCopy::copyFolder(const QString& folder, const QString& to)
+{
+    const std::optional<FolderRead> read = readFolder(folder, to);
+    if (!read || read->stopped)
+        return endAtCancel();
+    if (read->nowALink)
+        return copyFolderNowALink(folder, to, *read);
+    if (read->unreadable)
         return goOnAfter(folder, to);
     // A target folder that is a link, or that cannot be made (its parents
     // missing too), takes nothing: it is told by name. Below one told,
     // nothing is asked again.
-    const auto target = into.make(to);
-    if (!target) {
+    if (!read->target) {
         if (isBelowUnmade(to))
             return true;
         unmade << to;
         return goOnAfter(folder, to);
     }
     // Told in list order, after what the copies under way have to tell.
-    if ((namesPassedOver > 0 || specials > 0) && !finish())
+    if ((read->namesPassedOver > 0 || read->specials > 0) && !finish())
         return false;
-    fileops::tellPassedOver(ctx.ask, folder, namesPassedOver, specials);
-    if (!queueEntries(source, target, entries))
+    fileops::tellPassedOver(ctx.ask, folder, read->namesPassedOver, read->specials);
+    if (!queueEntries(*read))
         return false;
     submitBatch();
     return settle();
@@ -314,36 +412,33 @@ bool BackUpRun::FolderCopy::copyFolder(const QString& folder, const QString& to)
 
 // Listed as a folder, a link now: copied as the link it is, never entered.
 // Below a parent that changed so, nothing is left to copy.
-bool BackUpRun::FolderCopy::copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr)
+bool BackUpRun::FolderCopy::copyFolderNowALink(const QString& folder, const QString& to, const FolderRead& read)
 {
-    if (openErr.path != folder)
+    if (read.err.path != folder)
         return true;
-    const auto sourceEntry = from.entryOf(folder);
-    const auto targetEntry = into.entryOf(to);
-    if (!sourceEntry || !targetEntry)
+    if (!read.sourceEntry || !read.targetEntry)
         return goOnAfter(folder, to);
-    return queue(*sourceEntry, *targetEntry);
+    return queue(*read.sourceEntry, *read.targetEntry, read.looks.front());
 }
 
-bool BackUpRun::FolderCopy::queueEntries(const std::shared_ptr<const core::Folder>& source,
-                                         const std::shared_ptr<const core::Folder>& target,
-                                         const std::vector<core::FindData>& entries)
+bool BackUpRun::FolderCopy::queueEntries(const FolderRead& read)
 {
-    for (const core::FindData& entry : entries) {
-        if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
-            continue;
+    for (size_t i = 0; i < read.names.size(); ++i) {
         run.yieldWhenDue();
-        if (cancelled() || !queue(core::EntryAt(source, entry.name), core::EntryAt(target, entry.name)))
+        if (cancelled()
+            || !queue(core::EntryAt(read.source, read.names[i]), core::EntryAt(read.target, read.names[i]),
+                      read.looks[i]))
             return false;
     }
     return true;
 }
 
-// One entry: the overwrite step, then queued.
-bool BackUpRun::FolderCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
+// One entry: the overwrite step on what its look saw, then queued.
+bool BackUpRun::FolderCopy::queue(const core::EntryAt& source, const core::EntryAt& target,
+                                  const fileops::TargetLook& look)
 {
     fileops::TargetSeen seen;
-    switch (run.overwriteStep(source, target, seen, [this] { return finish(); })) {
+    switch (run.overwriteStep(source, target, look, seen, [this] { return finish(); })) {
     case Step::Ended: return false;
     case Step::Stop: run.interrupt(); return false;
     case Step::Skip: return true;
@@ -384,6 +479,15 @@ bool BackUpRun::FolderCopy::cancelled()
     workers.drain([this] { ctx.yield(); });
     run.interrupt();
     return true;
+}
+
+// A step that the cancel left behind, or that stopped at it, ends the run
+// as the cancel does.
+bool BackUpRun::FolderCopy::endAtCancel()
+{
+    if (!cancelled())
+        run.interrupt();
+    return false;
 }
 
 // Everything queued has ended and been told.
@@ -497,7 +601,15 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
                                  const QString& Base)
 {
     // A link stands for itself: it is copied as a link, never followed.
-    if (const auto top = core::fileInfo(CurrentFolderPath); top && top->isLink) {
+    const std::optional<bool> topIsLink = fileops::offWindowThread<bool>(ctx, [CurrentFolderPath] {
+        const auto top = core::fileInfo(CurrentFolderPath);
+        return top && top->isLink;
+    });
+    if (!topIsLink) {
+        interrupt();
+        return;
+    }
+    if (*topIsLink) {
         copyInFolder(CurrentFolderPath, Base + CurrentFolderName);
         return;
     }
@@ -505,7 +617,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     // written through a link that stands where a folder was, or where a
     // target folder would be.
     auto from = std::make_shared<core::FolderWalk>(CurrentFolderPath);
-    core::FolderWalk into(core::withoutTrailingBackslash(Base), core::FolderWalk::TopFollowed);
+    auto into = std::make_shared<core::FolderWalk>(core::withoutTrailingBackslash(Base), core::FolderWalk::TopFollowed);
     const std::optional<int> n = GGetSubDirPath(from, CurrentFolderName);
     if (!n) {
         // Left behind, held by the source's drive, at the cancel.
@@ -518,7 +630,7 @@ void BackUpRun::BackUpFolderCopy(const QString& CurrentFolderPath, const QString
     // The decisions, questions and messages stay here, in list order; the
     // copies run on the engines' copy threads, folders side by side.
     fileops::CopyWorkers workers(fileops::CopyThreads, ctx);
-    FolderCopy(*this, workers, *from, into, Base).copyFolders(*n);
+    FolderCopy(*this, workers, from, into, Base).copyFolders(*n);
 }
 
 BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestions& backUpQuestions,
@@ -538,8 +650,15 @@ BackUpRunResult runBackUp(fileops::OperationQuestions& questions, BackUpQuestion
         backUpQuestions.tellNotEnoughSelected();
         return result;
     }
-    if (const QString why = backUpRefusal(direction, rows, destination); !why.isEmpty()) {
-        backUpQuestions.tellRowsRefused(why);
+    // Whether a row and its backup are one another or lie one inside the
+    // other is looked at on both drives: on a thread of the run's own, the
+    // window's events running while a drive is slow to answer.
+    const std::optional<QString> why = fileops::offWindowThread<QString>(
+        ctx, [direction, rows, destination] { return backUpRefusal(direction, rows, destination); });
+    if (!why)
+        return result;  // only a cancel leaves it behind, and none can come before the progress window
+    if (!why->isEmpty()) {
+        backUpQuestions.tellRowsRefused(*why);
         return result;
     }
     result.confirm = backUpQuestions.askConfirmOverwrites();

@@ -83,7 +83,12 @@ private:
     // while the copies under way were settled before the question.
     using Step = fileops::OverwriteDecision;
     // An "all" answer holds until a missing target; beforeAsking runs
-    // before the question is put, false ends the run.
+    // before the question is put, false ends the run. Decided on look,
+    // what was seen at the target off the window's thread.
+    Step overwriteStep(const core::EntryAt& source, const core::EntryAt& target, const fileops::TargetLook& look,
+                       fileops::TargetSeen& seen, const std::function<bool()>& beforeAsking = {});
+    // As above, looking at the target first on a thread of the operation's
+    // own; Stop when the cancel left the look behind.
     Step overwriteStep(const core::EntryAt& source, const core::EntryAt& target, fileops::TargetSeen& seen,
                        const std::function<bool()>& beforeAsking = {});
     // One entry decided and copied, and decided again while its copy finds
@@ -107,7 +112,9 @@ private:
 };
 
 // Why rows are refused before anything is copied; empty when they pass.
-// Paths are named in the message as the user sees them.
+// Paths are named in the message as the user sees them. Whether a row and
+// its backup are one another or lie one inside the other is looked at on
+// both drives: a call that may wait on a drive.
 QString backUpRefusal(BackUpDirection direction, const QList<BackUpSourceRow>& rows, const QString& destination);
 
 // The refusals' texts, lines joined by a carriage return.

@@ -15,14 +15,18 @@
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/ScriptedQuestions.h"
 #include "tests/testkit/ShareHeldCancel.h"
+#include "tests/testkit/StuckCall.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -88,6 +92,51 @@ TEST_P(BackUpOntoALaggingShare, CancelEndsTheRunAtOnceAndTheLateAnswerLeavesNoth
     fileops::waitForOperationThreadsToEnd();
     EXPECT_EQ(drives.read(QStringLiteral("C:\\heavy\\big.bin")), big);
     EXPECT_EQ(backupHolds(), GetParam().backupHoldsAtTheEnd);
+}
+
+// The rows' checks before the run look at both drives: a share that holds
+// every request from the start holds a thread of the run's own, never the
+// window, whose events run meanwhile; once the share answers the run goes on.
+TEST_P(BackUpOntoALaggingShare, TheRowsChecksWaitForTheShareWithTheWindowsEventsRunning)
+{
+    TAVO_REQUIRE_LAGGING(share);
+    drives.build({QStringLiteral("C:\\heavy\\big.bin=g")});
+    fs::create_directory(fs::path(share.backing()) / "bak");
+    const bool folder = GetParam().folderRow;
+    share.hold();
+    // Lets the share go once the window has run an event while a request is
+    // held, or at a loose deadline, so that a run that holds the window
+    // fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool eventRan = false, eventRanWhileHeld = false;
+    std::thread releaser([&] {
+        share.waitUntilHeld(1);
+        testkit::postToWindowThread([&] {
+            const std::lock_guard lock(mutex);
+            eventRan = true;
+            changed.notify_all();
+        });
+        {
+            std::unique_lock lock(mutex);
+            eventRanWhileHeld = changed.wait_for(lock, std::chrono::seconds(3), [&] { return eventRan; });
+        }
+        share.release();
+    });
+    dialogs.expectMsgBox(backuptext::ConfirmQuestion, ui::vbNo);
+
+    const BackUpRunResult r =
+        runBackUp(questions, backUpQuestions, progress, BackUpDirection::Backup,
+                  {folder ? BackUpSourceRow{QStringLiteral("C:\\heavy"), BackUpFolderKind}
+                          : BackUpSourceRow{QStringLiteral("C:\\heavy\\big.bin"), QStringLiteral("bin")}},
+                  QStringLiteral("E:\\bak"));
+    releaser.join();
+
+    EXPECT_TRUE(eventRanWhileHeld) << "the window waited for the share";
+    EXPECT_EQ(r.kind, BackUpRunResult::Finished);
+    const std::vector<std::string> copied =
+        folder ? std::vector<std::string>{"heavy", "heavy/big.bin"} : std::vector<std::string>{"big.bin"};
+    EXPECT_EQ(backupHolds(), copied);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BackUpOntoALaggingShare,

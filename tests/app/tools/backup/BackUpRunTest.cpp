@@ -257,10 +257,11 @@ TEST_P(CancelQuestion, TheCopyStandsStillWhileAskedThenStopsWithoutATraceOrGoesO
 INSTANTIATE_TEST_SUITE_P(Answers, CancelQuestion, ::testing::ValuesIn(testkit::cancelQuestionCases()),
                          testkit::cancelQuestionName);
 
-// A destination that stops answering mid-copy, or a source mid-walk: the
-// request is held for the whole test. The cancel button ends the run at
-// once, the sources stay, and the request let go afterwards leaves nothing
-// at the target.
+// A destination that stops answering mid-copy, or at any other request of
+// the run (a look, a folder made), or a source mid-walk or at a listing:
+// the request is held for the whole test. The cancel button ends the run
+// at once, the sources stay, and the request let go afterwards leaves
+// nothing at the target.
 struct StuckCopyCase {
     const char* name;
     bool folderRow;
@@ -271,6 +272,10 @@ struct StuckCopyCase {
     const char* target;
     // A folder below the source's top, for its walk to reach.
     bool subFolder = false;
+    // Which check of op on held is held (1: the first).
+    int nth = 1;
+    // The copy onto target fails first (no space).
+    bool copyFails = false;
 };
 void PrintTo(const StuckCopyCase& c, std::ostream* os) { *os << c.name; }
 
@@ -295,7 +300,9 @@ TEST_P(StuckDestination, CancelEndsTheRunAtOnceAndTheLateAnswerLeavesNothing)
         drives.build({QStringLiteral("C:\\heavy\\sub\\")});
     const bool folder = c.folderRow;
     const QString target = QString::fromUtf8(c.target);
-    stuck.emplace(c.op, QString::fromUtf8(c.held));
+    stuck.emplace(c.op, QString::fromUtf8(c.held), c.nth);
+    if (c.copyFails)
+        core::faults().failOn(core::FsOp::CopyFile, target, core::FsError::NoSpace);
     // The user presses cancel (and Yes) once the drive holds the request;
     // the window takes the press when it next lets its events run.
     std::optional<std::chrono::steady_clock::time_point> pressed;
@@ -326,14 +333,29 @@ TEST_P(StuckDestination, CancelEndsTheRunAtOnceAndTheLateAnswerLeavesNothing)
     EXPECT_EQ(drives.names(core::parentOf(target)), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, StuckDestination,
-                         ::testing::Values(StuckCopyCase{"FileRow", false, core::FsOp::Write, "D:\\bak\\big.bin",
-                                                         "D:\\bak\\big.bin"},
-                                           StuckCopyCase{"FolderRow", true, core::FsOp::Write,
-                                                         "D:\\bak\\heavy\\big.bin", "D:\\bak\\heavy\\big.bin"},
-                                           StuckCopyCase{"FolderRowWalkingItsSource", true, core::FsOp::OpenFolder,
-                                                         "C:\\heavy\\sub", "D:\\bak\\heavy", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StuckDestination,
+    ::testing::Values(
+        StuckCopyCase{"FileRow", false, core::FsOp::Write, "D:\\bak\\big.bin", "D:\\bak\\big.bin"},
+        StuckCopyCase{"FolderRow", true, core::FsOp::Write, "D:\\bak\\heavy\\big.bin", "D:\\bak\\heavy\\big.bin"},
+        StuckCopyCase{"FolderRowWalkingItsSource", true, core::FsOp::OpenFolder, "C:\\heavy\\sub", "D:\\bak\\heavy",
+                      true},
+        // After the walk: the folder's own listing (the walk's is the first) ...
+        StuckCopyCase{"FolderRowListingItsSource", true, core::FsOp::Enumerate, "C:\\heavy", "D:\\bak\\heavy", false,
+                      2},
+        // ... its target folder's making (the made folder holds nothing) ...
+        StuckCopyCase{"FolderRowMakingItsTarget", true, core::FsOp::CreateFolder, "D:\\bak\\heavy",
+                      "D:\\bak\\heavy\\big.bin"},
+        // ... and the look at a file's target.
+        StuckCopyCase{"FolderRowLookingAtAFilesTarget", true, core::FsOp::Stat, "D:\\bak\\heavy\\big.bin",
+                      "D:\\bak\\heavy\\big.bin"},
+        StuckCopyCase{"FileRowLookingAtItsTarget", false, core::FsOp::Stat, "D:\\bak\\big.bin", "D:\\bak\\big.bin"},
+        // After a failed copy: whether a target stands there.
+        StuckCopyCase{"FileRowLookingForItsTargetAfterAFailure", false, core::FsOp::Stat, "D:\\bak\\big.bin",
+                      "D:\\bak\\big.bin", false, 2, true},
+        // Whether the row's top is a link.
+        StuckCopyCase{"FolderRowCheckingItsTopForALink", true, core::FsOp::Stat, "C:\\heavy", "D:\\bak\\heavy"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
     const char* name;
