@@ -1,5 +1,7 @@
 #include "tests/testkit/LaggingDrive.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -239,6 +241,16 @@ void LaggingDrive::endProgram(bool answering)
     }
     ::waitpid(daemon_.pid, nullptr, 0);
     daemon_.pid = -1;
+}
+
+std::vector<std::string> namesBelow(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace testkit

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,10 @@
 #include "tests/testkit/FuseMounting.h"
 
 namespace testkit {
+
+// Every name below a folder, relative to it and sorted: read through a
+// share's backing folder, never the mount, which a held share would hold.
+std::vector<std::string> namesBelow(const std::string& folder);
 
 class LaggingDrive {
 public:

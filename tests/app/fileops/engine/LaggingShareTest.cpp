@@ -37,17 +37,6 @@ std::string readFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every name below a folder, through the backing folder (never the mount,
-// which a held share would hold).
-std::vector<std::string> namesBelow(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.push_back(fs::relative(entry.path(), folder).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 enum class HeldFrom {
     Start,       // the share holds every request from before the operation
     FirstWrite,  // from the copy's first chunk onto it
@@ -155,7 +144,7 @@ TEST_P(LaggingShare, CancelEndsTheOperationAtOnceAndNothingIsLost)
     if (c.target) {
         EXPECT_FALSE(fs::exists(backing / c.target));
     } else {
-        EXPECT_EQ(namesBelow(backing), tree);
+        EXPECT_EQ(testkit::namesBelow(backing), tree);
     }
 
     // The share answers again: what was left behind ends on its own,
@@ -163,7 +152,7 @@ TEST_P(LaggingShare, CancelEndsTheOperationAtOnceAndNothingIsLost)
     share->release();
     waitForOperationThreadsToEnd();
     EXPECT_EQ(drives.read("C:\\heavy\\big.bin"), bigBytes);
-    EXPECT_EQ(namesBelow(backing), c.shareHoldsAtTheEnd);
+    EXPECT_EQ(testkit::namesBelow(backing), c.shareHoldsAtTheEnd);
     if (!c.target) {
         EXPECT_EQ(readFile(backing / "top/a.txt"), "a");
         EXPECT_EQ(readFile(backing / "top/sub/b.txt"), "b");

@@ -44,14 +44,7 @@ class BackUpOntoALaggingShare : public ::testing::TestWithParam<RowCase> {
 protected:
     BackUpOntoALaggingShare() { ui::testApp(); }
 
-    std::vector<std::string> backupHolds() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(share.backing()) / "bak"))
-            names.push_back(fs::relative(entry.path(), fs::path(share.backing()) / "bak").string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> backupHolds() const { return testkit::namesBelow(share.backing() + "/bak"); }
 
     testkit::DriveFixture drives{QStringLiteral("C")};
     testkit::LaggingDrive share{u'E'};
