@@ -904,8 +904,8 @@ private:
     DropResult runDropItems(DropRun& run, const QList<DropItem>& items, fileops::OperationContext& ctx);
     std::optional<DropRequest> folderDropRequest(const DropRequest& drop, const DropItem& item,
                                                  const ui::Node& reselectNode);
-    void restoreTrashEntry(DropRun& run, const DropItem& item);
-    void showRestoredFolder(DropRun& run, const QString& name);
+    void restoreTrashEntry(fileops::OperationContext& ctx, DropRun& run, const DropItem& item);
+    void showRestoredFolder(fileops::OperationContext& ctx, DropRun& run, const QString& name);
     void removeMovedFileRow(const DropRequest& request, std::optional<QHash<QString, ui::ListItem>>& fileRows,
                             const QString& name);
     void endInternalDrop(DropRun& run);

@@ -6,6 +6,7 @@
 #include "app/main/logic/DropItems.h"
 #include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/FolderNodeReader.h"
+#include "app/main/logic/OperationDriveWait.h"
 #include "app/main/logic/SubFolderLaneRead.h"
 #include "app/shared/logic/FileTypeIcon.h"
 #include "app/shared/logic/NodeFolderPath.h"
@@ -69,20 +70,6 @@ bool folderDropRefused(fileops::OperationContext& ctx, const DropRequest& reques
     return false;
 }
 
-// While the operation waits for a drive only its cancel ends the wait
-// (other input is refused meanwhile). A cancel already in force (the stop
-// that left a partial copy) does not: the wait is to show what it left,
-// and lasts at most until the drive counts as not ready.
-ui::DriveWaitRules operationWaitRules(fileops::OperationContext& ctx)
-{
-    ui::DriveWaitRules rules;
-    rules.inputEnds = false;
-    rules.cancelled = [&ctx, cancelledBefore = bool(ctx.CancelRequested)] {
-        return !cancelledBefore && bool(ctx.CancelRequested);
-    };
-    return rules;
-}
-
 }  // namespace
 
 // ---- small steps on both trees ----
@@ -114,7 +101,7 @@ void FolderDropEngine::rereadFolderNode(fileops::OperationContext& ctx, ui::Node
 {
     if (!node || isParkedNode(node))
         return;
-    const SubFolderAnswer read = ReadSubFoldersOnLane(NodeFolderPath(node.FullPath()), operationWaitRules(ctx));
+    const SubFolderAnswer read = ReadSubFoldersOnLane(NodeFolderPath(node.FullPath()), OperationDriveWaitRules(ctx));
     if (!node || read.end == ui::DriveWaitEnd::Interrupted)
         return;
     if (read.end == ui::DriveWaitEnd::Answered) {
@@ -164,7 +151,8 @@ void FolderDropEngine::showStoppedCopy(fileops::OperationContext& ctx, const Dro
     }
     ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
     const std::optional<bool> madeFolder = ui::askDriveAndWait<bool>(
-        targetFolder.at(0), [targetFolder] { return core::isFolder(targetFolder); }, &end, operationWaitRules(ctx));
+        targetFolder.at(0), [targetFolder] { return core::isFolder(targetFolder); }, &end,
+        OperationDriveWaitRules(ctx));
     if (end == ui::DriveWaitEnd::NotReady && request.dropNode) {
         replaceChildren(request.dropNode, std::nullopt);
         return;

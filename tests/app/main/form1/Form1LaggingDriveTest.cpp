@@ -345,6 +345,50 @@ INSTANTIATE_TEST_SUITE_P(
         NotReadyCase{"nodeClick", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder restored from E:'s trash onto E:\dst, E: stopping as the restored
+// folder is probed for sub-folders: the drop ends without waiting for E:,
+// and the folder's node comes without an expand mark.
+TEST_F(LaggingE, AFolderRestoredFromTheTrashShowsWithoutAMarkWhenItsProbeGetsNoAnswer)
+{
+    buildOnE("TRASHQVL/old", 0, {"inner"});
+    buildOnE("dst", 0);
+    drives.build({QStringLiteral("C:\\c.txt=x")});
+    startShown();
+    const ui::Node dst = child(driveNode(u'E'), QStringLiteral("dst"));
+    ASSERT_TRUE(dst);
+    list(driveNode(u'C'));
+    core::setNotReadyAfter(200ms);
+    std::atomic<bool> held{false};
+    core::faults().onCall(core::FsOp::Enumerate, QStringLiteral("E:\\dst\\old"), [&] {
+        if (!held.exchange(true))
+            share.hold();
+    });
+    testkit::ReleaseIfStuck watch(share, 5s);
+
+    DragRecord trashRow;
+    trashRow.source = DragSource::Trash;
+    trashRow.rows.append({QStringLiteral("old"), true, {}, QStringLiteral("e: [SHARE]")});
+    state.Drag.armRows(DragSource::Trash);
+    state.Drag.start(trashRow);
+    form.TreeView1.setDropHighlight(dst);
+    form.TreeView1_DragDrop(nullptr, 0, 0);
+
+    EXPECT_TRUE(held) << "E: was never held";
+    EXPECT_FALSE(watch.fired()) << "the restore waited for E:";
+    EXPECT_TRUE(fs::is_directory(fs::path(share.backing()) / "dst" / "old" / "inner"));
+    const ui::Node old = dst.Child();
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old.Text(), QStringLiteral("old"));
+    EXPECT_EQ(old.Children(), 0);
+    EXPECT_EQ(form.TreeView2.Nodes(old.Index()).Children(), 0);
+    EXPECT_FALSE(state.Drag.DragFromTrash());
+    EXPECT_TRUE(row(QStringLiteral("c.txt")));
+    watch.stop();
+    share.release();
+    testkit::waitUntilLaneIdle(u'E');
+    core::faults().clear();
+}
+
 // A re-read of an E: node in place (as the trash window asks after an
 // emptying that failed) while E: stops answering: the window goes on, and
 // the node shows as a click on it shows it, without an expand mark.
