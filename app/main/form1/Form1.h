@@ -378,9 +378,9 @@ private:
     // does: no children (so no expand mark), an empty list, no free space.
     void showFolderNodeNotReady(const ui::Node& folder);
     // A re-read of a node whose drive did not answer: the node as a click
-    // on it shows it, the list too when it shows the node's folder or one
-    // below it (whose node goes with the children); otherwise the list stays.
-    void showRereadNotReady(ui::Node folder);
+    // on it shows it, the list too when listedWithin (it shows the node's
+    // folder or one below it, whose node goes with the children).
+    void showRereadNotReady(ui::Node folder, bool listedWithin);
     // The start-up's look at a drive's root, on the drive's lane.
     struct StartUpProbe {
         ui::Node node;

@@ -298,7 +298,7 @@ void Form1::rereadNodeInPlace(ui::Node node)
     if (!node || read.end == ui::DriveWaitEnd::Interrupted)
         return;
     if (read.end == ui::DriveWaitEnd::NotReady) {
-        showRereadNotReady(node);
+        showRereadNotReady(node, isWithinNode(ListedNode, node));
         return;
     }
     // The list shows the node's folder or one below it: its node may go
@@ -326,10 +326,14 @@ void Form1::rereadNodeInPlace(ui::Node node)
             break;
         if (child.Child().Text() == ExpandPlaceholderText) {
             const SubFolderAnswer below = readSubFoldersOnLane(prefix);
-            if (!child || below.end == ui::DriveWaitEnd::Interrupted)
+            if (!child)
                 return;
+            // The old listed node has gone: the list shows the deepest node
+            // reached, and the user's input that ended the wait comes next.
+            if (below.end == ui::DriveWaitEnd::Interrupted)
+                break;
             if (below.end == ui::DriveWaitEnd::NotReady) {
-                showRereadNotReady(child);
+                showRereadNotReady(child, true);
                 return;
             }
             if (child.Child().Text() == ExpandPlaceholderText) {
@@ -346,9 +350,9 @@ void Form1::rereadNodeInPlace(ui::Node node)
     DrawListView1();
 }
 
-void Form1::showRereadNotReady(ui::Node folder)
+void Form1::showRereadNotReady(ui::Node folder, bool listedWithin)
 {
-    if (!isWithinNode(ListedNode, folder)) {
+    if (!listedWithin) {
         TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
         twins.removeChildren(folder);
         return;

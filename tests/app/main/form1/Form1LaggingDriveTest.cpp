@@ -386,7 +386,6 @@ TEST_F(LaggingE, AFolderRestoredFromTheTrashShowsWithoutAMarkWhenItsProbeGetsNoA
     watch.stop();
     share.release();
     testkit::waitUntilLaneIdle(u'E');
-    core::faults().clear();
 }
 
 // A re-read of an E: node in place (as the trash window asks after an
@@ -438,6 +437,50 @@ INSTANTIATE_TEST_SUITE_P(Listing, RereadInPlace,
                          ::testing::Values(RereadCase{"listedElsewhere", ""}, RereadCase{"listedBelow", "sub"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The listed folder lies two levels below the node: on the way down to it,
+// E: stops answering as the folder between is read. The window goes on and
+// lists that folder as one that did not answer.
+TEST_F(LaggingE, ARereadInPlaceThatStopsOnTheWayToTheListedFolderListsItNotReady)
+{
+    buildOnE("dir/sub/deep", 0);
+    drives.build({QStringLiteral("C:\\c.txt=x")});
+    startShown();
+    const ui::Node dir = child(driveNode(u'E'), QStringLiteral("dir"));
+    ASSERT_TRUE(dir);
+    const ui::Node deep = child(child(dir, QStringLiteral("sub")), QStringLiteral("deep"));
+    ASSERT_TRUE(deep);
+    list(deep);
+    core::setNotReadyAfter(200ms);
+    // The first look into sub is the re-read's probe of it; the second, the
+    // reading of its sub-folders on the way down.
+    std::atomic<bool> held{false};
+    core::faults().onCall(
+        core::FsOp::Enumerate, QStringLiteral("E:\\dir\\sub"),
+        [&] {
+            if (!held.exchange(true))
+                share.hold();
+        },
+        2);
+    testkit::ReleaseIfStuck watch(share, 5s);
+
+    form.rereadNodeInPlace(dir);
+
+    EXPECT_TRUE(held) << "E: was never held";
+    EXPECT_FALSE(watch.fired()) << "the re-read waited for E:";
+    ASSERT_TRUE(dir);
+    const ui::Node sub = dir.Child();
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub.Text(), QStringLiteral("sub"));
+    EXPECT_EQ(sub.Children(), 0);
+    EXPECT_EQ(form.ListedNode, sub);
+    EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
+    EXPECT_EQ(form.DriveVolume.Caption(), QStringLiteral("0MB"));
+    EXPECT_TRUE(noMessagesSinceStart());
+    watch.stop();
+    share.release();
+    testkit::waitUntilLaneIdle(u'E');
+}
+
 // A folder of C: dropped onto E:\dst, its copy cancelled: E: stops
 // answering once the copy has stopped, at the drop's first look at what it
 // left there (the copied folder's look, or its re-read). The drop ends
@@ -449,11 +492,7 @@ struct StoppedCopyCase {
 
 class StoppedCopyOntoE : public ListDragTest, public ::testing::WithParamInterface<StoppedCopyCase> {
 protected:
-    void TearDown() override
-    {
-        core::faults().clear();
-        core::setNotReadyAfter(2000ms);
-    }
+    void TearDown() override { core::setNotReadyAfter(2000ms); }
 
     testkit::LaggingDrive share{u'E'};
 };
