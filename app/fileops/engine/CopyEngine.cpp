@@ -2,6 +2,7 @@
 
 #include "app/fileops/engine/CopyWorkers.h"
 #include "app/fileops/engine/FolderDeletion.h"
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/engine/OverwriteDecision.h"
 
 #include "platform/core/FileService.h"
@@ -22,14 +23,83 @@ namespace fileops {
 
 namespace {
 
+// Whether a folder's entry is copied as a file (a link to a folder too);
+// the folders below are copied on their own, "." and ".." never.
+bool copiedAsFile(const core::FindData& entry)
+{
+    return entry.name != "." && entry.name != ".." && (!(entry.attributes & core::AttrDirectory) || entry.isLink);
+}
+
+// What the copy of one folder needs of both drives, fetched in one step off
+// the window's thread: the source folder opened and read whole, the target
+// folder made or opened, and the target of each entry copied looked at.
+struct FolderInHand {
+    std::shared_ptr<const core::Folder> source;
+    core::Error openErr;
+    // The source folder is a link now: it and its target as entries.
+    std::optional<core::EntryAt> linkSource, linkTarget;
+    std::shared_ptr<const core::Folder> target;
+    bool made = false;
+    std::vector<core::FindData> entries;
+    core::Error listErr;
+    size_t passedOver = 0, specials = 0;
+    // One for each entry copied as a file, in list order.
+    std::vector<TargetLook> looks;
+    // The operation's cancel stopped the looks before every target was seen.
+    bool stopped = false;
+
+    bool nowALink() const { return !source && core::isNotAFolder(openErr); }
+};
+
+FolderInHand fetchFolder(WindowLink& link, core::FolderWalk& from, core::FolderWalk& into, const QString& folder,
+                         const QString& to)
+{
+    FolderInHand f;
+    f.source = from.open(folder, &f.openErr);
+    if (f.nowALink()) {
+        // Below a parent that changed so, nothing is left to copy.
+        if (f.openErr.path != folder)
+            return f;
+        f.linkSource = from.entryOf(folder);
+        f.linkTarget = into.entryOf(to);
+        if (f.linkSource && f.linkTarget)
+            f.looks.push_back(lookAtTarget(*f.linkSource, *f.linkTarget));
+        return f;
+    }
+    // Left behind while the source was opened: the tree has ended, and
+    // nothing further is made.
+    if (link.leftBehind())
+        return f;
+    // An existing folder of the name is copied into; anything else there
+    // (a file, a link) is no folder to copy into.
+    f.target = into.make(to, &f.made);
+    if (!f.target)
+        return f;
+    // The whole folder is read before any of it is copied.
+    f.listErr = f.openErr;
+    if (f.source)
+        f.entries = f.source->list(core::FindEnumeration::NameOnly, &f.listErr, &f.passedOver, &f.specials);
+    for (const core::FindData& entry : f.entries) {
+        if (!copiedAsFile(entry))
+            continue;
+        if (link.stopRequested()) {
+            f.stopped = true;
+            break;
+        }
+        f.looks.push_back(lookAtTarget(core::EntryAt(f.source, entry.name), core::EntryAt(f.target, entry.name)));
+    }
+    return f;
+}
+
 // One folder tree being copied: both walks, the copy threads and what the
 // copy did so far. Decisions, questions and messages stay on the caller's
 // thread, in list order. A step that ends the tree returns false; the
 // tree's result is then final.
 class TreeCopy {
 public:
-    TreeCopy(OperationContext& ctx, CopyWorkers& workers, core::FolderWalk& from, core::FolderWalk& into, bool moving)
-        : ctx(ctx), workers(workers), from(from), into(into), moving(moving)
+    TreeCopy(OperationContext& ctx, CopyWorkers& workers, std::shared_ptr<core::FolderWalk> from,
+             std::shared_ptr<core::FolderWalk> into, bool moving)
+        : ctx(ctx), workers(workers), from(std::move(from)), into(std::move(into)), moving(moving)
     {}
 
     // The folders listed (ctx.SubDirFull, ctx.SubDirRel) copied below targetBase.
@@ -37,11 +107,10 @@ public:
 
 private:
     bool copyFolder(const QString& folder, const QString& to);
-    bool copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr);
-    bool queueEntries(const std::shared_ptr<const core::Folder>& source,
-                      const std::shared_ptr<const core::Folder>& target, const std::vector<core::FindData>& entries);
+    bool copyFolderNowALink(const QString& folder, const QString& to, const FolderInHand& inHand);
+    bool queueEntries(const FolderInHand& inHand);
     bool endFolder(const QString& folder);
-    bool queue(const core::EntryAt& source, const core::EntryAt& target);
+    bool queue(const core::EntryAt& source, const core::EntryAt& target, const TargetLook& look);
     bool settleBeforeAsking();
     bool settle();
     bool takeResults(std::vector<CopyWorkers::Job>& again);
@@ -63,8 +132,9 @@ private:
 
     OperationContext& ctx;
     CopyWorkers& workers;
-    core::FolderWalk& from;
-    core::FolderWalk& into;
+    // Shared with the steps that work on them, which the cancel may leave behind.
+    const std::shared_ptr<core::FolderWalk> from;
+    const std::shared_ptr<core::FolderWalk> into;
     const bool moving;
     TreeCopyResult result;
     std::vector<CopyWorkers::Job> batch;  // the folder in hand's copies
@@ -89,56 +159,50 @@ TreeCopyResult TreeCopy::run(int count, const QString& targetBase)
 
 bool TreeCopy::copyFolder(const QString& folder, const QString& to)
 {
-    core::Error openErr;
-    const auto source = from.open(folder, &openErr);
-    if (!source && core::isNotAFolder(openErr))
-        return copyFolderNowALink(folder, to, openErr);
-    // An existing folder of the name is copied into; anything else there
-    // (a file, a link) is no folder to copy into.
-    bool made = false;
-    const auto target = into.make(to, &made);
-    if (!target)
-        return failAfterInFlight([&] { ctx.ask.tellFolderNotMade(to); });
-    if (made)
+    auto fetched = std::make_shared<FolderInHand>();
+    if (!runOffWindowThread(ctx, [fetched, from = from, into = into, folder, to](WindowLink& link) {
+            *fetched = fetchFolder(link, *from, *into, folder, to);
+        }))
+        return stopAll(true);
+    const FolderInHand& inHand = *fetched;
+    if (inHand.made)
         result.createdFolders << to;
+    if (inHand.stopped)
+        return stopAll(true);
+    if (inHand.nowALink())
+        return copyFolderNowALink(folder, to, inHand);
+    if (!inHand.target)
+        return failAfterInFlight([&] { ctx.ask.tellFolderNotMade(to); });
 
-    // The whole folder is read before any of it is copied.
-    core::Error listErr = openErr;
-    size_t passedOver = 0, specials = 0;
-    const auto entries = source ? source->list(core::FindEnumeration::NameOnly, &listErr, &passedOver, &specials)
-                                : std::vector<core::FindData>{};
-    if (entries.empty() && listErr && listErr.code != core::FsError::NotFound)
+    if (inHand.entries.empty() && inHand.listErr && inHand.listErr.code != core::FsError::NotFound)
         return failAfterInFlight([&] { ctx.ask.tellTreeCopyFailed(folder, to); });
     // A move tells it when the folder cannot go; a copy tells it here.
     if (!moving)
-        tellPassedOver(ctx.ask, folder, passedOver, specials);
-    return queueEntries(source, target, entries) && endFolder(folder);
+        tellPassedOver(ctx.ask, folder, inHand.passedOver, inHand.specials);
+    return queueEntries(inHand) && endFolder(folder);
 }
 
 // Listed as a folder, a link now: copied as the link it is, never entered.
 // Below a parent that changed so, nothing is left to copy.
-bool TreeCopy::copyFolderNowALink(const QString& folder, const QString& to, const core::Error& openErr)
+bool TreeCopy::copyFolderNowALink(const QString& folder, const QString& to, const FolderInHand& inHand)
 {
-    if (openErr.path != folder)
+    if (inHand.openErr.path != folder)
         return true;
-    const auto sourceEntry = from.entryOf(folder);
-    const auto targetEntry = into.entryOf(to);
-    if (!sourceEntry || !targetEntry)
+    if (!inHand.linkSource || !inHand.linkTarget)
         return failAfterInFlight([&] { ctx.ask.tellTreeCopyFailed(folder, to); });
-    if (!queue(*sourceEntry, *targetEntry))
+    if (!queue(*inHand.linkSource, *inHand.linkTarget, inHand.looks.front()))
         return false;
     submitBatch();
     return true;
 }
 
-bool TreeCopy::queueEntries(const std::shared_ptr<const core::Folder>& source,
-                            const std::shared_ptr<const core::Folder>& target,
-                            const std::vector<core::FindData>& entries)
+bool TreeCopy::queueEntries(const FolderInHand& inHand)
 {
-    for (const core::FindData& entry : entries) {
-        if (entry.name == "." || entry.name == ".." || ((entry.attributes & core::AttrDirectory) && !entry.isLink))
+    auto look = inHand.looks.begin();
+    for (const core::FindData& entry : inHand.entries) {
+        if (!copiedAsFile(entry))
             continue;
-        if (!queue(core::EntryAt(source, entry.name), core::EntryAt(target, entry.name)))
+        if (!queue(core::EntryAt(inHand.source, entry.name), core::EntryAt(inHand.target, entry.name), *look++))
             return false;
     }
     return true;
@@ -159,11 +223,11 @@ bool TreeCopy::endFolder(const QString& folder)
 
 // One entry: decided, then queued for the copy threads; the yield between
 // entries shows the file a copy thread has in hand.
-bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target)
+bool TreeCopy::queue(const core::EntryAt& source, const core::EntryAt& target, const TargetLook& look)
 {
     TargetSeen seen;
     bool settled = true;
-    const OverwriteDecision decision = decideOverwrite(ctx, copyOverwriteRules(ctx), source, target, seen, [&] {
+    const OverwriteDecision decision = decideOverwrite(ctx, copyOverwriteRules(ctx), source, target, look, seen, [&] {
         settled = settleBeforeAsking();
         return settled;
     });
@@ -260,7 +324,11 @@ bool TreeCopy::decideAgain(const CopyWorkers::Job& job)
         ctx.ask.tellTreeCopyFailed(job.source.path, job.target.path);
         return false;
     }
-    return queue(job.source, job.target);
+    const std::optional<TargetLook> look = offWindowThread<TargetLook>(
+        ctx, [source = job.source, target = job.target] { return lookAtTarget(source, target); });
+    if (!look)
+        return stopAll(true);
+    return queue(job.source, job.target, *look);
 }
 
 void TreeCopy::passOver(const core::EntryAt& source)
@@ -342,9 +410,10 @@ void TreeCopy::idle()
         workers.cancel = true;
 }
 
-// The source's listing was left behind, held by its drive, at the cancel:
-// nothing was made or copied.
-TreeCopyResult cancelledWhileListing(OperationContext& ctx)
+// A step before the copy (a look at both folders, the source's listing)
+// was left behind, held by its drive, at the cancel: nothing was made or
+// copied.
+TreeCopyResult cancelledBeforeCopying(OperationContext& ctx)
 {
     TreeCopyResult result;
     result.cancelled = true;
@@ -357,7 +426,11 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
 {
     const QString targetFolder = core::withoutTrailingBackslash(targetPrefix);
     const QString targetTop = core::joinPath(targetFolder, sourceName);
-    if (core::isSameOrInside(sourceFolder, targetTop)) {
+    const std::optional<bool> inside =
+        offWindowThread<bool>(ctx, [sourceFolder, targetTop] { return core::isSameOrInside(sourceFolder, targetTop); });
+    if (!inside)
+        return cancelledBeforeCopying(ctx);
+    if (*inside) {
         ctx.ask.tellRefused(Refusal::FolderIntoItself, sourceFolder, targetTop, moving);
         TreeCopyResult result;
         result.refused = true;
@@ -367,13 +440,13 @@ TreeCopyResult copyTree(OperationContext& ctx, const QString& sourceFolder, cons
     // Both sides are walked in their open folders: a link that takes a
     // folder's place meanwhile is never passed through.
     auto from = std::make_shared<core::FolderWalk>(sourceFolder);
-    core::FolderWalk into(targetFolder, core::FolderWalk::TopFollowed);
+    auto into = std::make_shared<core::FolderWalk>(targetFolder, core::FolderWalk::TopFollowed);
     const std::optional<int> count = ctx.GetSubDirPath(from, sourceName);
     if (!count)
-        return cancelledWhileListing(ctx);
+        return cancelledBeforeCopying(ctx);
 
     CopyWorkers workers(CopyThreads, ctx);
-    TreeCopy tree(ctx, workers, *from, into, moving);
+    TreeCopy tree(ctx, workers, from, into, moving);
     return tree.run(*count, targetFolder + u'\\');
 }
 
@@ -393,22 +466,85 @@ bool moveByRename(const QString& source, const QString& target, core::Error* err
     return core::renameAcrossDrives(source, target, err);
 }
 
+struct RenameTried {
+    bool renamed = false;
+    core::Error err;
+};
+
+// moveByRename off the window's thread (a rename can wait on its drive);
+// empty when the operation's cancel left it behind.
+std::optional<RenameTried> tryRename(OperationContext& ctx, const QString& source, const QString& target)
+{
+    return offWindowThread<RenameTried>(ctx, [source, target] {
+        RenameTried tried;
+        tried.renamed = moveByRename(source, target, &tried.err);
+        return tried;
+    });
+}
+
+struct FolderRenameTried {
+    bool inside = false;  // the target is the folder or inside it: not tried
+    bool renamed = false;
+};
+
+// A folder's move by rename, refused into itself, in one call off the
+// window's thread.
+std::optional<FolderRenameTried> tryFolderRename(OperationContext& ctx, const QString& folder, const QString& target)
+{
+    return offWindowThread<FolderRenameTried>(ctx, [folder, target] {
+        FolderRenameTried tried;
+        tried.inside = core::isSameOrInside(folder, target);
+        if (!tried.inside)
+            tried.renamed = moveByRename(folder, target);
+        return tried;
+    });
+}
+
+// What one file's copy looks at first, in one call off the window's
+// thread: whether the target is the source itself, and what stands there.
+struct FirstLook {
+    bool sameFile = false;
+    TargetLook target;
+};
+
+std::optional<FirstLook> lookAtFileAndTarget(OperationContext& ctx, const QString& source, const QString& target)
+{
+    return offWindowThread<FirstLook>(ctx, [source, target] {
+        FirstLook look;
+        look.sameFile = core::isSameFile(source, target);
+        if (!look.sameFile)
+            look.target = lookAtTarget(source, target);
+        return look;
+    });
+}
+
 // One file copied as decided, decided again while its target is found
 // other than decided (a file this run placed there is passed over).
 // Returns the decision the copy ended on, and the copy's failure if any.
+// The first decision is made on firstLook; Stop when the operation's cancel
+// left a call behind.
 OverwriteDecision copyAsDecided(OperationContext& ctx, const QString& source, const QString& target, bool moving,
-                                core::FileIdentity& copied, core::Error& err, bool& renamed)
+                                const TargetLook& firstLook, core::FileIdentity& copied, core::Error& err,
+                                bool& renamed)
 {
     for (int decided = 1;; ++decided) {
         TargetSeen seen;
-        const OverwriteDecision decision = decideOverwrite(ctx, copyOverwriteRules(ctx), source, target, seen);
+        const OverwriteRules rules = copyOverwriteRules(ctx);
+        const OverwriteDecision decision = decided == 1 ? decideOverwrite(ctx, rules, source, target, firstLook, seen)
+                                                        : decideOverwrite(ctx, rules, source, target, seen);
         if (decision != OverwriteDecision::Copy)
             return decision;
         // A move is a rename where it can be; it never replaces, so an
         // existing target (the user chose to overwrite it) goes the copy way.
-        if (moving && moveByRename(source, target, &err)) {
-            renamed = true;
-            return decision;
+        if (moving) {
+            const std::optional<RenameTried> tried = tryRename(ctx, source, target);
+            if (!tried)
+                return OverwriteDecision::Stop;
+            err = tried->err;
+            if (tried->renamed) {
+                renamed = true;
+                return decision;
+            }
         }
         // A move to another file system of the drive kept a source that it
         // took by mistake under another name: its own name holds another file now.
@@ -426,16 +562,42 @@ OverwriteDecision copyAsDecided(OperationContext& ctx, const QString& source, co
 
 }  // namespace
 
+namespace {
+
+// A moved file's copy checked against its source, and the source deleted
+// when it matches, in one call off the window's thread.
+struct SourceRemoval {
+    bool matches = false;
+    core::Error err;  // the deletion's
+};
+
+std::optional<SourceRemoval> removeCopiedSource(OperationContext& ctx, const core::FileIdentity& copied,
+                                                const QString& source, const QString& target)
+{
+    return offWindowThread<SourceRemoval>(ctx, [copied, source, target] {
+        SourceRemoval removal;
+        removal.matches = copyMatchesSource(copied, source, target);
+        if (removal.matches)
+            core::deleteCopiedSource(source, copied, &removal.err);
+        return removal;
+    });
+}
+
+}  // namespace
+
 FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const QString& TargetPath, bool moving)
 {
-    if (core::isSameFile(SourcePath, TargetPath)) {
+    const std::optional<FirstLook> first = lookAtFileAndTarget(ctx, SourcePath, TargetPath);
+    if (!first)
+        return {ItemOutcome::Cancelled};
+    if (first->sameFile) {
         ctx.ask.tellRefused(Refusal::FileOntoItself, SourcePath, TargetPath, moving);
         return {ItemOutcome::Refused};
     }
     core::FileIdentity copied;
     core::Error err;
     bool renamed = false;
-    switch (copyAsDecided(ctx, SourcePath, TargetPath, moving, copied, err, renamed)) {
+    switch (copyAsDecided(ctx, SourcePath, TargetPath, moving, first->target, copied, err, renamed)) {
     case OverwriteDecision::Stop:
     case OverwriteDecision::Ended: return {ItemOutcome::Cancelled};
     case OverwriteDecision::Skip: return {ItemOutcome::Skipped};
@@ -458,9 +620,11 @@ FileResult CopyMoveFile(OperationContext& ctx, const QString& SourcePath, const 
     }
     if (!moving)
         return {ItemOutcome::Copied};
-    core::Error deleteErr;
-    if (!copyMatchesSource(copied, SourcePath, TargetPath)
-        || (!core::deleteCopiedSource(SourcePath, copied, &deleteErr) && deleteErr.code == core::FsError::Changed)) {
+    const std::optional<SourceRemoval> removal = removeCopiedSource(ctx, copied, SourcePath, TargetPath);
+    if (!removal)
+        return {ItemOutcome::Cancelled};
+    const core::Error& deleteErr = removal->err;
+    if (!removal->matches || deleteErr.code == core::FsError::Changed) {
         ctx.ask.tellSourceKept(SourceKept::NotVerified, SourcePath, TargetPath, core::keptUnder(deleteErr, SourcePath));
         return {ItemOutcome::Failed};
     }
@@ -482,12 +646,17 @@ FolderMoveResult MoveFolder(OperationContext& ctx, const QString& SourceFolder, 
 {
     FolderMoveResult result;
     const QString targetTop = core::joinPath(TargetPrefix, SourceName);
-    if (core::isSameOrInside(SourceFolder, targetTop)) {
+    const std::optional<FolderRenameTried> tried = tryFolderRename(ctx, SourceFolder, targetTop);
+    if (!tried) {
+        result.copy = cancelledBeforeCopying(ctx);
+        return result;
+    }
+    if (tried->inside) {
         ctx.ask.tellRefused(Refusal::FolderIntoItself, SourceFolder, targetTop, true);
         result.copy.refused = true;
         return result;
     }
-    if (moveByRename(SourceFolder, targetTop)) {
+    if (tried->renamed) {
         result.how = FolderMoveResult::Renamed;
         return result;
     }

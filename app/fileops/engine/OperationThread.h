@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace fileops {
 
@@ -84,6 +85,20 @@ private:
 // reference to the caller's objects (but inside the calls it hands to the
 // window, which run only while the caller waits).
 bool runOffWindowThread(OperationContext& ctx, std::function<void(WindowLink&)> step);
+
+// One short call of an operation on a drive (a look at a target, a
+// rename, a folder made) run as runOffWindowThread runs a step, for a
+// caller on the window's thread; empty when the operation's cancel left it
+// behind. The call holds what it works on by value or shared: once left
+// behind it may end after the caller has gone.
+template <class T>
+std::optional<T> offWindowThread(OperationContext& ctx, std::function<T()> call)
+{
+    auto value = std::make_shared<std::optional<T>>();
+    if (!runOffWindowThread(ctx, [value, call = std::move(call)](WindowLink&) { *value = call(); }))
+        return std::nullopt;
+    return std::move(*value);
+}
 
 // Counts the operations' threads, the copy threads among them, from their
 // start to their end.

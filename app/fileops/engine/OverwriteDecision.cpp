@@ -1,5 +1,7 @@
 #include "app/fileops/engine/OverwriteDecision.h"
 
+#include "app/fileops/engine/OperationThread.h"
+
 #include "platform/core/ProgramPath.h"
 
 #include <optional>
@@ -28,16 +30,26 @@ bool allAnswerInForce(const OperationContext& ctx)
 
 OverwriteRules copyOverwriteRules(const OperationContext& ctx) { return {.confirm = ctx.ConfirmOverwrite}; }
 
+TargetLook lookAtTarget(const core::EntryAt& source, const core::EntryAt& target)
+{
+    TargetLook look;
+    look.target = core::fileInfo(target, &look.err);
+    if (look.missing())
+        return look;
+    look.targetIdentity = core::fileIdentity(target);
+    look.source = core::fileInfo(source);
+    look.sourceIdentity = core::fileIdentity(source);
+    return look;
+}
+
 OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& rules, const core::EntryAt& source,
-                                  const core::EntryAt& target, TargetSeen& seen,
+                                  const core::EntryAt& target, const TargetLook& look, TargetSeen& seen,
                                   const std::function<bool()>& beforeAsking)
 {
     seen = {};
     // Existence on its own: a target whose size or date cannot be read is
     // still a target, and is never replaced without the question.
-    core::Error err;
-    const auto targetInfo = core::fileInfo(target, &err);
-    if (!targetInfo && err.code == core::FsError::NotFound) {
+    if (look.missing()) {
         if (!rules.confirm || rules.allEndsAtMissingTarget || !allAnswerInForce(ctx))
             ctx.OverwriteAnswer = AnswerOverwrite;
         return OverwriteDecision::Copy;
@@ -46,9 +58,9 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& r
     // twice (a row given twice) is there already; another source's (a name
     // that the target's drive takes for the same) is passed over.
     if (const auto placedFrom = ctx.placed.sourceOf(target))
-        return placedFrom == core::fileIdentity(source) ? OverwriteDecision::Skip : OverwriteDecision::PassOver;
+        return placedFrom == look.sourceIdentity ? OverwriteDecision::Skip : OverwriteDecision::PassOver;
     seen.exists = true;
-    seen.identity = core::fileIdentity(target);
+    seen.identity = look.targetIdentity;
     if (!rules.confirm) {
         ctx.OverwriteAnswer = AnswerOverwrite;
         return OverwriteDecision::Copy;
@@ -59,7 +71,7 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& r
     if (beforeAsking && !beforeAsking())
         return rules.notAsked;
     const OverwriteAnswerCode answer =
-        ctx.ask.askOverwrite({factsOf(source.path, core::fileInfo(source)), factsOf(target.path, targetInfo)});
+        ctx.ask.askOverwrite({factsOf(source.path, look.source), factsOf(target.path, look.target)});
     ctx.takeOverwriteAnswer(answer);
     ctx.yield();
     switch (answer) {
@@ -69,6 +81,19 @@ OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& r
     case AnswerSkipAll: return OverwriteDecision::Skip;
     default: return OverwriteDecision::Stop;  // cancel all, or no answer at all
     }
+}
+
+OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& rules, const core::EntryAt& source,
+                                  const core::EntryAt& target, TargetSeen& seen,
+                                  const std::function<bool()>& beforeAsking)
+{
+    const std::optional<TargetLook> look =
+        offWindowThread<TargetLook>(ctx, [source, target] { return lookAtTarget(source, target); });
+    if (!look) {
+        seen = {};
+        return OverwriteDecision::Stop;
+    }
+    return decideOverwrite(ctx, rules, source, target, *look, seen, beforeAsking);
 }
 
 void tellTwinPassedOver(OperationContext& ctx, const QString& sourcePath)

@@ -44,11 +44,32 @@ struct OverwriteRules {
 // whole operation.
 OverwriteRules copyOverwriteRules(const OperationContext& ctx);
 
-// Decides for source copied onto target, and notes in seen what stands
-// there. A target whose size or date cannot be read still exists.
-// beforeAsking runs just before the question is put; false ends the
-// decision unasked (rules.notAsked). A question asked also lets window
-// events run.
+// What stands at a target, and what the decision needs of its source when
+// one does: looked at off the window's thread (a drive may hold the look),
+// decided on it. A look that is stale by the time of the copy is safe: the
+// copy holds the target to what the decision saw, and fails as
+// targetNotAsDecided says otherwise.
+struct TargetLook {
+    std::optional<core::FindData> target;  // empty when it cannot be read
+    core::Error err;                       // why not: NotFound, no target
+    // Only when a target stands there:
+    std::optional<core::FileIdentity> targetIdentity;
+    std::optional<core::FindData> source;  // for the question
+    std::optional<core::FileIdentity> sourceIdentity;
+    bool missing() const { return !target && err.code == core::FsError::NotFound; }
+};
+TargetLook lookAtTarget(const core::EntryAt& source, const core::EntryAt& target);
+
+// Decides for source copied onto target from what look saw there, and
+// notes in seen what stands there. A target whose size or date cannot be
+// read still exists. beforeAsking runs just before the question is put;
+// false ends the decision unasked (rules.notAsked). A question asked also
+// lets window events run.
+OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& rules, const core::EntryAt& source,
+                                  const core::EntryAt& target, const TargetLook& look, TargetSeen& seen,
+                                  const std::function<bool()>& beforeAsking = {});
+// As above, looking at the target first on a thread of the operation's own
+// (offWindowThread); Stop when the operation's cancel left the look behind.
 OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& rules, const core::EntryAt& source,
                                   const core::EntryAt& target, TargetSeen& seen,
                                   const std::function<bool()>& beforeAsking = {});

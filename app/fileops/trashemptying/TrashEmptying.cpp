@@ -1,14 +1,18 @@
 #include "app/fileops/trashemptying/TrashEmptying.h"
 
 #include "app/fileops/engine/FolderDeletion.h"
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/trash/TrashFolder.h"
 
 #include "platform/core/FileService.h"
 #include "platform/core/FolderWalk.h"
+#include "platform/ui/DriveWait.h"
 
 #include <QHash>
 #include <QStringList>
 #include <cerrno>
+#include <mutex>
+#include <utility>
 
 namespace trash {
 
@@ -58,32 +62,152 @@ bool isTrashEntry(const TrashRow& row)
            && row.driveText.size() >= 2 && row.driveText.at(1) == u':';
 }
 
-// Each drive's trash folder, opened once and never through a link:
-// everything in it is removed in the open folder.
+// Each drive's trash folder, looked up once on the drive's lane and never
+// through a link: everything in it is removed in the open folder. A drive
+// that gives no answer in time is passed over, all its rows with it.
 class TrashFolders {
 public:
-    // nullptr with err set when it is not there or no real folder; a
-    // mount point is none (core::isMountPoint): what the mount holds is
-    // not the trash's.
-    std::shared_ptr<const core::Folder> of(const TrashRow& row, core::Error& err)
+    struct Found {
+        ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
+        std::shared_ptr<const core::Folder> folder;  // nullptr with err when answered without one
+        core::Error err;
+    };
+
+    // On the window's thread: the wait runs its events as a long
+    // operation's do (only the cancel is live, and it ends the wait).
+    const Found& of(QChar driveLetter, fileops::OperationContext& ctx)
     {
-        const QChar letter = row.driveText.at(0).toUpper();
-        if (const auto it = open_.constFind(letter); it != open_.constEnd())
+        const QChar key = driveLetter.toUpper();
+        if (const auto it = found_.constFind(key); it != found_.constEnd())
             return *it;
-        const QString path = row.drive() + u'\\' + FolderName;
-        auto opened = core::Folder::open(path, false, &err);
-        if (opened && opened->isMountPoint()) {
-            err = core::mountPointError(path);
-            return nullptr;
-        }
-        if (opened)
-            open_.insert(letter, opened);
-        return opened;
+        ui::DriveWaitRules rules;
+        rules.inputEnds = false;
+        rules.cancelled = [&ctx] { return bool(ctx.CancelRequested); };
+        Found found;
+        const auto answer = ui::askDriveAndWait<Found>(
+            driveLetter, [path = folderOf(driveLetter)] { return openTrash(path); }, &found.end, rules);
+        if (answer)
+            found = *answer;
+        else if (found.end == ui::DriveWaitEnd::Answered)
+            found.err = core::Error{core::FsError::Io, folderOf(driveLetter)};  // the query itself failed
+        return *found_.insert(key, found);
     }
 
 private:
-    QHash<QChar, std::shared_ptr<const core::Folder>> open_;
+    // nullptr with err set when it is not there or no real folder; a
+    // mount point is none (core::isMountPoint): what the mount holds is
+    // not the trash's.
+    static Found openTrash(const QString& path)
+    {
+        Found found;
+        auto opened = core::Folder::open(path, false, &found.err);
+        if (opened && opened->isMountPoint()) {
+            found.err = core::mountPointError(path);
+            return found;
+        }
+        found.folder = std::move(opened);
+        return found;
+    }
+
+    QHash<QChar, Found> found_;
 };
+
+// Where a run of one drive's entries, deleted on the operation's own
+// thread, stopped.
+struct RunEnd {
+    enum Stop {
+        DriveDone,  // every entry of the drive from the first on is gone; next is another drive's or the end
+        Folder,     // next is a folder, for the folder deleter
+        Failed,     // next would not go
+        Stopped,    // the operation's cancel
+    };
+    Stop stop = Stopped;
+    qsizetype next = 0;
+};
+
+// What the run and the window share: a run that its drive holds past the
+// cancel is left behind with it.
+struct EntryRun {
+    RunEnd end;
+    // Rows whose entries went and that the window has not been told of yet:
+    // the run hands them over at the window's turns, the rest at its end.
+    std::mutex mutex;
+    QList<qsizetype> gone;
+
+    void noteGone(qsizetype row)
+    {
+        const std::lock_guard lock(mutex);
+        gone.append(row);
+    }
+    QList<qsizetype> takeGone()
+    {
+        const std::lock_guard lock(mutex);
+        return std::exchange(gone, {});
+    }
+};
+
+// Deletes one entry in the open trash folder: a file or a link with one
+// unlinkat (a link as a link); a folder refuses that and is left for the
+// folder deleter. One that will not go is tried once more; one gone
+// already (another program emptied it) has nothing left to delete.
+enum class EntryDeletion { Gone, Folder, Failed };
+EntryDeletion deleteEntry(const core::Folder& trash, const QString& entryName)
+{
+    const std::string name = entryName.toStdString();
+    core::Error err;
+    const auto isFolder = [&] { return err.sysErrno == EISDIR; };
+    const auto isGone = [&] { return err.code == core::FsError::NotFound; };
+    if (trash.removeFile(name, &err) || isGone() || (!isFolder() && (trash.removeFile(name, &err) || isGone())))
+        return EntryDeletion::Gone;
+    return isFolder() ? EntryDeletion::Folder : EntryDeletion::Failed;
+}
+
+// The entries of one drive from rows[first] on, up to the first of another
+// drive, a folder, a failure or the cancel, deleted on a thread of the
+// operation's own: a drive that stops answering holds that thread, never
+// the window, and the cancel leaves it behind. The window names the entry
+// in hand and hears of the rows gone at its turns.
+RunEnd deleteEntriesOffWindow(fileops::OperationContext& ctx, const QList<TrashRow>& rows, qsizetype first,
+                              std::shared_ptr<const core::Folder> trash,
+                              const std::function<void(const TrashRow&)>& gone)
+{
+    auto run = std::make_shared<EntryRun>();
+    const auto tellGone = [run, rows, &gone] {
+        for (const qsizetype row : run->takeGone())
+            gone(rows[row]);
+    };
+    fileops::OperationContext* const operation = &ctx;
+    const QChar letter = rows[first].driveText.at(0);
+    const bool ended = fileops::runOffWindowThread(ctx, [=](fileops::WindowLink& link) {
+        for (qsizetype i = first; i < rows.size(); ++i) {
+            const TrashRow& row = rows[i];
+            if (!isTrashEntry(row))
+                continue;
+            run->end.next = i;
+            if (!sameDrive(row.driveText, QString(letter) + u':')) {
+                run->end.stop = RunEnd::DriveDone;
+                return;
+            }
+            if (link.stopRequested())
+                return;
+            const EntryDeletion deletion = deleteEntry(*trash, row.name);
+            if (deletion != EntryDeletion::Gone) {
+                run->end.stop = deletion == EntryDeletion::Folder ? RunEnd::Folder : RunEnd::Failed;
+                return;
+            }
+            run->noteGone(i);
+            if (link.turnDue())
+                link.onWindow([&] {
+                    operation->showItem(row.path());
+                    tellGone();
+                });
+        }
+        run->end = {RunEnd::DriveDone, rows.size()};
+    });
+    tellGone();
+    // A run left behind may still write its end.
+    return ended ? run->end : RunEnd{};
+}
 
 }  // namespace
 
@@ -126,52 +250,63 @@ EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>
     };
 
     TrashFolders trashFolders;
-    for (const TrashRow& row : items) {
+    for (qsizetype i = 0; i < items.size();) {
         if (ctx.CancelRequested)
             return cancelled();
-        if (!isTrashEntry(row))
+        const TrashRow& row = items[i];
+        if (!isTrashEntry(row)) {
+            ++i;
             continue;
-        core::Error err;
-        const auto trash = trashFolders.of(row, err);
-        if (!trash) {
+        }
+        const QChar letter = row.driveText.at(0);
+        const TrashFolders::Found& trash = trashFolders.of(letter, ctx);
+        if (trash.end == ui::DriveWaitEnd::Interrupted)
+            return cancelled();
+        if (trash.end == ui::DriveWaitEnd::NotReady) {
+            // Passed over as a drive without a disk: its rows stay.
+            if (!outcome.notReady.contains(letter.toUpper()))
+                outcome.notReady.append(letter.toUpper());
+            ++i;
+            continue;
+        }
+        if (!trash.folder) {
+            const core::Error& err = trash.err;
             if (core::isNotAFolder(err) || core::isMountPoint(err))
-                return stop(EmptyingOutcome::NoTrashFolder, folderOf(row.driveText.at(0)));
+                return stop(EmptyingOutcome::NoTrashFolder, folderOf(letter));
             if (err.code != core::FsError::NotFound)
                 return stop(EmptyingOutcome::FileFailed, row.path());
             gone(row);  // no trash folder any more: nothing is left to delete
+            ++i;
             continue;
         }
-        // A file or a link goes with one unlinkat (a link as a link); a
-        // folder refuses that and is emptied first. One that will not go is
-        // tried once more; one gone already (another program emptied it)
-        // has nothing left to delete.
-        const std::string name = row.name.toStdString();
-        const auto isFolder = [&] { return err.sysErrno == EISDIR; };
-        const auto isGone = [&] { return err.code == core::FsError::NotFound; };
-        if (trash->removeFile(name, &err) || isGone() || (!isFolder() && (trash->removeFile(name, &err) || isGone()))) {
-            gone(row);
-        } else if (isFolder()) {
-            const QString path = row.path();
-            const fileops::DeleteResult r =
-                fileops::DeleteFolderTree(folders, fileops::DeleteForm::Delete, path, nullptr, trash);
-            if (r.deleted) {
-                gone(row);
-            } else if (r.cancelled) {
-                return stop(EmptyingOutcome::Cancelled, QString());
-            } else if (!r.failedFile.isEmpty()) {
-                return stop(EmptyingOutcome::FileFailed, r.failedFile);
-            } else if (r.unreadable) {
-                // A folder that cannot be opened or listed is told as a file is.
-                return stop(EmptyingOutcome::FileFailed, r.failedFolder);
-            } else {
-                const QString stayed = r.failedFolder.isEmpty() ? path : r.failedFolder;
-                ctx.ask.tellDeleteFailed(stayed);
-                return stop(EmptyingOutcome::FolderStopped, stayed);
-            }
+        const RunEnd run = deleteEntriesOffWindow(ctx, items, i, trash.folder, gone);
+        if (run.stop == RunEnd::Stopped)
+            return cancelled();
+        i = run.next;
+        if (run.stop == RunEnd::Failed)
+            return stop(EmptyingOutcome::FileFailed, items[i].path());
+        if (run.stop == RunEnd::DriveDone)
+            continue;
+        const TrashRow& folderRow = items[i];
+        const QString path = folderRow.path();
+        const fileops::DeleteResult r =
+            fileops::DeleteFolderTree(folders, fileops::DeleteForm::Delete, path, nullptr, trash.folder);
+        if (r.deleted) {
+            gone(folderRow);
+        } else if (r.cancelled) {
+            return stop(EmptyingOutcome::Cancelled, QString());
+        } else if (!r.failedFile.isEmpty()) {
+            return stop(EmptyingOutcome::FileFailed, r.failedFile);
+        } else if (r.unreadable) {
+            // A folder that cannot be opened or listed is told as a file is.
+            return stop(EmptyingOutcome::FileFailed, r.failedFolder);
         } else {
-            return stop(EmptyingOutcome::FileFailed, row.path());
+            const QString stayed = r.failedFolder.isEmpty() ? path : r.failedFolder;
+            ctx.ask.tellDeleteFailed(stayed);
+            return stop(EmptyingOutcome::FolderStopped, stayed);
         }
-        ctx.showItemWhenDue([&] { return row.path(); });
+        ctx.showItemWhenDue([&] { return path; });
+        ++i;
     }
     if (ctx.CancelRequested)
         return cancelled();

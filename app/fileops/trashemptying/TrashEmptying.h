@@ -26,7 +26,7 @@ QString systemErrorText();
 
 struct EmptyingOutcome {
     enum Kind {
-        Emptied,        // every row given is gone
+        Emptied,        // every row given is gone, but those of drives not ready
         Cancelled,      // the progress window's cancel; what is left stays listed
         FolderStopped,  // a folder would not go even after a retry (already told, naming it)
         FileFailed,     // a file, in the trash or in a trashed folder, would not go, or a folder
@@ -36,6 +36,9 @@ struct EmptyingOutcome {
     };
     Kind kind = Emptied;
     QString failedPath;
+    // The drives passed over, as a drive without a disk is: their trash
+    // folder's lookup got no answer in time, and their rows stay ("E").
+    QString notReady;
     bool complete() const { return kind == Emptied; }
 };
 
@@ -45,6 +48,11 @@ struct EmptyingOutcome {
 // A link in the trash is removed as a link, never followed, and nothing is
 // removed from a trash folder whose name a link (or a file) has taken, nor
 // from one that is a mount point.
+// The window's thread never waits on a drive here: each drive's trash
+// folder is looked up on its lane (a drive that gives no answer in time is
+// passed over), and its entries are deleted on the operation's own threads,
+// so that the progress window's cancel ends the emptying within the grace
+// whatever a drive does.
 EmptyingOutcome emptyTrash(fileops::OperationContext& ctx, const QList<TrashRow>& items,
                            const std::function<void(const TrashRow&)>& gone);
 

@@ -42,12 +42,20 @@ struct StuckCase {
     // A move's target folder: a source removed before the cancel (or by the
     // held request) is whole there.
     const char* movedTo = nullptr;
+    // Which of op's checks on path is held: the first unless earlier ones
+    // are another step's.
+    int nth = 1;
 };
 void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 
 bool fileCopy(OperationContext& ctx, bool moving)
 {
     return CopyMoveFile(ctx, "C:\\top\\big.bin", "D:\\to\\big.bin", moving).outcome == ItemOutcome::Cancelled;
+}
+
+bool folderCopy(OperationContext& ctx, testkit::ScriptedDialogs&)
+{
+    return CopyFolderTree(ctx, "C:\\top", "top", "D:\\to\\").cancelled;
 }
 
 const StuckCase stuckCases[] = {
@@ -92,6 +100,28 @@ const StuckCase stuckCases[] = {
          return MoveFolder(ctx, "C:\\top", "top", "D:\\to\\").copy.cancelled;
      },
      "D:\\to\\top\\big.bin"},
+    // The walk opens the sub-folder first, the copy's listing then.
+    {"FolderCopyListingASubFolder", core::FsOp::OpenFolder, "C:\\top\\sub", folderCopy, "D:\\to\\top\\sub", nullptr,
+     nullptr, 2},
+    {"FolderCopyMakingATargetFolder", core::FsOp::CreateFolder, "D:\\to\\top\\sub", folderCopy,
+     "D:\\to\\top\\sub\\b.txt"},
+    {"FolderCopyLookingAtATarget", core::FsOp::Stat, "D:\\to\\top\\sub\\b.txt", folderCopy, "D:\\to\\top\\sub\\b.txt"},
+    {"FileCopyLookingAtItsTarget", core::FsOp::Stat, "D:\\to\\big.bin",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) { return fileCopy(ctx, false); }, "D:\\to\\big.bin"},
+    // On one file system: the move is a rename, which the drive holds.
+    {"FileMoveRenaming", core::FsOp::Move, "C:\\top\\big.bin",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) {
+         return CopyMoveFile(ctx, "C:\\top\\big.bin", "C:\\moved\\big.bin", true).outcome == ItemOutcome::Cancelled;
+     },
+     nullptr, "C:\\top\\big.bin", "C:\\moved"},
+    {"FileMoveDeletingItsSource", core::FsOp::DeleteFile, "C:\\top\\big.bin",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) { return fileCopy(ctx, true); }, nullptr, "C:\\top\\big.bin",
+     "D:\\to"},
+    {"FolderMoveRenaming", core::FsOp::Move, "C:\\top",
+     [](OperationContext& ctx, testkit::ScriptedDialogs&) {
+         return MoveFolder(ctx, "C:\\top", "top", "C:\\moved\\").copy.cancelled;
+     },
+     nullptr, nullptr, "C:\\moved\\top"},
     {"FolderMoveRemovingASource", core::FsOp::DeleteFile, "C:\\top\\sub\\b.txt",
      [](OperationContext& ctx, testkit::ScriptedDialogs& dialogs) {
          dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);
@@ -108,7 +138,7 @@ protected:
     {
         EngineTest::SetUp();
         ui::testApp();  // the window's events, which run while it waits
-        drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\to\\"});
+        drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "C:\\moved\\", "D:\\to\\"});
         drives.write("C:\\top\\big.bin", bigBytes);
         drives.separateFileSystem(u'D');  // a disk of its own: a move copies
     }
@@ -148,7 +178,7 @@ protected:
 TEST_P(StuckDrive, CancelEndsTheOperationAtOnceAndTheLateAnswerKeepsEveryFile)
 {
     const StuckCase& c = GetParam();
-    stuck.emplace(c.op, QString::fromUtf8(c.path));
+    stuck.emplace(c.op, QString::fromUtf8(c.path), c.nth);
     // The user presses cancel (and Yes) once the drive holds the request;
     // the window takes the press when it next lets its events run.
     std::optional<Clock::time_point> pressed;

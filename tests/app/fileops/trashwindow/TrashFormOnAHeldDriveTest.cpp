@@ -118,6 +118,38 @@ TEST_F(TrashWindowOnAHeldDrive, ASlowDriveIsListed)
     EXPECT_EQ(listed(), expected);
 }
 
+// Emptying every drive's trash while E:, whose trash holds a file and a
+// folder tree, stops answering: E: is passed over as a drive without a disk,
+// its rows stay, and the trash of the other drives, before and after it in
+// the order, is emptied.
+TEST_F(TrashWindowOnAHeldDrive, EmptyingEveryDrivePassesTheHeldDriveOverAndKeepsItsRows)
+{
+    TAVO_REQUIRE_LAGGING(share);
+    std::filesystem::create_directories(share.backing() + "/TRASHQVL/tree/sub");
+    std::ofstream(share.backing() + "/TRASHQVL/tree/sub/t.txt") << "t";
+    const testkit::NotReadyAfter shortly(300ms);
+    window.Show();
+    ASSERT_EQ(listed(), (QStringList{"old|c:", "tree|e:", "a.txt|c:", "d.txt|d:", "lost.txt|e:"}));
+    for (int i = 0; i < window.Combo1.ListCount(); ++i)
+        if (window.Combo1.List(i) == trash::AllDrivesItem)
+            window.Combo1.setListIndex(i);
+    ASSERT_EQ(window.Combo1.Text(), trash::AllDrivesItem);
+    share.hold();
+    {
+        testkit::ReleaseIfStuck watch(share, 5s);
+        window.Command2_Click();
+        EXPECT_FALSE(watch.fired()) << "the emptying waited for E:";
+    }
+    EXPECT_EQ(listed(), (QStringList{"tree|e:", "lost.txt|e:"}));
+    EXPECT_TRUE(drives.names("C:\\TRASHQVL").empty());
+    EXPECT_TRUE(drives.names("D:\\TRASHQVL").empty());
+    EXPECT_TRUE(dialogs.log().empty());
+    share.release();
+    testkit::waitUntilLaneIdle(u'E');
+    EXPECT_TRUE(std::filesystem::exists(share.backing() + "/TRASHQVL/tree/sub/t.txt"));
+    EXPECT_TRUE(std::filesystem::exists(share.backing() + "/TRASHQVL/lost.txt"));
+}
+
 // After an emptying the trees' trash nodes are looked at on disk: E: is
 // never waited for, and its trash node keeps what it shows.
 class TrashWindowEmptyingBesideAHeldDrive : public TrashWindowOnAHeldDrive {
