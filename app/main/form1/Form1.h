@@ -18,7 +18,7 @@
 #include "app/main/logic/DropRequest.h"
 #include "app/main/windows/CustomizeHooks.h"
 #include "app/main/logic/FileRowSource.h"
-#include "app/main/logic/SubFolderNames.h"
+#include "app/main/logic/SubFolderLaneRead.h"
 #include "app/main/windows/Form2.h"
 #include "app/main/windows/HelpViewer.h"
 #include "app/main/logic/LayoutModel.h"
@@ -369,11 +369,7 @@ private:
     // mnuNewInfo_Click's re-read; the listing after it only when listAfter.
     ui::DriveWaitEnd refreshNode(bool listAfter);
     // A folder node's sub-folders read on its drive's lane while the window
-    // waits (ui::waitForDrive); the reading only when the drive answered.
-    struct SubFolderAnswer {
-        ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
-        std::optional<SubFolderReading> reading;
-    };
+    // waits, under the window's rules now.
     SubFolderAnswer readSubFoldersOnLane(const QString& folderPrefix);
     // How the window waits for a drive now: the user's input ends the wait
     // outside a long operation.
@@ -381,6 +377,10 @@ private:
     // A folder whose drive did not answer shows as a drive without a disk
     // does: no children (so no expand mark), an empty list, no free space.
     void showFolderNodeNotReady(const ui::Node& folder);
+    // A re-read of a node whose drive did not answer: the node as a click
+    // on it shows it, the list too when listedWithin (it shows the node's
+    // folder or one below it, whose node goes with the children).
+    void showRereadNotReady(ui::Node folder, bool listedWithin);
     // The start-up's look at a drive's root, on the drive's lane.
     struct StartUpProbe {
         ui::Node node;
@@ -904,8 +904,8 @@ private:
     DropResult runDropItems(DropRun& run, const QList<DropItem>& items, fileops::OperationContext& ctx);
     std::optional<DropRequest> folderDropRequest(const DropRequest& drop, const DropItem& item,
                                                  const ui::Node& reselectNode);
-    void restoreTrashEntry(DropRun& run, const DropItem& item);
-    void showRestoredFolder(DropRun& run, const QString& name);
+    void restoreTrashEntry(fileops::OperationContext& ctx, DropRun& run, const DropItem& item);
+    void showRestoredFolder(fileops::OperationContext& ctx, DropRun& run, const QString& name);
     void removeMovedFileRow(const DropRequest& request, std::optional<QHash<QString, ui::ListItem>>& fileRows,
                             const QString& name);
     void endInternalDrop(DropRun& run);

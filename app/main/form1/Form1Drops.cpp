@@ -7,6 +7,7 @@
 
 #include "app/main/logic/DriveNode.h"
 #include "app/main/logic/FolderDrop.h"
+#include "app/main/logic/OperationDriveWait.h"
 #include "app/main/logic/SubFolderNames.h"
 #include "app/shared/logic/TwinTrees.h"
 
@@ -458,7 +459,7 @@ void Form1::foreignDrop(DropRun& run)
                 if (result.outcome == fileops::ItemOutcome::Copied && intoListed)
                     run.listedFolderChanged = true;
             } else {
-                restoreTrashEntry(run, item);
+                restoreTrashEntry(ctx, run, item);
             }
             if (ctx.CancelRequested)
                 break;
@@ -478,7 +479,7 @@ void Form1::foreignDrop(DropRun& run)
 
 // Moves a trash entry back out of its trash folder; it never replaces what
 // the target holds. The trash window is told which row went.
-void Form1::restoreTrashEntry(DropRun& run, const DropItem& item)
+void Form1::restoreTrashEntry(fileops::OperationContext& ctx, DropRun& run, const DropItem& item)
 {
     const bool folder = core::isFolder(item.sourcePath);
     if (!core::moveEntry(item.sourcePath, item.targetPath)) {
@@ -497,7 +498,7 @@ void Form1::restoreTrashEntry(DropRun& run, const DropItem& item)
             // Later nodes were renumbered: the folder rows' keys are redrawn.
             run.listedFolderChanged = true;
         }
-        showRestoredFolder(run, item.name);
+        showRestoredFolder(ctx, run, item.name);
     }
     if (listed && isSameFolder(*listed, run.targetPrefix))
         run.listedFolderChanged = true;
@@ -506,7 +507,7 @@ void Form1::restoreTrashEntry(DropRun& run, const DropItem& item)
 }
 
 // A restored folder shows exactly once under the drop node in both trees.
-void Form1::showRestoredFolder(DropRun& run, const QString& name)
+void Form1::showRestoredFolder(fileops::OperationContext& ctx, DropRun& run, const QString& name)
 {
     const ui::Node target = run.request.dropNode;
     if (!target)
@@ -524,7 +525,12 @@ void Form1::showRestoredFolder(DropRun& run, const QString& name)
     TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, receiving == 2 ? 1 : 2);
     twins.recordAddsIn(Nodd, Nodd2);
     const TwinTrees::Pair added = twins.addChild(target.Index(), name, FolderNodeImage(name));
-    if (ProbeSubFolder(run.targetPrefix + name + u'\\') == SubFolderProbe::Found)
+    // Probed on the drive's lane: a drive that does not answer leaves the
+    // node without an expand mark, as a folder node that did not answer.
+    const QString prefix = run.targetPrefix + name + u'\\';
+    const std::optional<SubFolderProbe> probe = ui::askDriveAndWait<SubFolderProbe>(
+        prefix.at(0), [prefix] { return ProbeSubFolder(prefix); }, nullptr, OperationDriveWaitRules(ctx));
+    if (probe == SubFolderProbe::Found)
         twins.addPlaceholder(added.node1.Index());
     twins.sort(target.Index());
 }

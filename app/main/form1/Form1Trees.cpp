@@ -178,19 +178,9 @@ ui::DriveWaitRules Form1::driveWaitRules() const
     return rules;
 }
 
-Form1::SubFolderAnswer Form1::readSubFoldersOnLane(const QString& folderPrefix)
+SubFolderAnswer Form1::readSubFoldersOnLane(const QString& folderPrefix)
 {
-    using Answer = core::DriveAnswer<std::optional<SubFolderReading>>;
-    auto answer = core::askDrive<std::optional<SubFolderReading>>(
-        folderPrefix.at(0), std::function<std::optional<SubFolderReading>(Answer&)>([folderPrefix](Answer& self) {
-            return ReadSubFoldersProbed(
-                folderPrefix, [&self] { self.notePartAnswer(); }, [&self] { return self.abandoned(); });
-        }));
-    SubFolderAnswer read;
-    read.end = ui::waitForDrive(*answer, driveWaitRules());
-    if (read.end == ui::DriveWaitEnd::Answered && answer->value())
-        read.reading = *answer->value();
-    return read;
+    return ReadSubFoldersOnLane(folderPrefix, driveWaitRules());
 }
 
 void Form1::showFolderNodeNotReady(const ui::Node& folder)
@@ -302,6 +292,15 @@ void Form1::rereadNodeInPlace(ui::Node node)
 {
     if (!node || isParkedNode(node))
         return;
+    // Read before anything changes: a wait that the user's input ends
+    // leaves the node as it was.
+    const SubFolderAnswer read = readSubFoldersOnLane(NodeFolderPath(node.FullPath()));
+    if (!node || read.end == ui::DriveWaitEnd::Interrupted)
+        return;
+    if (read.end == ui::DriveWaitEnd::NotReady) {
+        showRereadNotReady(node, isWithinNode(ListedNode, node));
+        return;
+    }
     // The list shows the node's folder or one below it: its node may go
     // with the old children.
     const bool listedHere = isWithinNode(ListedNode, node);
@@ -313,7 +312,7 @@ void Form1::rereadNodeInPlace(ui::Node node)
     const int index = node.Index();
     FolderNodeReader reader(twins);
     ui::Node listed = node;
-    reader.readChildren(index);
+    reader.readChildren(index, read.reading);
     twins.sort(index);
     // Down the new nodes to the listed folder, as far as it still stands.
     for (ui::Node child = listedBelow ? node.Child() : ui::Node(); child;) {
@@ -326,8 +325,21 @@ void Form1::rereadNodeInPlace(ui::Node node)
         if (prefix == listedPrefix)
             break;
         if (child.Child().Text() == ExpandPlaceholderText) {
-            reader.replacePlaceholder(child.Index());
-            twins.sort(child.Index());
+            const SubFolderAnswer below = readSubFoldersOnLane(prefix);
+            if (!child)
+                return;
+            // The old listed node has gone: the list shows the deepest node
+            // reached, and the user's input that ended the wait comes next.
+            if (below.end == ui::DriveWaitEnd::Interrupted)
+                break;
+            if (below.end == ui::DriveWaitEnd::NotReady) {
+                showRereadNotReady(child, true);
+                return;
+            }
+            if (child.Child().Text() == ExpandPlaceholderText) {
+                reader.replacePlaceholder(child.Index(), below.reading);
+                twins.sort(child.Index());
+            }
         }
         child = child.Child();
     }
@@ -336,6 +348,21 @@ void Form1::rereadNodeInPlace(ui::Node node)
     state.CurrentNode = listed;
     listed.setSelected(true);
     DrawListView1();
+}
+
+void Form1::showRereadNotReady(ui::Node folder, bool listedWithin)
+{
+    if (!listedWithin) {
+        TwinTrees twins(TreeView1.Nodes, TreeView2.Nodes, 1);
+        twins.removeChildren(folder);
+        return;
+    }
+    // The listed folder's node goes with the children: the list shows the
+    // folder that did not answer.
+    state.CurrentNode = folder;
+    ListedNode = folder;
+    folder.setSelected(true);
+    showFolderNodeNotReady(folder);
 }
 
 // ---- collapse, focus, current folder ----

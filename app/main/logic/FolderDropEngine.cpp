@@ -2,13 +2,12 @@
 #include "app/main/logic/FolderDropEngine.h"
 
 #include "app/state/AppState.h"
-#include "app/state/Logging.h"
 
-#include "app/fshelpbind/FshelpUnavailable.h"
 #include "app/main/logic/DropItems.h"
 #include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/FolderNodeReader.h"
-#include "app/main/logic/SubFolderNames.h"
+#include "app/main/logic/OperationDriveWait.h"
+#include "app/main/logic/SubFolderLaneRead.h"
 #include "app/shared/logic/FileTypeIcon.h"
 #include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/logic/TwinTrees.h"
@@ -98,24 +97,27 @@ void FolderDropEngine::addDroppedFolderNode(const DropRequest& request, int pare
         twins.addPlaceholder(added.node1.Index());
 }
 
-void FolderDropEngine::rereadFolderNode(ui::Node node)
+void FolderDropEngine::rereadFolderNode(fileops::OperationContext& ctx, ui::Node node)
 {
     if (!node || isParkedNode(node))
         return;
-    const QString prefix = NodeFolderPath(node.FullPath());
-    try {
+    const SubFolderAnswer read = ReadSubFoldersOnLane(NodeFolderPath(node.FullPath()), OperationDriveWaitRules(ctx));
+    if (!node || read.end == ui::DriveWaitEnd::Interrupted)
+        return;
+    if (read.end == ui::DriveWaitEnd::Answered) {
+        if (!read.reading)
+            return;  // a folder that cannot be read keeps what it shows
         // Nodes that still tell the truth stay as they are (and so do the
         // handles on them).
-        const std::optional<QStringList> onDisk = ReadSubFolderNames(prefix);
-        if (!onDisk)
-            return;  // a folder that cannot be read keeps what it shows
-        if (holdsPlaceholder(node) ? !onDisk->isEmpty() : sortedNames(childTextsOf(node)) == sortedNames(*onDisk))
+        const QStringList& onDisk = read.reading->names;
+        if (holdsPlaceholder(node) ? !onDisk.isEmpty() : sortedNames(childTextsOf(node)) == sortedNames(onDisk))
             return;
-    } catch (const FshelpUnavailable&) {
-        core::logPassedOver(mainLog(), "re-reading a dropped folder");
-        return;
     }
+    replaceChildren(node, read.reading);
+}
 
+void FolderDropEngine::replaceChildren(ui::Node node, const std::optional<SubFolderReading>& reading)
+{
     const bool listedInside = isWithinNode(listed_, node);
     const QString listedPrefix = listedInside ? NodeFolderPath(listed_.FullPath()) : QString();
     TwinTrees twins(tree1_, tree2_, 1);
@@ -123,11 +125,7 @@ void FolderDropEngine::rereadFolderNode(ui::Node node)
     twins.removeChildren(node);
     const int index = node.Index();
     FolderNodeReader reader(twins);
-    try {
-        reader.readChildren(index);
-    } catch (const FshelpUnavailable&) {
-        core::logPassedOver(mainLog(), "re-reading a dropped folder");
-    }
+    reader.readChildren(index, reading);
     twins.sort(index);
 
     // The listed folder's node went with the old children: list its new
@@ -144,18 +142,26 @@ void FolderDropEngine::rereadFolderNode(ui::Node node)
 
 // A copy that stopped leaves what it copied so far: the target's node
 // shows that, read from the disk.
-void FolderDropEngine::showStoppedCopy(const DropRequest& request, const MergeTarget& merge,
-                                       const QString& targetFolder)
+void FolderDropEngine::showStoppedCopy(fileops::OperationContext& ctx, const DropRequest& request,
+                                       const MergeTarget& merge, const QString& targetFolder)
 {
     if (merge) {
-        rereadFolderNode(*merge);
+        rereadFolderNode(ctx, *merge);
         return;
     }
-    if (!core::isFolder(targetFolder))
+    ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
+    const std::optional<bool> madeFolder = ui::askDriveAndWait<bool>(
+        targetFolder.at(0), [targetFolder] { return core::isFolder(targetFolder); }, &end,
+        OperationDriveWaitRules(ctx));
+    if (end == ui::DriveWaitEnd::NotReady && request.dropNode) {
+        replaceChildren(request.dropNode, std::nullopt);
+        return;
+    }
+    if (!madeFolder.value_or(false) || !request.dropNode)
         return;
     addDroppedFolderNode(request, request.dropNode.Index(), request.sourceName, false);
     const ui::Node added = added1_;
-    rereadFolderNode(added);
+    rereadFolderNode(ctx, added);
 }
 
 // ---- the engine ----
@@ -234,9 +240,9 @@ void FolderDropEngine::moveDroppedFolder(fileops::OperationContext& ctx, const D
     const fileops::FolderMoveResult moved =
         fileops::MoveFolder(ctx, request.sourcePath, request.sourceName, targetPrefix);
     if (moved.how != fileops::FolderMoveResult::NotMoved)
-        showMovedFolder(request, moved, sourceIndex, merge, result);
+        showMovedFolder(ctx, request, moved, sourceIndex, merge, result);
     else if (!moved.copy.refused)
-        showStoppedCopy(request, merge, core::joinPath(targetPrefix, request.sourceName));  // the source is whole
+        showStoppedCopy(ctx, request, merge, core::joinPath(targetPrefix, request.sourceName));  // the source is whole
     if (result.mergedMove && result.reselectNode.Index() != listed_.Index())
         result.viewAffected = true;
     ctx.progress.close();
@@ -244,8 +250,9 @@ void FolderDropEngine::moveDroppedFolder(fileops::OperationContext& ctx, const D
 
 // The nodes after a folder went by a rename, or by a copy whose source was
 // then deleted (or not, or only in part).
-void FolderDropEngine::showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved,
-                                       int sourceIndex, const MergeTarget& merge, DropResult& result)
+void FolderDropEngine::showMovedFolder(fileops::OperationContext& ctx, const DropRequest& request,
+                                       const fileops::FolderMoveResult& moved, int sourceIndex,
+                                       const MergeTarget& merge, DropResult& result)
 {
     const bool sourceGone = moved.how == fileops::FolderMoveResult::Renamed || moved.sourceRemoved;
     if (merge) {
@@ -261,7 +268,7 @@ void FolderDropEngine::showMovedFolder(const DropRequest& request, const fileops
     // What stayed of the source (skipped files with their folders, or all
     // of it when its deletion was declined) is shown as it is now.
     if (!sourceGone)
-        rereadFolderNode(request.sourceNode);
+        rereadFolderNode(ctx, request.sourceNode);
     // A deletion that stopped on a failure said it would bring the
     // information up to date: the listed folder's drive is read again.
     if (moved.sourceDeletionFailed)
@@ -279,7 +286,7 @@ void FolderDropEngine::copyDroppedFolder(fileops::OperationContext& ctx, const D
         else
             addDroppedFolderNode(request, request.dropNode.Index(), request.sourceName, copied.folders != 1);
     } else if (!copied.refused) {
-        showStoppedCopy(request, merge, core::joinPath(targetPrefix, request.sourceName));
+        showStoppedCopy(ctx, request, merge, core::joinPath(targetPrefix, request.sourceName));
     }
     ctx.progress.close();
     window_.closeOverwriteQuestion();

@@ -10,6 +10,7 @@
 // the window's hooks; the list after the drop is the window's, driven by
 // what the engine returns.
 #include "app/main/logic/DropRequest.h"
+#include "app/main/logic/SubFolderNames.h"
 
 #include "platform/ui/Node.h"
 #include "platform/ui/NodeStore.h"
@@ -74,9 +75,14 @@ private:
     void reparentTwinNode(int index, int parentIndex);
     // A node for a folder that now exists under the node at parentIndex.
     void addDroppedFolderNode(const DropRequest& request, int parentIndex, const QString& name, bool withPlaceholder);
-    // The node's sub-folders read again from the disk (after a partial change).
-    void rereadFolderNode(ui::Node node);
-    void showStoppedCopy(const DropRequest& request, const MergeTarget& merge, const QString& targetFolder);
+    // The node's sub-folders read again from the disk (after a partial
+    // change), on its drive's lane while the operation waits.
+    void rereadFolderNode(fileops::OperationContext& ctx, ui::Node node);
+    // The node's children made those of the reading; none (no expand mark)
+    // for a drive that did not answer, as a click shows such a folder.
+    void replaceChildren(ui::Node node, const std::optional<SubFolderReading>& reading);
+    void showStoppedCopy(fileops::OperationContext& ctx, const DropRequest& request, const MergeTarget& merge,
+                         const QString& targetFolder);
     void loadMergeSourceChildren(const DropRequest& request, const ui::Node& source);
     // MergeInto sets merge to the same-named folder.
     SameNamedFolder sameNamedFolderIn(fileops::OperationContext& ctx, bool& mergeAll, const DropRequest& request,
@@ -87,8 +93,9 @@ private:
     void mergeFolderNodes(const DropRequest& request, const ui::Node& target, ui::Node& reselect);
     void moveDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
                            const MergeTarget& merge, DropResult& result);
-    void showMovedFolder(const DropRequest& request, const fileops::FolderMoveResult& moved, int sourceIndex,
-                         const MergeTarget& merge, DropResult& result);
+    void showMovedFolder(fileops::OperationContext& ctx, const DropRequest& request,
+                         const fileops::FolderMoveResult& moved, int sourceIndex, const MergeTarget& merge,
+                         DropResult& result);
     void copyDroppedFolder(fileops::OperationContext& ctx, const DropRequest& request, const QString& targetPrefix,
                            const MergeTarget& merge, DropResult& result);
 

@@ -2,12 +2,15 @@
 // link, a share that stopped answering): the start-up, a click on E:'s node,
 // a listing of E: and the free space never hold the window. Each test holds
 // E: (or slows it) for its whole length, so nothing passes by E: answering.
-#include "MainWindowFixture.h"
+#include "ListDragFixture.h"
+
+#include "app/fileops/windows/Form4.h"
 
 #include "platform/core/DriveLanes.h"
 #include "platform/core/FaultInjector.h"
 #include "platform/ui/DriveWait.h"
 #include "platform/ui/TreeModel.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/HandPointer.h"
 #include "tests/testkit/LaggingDrive.h"
 #include "tests/testkit/ReleaseIfStuck.h"
@@ -341,5 +344,217 @@ INSTANTIATE_TEST_SUITE_P(
             ui::vbCritical},
         NotReadyCase{"nodeClick", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder restored from E:'s trash onto E:\dst, E: stopping as the restored
+// folder is probed for sub-folders: the drop ends without waiting for E:,
+// and the folder's node comes without an expand mark.
+TEST_F(LaggingE, AFolderRestoredFromTheTrashShowsWithoutAMarkWhenItsProbeGetsNoAnswer)
+{
+    buildOnE("TRASHQVL/old", 0, {"inner"});
+    buildOnE("dst", 0);
+    drives.build({QStringLiteral("C:\\c.txt=x")});
+    startShown();
+    const ui::Node dst = child(driveNode(u'E'), QStringLiteral("dst"));
+    ASSERT_TRUE(dst);
+    list(driveNode(u'C'));
+    core::setNotReadyAfter(200ms);
+    std::atomic<bool> held{false};
+    core::faults().onCall(core::FsOp::Enumerate, QStringLiteral("E:\\dst\\old"), [&] {
+        if (!held.exchange(true))
+            share.hold();
+    });
+    testkit::ReleaseIfStuck watch(share, 5s);
+
+    DragRecord trashRow;
+    trashRow.source = DragSource::Trash;
+    trashRow.rows.append({QStringLiteral("old"), true, {}, QStringLiteral("e: [SHARE]")});
+    state.Drag.armRows(DragSource::Trash);
+    state.Drag.start(trashRow);
+    form.TreeView1.setDropHighlight(dst);
+    form.TreeView1_DragDrop(nullptr, 0, 0);
+
+    EXPECT_TRUE(held) << "E: was never held";
+    EXPECT_FALSE(watch.fired()) << "the restore waited for E:";
+    EXPECT_TRUE(fs::is_directory(fs::path(share.backing()) / "dst" / "old" / "inner"));
+    const ui::Node old = dst.Child();
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old.Text(), QStringLiteral("old"));
+    EXPECT_EQ(old.Children(), 0);
+    EXPECT_EQ(form.TreeView2.Nodes(old.Index()).Children(), 0);
+    EXPECT_FALSE(state.Drag.DragFromTrash());
+    EXPECT_TRUE(row(QStringLiteral("c.txt")));
+    watch.stop();
+    share.release();
+    testkit::waitUntilLaneIdle(u'E');
+}
+
+// A re-read of an E: node in place (as the trash window asks after an
+// emptying that failed) while E: stops answering: the window goes on, and
+// the node shows as a click on it shows it, without an expand mark.
+struct RereadCase {
+    const char* name;
+    const char* listed;  // the folder listed: an E: folder below the node, or "" for C:
+};
+
+class RereadInPlace : public LaggingE, public ::testing::WithParamInterface<RereadCase> {};
+
+TEST_P(RereadInPlace, TheNodeShowsNotReadyAndTheWindowGoesOn)
+{
+    const RereadCase& c = GetParam();
+    buildOnE("dir", 1, {"sub"});
+    drives.build({QStringLiteral("C:\\c.txt=x")});
+    startShown();
+    const ui::Node dir = child(driveNode(u'E'), QStringLiteral("dir"));
+    ASSERT_TRUE(dir);
+    const bool listedOnE = *c.listed;
+    list(listedOnE ? child(dir, QString::fromUtf8(c.listed)) : driveNode(u'C'));
+    core::setNotReadyAfter(200ms);
+    share.hold();
+    testkit::ReleaseIfStuck watch(share, 5s);
+
+    form.rereadNodeInPlace(dir);
+
+    EXPECT_FALSE(watch.fired()) << "the re-read waited for E:";
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(dir.Children(), 0);
+    EXPECT_EQ(form.TreeView2.Nodes(dir.Index()).Children(), 0);
+    EXPECT_TRUE(noMessagesSinceStart());
+    if (listedOnE) {
+        // The listed folder's node went with the children.
+        EXPECT_EQ(form.ListedNode, dir);
+        EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
+        EXPECT_EQ(form.DriveVolume.Caption(), QStringLiteral("0MB"));
+    } else {
+        EXPECT_EQ(form.ListedNode, driveNode(u'C'));
+        EXPECT_TRUE(row(QStringLiteral("c.txt")));
+    }
+    watch.stop();
+    share.release();
+    testkit::waitUntilLaneIdle(u'E');
+}
+
+INSTANTIATE_TEST_SUITE_P(Listing, RereadInPlace,
+                         ::testing::Values(RereadCase{"listedElsewhere", ""}, RereadCase{"listedBelow", "sub"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The listed folder lies two levels below the node: on the way down to it,
+// E: stops answering as the folder between is read. The window goes on and
+// lists that folder as one that did not answer.
+TEST_F(LaggingE, ARereadInPlaceThatStopsOnTheWayToTheListedFolderListsItNotReady)
+{
+    buildOnE("dir/sub/deep", 0);
+    drives.build({QStringLiteral("C:\\c.txt=x")});
+    startShown();
+    const ui::Node dir = child(driveNode(u'E'), QStringLiteral("dir"));
+    ASSERT_TRUE(dir);
+    const ui::Node deep = child(child(dir, QStringLiteral("sub")), QStringLiteral("deep"));
+    ASSERT_TRUE(deep);
+    list(deep);
+    core::setNotReadyAfter(200ms);
+    // The first look into sub is the re-read's probe of it; the second, the
+    // reading of its sub-folders on the way down.
+    std::atomic<bool> held{false};
+    core::faults().onCall(
+        core::FsOp::Enumerate, QStringLiteral("E:\\dir\\sub"),
+        [&] {
+            if (!held.exchange(true))
+                share.hold();
+        },
+        2);
+    testkit::ReleaseIfStuck watch(share, 5s);
+
+    form.rereadNodeInPlace(dir);
+
+    EXPECT_TRUE(held) << "E: was never held";
+    EXPECT_FALSE(watch.fired()) << "the re-read waited for E:";
+    ASSERT_TRUE(dir);
+    const ui::Node sub = dir.Child();
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub.Text(), QStringLiteral("sub"));
+    EXPECT_EQ(sub.Children(), 0);
+    EXPECT_EQ(form.ListedNode, sub);
+    EXPECT_EQ(form.ListView1.ListItems.Count(), 0);
+    EXPECT_EQ(form.DriveVolume.Caption(), QStringLiteral("0MB"));
+    EXPECT_TRUE(noMessagesSinceStart());
+    watch.stop();
+    share.release();
+    testkit::waitUntilLaneIdle(u'E');
+}
+
+// A folder of C: dropped onto E:\dst, its copy cancelled: E: stops
+// answering once the copy has stopped, at the drop's first look at what it
+// left there (the copied folder's look, or its re-read). The drop ends
+// without waiting for E:, and E:\dst shows as a folder that did not answer.
+struct StoppedCopyCase {
+    const char* name;
+    core::FsOp op;  // the first call on E:\dst\src after the cancel, which holds E:
+};
+
+class StoppedCopyOntoE : public ListDragTest, public ::testing::WithParamInterface<StoppedCopyCase> {
+protected:
+    void TearDown() override { core::setNotReadyAfter(2000ms); }
+
+    testkit::LaggingDrive share{u'E'};
+};
+
+TEST_P(StoppedCopyOntoE, TheDropEndsAndTheTargetShowsNotReady)
+{
+    TAVO_REQUIRE_LAGGING(share);
+    fs::create_directories(fs::path(share.backing()) / "dst" / "old");
+    QStringList files;
+    for (int i = 0; i < 100; ++i)
+        files << QStringLiteral("C:\\work\\src\\f%1.txt=x").arg(i);
+    drives.build(files);
+    start();
+    form.Show();
+    form.ListView1.setView(ui::lvwReport);
+    const ui::Node dst = child(driveNode(u'E'), QStringLiteral("dst"));
+    ASSERT_TRUE(dst);
+    list(child(driveNode(u'C'), QStringLiteral("work")));
+    QCoreApplication::processEvents();
+    dragRows({QStringLiteral("src")});
+    core::setNotReadyAfter(200ms);
+
+    // The progress window's cancel, once the copy has begun: E: answers
+    // slowly, so that the copy is far from its end.
+    share.setDelay(2ms);
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> held{false};
+    const fs::path copied = fs::path(share.backing()) / "dst" / "src";
+    for (int k = 1; k <= 200; ++k)
+        dialogs.atYield(dialogs.yieldCount() + k, [&] {
+            if (!cancelled && fs::exists(copied) && !fs::is_empty(copied)) {
+                cancelled = true;
+                form.Form4.DedEnd.setValue(true);
+            }
+        });
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
+    core::faults().onCall(GetParam().op, QStringLiteral("E:\\dst\\src"), [&] {
+        if (cancelled && !held.exchange(true))
+            share.hold();
+    });
+    testkit::ReleaseIfStuck watch(share, 5s);
+
+    drag.moveTo(form.TreeView1, 30, 30);
+    form.TreeView1.setDropHighlight(dst);
+    drag.drop();
+
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(held) << "E: was never held";
+    EXPECT_FALSE(watch.fired()) << "the drop waited for E:";
+    ASSERT_TRUE(dst);
+    EXPECT_EQ(dst.Children(), 0);
+    EXPECT_EQ(form.TreeView2.Nodes(dst.Index()).Children(), 0);
+    EXPECT_FALSE(OperationGuard::busy(state));
+    EXPECT_TRUE(row(QStringLiteral("src")));
+    watch.stop();
+    share.release();
+    testkit::waitUntilLaneIdle(u'E');
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAt, StoppedCopyOntoE,
+                         ::testing::Values(StoppedCopyCase{"copiedFolderLook", core::FsOp::Stat},
+                                           StoppedCopyCase{"copiedFolderReread", core::FsOp::Enumerate}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
