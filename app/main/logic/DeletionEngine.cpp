@@ -499,7 +499,10 @@ void DeletionEngine::showAfterTreeDeletion(ui::Node show, bool redraw)
 
 // After an item went into a drive's trash folder, the node of that folder
 // shows it: made when the trash folder is new, its children read again.
-// A drive node not read yet is left to its expansion.
+// A drive node not read yet is left to its expansion. The folder is read on
+// the drive's lane before any node changes: a wait that the user's input
+// ends leaves the nodes as they were; a drive not ready leaves the node
+// without children, as a folder node that did not answer.
 void DeletionEngine::showTrashFolderNode(QChar driveLetter)
 {
     const ui::Node drive = driveNodeOf(tree1_, driveLetter);
@@ -516,6 +519,12 @@ void DeletionEngine::showTrashFolderNode(QChar driveLetter)
     }
     if (drive.Child().Text() == ExpandPlaceholderText)
         return;
+    const SubFolderAnswer read = ReadSubFoldersOnLane(trash::folderOf(driveLetter) + u'\\', window_.driveWaitRules());
+    // The window's events ran meanwhile: the drive node may have gone or
+    // lost its children.
+    if (read.end == ui::DriveWaitEnd::Interrupted || !drive || !drive.Child()
+        || drive.Child().Text() == ExpandPlaceholderText)
+        return;
     ui::Node trashNode;
     for (ui::Node c = drive.Child(); c; c = c.Next())
         if (trash::isFolderName(c.Text()))
@@ -531,9 +540,11 @@ void DeletionEngine::showTrashFolderNode(QChar driveLetter)
         } else {
             twins.removeChildren(trashNode);
         }
-        FolderNodeReader reader(twins);
-        reader.readChildren(trashNode.Index());
-        twins.sort(trashNode.Index());
+        if (read.end == ui::DriveWaitEnd::Answered) {
+            FolderNodeReader reader(twins);
+            reader.readChildren(trashNode.Index(), read.reading);
+            twins.sort(trashNode.Index());
+        }
     } catch (const FshelpUnavailable&) {
         core::logPassedOver(mainLog(), "reading the trash folder's node");
     }

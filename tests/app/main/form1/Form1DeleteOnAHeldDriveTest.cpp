@@ -181,4 +181,36 @@ TEST_F(DeleteOnAHeldDrive, ACompleteDeleteHeldAtItsSecondFileEndsOnCancel)
     EXPECT_EQ(testkit::namesBelow(share.backing() + "/many"), (std::vector<std::string>{"3.txt", "4.txt"}));
 }
 
+// A folder of E: goes into E:'s trash, and E: stops answering as the trash
+// folder's node is read again: the delete ends without waiting for E:, the
+// trash node shown as a folder node that did not answer.
+TEST_F(DeleteOnAHeldDrive, TheTrashNodeShowsNotReadyWhenItsReadGetsNoAnswer)
+{
+    TAVO_REQUIRE_LAGGING(share);
+    std::filesystem::create_directories(share.backing() + "/TRASHQVL/older/inner");
+    start();
+    const ui::Node docs = pickDocs();
+    ASSERT_TRUE(docs);
+    const ui::Node trashNode = child(driveNode(u'E'), "TRASHQVL");
+    ASSERT_TRUE(trashNode);
+    ASSERT_TRUE(child(trashNode, "older"));
+    const testkit::NotReadyAfter shortly(300ms);
+    core::faults().onCall(core::FsOp::Enumerate, QStringLiteral("E:\\TRASHQVL"), [this] {
+        if (!held.exchange(true))
+            share.hold();
+    });
+    {
+        testkit::ReleaseIfStuck watch(share, 5s);
+        form.TreeView1_KeyDown(ui::vbKeyDelete, 0);
+        EXPECT_FALSE(watch.fired()) << "the delete waited for E:";
+    }
+    EXPECT_TRUE(noMessagesSinceStart());
+    EXPECT_FALSE(child(driveNode(u'E'), "docs"));
+    ASSERT_TRUE(trashNode);
+    EXPECT_EQ(trashNode.Children(), 0);
+    EXPECT_EQ(form.TreeView2.Nodes(trashNode.Index()).Children(), 0);
+    releaseHeld();
+    EXPECT_TRUE(std::filesystem::exists(share.backing() + "/TRASHQVL/docs/in.txt"));
+}
+
 }  // namespace
