@@ -12,6 +12,7 @@
 #include "app/shared/logic/TwinTrees.h"
 
 #include "app/fileops/engine/CopyEngine.h"
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/trash/TrashFolder.h"
 #include "app/fileops/windows/CpMvMsgForm.h"
 #include "app/fileops/windows/Form4.h"
@@ -50,6 +51,12 @@ QString folderPathOf(const ui::Node& node)
     const auto prefix = DropFolderPrefix(node);
     return prefix ? prefix->chopped(1) : QString();
 }
+
+// What a trash entry's move back out found and did.
+struct RestoredEntry {
+    bool folder = false;
+    bool moved = false;
+};
 
 }  // namespace
 
@@ -481,11 +488,19 @@ void Form1::foreignDrop(DropRun& run)
 // the target holds. The trash window is told which row went.
 void Form1::restoreTrashEntry(fileops::OperationContext& ctx, DropRun& run, const DropItem& item)
 {
-    const bool folder = core::isFolder(item.sourcePath);
-    if (!core::moveEntry(item.sourcePath, item.targetPath)) {
+    // On the operation's own thread: a drive that stops answering holds
+    // that thread, and the cancel ends the drop (the move may still end).
+    const std::optional<RestoredEntry> restored =
+        fileops::offWindowThread<RestoredEntry>(ctx, [source = item.sourcePath, target = item.targetPath] {
+            return RestoredEntry{core::isFolder(source), core::moveEntry(source, target)};
+        });
+    if (!restored)
+        return;
+    if (!restored->moved) {
         ui::MsgBox(RestoreFailed, ui::vbOKOnly | ui::vbCritical);
         return;
     }
+    const bool folder = restored->folder;
     // The trash folder's node, where the trees show it, no longer has the entry.
     const auto listed = DropFolderPrefix(ListedNode);
     const QString trashPrefix = trash::folderOf(item.driveText.at(0)) + u'\\';

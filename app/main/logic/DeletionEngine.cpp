@@ -7,12 +7,14 @@
 
 #include "app/fileops/engine/FolderDeletion.h"
 #include "app/fileops/engine/OperationContext.h"
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/names/NameRules.h"
 #include "app/fileops/trash/TrashFolder.h"
 #include "app/fshelpbind/FshelpUnavailable.h"
 #include "app/main/logic/DriveNode.h"
 #include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/FolderNodeReader.h"
+#include "app/main/logic/SubFolderLaneRead.h"
 #include "app/main/logic/SubFolderNames.h"
 #include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/logic/TwinTrees.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/ListItemStore.h"
 #include "platform/ui/NodeStore.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -119,20 +122,31 @@ bool takeCancel(fileops::OperationContext& ctx)
 }
 
 // A file deleted at once (read-only cleared first, a link removed as it
-// is); false after the failure was told.
-bool deleteFileForGood(fileops::ProgressSink& progress, const QString& path)
+// is): the drive's calls only, made off the window's thread.
+bool deleteFileForGood(const QString& path)
 {
     const auto info = core::fileInfo(path);
     const bool link = info && info->isLink;
-    if ((link || (info && core::setAttributes(path, 0, info->id))) && core::deleteFile(path))
-        return true;
+    return (link || (info && core::setAttributes(path, 0, info->id))) && core::deleteFile(path);
+}
+
+void tellFileNotDeleted(fileops::ProgressSink& progress)
+{
     progress.close();
     ui::MsgBox(lines({QStringLiteral("           ファイルを削除できません．"),
                       QStringLiteral("           作業を強制的に中断します．"),
                       QStringLiteral("（ディスクが書き込み禁止になっていませんか？）")}),
                ui::vbOKOnly | ui::vbCritical);
-    return false;
 }
+
+// How a run of files deleted for good ended. The step writes it; the window
+// reads it in the step's calls and once the step has ended, never after the
+// step was left behind.
+struct FileRun {
+    qsizetype gone = 0;      // files deleted, from the run's first
+    bool cancelled = false;  // the cancel was taken as a file was shown
+    bool failed = false;     // the file after the gone ones could not be deleted
+};
 
 // The root node and the drive nodes (they have no parent) are not deleted.
 bool refusedAsDrive(const QString& folder, const ui::Node& node)
@@ -232,10 +246,22 @@ DeletionEngine::ListDeletion DeletionEngine::deleteSelectedRows()
             window_.syncCurrentFolder();
         // Taken once: a drive read again meanwhile changes the current folder.
         const QString prefix = state_.CurrentFolderPrefix;
-        for (const SelectedRow& item : selectedRows()) {
+        const QList<SelectedRow> selection = selectedRows();
+        for (qsizetype i = 0; i < selection.size();) {
+            const SelectedRow& item = selection[i];
+            if (!item.isFolder && !state_.TrashEnabled) {
+                qsizetype end = i;
+                while (end < selection.size() && !selection[end].isFolder)
+                    ++end;
+                if (!deleteListedFilesForGood(ctx, selection.mid(i, end - i), prefix))
+                    break;
+                i = end;
+                continue;
+            }
             const QString path = prefix + item.name;
             if (!(item.isFolder ? deleteListedFolder(ctx, item, path, done) : deleteListedFile(ctx, item, path, done)))
                 break;
+            ++i;
         }
         ctx.progress.close();
     });
@@ -267,12 +293,55 @@ bool DeletionEngine::deleteListedFile(fileops::OperationContext& ctx, const Sele
     showDeleting(ctx, path);
     if (takeCancel(ctx))
         return false;
-    if (state_.TrashEnabled)
-        return moveRowIntoTrash(ctx, item, path, FileClashes, done);
-    if (!deleteFileForGood(ctx.progress, path))
+    return moveRowIntoTrash(ctx, item, path, FileClashes, done);
+}
+
+// The files go in one step on the operation's own thread, so that a drive
+// that stops answering holds that thread and the progress window's cancel
+// ends the deletion; each file is shown first, as one deleted on the
+// window's thread, and its row goes once it is gone.
+bool DeletionEngine::deleteListedFilesForGood(fileops::OperationContext& ctx, const QList<SelectedRow>& files,
+                                              const QString& prefix)
+{
+    QStringList paths;
+    for (const SelectedRow& file : files)
+        paths.append(prefix + file.name);
+    auto run = std::make_shared<FileRun>();
+    qsizetype removed = 0;
+    const auto removeGoneRows = [&] {
+        for (; removed < run->gone; ++removed)
+            rows_.Remove(files[removed].row);
+    };
+    // Used only inside the calls that the step hands to the window.
+    fileops::OperationContext* const operation = &ctx;
+    const auto* const removeGone = &removeGoneRows;
+    const bool ended = fileops::runOffWindowThread(ctx, [run, paths, operation, removeGone](fileops::WindowLink& link) {
+        for (const QString& path : paths) {
+            const bool shown = link.onWindow([&] {
+                (*removeGone)();
+                showDeleting(*operation, path);
+                run->cancelled = takeCancel(*operation);
+            });
+            if (!shown || run->cancelled || link.stopRequested())
+                return;
+            if (!deleteFileForGood(path)) {
+                run->failed = true;
+                return;
+            }
+            ++run->gone;
+        }
+    });
+    if (!ended) {
+        // A deletion that the drive holds is left behind: it may still end.
+        takeCancel(ctx);
         return false;
-    rows_.Remove(item.row);
-    return true;
+    }
+    removeGoneRows();
+    if (run->failed) {
+        tellFileNotDeleted(ctx.progress);
+        return false;
+    }
+    return !run->cancelled && !takeCancel(ctx);
 }
 
 bool DeletionEngine::deleteListedFolder(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
@@ -430,7 +499,10 @@ void DeletionEngine::showAfterTreeDeletion(ui::Node show, bool redraw)
 
 // After an item went into a drive's trash folder, the node of that folder
 // shows it: made when the trash folder is new, its children read again.
-// A drive node not read yet is left to its expansion.
+// A drive node not read yet is left to its expansion. The folder is read on
+// the drive's lane before any node changes: a wait that the user's input
+// ends leaves the nodes as they were; a drive not ready leaves the node
+// without children, as a folder node that did not answer.
 void DeletionEngine::showTrashFolderNode(QChar driveLetter)
 {
     const ui::Node drive = driveNodeOf(tree1_, driveLetter);
@@ -447,6 +519,12 @@ void DeletionEngine::showTrashFolderNode(QChar driveLetter)
     }
     if (drive.Child().Text() == ExpandPlaceholderText)
         return;
+    const SubFolderAnswer read = ReadSubFoldersOnLane(trash::folderOf(driveLetter) + u'\\', window_.driveWaitRules());
+    // The window's events ran meanwhile: the drive node may have gone or
+    // lost its children.
+    if (read.end == ui::DriveWaitEnd::Interrupted || !drive || !drive.Child()
+        || drive.Child().Text() == ExpandPlaceholderText)
+        return;
     ui::Node trashNode;
     for (ui::Node c = drive.Child(); c; c = c.Next())
         if (trash::isFolderName(c.Text()))
@@ -462,9 +540,11 @@ void DeletionEngine::showTrashFolderNode(QChar driveLetter)
         } else {
             twins.removeChildren(trashNode);
         }
-        FolderNodeReader reader(twins);
-        reader.readChildren(trashNode.Index());
-        twins.sort(trashNode.Index());
+        if (read.end == ui::DriveWaitEnd::Answered) {
+            FolderNodeReader reader(twins);
+            reader.readChildren(trashNode.Index(), read.reading);
+            twins.sort(trashNode.Index());
+        }
     } catch (const FshelpUnavailable&) {
         core::logPassedOver(mainLog(), "reading the trash folder's node");
     }

@@ -82,6 +82,8 @@ private:
     QList<SelectedRow> selectedRows() const;
     bool deleteListedFile(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
                           ListDeletion& done);
+    bool deleteListedFilesForGood(fileops::OperationContext& ctx, const QList<SelectedRow>& files,
+                                  const QString& prefix);
     bool deleteListedFolder(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,
                             ListDeletion& done);
     bool deleteListedFolderForGood(fileops::OperationContext& ctx, const SelectedRow& item, const QString& path,

@@ -4,7 +4,9 @@
 // E: (or slows it) for its whole length, so nothing passes by E: answering.
 #include "ListDragFixture.h"
 
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/windows/Form4.h"
+#include "app/state/OperationGuard.h"
 
 #include "platform/core/DriveLanes.h"
 #include "platform/core/FaultInjector.h"
@@ -385,6 +387,57 @@ TEST_F(LaggingE, AFolderRestoredFromTheTrashShowsWithoutAMarkWhenItsProbeGetsNoA
     EXPECT_TRUE(row(QStringLiteral("c.txt")));
     watch.stop();
     share.release();
+    testkit::waitUntilLaneIdle(u'E');
+}
+
+// A file restored from E:'s trash onto E:\dst, E: stopping at the move: the
+// progress window's cancel ends the drop without waiting for E:, and
+// without the restore's failure message.
+TEST_F(LaggingE, ARestoreHeldAtItsMoveEndsOnCancel)
+{
+    buildOnE("TRASHQVL", 1);
+    buildOnE("dst", 0);
+    drives.build({QStringLiteral("C:\\c.txt=x")});
+    startShown();
+    const ui::Node dst = child(driveNode(u'E'), QStringLiteral("dst"));
+    ASSERT_TRUE(dst);
+    list(driveNode(u'C'));
+    core::setNotReadyAfter(200ms);
+    dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
+    std::atomic<bool> held{false};
+    core::faults().onCall(core::FsOp::Move, QStringLiteral("E:\\TRASHQVL\\file0.txt"), [&] {
+        if (!held.exchange(true))
+            share.hold();
+    });
+    QTimer cancelOnceHeld;
+    QObject::connect(&cancelOnceHeld, &QTimer::timeout, [&] {
+        if (!held)
+            return;
+        cancelOnceHeld.stop();
+        form.Form4.DedEnd_Click();
+    });
+    cancelOnceHeld.start(1);
+    testkit::ReleaseIfStuck watch(share, 5s);
+
+    DragRecord trashRow;
+    trashRow.source = DragSource::Trash;
+    trashRow.rows.append({QStringLiteral("file0.txt"), false, {}, QStringLiteral("e: [SHARE]")});
+    state.Drag.armRows(DragSource::Trash);
+    state.Drag.start(trashRow);
+    form.TreeView1.setDropHighlight(dst);
+    form.TreeView1_DragDrop(nullptr, 0, 0);
+
+    EXPECT_TRUE(held) << "E: was never held";
+    EXPECT_FALSE(watch.fired()) << "the restore waited for E:";
+    EXPECT_FALSE(OperationGuard::busy(state));
+    EXPECT_FALSE(state.Drag.DragFromTrash());
+    // The cancel's question alone.
+    ASSERT_EQ(dialogs.log().size(), messagesAtStart + 1);
+    EXPECT_EQ(dialogs.log().back().text, QStringLiteral("処理を中断してもよろしいのですね！？"));
+    EXPECT_TRUE(row(QStringLiteral("c.txt")));
+    watch.stop();
+    share.release();
+    fileops::waitForOperationThreadsToEnd();
     testkit::waitUntilLaneIdle(u'E');
 }
 
