@@ -5,6 +5,8 @@
 #include "platform/ui/DialogService.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <thread>
 
@@ -205,6 +207,60 @@ bool runOffWindowThread(OperationContext& ctx, std::function<void(WindowLink&)> 
     worker.join();
     if (link->failure_)
         std::rethrow_exception(link->failure_);
+    return true;
+}
+
+bool runToEndOffWindowThread(std::function<void()> call)
+{
+    struct Run {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::exception_ptr failure;
+    };
+    auto run = std::make_shared<Run>();
+    operationThreadStarted();
+    std::thread([run, call = std::move(call)]() mutable {
+        std::exception_ptr failure;
+        try {
+            call();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        call = nullptr;
+        {
+            const std::lock_guard lock(run->mutex);
+            run->done = true;
+            run->failure = std::move(failure);
+        }
+        run->ended.notify_all();
+        operationThreadEnded();
+    }).detach();
+    const auto done = [&run] {
+        const std::lock_guard lock(run->mutex);
+        return run->done;
+    };
+    if (QCoreApplication::instance()) {
+        // An event loop of its own, not yields: the program's end (the main
+        // window's close box) ends it as it ends every loop.
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        look.start(LookEvery);
+        if (!done())
+            loop.exec();
+    } else {
+        std::unique_lock lock(run->mutex);
+        run->ended.wait(lock, [&run] { return run->done; });
+    }
+    const std::lock_guard lock(run->mutex);
+    if (!run->done)
+        return false;
+    if (run->failure)
+        std::rethrow_exception(run->failure);
     return true;
 }
 

@@ -100,6 +100,24 @@ std::optional<T> offWindowThread(OperationContext& ctx, std::function<T()> call)
     return std::move(*value);
 }
 
+// A long call that has no cancel (the support library's work on a whole
+// file) on a thread of its own, while the window's thread runs its events:
+// the operation's guard refuses other commands, so that only the close box
+// acts. True once the call has ended (what it threw is thrown here); false
+// when the program's end left it behind: it ends on its own when its drive
+// answers, holding what it works on by value or shared.
+bool runToEndOffWindowThread(std::function<void()> call);
+
+// The same for a call with an answer: empty when the program's end left it behind.
+template <class T>
+std::optional<T> toEndOffWindowThread(std::function<T()> call)
+{
+    auto value = std::make_shared<std::optional<T>>();
+    if (!runToEndOffWindowThread([value, call = std::move(call)] { *value = call(); }))
+        return std::nullopt;
+    return std::move(*value);
+}
+
 // Counts the operations' threads, the copy threads among them, from their
 // start to their end.
 void operationThreadStarted();

@@ -810,12 +810,15 @@ public:
 
 private:
     void wireScramble();
-    // The steps after the source check; false when the list is not to be redrawn.
+    // The steps after the source check; false when the list is not to be
+    // redrawn (nothing changed, the file's drive not ready, or the program
+    // ending under the library's work).
     bool scrambleFile(const QString& folderPrefix, const QString& name);
     bool protectFile(const QString& folderPrefix, const QString& name, int64_t bytes);
-    void restoreFile(const QString& folderPrefix, const QString& name, const QString& restoredName);
-    // OK to let the library replace an existing file (asked only when one is there).
-    bool mayReplace(const QString& path);
+    bool restoreFile(const QString& folderPrefix, const QString& name, const QString& restoredName);
+    // OK to let the library replace an existing file (asked only when one is
+    // there); empty when the drive is not ready to say whether one is.
+    std::optional<bool> mayReplace(const QString& path);
     // Asks the password window in its mode; empty when the user gave up.
     QString askPassword(const QString& mode);
     void showScrambleProgress(const QString& caption, const QString& item);

@@ -7,6 +7,7 @@
 #include "app/tools/scramble/Form5.h"
 #include "app/tools/scramble/ScrambleRules.h"
 
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/fshelpbind/FshelpLibrary.h"
 #include "app/state/OperationGuard.h"
@@ -14,9 +15,11 @@
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DriveWait.h"
 #include "support/ProtectedFileFormat.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +29,56 @@ namespace {
 constexpr int32_t NoLibrary = -1;
 
 void show(const scramble::Message& message) { ui::MsgBox(message.text, message.style, message.title); }
+
+void tellDriveNotReady(const QString& path)
+{
+    ui::MsgBox(QStringLiteral("指定されたドライブ [") + path.left(3) + QStringLiteral("] の準備が出来ていません．"));
+}
+
+// A short look at a file's drive, on that drive's lane while the window's
+// events run: empty when the drive is not ready (told here) or the look
+// threw. The tool's guard is held, so that input does not end the wait.
+template <class T>
+std::optional<T> lookOnDrive(const QString& path, std::function<T()> look, const ui::DriveWaitRules& rules)
+{
+    ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
+    std::optional<T> answer = ui::askDriveAndWait<T>(path.at(0), std::move(look), &end, rules);
+    if (end == ui::DriveWaitEnd::NotReady)
+        tellDriveNotReady(path);
+    return answer;
+}
+
+// What a file's start holds, and its length.
+struct FileStart {
+    std::string head;
+    int64_t bytes = 0;
+};
+
+// Empty when the file cannot be opened.
+std::optional<FileStart> readFileStart(const QString& path)
+{
+    core::File file = core::File::open(path, core::File::Read);
+    if (!file.isOpen())
+        return std::nullopt;
+    FileStart start{std::string(scramble::HeaderBytes, '\0'), 0};
+    const int64_t got = file.pread(start.head.data(), scramble::HeaderBytes, 0);
+    start.head.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    start.bytes = file.size();
+    return start;
+}
+
+// The support library's work on a whole file, on a thread of its own: its
+// result, NoLibrary without the library, empty when the program's end left
+// it behind.
+std::optional<int32_t> runLibraryOffWindowThread(const char* what, std::function<int32_t()> call)
+{
+    try {
+        return fileops::toEndOffWindowThread<int32_t>(std::move(call));
+    } catch (const FshelpUnavailable&) {
+        core::logPassedOver(mainLog(), what);  // told as the library's absence
+        return NoLibrary;
+    }
+}
 
 }  // namespace
 
@@ -93,35 +146,30 @@ void Form1::Ango_DragDrop(ui::Control* Source, int X, int Y, std::optional<DragR
 bool Form1::scrambleFile(const QString& folderPrefix, const QString& name)
 {
     const QString path = folderPrefix + name;
-    std::string head(scramble::HeaderBytes, '\0');
-    int64_t bytes = 0;
-    {
-        core::File file = core::File::open(path, core::File::Read);
-        if (!file.isOpen()) {
-            ui::MsgBox(scramble::LoadFailedMessage, ui::vbOKOnly | ui::vbCritical);
-            return true;
-        }
-        const int64_t got = file.pread(head.data(), scramble::HeaderBytes, 0);
-        head.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        bytes = file.size();
+    const auto start = lookOnDrive<std::optional<FileStart>>(
+        path, [path] { return readFileStart(path); }, driveWaitRules());
+    if (!start)
+        return false;
+    if (!*start) {
+        ui::MsgBox(scramble::LoadFailedMessage, ui::vbOKOnly | ui::vbCritical);
+        return true;
     }
+    const std::string& head = (*start)->head;
 
     switch (scramble::decideDirection(head, name)) {
     case scramble::Direction::Mismatch:
         ui::MsgBox(scramble::MismatchMessage, ui::vbOKOnly | ui::vbCritical);
         return false;
-    case scramble::Direction::Protect:
-        return protectFile(folderPrefix, name, bytes);
+    case scramble::Direction::Protect: return protectFile(folderPrefix, name, (*start)->bytes);
     case scramble::Direction::Restore: {
-        const QString restored = fshelp::protectedfile::restoredName(
-            name, fshelp::protectedfile::storedExtension(head.data()));
+        const QString restored =
+            fshelp::protectedfile::restoredName(name, fshelp::protectedfile::storedExtension(head.data()));
         if (restored.isEmpty()) {
             // Nowhere to restore to: said before a password is asked for.
             show(scramble::restoreResultMessage(2));
             return true;
         }
-        restoreFile(folderPrefix, name, restored);
-        return true;
+        return restoreFile(folderPrefix, name, restored);
     }
     }
     return true;
@@ -145,62 +193,82 @@ bool Form1::protectFile(const QString& folderPrefix, const QString& name, int64_
     const QString sourcePath = folderPrefix + name;
     const QString targetPath = folderPrefix + target;
     const QString extension = scramble::extensionText(name);
-    const uint32_t stored = core::getAttributes(sourcePath);
+    const auto stored = lookOnDrive<uint32_t>(
+        sourcePath, [sourcePath] { return core::getAttributes(sourcePath); }, driveWaitRules());
+    if (!stored)
+        return false;
     const QString attributes = scramble::attributeText(
-        stored == 0xFFFFFFFFu ? 0 : stored & (core::AttrReadOnly | core::AttrHidden | core::AttrSystem | core::AttrArchive));
+        *stored == 0xFFFFFFFFu
+            ? 0
+            : *stored & (core::AttrReadOnly | core::AttrHidden | core::AttrSystem | core::AttrArchive));
     const QString size = scramble::sizeText(bytes);
     if (ui::MsgBox(scramble::protectQuestion(sourcePath, targetPath, extension, attributes, size), ui::vbOKCancel)
         == ui::vbCancel)
         return true;
-    if (!mayReplace(targetPath))
-        return true;
+    if (const auto replace = mayReplace(targetPath); !replace || !*replace)
+        return replace.has_value();
 
     showScrambleProgress(QStringLiteral("暗号化処理中　( ") + sourcePath + QStringLiteral(" -> ") + targetPath,
                          QStringLiteral("暗号化処理中です：　処理ファイル[ ") + sourcePath + QStringLiteral(" ]"));
-    int32_t result = NoLibrary;
-    try {
-        result = FshelpLibrary::instance().AngoGo(sourcePath.toUtf8().constData(), targetPath.toUtf8().constData(),
-                                                  extension.toUtf8().constData(), attributes.toUtf8().constData(),
-                                                  size.toUtf8().constData(), password.toUtf8().constData());
-    } catch (const FshelpUnavailable&) {
-        core::logPassedOver(mainLog(), "AngoGo");  // told as the library's absence
-    }
+    const std::optional<int32_t> result = runLibraryOffWindowThread(
+        "AngoGo", [source = sourcePath.toUtf8(), target = targetPath.toUtf8(), extension = extension.toUtf8(),
+                   attributes = attributes.toUtf8(), size = size.toUtf8(), password = password.toUtf8()] {
+            return FshelpLibrary::instance().AngoGo(source.constData(), target.constData(), extension.constData(),
+                                                    attributes.constData(), size.constData(), password.constData());
+        });
     endScrambleProgress();
-    show(scramble::protectResultMessage(result, sourcePath, targetPath));
+    if (!result)
+        return false;
+    show(scramble::protectResultMessage(*result, sourcePath, targetPath));
     return true;
 }
 
-void Form1::restoreFile(const QString& folderPrefix, const QString& name, const QString& restoredName)
+bool Form1::restoreFile(const QString& folderPrefix, const QString& name, const QString& restoredName)
 {
     const QString protectedPath = folderPrefix + name;
     const QString password = askPassword(scramble::DecodeMarker);
     if (password.isEmpty())
-        return;
+        return true;
     // A restored name that is the protected file itself is refused by the library.
-    if (restoredName != name && !mayReplace(folderPrefix + restoredName))
-        return;
+    if (restoredName != name) {
+        if (const auto replace = mayReplace(folderPrefix + restoredName); !replace || !*replace)
+            return replace.has_value();
+    }
 
     showScrambleProgress(QStringLiteral("解読処理中"),
                          QStringLiteral("解読処理中です：　処理ファイル[ ") + protectedPath + QStringLiteral(" ]"));
-    int32_t result = NoLibrary;
-    try {
-        result = FshelpLibrary::instance().UnAngoGo(protectedPath.toUtf8().constData(), password.toUtf8().constData());
-    } catch (const FshelpUnavailable&) {
-        core::logPassedOver(mainLog(), "UnAngoGo");  // told as the library's absence
-    }
+    const std::optional<int32_t> result =
+        runLibraryOffWindowThread("UnAngoGo", [path = protectedPath.toUtf8(), password = password.toUtf8()] {
+            return FshelpLibrary::instance().UnAngoGo(path.constData(), password.constData());
+        });
     endScrambleProgress();
-    const scramble::Message message = scramble::restoreResultMessage(result);
+    if (!result)
+        return false;
+    const scramble::Message message = scramble::restoreResultMessage(*result);
     const int answer = ui::MsgBox(message.text, message.style, message.title);
-    if (result != 0 || answer != ui::vbOK)
-        return;
-    core::setAttributes(protectedPath, 0);
-    if (!core::deleteFile(protectedPath))
+    if (*result != 0 || answer != ui::vbOK)
+        return true;
+    const auto deleted = lookOnDrive<bool>(
+        protectedPath,
+        [protectedPath] {
+            core::setAttributes(protectedPath, 0);
+            return core::deleteFile(protectedPath);
+        },
+        driveWaitRules());
+    if (!deleted)
+        return false;
+    if (!*deleted)
         ui::MsgBox(protectedPath + u'\r' + scramble::DeleteFailedMessage, ui::vbOKOnly | ui::vbCritical);
+    return true;
 }
 
-bool Form1::mayReplace(const QString& path)
+std::optional<bool> Form1::mayReplace(const QString& path)
 {
-    if (!core::exists(path))
+    const auto there = lookOnDrive<bool>(
+        path, [path] { return core::exists(path); }, driveWaitRules());
+    if (!there)
+        return std::nullopt;
+    if (!*there)
         return true;
     return ui::MsgBox(scramble::replaceQuestion(path), ui::vbOKCancel | ui::vbCritical) == ui::vbOK;
 }

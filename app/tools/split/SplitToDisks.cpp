@@ -7,6 +7,7 @@
 #include "platform/core/ProgramPath.h"
 #include "platform/core/RestoreInfoFile.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DriveWait.h"
 
 namespace split {
 
@@ -41,11 +42,23 @@ std::optional<std::invoke_result_t<Step>> SplitToDisks::retrying(Step step)
     }
 }
 
+// The free room of the place's drive, asked on that drive's lane: a disk
+// that does not answer in time has none, as one that cannot tell.
+uint64_t SplitToDisks::freeBytesOf(const QString& basePath)
+{
+    const QChar letter = core::driveLetterOf(basePath);
+    // The split runs under the main window's guard: input does not end the wait.
+    ui::DriveWaitRules rules;
+    rules.inputEnds = false;
+    const auto space = ui::askDriveAndWait<std::optional<core::DiskSpace>>(
+        letter, [letter] { return core::diskSpace(letter); }, nullptr, rules);
+    return space && *space ? (*space)->freeBytes : 0;
+}
+
 bool SplitToDisks::roomOnFirstDisk(const QString& basePath, int32_t pieceSize)
 {
     for (;;) {
-        const auto space = core::diskSpace(core::driveLetterOf(basePath));
-        const uint64_t freeBytes = space ? space->freeBytes : 0;
+        const uint64_t freeBytes = freeBytesOf(basePath);
         if (freeBytes >= static_cast<uint64_t>(pieceSize))
             return true;
         if (!questions_.askRetryShortage())

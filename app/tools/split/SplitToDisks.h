@@ -34,6 +34,7 @@ public:
     End run(const SplitJob& job, const QString& basePath);
 
 private:
+    static uint64_t freeBytesOf(const QString& basePath);
     bool roomOnFirstDisk(const QString& basePath, int32_t pieceSize);
     // Runs a step until it works; "drive not ready" asks whether to retry.
     template <class Step>

@@ -11,6 +11,10 @@
 #include "platform/core/FileService.h"
 #include "platform/ui/DragManager.h"
 #include "support/ProtectedFileFormat.h"
+#include "tests/testkit/DriveWaits.h"
+#include "tests/testkit/StuckCall.h"
+
+#include <QTimer>
 
 #include <map>
 #include <unistd.h>
@@ -18,6 +22,7 @@
 namespace {
 
 using namespace std::string_literals;
+using namespace std::chrono_literals;
 
 const QString Docs = QStringLiteral("C:\\docs\\");
 // As the list spells the folder: the drive letter as its node shows it.
@@ -57,8 +62,7 @@ protected:
         if (twice && !password.isEmpty())
             dialogs.expectMsgBox(Again, ui::vbOK);
     }
-    void expectProtectQuestion(const QString& name, const QString& target, const QString& ext, int64_t size,
-                               int answer)
+    void expectProtectQuestion(const QString& name, const QString& target, const QString& ext, int64_t size, int answer)
     {
         dialogs
             .expectMsgBox(Listed + name + QStringLiteral("\r暗号化ファイル名:") + Listed + target
@@ -90,8 +94,13 @@ protected:
         for (const std::string& name : drives.names(Docs)) {
             const QString path = Docs + QString::fromStdString(name);
             const auto info = core::fileInfo(path);
-            files[name] = info && info->size > (1 << 20) ? "length " + std::to_string(info->size)
-                                                          : drives.read(path).value_or("?");
+            if (info && info->size > (1 << 20)) {
+                files[name] = "length " + std::to_string(info->size);
+                continue;
+            }
+            // Longer bytes by their digest, so that a difference reads short.
+            const std::string bytes = drives.read(path).value_or("?");
+            files[name] = bytes.size() > 100 ? "digest " + std::to_string(std::hash<std::string>{}(bytes)) : bytes;
         }
         return files;
     }
@@ -110,15 +119,16 @@ TEST_F(Scramble, RoundTripRestoresTheBytesAndDeletesAReadOnlyProtectedFile)
     expectPassword(QStringLiteral("pw1"), true);
     expectProtectQuestion(QStringLiteral("report.txt"), QStringLiteral("report.TPF"), QStringLiteral("txt"),
                           int64_t(plain.size()), ui::vbOK);
-    dialogs.expectMsgBox(QStringLiteral("正常に暗号化できました．\r") + Listed + QStringLiteral("report.txt  ->  ") + Listed
-                             + QStringLiteral("report.TPF"),
-                         ui::vbOK)
+    dialogs
+        .expectMsgBox(QStringLiteral("正常に暗号化できました．\r") + Listed + QStringLiteral("report.txt  ->  ")
+                          + Listed + QStringLiteral("report.TPF"),
+                      ui::vbOK)
         .withTitle(QStringLiteral("暗号化"));
     form.Ango_MouseDown(1, 0, 0, 0);
     form.Ango_MouseUp(1, 0, 0, 0);
     EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_TRUE(row(QStringLiteral("report.TPF")));
-    EXPECT_EQ(drives.read(Docs + QStringLiteral("report.txt")), plain);   // never deleted by protecting
+    EXPECT_EQ(drives.read(Docs + QStringLiteral("report.txt")), plain);  // never deleted by protecting
     expectFlagsCleared();
 
     ASSERT_TRUE(core::setAttributes(Docs + QStringLiteral("report.TPF"), core::AttrReadOnly));
@@ -160,12 +170,14 @@ TEST_F(Scramble, CancelAtEachQuestionChangesNothing)
         {"six-line question", "a.txt",
          [&] {
              expectPassword(QStringLiteral("pw"), true);
-             expectProtectQuestion(QStringLiteral("a.txt"), QStringLiteral("a.TPF"), QStringLiteral("txt"), 7, ui::vbCancel);
+             expectProtectQuestion(QStringLiteral("a.txt"), QStringLiteral("a.TPF"), QStringLiteral("txt"), 7,
+                                   ui::vbCancel);
          }},
         {"existing protected file", "old.txt",
          [&] {
              expectPassword(QStringLiteral("pw"), true);
-             expectProtectQuestion(QStringLiteral("old.txt"), QStringLiteral("old.TPF"), QStringLiteral("txt"), 9, ui::vbOK);
+             expectProtectQuestion(QStringLiteral("old.txt"), QStringLiteral("old.TPF"), QStringLiteral("txt"), 9,
+                                   ui::vbOK);
              expectReplaceQuestion(Listed + QStringLiteral("old.TPF"), ui::vbCancel);
          }},
         {"restore password closed", "b.TPF", [&] { expectPassword(QString(), false); }},
@@ -197,7 +209,8 @@ TEST_F(Scramble, WrongPasswordKeepsTheProtectedFile)
     list(docs);
     select(QStringLiteral("a.TPF"));
     expectPassword(QStringLiteral("wrong"), false);
-    dialogs.expectMsgBox(QStringLiteral("パスワードが違います(Err７)"), ui::vbOK).withStyle(ui::vbOKOnly | ui::vbCritical);
+    dialogs.expectMsgBox(QStringLiteral("パスワードが違います(Err７)"), ui::vbOK)
+        .withStyle(ui::vbOKOnly | ui::vbCritical);
     form.mnuFileAngo_Click();
     EXPECT_EQ(drives.names(Docs), std::vector<std::string>{"a.TPF"});
 }
@@ -264,7 +277,7 @@ TEST_F(Scramble, DropWorksOnTheDraggedRowOnly)
     form.ListView1.Drag(ui::vbBeginDrag);
     drag.moveTo(form.Ango, 10, 10);
     EXPECT_EQ(form.ListView1.DragIcon(), form.Ango.Picture());
-    select(QStringLiteral("b.txt"));   // the selection changes under the drag
+    select(QStringLiteral("b.txt"));  // the selection changes under the drag
     expectPassword(QStringLiteral("pw"), true);
     expectProtectQuestion(QStringLiteral("a.txt"), QStringLiteral("a.TPF"), QStringLiteral("txt"), 7, ui::vbCancel);
     drag.drop();
@@ -313,5 +326,192 @@ TEST_F(Scramble, RefusedWhileAnotherOperationRuns)
     EXPECT_TRUE(noMessagesSinceStart());
     EXPECT_FALSE(form.Image16.Visible());
 }
+
+// ---- a drive that stops answering ----
+
+const QString NotReady = QStringLiteral("指定されたドライブ [c:\\] の準備が出来ていません．");
+
+// A plain file large enough to take the library many reads and writes.
+std::string manyBlocks()
+{
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes += static_cast<char>(i * 13 + i / 255);
+    return bytes;
+}
+
+// a.txt to protect; b.TPF to restore, whose b.bin is gone.
+class ScrambleOnAHeldDrive : public Scramble {
+public:
+    // For the cases' scripts.
+    using MainWindowTest::dialogs;
+    using MainWindowTest::drives;
+    using Scramble::expectPassword;
+    using Scramble::expectProtectQuestion;
+
+    void startWithBoth()
+    {
+        drives.write(Docs + QStringLiteral("a.txt"), plain);
+        drives.write(Docs + QStringLiteral("b.bin"), plain);
+        startInDocs({});
+        ASSERT_EQ(FshelpLibrary::instance().AngoGo("C:\\docs\\b.bin", "C:\\docs\\b.TPF", "bin", " 32", "", "pw"), 0);
+        ASSERT_EQ(::unlink(drives.native(Docs + QStringLiteral("b.bin")).c_str()), 0);
+        list(docs);
+    }
+    // The restored bytes of b.TPF, through the library, b.TPF kept.
+    std::optional<std::string> restoredB()
+    {
+        ::unlink(drives.native(Docs + QStringLiteral("b.bin")).c_str());
+        if (FshelpLibrary::instance().UnAngoGo("C:\\docs\\b.TPF", "pw") != 0)
+            return std::nullopt;
+        return drives.read(Docs + QStringLiteral("b.bin"));
+    }
+
+    const std::string plain = manyBlocks();
+};
+
+// One short look of the tool held by its drive: the drive is not ready, so
+// said, and the tool ends without touching the folder.
+struct HeldLook {
+    const char* name;
+    core::FsOp op;
+    const char* path;
+    const char* row;
+    std::function<void(ScrambleOnAHeldDrive&)> script;
+};
+
+void PrintTo(const HeldLook& c, std::ostream* os) { *os << c.name; }
+
+class ScrambleLookHeld : public ScrambleOnAHeldDrive, public testing::WithParamInterface<HeldLook> {};
+
+TEST_P(ScrambleLookHeld, TheDriveIsNotReadyAndTheFolderStaysAsItWas)
+{
+    startWithBoth();
+    const auto before = snapshot();
+    const testkit::NotReadyAfter shortly(300ms);
+    testkit::StuckCall stuck(GetParam().op, QString::fromUtf8(GetParam().path));
+    select(QString::fromUtf8(GetParam().row));
+    armFlags();
+    GetParam().script(*this);
+    dialogs.expectMsgBox(NotReady, ui::vbOK);
+    form.mnuFileAngo_Click();
+    EXPECT_TRUE(stuck.held() && !stuck.answered()) << "the tool waited for the drive";
+    EXPECT_EQ(dialogs.pending(), 0);
+    expectFlagsCleared();
+    EXPECT_FALSE(OperationGuard::busy(state));
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'C');
+    EXPECT_EQ(snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLook, ScrambleLookHeld,
+    testing::Values(HeldLook{"StartOfTheFile", core::FsOp::OpenRead, "C:\\docs\\a.txt", "a.txt",
+                             [](ScrambleOnAHeldDrive&) {}},
+                    HeldLook{"Attributes", core::FsOp::GetAttributes, "C:\\docs\\a.txt", "a.txt",
+                             [](ScrambleOnAHeldDrive& t) { t.expectPassword(QStringLiteral("pw"), true); }},
+                    HeldLook{"ProtectedFileThere", core::FsOp::Stat, "C:\\docs\\a.TPF", "a.txt",
+                             [](ScrambleOnAHeldDrive& t) {
+                                 t.expectPassword(QStringLiteral("pw"), true);
+                                 t.expectProtectQuestion(QStringLiteral("a.txt"), QStringLiteral("a.TPF"),
+                                                         QStringLiteral("txt"), 300000, ui::vbOK);
+                             }},
+                    HeldLook{"RestoredFileThere", core::FsOp::Stat, "C:\\docs\\b.bin", "b.TPF",
+                             [](ScrambleOnAHeldDrive& t) { t.expectPassword(QStringLiteral("pw"), false); }}),
+    [](const testing::TestParamInfo<HeldLook>& info) { return std::string(info.param.name); });
+
+// The protected file's deletion after the restore held by its drive: not
+// ready, said; the restored file is whole, and the deletion the user agreed
+// to is done once the drive answers.
+TEST_F(ScrambleOnAHeldDrive, AHeldDeletionAfterTheRestoreIsNotReadyAndDoneWhenTheDriveAnswers)
+{
+    startWithBoth();
+    const testkit::NotReadyAfter shortly(300ms);
+    testkit::StuckCall stuck(core::FsOp::DeleteFile, QStringLiteral("C:\\docs\\b.TPF"));
+    select(QStringLiteral("b.TPF"));
+    expectPassword(QStringLiteral("pw"), false);
+    dialogs.expectMsgBox(QStringLiteral("正常に復元できました．\r暗号ファイルを消去しますか？"), ui::vbOK);
+    dialogs.expectMsgBox(NotReady, ui::vbOK);
+    form.mnuFileAngo_Click();
+    EXPECT_TRUE(stuck.held() && !stuck.answered()) << "the tool waited for the drive";
+    EXPECT_EQ(dialogs.pending(), 0);
+    expectFlagsCleared();
+    EXPECT_EQ(drives.read(Docs + QStringLiteral("b.bin")), plain);
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'C');
+    EXPECT_EQ(drives.names(Docs), (std::vector<std::string>{"a.txt", "b.bin"}));
+}
+
+// The library's work on the whole file held by its drive half-way: the
+// window turns meanwhile, with the progress window up; once the drive
+// answers the work ends whole and is reported as ever.
+struct HeldWork {
+    const char* name;
+    const char* heldPath;
+    const char* row;
+    std::function<void(ScrambleOnAHeldDrive&)> script;
+    std::function<void(ScrambleOnAHeldDrive&)> expectWhole;
+};
+
+void PrintTo(const HeldWork& c, std::ostream* os) { *os << c.name; }
+
+class ScrambleWorkHeld : public ScrambleOnAHeldDrive, public testing::WithParamInterface<HeldWork> {};
+
+TEST_P(ScrambleWorkHeld, TheWindowTurnsWhileTheDriveHoldsTheLibrary)
+{
+    startWithBoth();
+    // The library's second read of its source: the first is the window's look at the file's start.
+    testkit::StuckCall stuck(core::FsOp::Read, QString::fromUtf8(GetParam().heldPath), 2);
+    select(QString::fromUtf8(GetParam().row));
+    GetParam().script(*this);
+    bool turned = false;
+    QTimer whileHeld;
+    QObject::connect(&whileHeld, &QTimer::timeout, [&] {
+        if (!stuck.held() || stuck.answered())
+            return;
+        whileHeld.stop();
+        turned = true;
+        EXPECT_TRUE(form.Form4.IsLoaded());
+        EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
+        stuck.release();
+    });
+    whileHeld.start(1);
+    form.mnuFileAngo_Click();
+    EXPECT_TRUE(turned) << "the window waited for the drive";
+    EXPECT_EQ(dialogs.pending(), 0);
+    expectFlagsCleared();
+    GetParam().expectWhole(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProtectAndRestore, ScrambleWorkHeld,
+    testing::Values(HeldWork{"Protect", "C:\\docs\\a.txt", "a.txt",
+                             [](ScrambleOnAHeldDrive& t) {
+                                 t.expectPassword(QStringLiteral("pw"), true);
+                                 t.expectProtectQuestion(QStringLiteral("a.txt"), QStringLiteral("a.TPF"),
+                                                         QStringLiteral("txt"), 300000, ui::vbOK);
+                                 t.dialogs.expectMsgBox(QStringLiteral("正常に暗号化できました．\r") + Listed
+                                                            + QStringLiteral("a.txt  ->  ") + Listed
+                                                            + QStringLiteral("a.TPF"),
+                                                        ui::vbOK);
+                             },
+                             [](ScrambleOnAHeldDrive& t) {
+                                 EXPECT_EQ(t.drives.read(Docs + QStringLiteral("a.txt")), t.plain);
+                                 ASSERT_EQ(::unlink(t.drives.native(Docs + QStringLiteral("a.txt")).c_str()), 0);
+                                 EXPECT_EQ(FshelpLibrary::instance().UnAngoGo("C:\\docs\\a.TPF", "pw"), 0);
+                                 EXPECT_EQ(t.drives.read(Docs + QStringLiteral("a.txt")), t.plain);
+                             }},
+                    HeldWork{"Restore", "C:\\docs\\b.TPF", "b.TPF",
+                             [](ScrambleOnAHeldDrive& t) {
+                                 t.expectPassword(QStringLiteral("pw"), false);
+                                 t.dialogs.expectMsgBox(
+                                     QStringLiteral("正常に復元できました．\r暗号ファイルを消去しますか？"),
+                                     ui::vbCancel);
+                             },
+                             [](ScrambleOnAHeldDrive& t) {
+                                 EXPECT_EQ(t.drives.read(Docs + QStringLiteral("b.bin")), t.plain);
+                                 EXPECT_EQ(t.restoredB(), t.plain);
+                             }}),
+    [](const testing::TestParamInfo<HeldWork>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "platform/core/RestoreInfoFile.h"
 #include "platform/ui/Application.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/JoinbackProcess.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/PatternBytes.h"
 #include "tests/testkit/SourceChange.h"
+#include "tests/testkit/StuckCall.h"
 
 #include <gtest/gtest.h>
 
@@ -477,6 +479,24 @@ TEST_F(SplitWindow, TheSplitAndTheLibrarysPromptAskThroughTheSplitsQuestionsNeve
     EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("No2:ディスクを入れて下さい！！ / 分　割　中"), QStringLiteral("failed")}));
     EXPECT_EQ(typed.failures, std::vector<split::SplitFailure>{split::SplitFailure::Cancelled});
     EXPECT_TRUE(dialogs.log().empty());
+}
+
+// A disk that does not answer the look at its room has none: the shortage
+// is asked about, and the split ends without writing to it.
+TEST_F(SplitWindow, ADiskThatDoesNotAnswerTheLookAtItsRoomIsAskedForAgain)
+{
+    source(pattern(2500000));
+    RecordingSplitQuestions typed;
+    const split::SplitJob job{QStringLiteral("C:\\data\\"), QStringLiteral("BIGFILE.DAT"), split::kSmallPieces};
+    split::SplitToDisks splitter(FshelpLibrary::instance(), typed, QStringLiteral("C:\\prog"));
+    const testkit::NotReadyAfter shortly(std::chrono::milliseconds(300));
+    testkit::StuckCall stuck(core::FsOp::DiskSpace, QStringLiteral("A:"));
+    EXPECT_EQ(splitter.run(job, QStringLiteral("A:\\BIGFILE")), split::SplitToDisks::End::CloseWindow);
+    EXPECT_TRUE(stuck.held() && !stuck.answered()) << "the split waited for the disk";
+    EXPECT_EQ(typed.calls, QStringList{QStringLiteral("shortage?")});
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'A');
+    EXPECT_TRUE(drives.names(QStringLiteral("A:\\")).empty());
 }
 
 }  // namespace
