@@ -86,7 +86,9 @@ FolderInHand fetchFolder(WindowLink& link, core::FolderWalk& from, core::FolderW
             f.stopped = true;
             break;
         }
-        f.looks.push_back(lookAtTarget(core::EntryAt(f.source, entry.name), core::EntryAt(f.target, entry.name)));
+        f.looks.push_back(f.made
+                              ? lookInFolderJustMade()
+                              : lookAtTarget(core::EntryAt(f.source, entry.name), core::EntryAt(f.target, entry.name)));
     }
     return f;
 }

@@ -42,6 +42,13 @@ TargetLook lookAtTarget(const core::EntryAt& source, const core::EntryAt& target
     return look;
 }
 
+TargetLook lookInFolderJustMade()
+{
+    TargetLook look;
+    look.err.code = core::FsError::NotFound;
+    return look;
+}
+
 OverwriteDecision decideOverwrite(OperationContext& ctx, const OverwriteRules& rules, const core::EntryAt& source,
                                   const core::EntryAt& target, const TargetLook& look, TargetSeen& seen,
                                   const std::function<bool()>& beforeAsking)

@@ -59,6 +59,10 @@ struct TargetLook {
     bool missing() const { return !target && err.code == core::FsError::NotFound; }
 };
 TargetLook lookAtTarget(const core::EntryAt& source, const core::EntryAt& target);
+// The look at a target in a folder this run has just made: nothing stands
+// there yet, so nothing is asked of the drive. What another program puts
+// there meanwhile is met by the copy, which never replaces it.
+TargetLook lookInFolderJustMade();
 
 // Decides for source copied onto target from what look saw there, and
 // notes in seen what stands there. A target whose size or date cannot be

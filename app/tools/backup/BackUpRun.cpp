@@ -368,7 +368,8 @@ void BackUpRun::FolderCopy::readBothSides(fileops::WindowLink& window, core::Fol
     // Nothing is made, nor looked at, once the run has gone on without the step.
     if (read.unreadable || (read.stopped = window.stopRequested()))
         return;
-    read.target = into.make(to);
+    bool made = false;
+    read.target = into.make(to, &made);
     if (!read.target)
         return;
     for (const core::FindData& entry : entries) {
@@ -377,8 +378,9 @@ void BackUpRun::FolderCopy::readBothSides(fileops::WindowLink& window, core::Fol
         if ((read.stopped = window.stopRequested()))
             return;
         read.names.push_back(entry.name);
-        read.looks.push_back(
-            fileops::lookAtTarget(core::EntryAt(read.source, entry.name), core::EntryAt(read.target, entry.name)));
+        read.looks.push_back(made ? fileops::lookInFolderJustMade()
+                                  : fileops::lookAtTarget(core::EntryAt(read.source, entry.name),
+                                                          core::EntryAt(read.target, entry.name)));
     }
 }
 

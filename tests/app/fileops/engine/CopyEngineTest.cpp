@@ -1072,14 +1072,29 @@ INSTANTIATE_TEST_SUITE_P(Moves, FolderMoveOfManySources,
                                            ManySourcesCase{"OneThatWillNotGo", SourceTrouble::WillNotGo}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A folder the copy has just made holds nothing: its targets are not looked
+// at one by one (on a slow share each look costs a request), so a look that
+// would fail is never made and nothing is asked.
+TEST_F(EngineTest, AFolderTheCopyMakesHasItsFilesCopiedWithoutALookAtTheirTargets)
+{
+    drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
+    core::faults().failOn(core::FsOp::Stat, "D:\\top\\sub\\b.txt", core::FsError::Io);
+    const TreeCopyResult r = CopyFolderTree(*ctx, "C:\\top", "top", "D:\\");
+    core::faults().clear();
+    EXPECT_TRUE(r.complete());
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_EQ(drives.read("D:\\top\\sub\\b.txt"), "b");
+}
+
 TEST_F(EngineTest, AFolderMoveKeepsAFileWrittenToAfterItsCopyAndGoesOn)
 {
     drives.separateFileSystem(u'D');  // a disk of its own: the move copies
     drives.build({"C:\\top\\a.txt=a", "C:\\top\\sub\\b.txt=b", "D:\\"});
     // Written to once its copy is complete, as the copy is checked (the
-    // target's second look-up: the overwrite decision made the first).
+    // target's first look-up: in the folder the move has just made, the
+    // overwrite decision looks at nothing).
     core::faults().onCall(
-        core::FsOp::Stat, "D:\\top\\a.txt", [&] { drives.write("C:\\top\\a.txt", "A"); }, 2);
+        core::FsOp::Stat, "D:\\top\\a.txt", [&] { drives.write("C:\\top\\a.txt", "A"); }, 1);
     dialogs.expectMsgBox("C:\\top\\a.txt -> D:\\top\\a.txt\rコピー先が移動元と一致しません．移動元はそのまま残します．",
                          ui::vbOK);
     dialogs.expectMsgBox(deleteQuestionText(DeleteForm::MoveSource, "C:\\top"), ui::vbOK);

@@ -45,6 +45,9 @@ struct StuckCase {
     // Which of op's checks on path is held: the first unless earlier ones
     // are another step's.
     int nth = 1;
+    // A folder already at the target: the copy merges into it and looks at
+    // each target there (in a folder it has just made it looks at none).
+    const char* alreadyThere = nullptr;
 };
 void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 
@@ -105,7 +108,8 @@ const StuckCase stuckCases[] = {
      nullptr, 2},
     {"FolderCopyMakingATargetFolder", core::FsOp::CreateFolder, "D:\\to\\top\\sub", folderCopy,
      "D:\\to\\top\\sub\\b.txt"},
-    {"FolderCopyLookingAtATarget", core::FsOp::Stat, "D:\\to\\top\\sub\\b.txt", folderCopy, "D:\\to\\top\\sub\\b.txt"},
+    {"FolderCopyLookingAtATarget", core::FsOp::Stat, "D:\\to\\top\\sub\\b.txt", folderCopy, "D:\\to\\top\\sub\\b.txt",
+     nullptr, nullptr, 1, "D:\\to\\top\\sub\\"},
     {"FileCopyLookingAtItsTarget", core::FsOp::Stat, "D:\\to\\big.bin",
      [](OperationContext& ctx, testkit::ScriptedDialogs&) { return fileCopy(ctx, false); }, "D:\\to\\big.bin"},
     // On one file system: the move is a rename, which the drive holds.
@@ -178,6 +182,8 @@ protected:
 TEST_P(StuckDrive, CancelEndsTheOperationAtOnceAndTheLateAnswerKeepsEveryFile)
 {
     const StuckCase& c = GetParam();
+    if (c.alreadyThere)
+        drives.build({QString::fromUtf8(c.alreadyThere)});
     stuck.emplace(c.op, QString::fromUtf8(c.path), c.nth);
     // The user presses cancel (and Yes) once the drive holds the request;
     // the window takes the press when it next lets its events run.

@@ -76,14 +76,16 @@ TEST_F(BackUpRunTest, ABackupCopiesEachFileAndFolderRowIntoTheDestination)
 {
     core::setAttributes(QStringLiteral("C:\\src\\data\\a.txt"), core::AttrHidden | core::AttrArchive);
     answerStart(true);
-    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
+    const BackUpRunResult r =
+        backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
 
     EXPECT_EQ(r.kind, BackUpRunResult::Finished);
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "note");
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\a.txt")), "a");
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\sub\\b.txt")), "b");
     EXPECT_TRUE(core::isFolder(QStringLiteral("D:\\bak\\data\\empty")));
-    EXPECT_EQ(core::getAttributes(QStringLiteral("D:\\bak\\data\\a.txt")) & core::AttrHidden, uint32_t(core::AttrHidden));
+    EXPECT_EQ(core::getAttributes(QStringLiteral("D:\\bak\\data\\a.txt")) & core::AttrHidden,
+              uint32_t(core::AttrHidden));
     EXPECT_EQ(drives.names(QStringLiteral("D:\\bak\\data")), (std::vector<std::string>{"a.txt", "empty", "sub"}));
     EXPECT_EQ(progress.captions.front(), QStringLiteral("バックアップ中 ( ->D:\\bak)"));
     EXPECT_TRUE(progress.items.contains(QStringLiteral("C:\\src\\data")));
@@ -95,7 +97,8 @@ TEST_F(BackUpRunTest, ABackupCopiesEachFileAndFolderRowIntoTheDestination)
 
 TEST_F(BackUpRunTest, ARestoreBringsTheBackedUpContentBackToTheRowsOwnPlaces)
 {
-    const QList<BackUpSourceRow> rows = {folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))};
+    const QList<BackUpSourceRow> rows = {folderRow(QStringLiteral("C:\\src\\data")),
+                                         fileRow(QStringLiteral("C:\\src\\note.txt"))};
     answerStart(false);
     backUp(rows);
     drives.write(QStringLiteral("C:\\src\\data\\sub\\b.txt"), "changed");
@@ -168,9 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"NoToTheStartQuestionReplacesEveryTargetReadOnlyIncluded", false, "oooo", {}, "nnnn", 0, false},
         AnswerCase{"YesWithoutExistingTargetsAsksNothing", true, "----", {}, "nnnn", 0, false},
-        AnswerCase{"OverwriteAndSkipDecideOnlyTheFileInHand", true, "oooo",
-                   {AnswerOverwrite, AnswerSkip, AnswerSkip, AnswerOverwrite}, "noon", 4, false},
-        AnswerCase{"OverwriteAllHoldsUntilAMissingTarget", true, "oo-o", {AnswerOverwriteAll, AnswerSkip}, "nnno", 2, false},
+        AnswerCase{"OverwriteAndSkipDecideOnlyTheFileInHand",
+                   true,
+                   "oooo",
+                   {AnswerOverwrite, AnswerSkip, AnswerSkip, AnswerOverwrite},
+                   "noon",
+                   4,
+                   false},
+        AnswerCase{
+            "OverwriteAllHoldsUntilAMissingTarget", true, "oo-o", {AnswerOverwriteAll, AnswerSkip}, "nnno", 2, false},
         AnswerCase{"SkipAllHoldsUntilAMissingTarget", true, "oo-o", {AnswerSkipAll, AnswerOverwrite}, "oonn", 2, false},
         AnswerCase{"CancelAllEndsTheWholeRunAndKeepsWhatWasCopied", true, "-oo-", {AnswerCancelAll}, "noo-", 1, true}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
@@ -211,6 +220,20 @@ TEST_F(BackUpRunTest, ATargetWhoseSizeAndDateCannotBeReadIsStillAskedAbout)
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), "old");
 }
 
+// A folder the run has just made holds nothing: its targets are not looked
+// at one by one (on a slow share each look costs a request), so a look that
+// would fail is never made and nothing is asked.
+TEST_F(BackUpRunTest, AFolderTheRunMakesHasItsFilesCopiedWithoutALookAtTheirTargets)
+{
+    core::faults().failOn(core::FsOp::Stat, QStringLiteral("D:\\bak\\data\\a.txt"), core::FsError::Io);
+    answerStart(true);
+    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\src\\data"))});
+    core::faults().clear();
+    EXPECT_EQ(r.kind, BackUpRunResult::Finished);
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\a.txt")), "a");
+}
+
 TEST_F(BackUpRunTest, AConfirmedCancelOnTheProgressWindowEndsTheWholeRun)
 {
     drives.build({QStringLiteral("C:\\src\\data\\sub2\\c.txt=c"), QStringLiteral("C:\\more\\m.txt=m")});
@@ -225,10 +248,10 @@ TEST_F(BackUpRunTest, AConfirmedCancelOnTheProgressWindowEndsTheWholeRun)
                                       fileRow(QStringLiteral("C:\\src\\note.txt"))});
 
     EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
-    EXPECT_EQ(read(QStringLiteral("D:\\bak\\more\\m.txt")), "m");    // copied before: kept
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\more\\m.txt")), "m");  // copied before: kept
     EXPECT_TRUE(drives.exists(QStringLiteral("D:\\bak\\data\\empty")));
-    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\sub")));   // not begun
-    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));      // the next row is not taken
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\sub")));  // not begun
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));   // the next row is not taken
     // Whatever a cancel cut left no partial file under any name.
     for (const std::string& name : drives.names(QStringLiteral("D:\\bak\\data")))
         EXPECT_TRUE(name == "a.txt" || name == "empty") << name;
@@ -276,6 +299,9 @@ struct StuckCopyCase {
     int nth = 1;
     // The copy onto target fails first (no space).
     bool copyFails = false;
+    // A folder already at the destination: the run copies into it and looks
+    // at each target there (in a folder it has just made it looks at none).
+    const char* alreadyThere = nullptr;
 };
 void PrintTo(const StuckCopyCase& c, std::ostream* os) { *os << c.name; }
 
@@ -298,6 +324,8 @@ TEST_P(StuckDestination, CancelEndsTheRunAtOnceAndTheLateAnswerLeavesNothing)
     const StuckCopyCase& c = GetParam();
     if (c.subFolder)
         drives.build({QStringLiteral("C:\\heavy\\sub\\")});
+    if (c.alreadyThere)
+        drives.build({QString::fromUtf8(c.alreadyThere)});
     const bool folder = c.folderRow;
     const QString target = QString::fromUtf8(c.target);
     stuck.emplace(c.op, QString::fromUtf8(c.held), c.nth);
@@ -316,8 +344,8 @@ TEST_P(StuckDestination, CancelEndsTheRunAtOnceAndTheLateAnswerLeavesNothing)
     });
     answerStart(false);
     expectInterrupted();
-    const BackUpRunResult r = backUp({folder ? folderRow(QStringLiteral("C:\\heavy"))
-                                             : fileRow(QStringLiteral("C:\\heavy\\big.bin"))});
+    const BackUpRunResult r =
+        backUp({folder ? folderRow(QStringLiteral("C:\\heavy")) : fileRow(QStringLiteral("C:\\heavy\\big.bin"))});
     const auto ended = std::chrono::steady_clock::now();
 
     ASSERT_TRUE(pressed) << "the run never reached the held request";
@@ -348,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "D:\\bak\\heavy\\big.bin"},
         // ... and the look at a file's target.
         StuckCopyCase{"FolderRowLookingAtAFilesTarget", true, core::FsOp::Stat, "D:\\bak\\heavy\\big.bin",
-                      "D:\\bak\\heavy\\big.bin"},
+                      "D:\\bak\\heavy\\big.bin", false, 1, false, "D:\\bak\\heavy\\"},
         StuckCopyCase{"FileRowLookingAtItsTarget", false, core::FsOp::Stat, "D:\\bak\\big.bin", "D:\\bak\\big.bin"},
         // After a failed copy: whether a target stands there.
         StuckCopyCase{"FileRowLookingForItsTargetAfterAFailure", false, core::FsOp::Stat, "D:\\bak\\big.bin",
@@ -391,58 +419,114 @@ const auto Restore = BackUpDirection::Restore;
 INSTANTIATE_TEST_SUITE_P(
     Runs, Refusals,
     ::testing::Values(
-        RefusalCase{"ABackupWithoutDestination", Backup, {fileRow(QStringLiteral("C:\\src\\note.txt"))}, QString(),
-                    backuptext::NotEnoughSelected, ui::vbOKOnly},
+        RefusalCase{"ABackupWithoutDestination",
+                    Backup,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt"))},
+                    QString(),
+                    backuptext::NotEnoughSelected,
+                    ui::vbOKOnly},
         RefusalCase{"ABackupWithoutRows", Backup, {}, Dest, backuptext::NotEnoughSelected, ui::vbOKOnly},
-        RefusalCase{"ARestoreWithoutDestination", Restore, {fileRow(QStringLiteral("C:\\src\\note.txt"))}, QString(),
-                    backuptext::NotEnoughSelected, ui::vbOKOnly},
+        RefusalCase{"ARestoreWithoutDestination",
+                    Restore,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt"))},
+                    QString(),
+                    backuptext::NotEnoughSelected,
+                    ui::vbOKOnly},
         RefusalCase{"ARestoreWithoutSelectedRows", Restore, {}, Dest, backuptext::SelectRowsToRestore, ui::vbCritical},
-        RefusalCase{"ADriveRootAsSource", Backup,
-                    {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("C:"))}, Dest,
-                    QStringLiteral("C:\r") + backuptext::WholeDrive, ui::vbExclamation},
-        RefusalCase{"TwoSourcesOfOneLastName", Backup,
-                    {folderRow(QStringLiteral("C:\\src\\data")), folderRow(QStringLiteral("D:\\other\\data"))}, Dest,
-                    QStringLiteral("C:\\src\\data\rD:\\other\\data\r") + backuptext::SameName, ui::vbExclamation},
-        RefusalCase{"TwoRestoreSourcesOfOneLastName", Restore,
-                    {fileRow(QStringLiteral("C:\\src\\note.txt")), fileRow(QStringLiteral("D:\\other\\note.txt"))}, Dest,
-                    QStringLiteral("C:\\src\\note.txt\rD:\\other\\note.txt\r") + backuptext::SameName, ui::vbExclamation},
+        RefusalCase{"ADriveRootAsSource",
+                    Backup,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("C:"))},
+                    Dest,
+                    QStringLiteral("C:\r") + backuptext::WholeDrive,
+                    ui::vbExclamation},
+        RefusalCase{"TwoSourcesOfOneLastName",
+                    Backup,
+                    {folderRow(QStringLiteral("C:\\src\\data")), folderRow(QStringLiteral("D:\\other\\data"))},
+                    Dest,
+                    QStringLiteral("C:\\src\\data\rD:\\other\\data\r") + backuptext::SameName,
+                    ui::vbExclamation},
+        RefusalCase{"TwoRestoreSourcesOfOneLastName",
+                    Restore,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt")), fileRow(QStringLiteral("D:\\other\\note.txt"))},
+                    Dest,
+                    QStringLiteral("C:\\src\\note.txt\rD:\\other\\note.txt\r") + backuptext::SameName,
+                    ui::vbExclamation},
         // Which lies in which: the destination inside the source ...
-        RefusalCase{"ADestinationInsideAFolderSource", Backup,
+        RefusalCase{"ADestinationInsideAFolderSource",
+                    Backup,
                     {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("C:\\src\\data\\bak"), QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
+                    QStringLiteral("C:\\src\\data\\bak"),
+                    QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
                     ui::vbExclamation},
-        RefusalCase{"TheSourceFolderAsDestination", Backup, {folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("C:\\src\\data"), QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
+        RefusalCase{"TheSourceFolderAsDestination",
+                    Backup,
+                    {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\src\\data"),
+                    QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
                     ui::vbExclamation},
-        RefusalCase{"ARestoreFromInsideTheFolder", Restore, {folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("C:\\src\\data\\bak"), QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
+        RefusalCase{"ARestoreFromInsideTheFolder",
+                    Restore,
+                    {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\src\\data\\bak"),
+                    QStringLiteral("C:\\src\\data\r保存先がコピー元のフォルダの中にあります．"),
                     ui::vbExclamation},
         // ... or the source inside the destination, where the backup would
         // write the source itself.
-        RefusalCase{"AFolderBackedUpOntoItself", Backup, {folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("c:\\src"), QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"),
+        RefusalCase{"AFolderBackedUpOntoItself",
+                    Backup,
+                    {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("c:\\src"),
+                    QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"),
                     ui::vbExclamation},
-        RefusalCase{"AFolderRestoredFromItsOwnParent", Restore, {folderRow(QStringLiteral("C:\\src\\data"))},
-                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"),
+        RefusalCase{"AFolderRestoredFromItsOwnParent",
+                    Restore,
+                    {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\src"),
+                    QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"),
                     ui::vbExclamation},
-        RefusalCase{"AFileBackedUpOntoItself", Backup, {fileRow(QStringLiteral("C:\\src\\note.txt"))},
-                    QStringLiteral("C:\\src"), QStringLiteral("C:\\src\\note.txt\rコピー元が保存先のフォルダの中にあります．"),
+        RefusalCase{"AFileBackedUpOntoItself",
+                    Backup,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt"))},
+                    QStringLiteral("C:\\src"),
+                    QStringLiteral("C:\\src\\note.txt\rコピー元が保存先のフォルダの中にあります．"),
                     ui::vbExclamation},
-        RefusalCase{"AFolderBackedUpOntoItselfThroughALinkedDestination", Backup,
-                    {folderRow(QStringLiteral("C:\\src\\data"))}, QStringLiteral("C:\\srclink"),
-                    QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"), ui::vbExclamation},
+        RefusalCase{"AFolderBackedUpOntoItselfThroughALinkedDestination",
+                    Backup,
+                    {folderRow(QStringLiteral("C:\\src\\data"))},
+                    QStringLiteral("C:\\srclink"),
+                    QStringLiteral("C:\\src\\data\rコピー元が保存先のフォルダの中にあります．"),
+                    ui::vbExclamation},
         // Rows only a hand-edited slot file can hold: their last name would
         // put the backup at the destination itself or above it.
-        RefusalCase{"ARowEndingInDotDot", Backup, {folderRow(QStringLiteral("C:\\src\\data\\.."))}, Dest,
-                    QStringLiteral("C:\\src\\data\\..\r") + backuptext::NotAFullPath, ui::vbExclamation},
-        RefusalCase{"ARestoreOfARowEndingInDot", Restore, {folderRow(QStringLiteral("C:\\src\\data\\."))}, Dest,
-                    QStringLiteral("C:\\src\\data\\.\r") + backuptext::NotAFullPath, ui::vbExclamation},
-        RefusalCase{"ARowRelativeToADrivesCurrentFolder", Restore, {folderRow(QStringLiteral("C:data"))}, Dest,
-                    QStringLiteral("C:data\r") + backuptext::NotAFullPath, ui::vbExclamation},
-        RefusalCase{"ARowWithoutADrive", Backup,
-                    {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("data"))}, Dest,
-                    QStringLiteral("data\r") + backuptext::NotAFullPath, ui::vbExclamation},
-        RefusalCase{"AnEmptyRow", Restore, {folderRow(QString())}, Dest, QStringLiteral("\r") + backuptext::NotAFullPath,
+        RefusalCase{"ARowEndingInDotDot",
+                    Backup,
+                    {folderRow(QStringLiteral("C:\\src\\data\\.."))},
+                    Dest,
+                    QStringLiteral("C:\\src\\data\\..\r") + backuptext::NotAFullPath,
+                    ui::vbExclamation},
+        RefusalCase{"ARestoreOfARowEndingInDot",
+                    Restore,
+                    {folderRow(QStringLiteral("C:\\src\\data\\."))},
+                    Dest,
+                    QStringLiteral("C:\\src\\data\\.\r") + backuptext::NotAFullPath,
+                    ui::vbExclamation},
+        RefusalCase{"ARowRelativeToADrivesCurrentFolder",
+                    Restore,
+                    {folderRow(QStringLiteral("C:data"))},
+                    Dest,
+                    QStringLiteral("C:data\r") + backuptext::NotAFullPath,
+                    ui::vbExclamation},
+        RefusalCase{"ARowWithoutADrive",
+                    Backup,
+                    {fileRow(QStringLiteral("C:\\src\\note.txt")), folderRow(QStringLiteral("data"))},
+                    Dest,
+                    QStringLiteral("data\r") + backuptext::NotAFullPath,
+                    ui::vbExclamation},
+        RefusalCase{"AnEmptyRow",
+                    Restore,
+                    {folderRow(QString())},
+                    Dest,
+                    QStringLiteral("\r") + backuptext::NotAFullPath,
                     ui::vbExclamation}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
@@ -501,7 +585,7 @@ TEST_F(BackUpRunTest, ASecondNameMeetingAFileTheRunBackedUpIsPassedOverAndItsFol
 struct FileFailureCase {
     const char* name;
     bool targetExists;
-    int answer;   // to the failure question
+    int answer;  // to the failure question
 };
 
 void PrintTo(const FileFailureCase& c, std::ostream* os) { *os << c.name; }
@@ -519,11 +603,13 @@ TEST_P(FileRowFailures, AskWhetherToEndTheRun)
     if (!c.targetExists)
         dialogs.expectMsgBox(backuptext::fileNotCopyable(QStringLiteral("C:\\src\\note.txt")), ui::vbOK)
             .withStyle(ui::vbOKOnly);
-    dialogs.expectMsgBox(backuptext::fileFailed(QStringLiteral("C:\\src\\note.txt"), QStringLiteral("D:\\bak\\note.txt")),
-                         c.answer)
+    dialogs
+        .expectMsgBox(backuptext::fileFailed(QStringLiteral("C:\\src\\note.txt"), QStringLiteral("D:\\bak\\note.txt")),
+                      c.answer)
         .withStyle(ui::vbOKCancel | ui::vbQuestion);
 
-    const BackUpRunResult r = backUp({fileRow(QStringLiteral("C:\\src\\note.txt")), fileRow(QStringLiteral("C:\\src\\later.txt"))});
+    const BackUpRunResult r =
+        backUp({fileRow(QStringLiteral("C:\\src\\note.txt")), fileRow(QStringLiteral("C:\\src\\later.txt"))});
     EXPECT_EQ(r.kind, c.answer == ui::vbOK ? BackUpRunResult::Stopped : BackUpRunResult::Finished);
     EXPECT_EQ(drives.exists(QStringLiteral("D:\\bak\\later.txt")), c.answer == ui::vbCancel);
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\note.txt")), c.targetExists ? "old" : "<missing>");
@@ -532,7 +618,9 @@ TEST_P(FileRowFailures, AskWhetherToEndTheRun)
 INSTANTIATE_TEST_SUITE_P(Runs, FileRowFailures,
                          ::testing::Values(FileFailureCase{"OkEndsTheRunAfterANewTarget", false, ui::vbOK},
                                            FileFailureCase{"CancelGoesOnAndTheOldTargetStays", true, ui::vbCancel}),
-                         [](const ::testing::TestParamInfo<FileFailureCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FileFailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(BackUpRunTest, AFailedFileInsideAFolderAsksToGoOnAndCancelEndsTheRun)
 {
@@ -540,18 +628,22 @@ TEST_F(BackUpRunTest, AFailedFileInsideAFolderAsksToGoOnAndCancelEndsTheRun)
     core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\data\\a.txt"), core::FsError::NoSpace);
     core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\data\\d.txt"), core::FsError::NoSpace);
     answerStart(false);
-    dialogs.expectMsgBox(backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\a.txt"), QStringLiteral("D:\\bak\\data\\a.txt")),
-                         ui::vbOK)
+    dialogs
+        .expectMsgBox(backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\a.txt"),
+                                                   QStringLiteral("D:\\bak\\data\\a.txt")),
+                      ui::vbOK)
         .withStyle(ui::vbOKCancel | ui::vbQuestion);
-    dialogs.expectMsgBox(backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\d.txt"), QStringLiteral("D:\\bak\\data\\d.txt")),
-                         ui::vbCancel);
+    dialogs.expectMsgBox(
+        backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\d.txt"), QStringLiteral("D:\\bak\\data\\d.txt")),
+        ui::vbCancel);
 
-    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
+    const BackUpRunResult r =
+        backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
     EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
-    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\c.txt")), "c");   // OK went on with the next file
+    EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\c.txt")), "c");  // OK went on with the next file
     EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\a.txt")));
     EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\d.txt")));
-    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));   // Cancel ended the run
+    EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\note.txt")));  // Cancel ended the run
 }
 
 // Copies under way are settled before an overwrite question: a failure
@@ -561,10 +653,12 @@ TEST_F(BackUpRunTest, AFailureThatEndsTheRunBeforeAnOverwriteQuestionLeavesItUna
     drives.build({QStringLiteral("C:\\src\\data\\c.txt=new"), QStringLiteral("D:\\bak\\data\\c.txt=old")});
     core::faults().failOn(core::FsOp::CopyFile, QStringLiteral("D:\\bak\\data\\a.txt"), core::FsError::NoSpace);
     answerStart(true);
-    dialogs.expectMsgBox(backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\a.txt"), QStringLiteral("D:\\bak\\data\\a.txt")),
-                         ui::vbCancel);
+    dialogs.expectMsgBox(
+        backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\a.txt"), QStringLiteral("D:\\bak\\data\\a.txt")),
+        ui::vbCancel);
 
-    const BackUpRunResult r = backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
+    const BackUpRunResult r =
+        backUp({folderRow(QStringLiteral("C:\\src\\data")), fileRow(QStringLiteral("C:\\src\\note.txt"))});
     EXPECT_EQ(r.kind, BackUpRunResult::Stopped);
     EXPECT_TRUE(questions.asked.empty());
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\c.txt")), "old");
@@ -575,8 +669,9 @@ TEST_F(BackUpRunTest, AFolderThatCannotBeListedAsksAndOkGoesOn)
 {
     core::faults().failOn(core::FsOp::Enumerate, QStringLiteral("C:\\src\\data\\empty"), core::FsError::NotReady);
     answerStart(false);
-    dialogs.expectMsgBox(backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\empty"), QStringLiteral("D:\\bak\\data\\empty")),
-                         ui::vbOK);
+    dialogs.expectMsgBox(
+        backuptext::folderFileFailed(QStringLiteral("C:\\src\\data\\empty"), QStringLiteral("D:\\bak\\data\\empty")),
+        ui::vbOK);
     EXPECT_EQ(backUp({folderRow(QStringLiteral("C:\\src\\data"))}).kind, BackUpRunResult::Finished);
     EXPECT_EQ(read(QStringLiteral("D:\\bak\\data\\sub\\b.txt")), "b");
     EXPECT_FALSE(drives.exists(QStringLiteral("D:\\bak\\data\\empty")));
@@ -685,7 +780,7 @@ TEST_P(LinkedTargets, AreToldAndNothingIsWrittenThroughThem)
     drives.swapForLink(c.linkedFolder, QStringLiteral("D:\\outside"));
     answerStart(c.confirm);
     if (c.confirm)
-        questions.overwriteAnswers = {AnswerOverwrite};   // a.txt; b.txt is never asked about
+        questions.overwriteAnswers = {AnswerOverwrite};  // a.txt; b.txt is never asked about
     dialogs.expectMsgBox(backuptext::folderFileFailed(c.source, c.target), ui::vbOK)
         .withStyle(ui::vbOKCancel | ui::vbQuestion);
 
@@ -698,13 +793,13 @@ TEST_P(LinkedTargets, AreToldAndNothingIsWrittenThroughThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, LinkedTargets,
-    ::testing::Values(
-        LinkedTargetCase{"ABackupWithoutQuestions", Backup, false, QStringLiteral("D:\\bak\\data\\sub"),
-                         QStringLiteral("C:\\src\\data\\sub"), QStringLiteral("D:\\bak\\data\\sub")},
-        LinkedTargetCase{"ABackupAskingBeforeOverwrites", Backup, true, QStringLiteral("D:\\bak\\data\\sub"),
-                         QStringLiteral("C:\\src\\data\\sub"), QStringLiteral("D:\\bak\\data\\sub")},
-        LinkedTargetCase{"ARestore", Restore, false, QStringLiteral("C:\\src\\data\\sub"),
-                         QStringLiteral("D:\\bak\\data\\sub"), QStringLiteral("C:\\src\\data\\sub")}),
+    ::testing::Values(LinkedTargetCase{"ABackupWithoutQuestions", Backup, false, QStringLiteral("D:\\bak\\data\\sub"),
+                                       QStringLiteral("C:\\src\\data\\sub"), QStringLiteral("D:\\bak\\data\\sub")},
+                      LinkedTargetCase{"ABackupAskingBeforeOverwrites", Backup, true,
+                                       QStringLiteral("D:\\bak\\data\\sub"), QStringLiteral("C:\\src\\data\\sub"),
+                                       QStringLiteral("D:\\bak\\data\\sub")},
+                      LinkedTargetCase{"ARestore", Restore, false, QStringLiteral("C:\\src\\data\\sub"),
+                                       QStringLiteral("D:\\bak\\data\\sub"), QStringLiteral("C:\\src\\data\\sub")}),
     [](const ::testing::TestParamInfo<LinkedTargetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BackUpRunTest, AFolderRowThatIsALinkIsCopiedAsALink)
