@@ -67,9 +67,15 @@ void Form1::separateFile(const DragRecord& drag)
     std::optional<core::FindData> file;
     if (source) {
         const QString path = source->folderPrefix + source->name;
+        ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
         file = ui::askPathsDriveAndWait<std::optional<core::FindData>>(
-                   path, [path] { return core::fileInfo(path); }, nullptr, driveWaitRules())
+                   path, [path] { return core::fileInfo(path); }, &end, driveWaitRules())
                    .value_or(std::nullopt);
+        // The user's next input ended the wait: the split is given up without a word.
+        if (end == ui::DriveWaitEnd::Interrupted) {
+            endSplitDrag();
+            return;
+        }
     }
     if (!file || (file->attributes & core::AttrDirectory)) {
         ui::MsgBox(QStringLiteral("ファイルの分割のみをサポートしています．"), ui::vbOKOnly | ui::vbCritical);

@@ -185,6 +185,26 @@ TEST_F(ChangesOnAHeldDrive, TheSplitOfAFileOfAHeldDriveIsToldAsNoFile)
     EXPECT_FALSE(watch.fired()) << "the split waited for E:";
 }
 
+// A click on c: while the split waits for E: gives the split up without a
+// word, and c: is listed once the split has returned.
+TEST_F(ChangesOnAHeldDrive, AClickOnCWhileTheSplitWaitsGivesItUpSilently)
+{
+    list(docs);
+    select(QStringLiteral("a.txt"));
+    const testkit::NotReadyAfter never(1h);
+    clickOnCWhileWaiting();
+    share.hold();
+    {
+        testkit::ReleaseIfStuck watch(share, 5s);
+        form.mnuFileSeparate_Click();
+        EXPECT_FALSE(watch.fired()) << "the split waited for E:";
+    }
+    EXPECT_TRUE(turnedWhileWaiting);
+    EXPECT_TRUE(noMessagesSinceStart());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.ListedNode, driveNode(u'C'));
+}
+
 TEST_F(ChangesOnAHeldDrive, AShortcutToAFileOfAHeldDriveIsRefused)
 {
     const std::string links = drives.root(u'C') + "/links";
