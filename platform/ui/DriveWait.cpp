@@ -38,9 +38,11 @@ bool endsTheWait(const QEvent* event)
 // again, in order, when it goes.
 // Waits nest (a timer's handler may wait inside a wait): an inner one
 // hands what it held to the outer one, which the same input ends too.
+// With onlyClose, presses and keys are refused instead: only a close box
+// ends the wait and is held.
 class HeldInput : public QObject {
 public:
-    HeldInput()
+    explicit HeldInput(bool onlyClose) : onlyClose_(onlyClose)
     {
         QCoreApplication::instance()->installEventFilter(this);
         stack().push_back(this);
@@ -67,6 +69,10 @@ protected:
     {
         if (!event->spontaneous() || !watched->isWidgetType() || !isPointerKeyOrClose(event->type()))
             return false;
+        if (onlyClose_ && event->type() != QEvent::Close) {
+            event->ignore();
+            return true;
+        }
         if (endsTheWait(event))
             ended_ = true;
         held_.emplace_back(QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone()));
@@ -81,6 +87,7 @@ private:
         return waits;
     }
 
+    const bool onlyClose_;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
     bool ended_ = false;
 };
@@ -114,8 +121,8 @@ DriveWaitEnd waitForDrive(core::LaneQuery& query, const DriveWaitRules& rules)
 
     ++gWaits;
     std::optional<HeldInput> held;
-    if (rules.inputEnds)
-        held.emplace();
+    if (rules.inputEnds || rules.onlyCloseEnds)
+        held.emplace(rules.onlyCloseEnds);
     DriveWaitEnd end = DriveWaitEnd::Answered;
     QEventLoop loop;
     QTimer look;
@@ -145,8 +152,8 @@ std::vector<DriveWaitEnd> waitForDrives(const std::vector<core::LaneQuery*>& que
     // One hold over the waits one after another: input held by one of them
     // would otherwise reach its widget in the next one's event loop.
     std::optional<HeldInput> held;
-    if (rules.inputEnds && QCoreApplication::instance())
-        held.emplace();
+    if ((rules.inputEnds || rules.onlyCloseEnds) && QCoreApplication::instance())
+        held.emplace(rules.onlyCloseEnds);
     std::vector<DriveWaitEnd> ends;
     bool interrupted = false;
     for (core::LaneQuery* query : queries) {

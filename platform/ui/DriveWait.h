@@ -13,6 +13,7 @@
 // and the close box are live): the wait lets events through untouched and
 // ends when the operation's cancel is asked for.
 #include "platform/core/DriveLanes.h"
+#include "platform/core/ProgramPath.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,9 +34,25 @@ struct DriveWaitRules {
     bool inputEnds = true;
     // During a long operation: the wait ends when this says so.
     std::function<bool()> cancelled;
+    // For a change of the disk that the user asked for (a rename, a new
+    // folder), outside a long operation: presses and keys are refused while
+    // the wait lasts, so that the change's outcome is never given up for a
+    // click; only a close box ends the wait, and it is delivered once the
+    // handler has returned. Takes the place of inputEnds.
+    bool onlyCloseEnds = false;
 };
 
 DriveWaitEnd waitForDrive(core::LaneQuery& query, const DriveWaitRules& rules = {});
+
+// The rules for a change of the disk that the user asked for, outside a
+// long operation (onlyCloseEnds).
+inline DriveWaitRules changeWaitRules()
+{
+    DriveWaitRules rules;
+    rules.inputEnds = false;
+    rules.onlyCloseEnds = true;
+    return rules;
+}
 
 // Asks the drive and waits as above: the answer, or nullopt when the drive
 // is not ready or the wait was interrupted (end says which).
@@ -50,6 +67,20 @@ std::optional<T> askDriveAndWait(QChar letter, std::function<T()> query, DriveWa
     if (how != DriveWaitEnd::Answered)
         return std::nullopt;
     return answer->value();
+}
+
+// askDriveAndWait for a query about one program path ("E:\\dir\\a.txt"):
+// on its drive's lane; a path of no drive is asked at once (Answered).
+template <class T>
+std::optional<T> askPathsDriveAndWait(const QString& path, std::function<T()> query, DriveWaitEnd* end = nullptr,
+                                      const DriveWaitRules& rules = {})
+{
+    const QChar letter = core::driveLetterOf(path);
+    if (!letter.isNull())
+        return askDriveAndWait<T>(letter, std::move(query), end, rules);
+    if (end)
+        *end = DriveWaitEnd::Answered;
+    return query();
 }
 
 // Waits for queries asked together (each on its own drive's lane): they

@@ -16,8 +16,21 @@ FolderNameCheck checkFolderName(const QString& name)
     return FolderNameCheck::Usable;
 }
 
+DiskChange changeOnLane(const QString& path, std::function<bool()> change, const ui::DriveWaitRules& rules)
+{
+    ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
+    const std::optional<bool> done = ui::askPathsDriveAndWait<bool>(path, std::move(change), &end, rules);
+    switch (end) {
+    case ui::DriveWaitEnd::NotReady: return DiskChange::NotReady;
+    case ui::DriveWaitEnd::Interrupted: return DiskChange::Interrupted;
+    case ui::DriveWaitEnd::Answered: break;
+    }
+    // A change that threw is told as refused.
+    return done.value_or(false) ? DiskChange::Done : DiskChange::Failed;
+}
+
 FolderCommit commitFolderName(const QString& name, bool creating, const QString& parentPrefix,
-                              const QString& folderPath)
+                              const QString& folderPath, const ui::DriveWaitRules& rules)
 {
     switch (checkFolderName(name)) {
     case FolderNameCheck::Silent:
@@ -29,10 +42,18 @@ FolderCommit commitFolderName(const QString& name, bool creating, const QString&
     case FolderNameCheck::Usable:
         break;
     }
-    if (creating)
-        return core::createFolder(parentPrefix + name) ? FolderCommit::Created : FolderCommit::CreateFailed;
+    const QString newPath = parentPrefix + name;
     // moveEntry never replaces, and a rename onto the folder's own name fails.
-    return core::moveEntry(folderPath, parentPrefix + name) ? FolderCommit::Renamed : FolderCommit::RenameFailed;
+    std::function<bool()> step = [folderPath, newPath] { return core::moveEntry(folderPath, newPath); };
+    if (creating)
+        step = [newPath] { return core::createFolder(newPath); };
+    switch (changeOnLane(newPath, std::move(step), rules)) {
+    case DiskChange::Done: return creating ? FolderCommit::Created : FolderCommit::Renamed;
+    case DiskChange::Failed: return creating ? FolderCommit::CreateFailed : FolderCommit::RenameFailed;
+    case DiskChange::NotReady: return FolderCommit::NotReady;
+    case DiskChange::Interrupted: return FolderCommit::Interrupted;
+    }
+    return FolderCommit::Interrupted;
 }
 
 bool renameInFolder(const QString& folderPrefix, const QString& oldName, const QString& newName)

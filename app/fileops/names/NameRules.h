@@ -2,7 +2,11 @@
 // The rules beneath the rename, new-folder and copy-under-a-new-name
 // commands: which typed names are taken, and the file-system steps, none of
 // which ever replaces an existing entry. Paths are program paths.
+#include "platform/ui/DriveWait.h"
+
 #include <QString>
+
+#include <functional>
 
 namespace names {
 
@@ -26,11 +30,25 @@ enum class FolderCommit {
     RenameFailed,   // also an unusable name, the same name or a taken one
     Created,
     Renamed,
+    NotReady,       // the drive gave no answer in time; the change may still land
+    Interrupted,    // the wait was ended (a close box, an operation's cancel)
 };
 // creating: makes parentPrefix + name. Otherwise renames the folder
-// folderPath to parentPrefix + name (parentPrefix ends in "\").
+// folderPath to parentPrefix + name (parentPrefix ends in "\"). The change
+// runs on its drive's lane while the window waits by `rules`.
 FolderCommit commitFolderName(const QString& name, bool creating, const QString& parentPrefix,
-                              const QString& folderPath);
+                              const QString& folderPath, const ui::DriveWaitRules& rules = ui::changeWaitRules());
+
+// A change of the disk under `path`, made on its drive's lane while the
+// window waits by `rules` (a path of no drive is changed here).
+enum class DiskChange {
+    Done,
+    Failed,    // the change's own refusal
+    NotReady,  // no answer in time; the change may still land
+    Interrupted,
+};
+DiskChange changeOnLane(const QString& path, std::function<bool()> change,
+                        const ui::DriveWaitRules& rules = ui::changeWaitRules());
 
 // Renames an entry within its folder (folderPrefix ends in "\"). False for
 // an unusable name, the same name, a taken name or any refusal of the file

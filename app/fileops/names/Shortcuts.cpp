@@ -4,6 +4,7 @@
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ProgramPath.h"
+#include "platform/ui/DriveWait.h"
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -133,12 +134,23 @@ bool createShortcut(const std::string& folder, const QString& linkName, const QS
     if (folder.empty() || !core::isAcceptableName(linkName))
         return false;
     const auto target = core::toNative(targetPath);
-    if (!target || !core::exists(targetPath))
+    if (!target)
         return false;
-    const bool isProgram = core::DesktopStarter::isProgramFile(*target);
-    const QString text = desktopEntryText(linkName, *target, isProgram);
+    // What the shortcut says comes from its target (whether it is there, runs,
+    // its kind): read on the target's drive's lane. A drive not ready is
+    // told as a missing target.
+    const auto text = ui::askPathsDriveAndWait<std::optional<QString>>(
+                          targetPath,
+                          [linkName, targetPath, native = *target]() -> std::optional<QString> {
+                              if (!core::exists(targetPath))
+                                  return std::nullopt;
+                              return desktopEntryText(linkName, native, core::DesktopStarter::isProgramFile(native));
+                          })
+                          .value_or(std::nullopt);
+    if (!text)
+        return false;
     const int mode = onDesktop ? DesktopFileMode : MenuFileMode;
-    return core::createFileNative(shortcutFilePath(folder, linkName), text.toUtf8().toStdString(), mode);
+    return core::createFileNative(shortcutFilePath(folder, linkName), text->toUtf8().toStdString(), mode);
 }
 
 bool createProgramGroup(const QString& group)

@@ -374,6 +374,10 @@ private:
     // How the window waits for a drive now: the user's input ends the wait
     // outside a long operation.
     ui::DriveWaitRules driveWaitRules() const;
+    // How the window waits for a change of the disk that the user asked for
+    // (a rename, a new folder): outside a long operation input does not end
+    // the wait, so that the change's outcome is told; the close box does.
+    ui::DriveWaitRules changeWaitRules() const;
     // A folder whose drive did not answer shows as a drive without a disk
     // does: no children (so no expand mark), an empty list, no free space.
     void showFolderNodeNotReady(const ui::Node& folder);
@@ -761,6 +765,8 @@ private:
     void wireNames();
     void treeAfterLabelEdit(int tree, bool& Cancel, const QString& NewString);
     void listFolderRowEdited(const NameEdit& edit, bool& Cancel, const QString& NewString);
+    // The list's message for a file rename that the folder refused.
+    void tellFileRenameFailed();
     void removeNamePlaceholder(const NameEdit& edit);
     void endLostNameEdit();
     // The folder the file list shows, with its trailing ""; empty when none.

@@ -3,6 +3,7 @@
 #include "app/fileops/trash/TrashFolder.h"
 #include "app/state/Logging.h"
 
+#include "app/main/logic/DriveNotReadyText.h"
 #include "app/main/logic/FileRowReading.h"
 #include "app/shared/logic/FileTypeIcon.h"
 #include "app/shared/logic/NodeFolderPath.h"
@@ -165,7 +166,7 @@ void Form1::fillListView1()
 void Form1::tellListingFailed(const ui::Node& node, const QString& prefix)
 {
     if (prefix.size() == 3) {
-        ui::MsgBox(QStringLiteral("指定されたドライブ [") + prefix + QStringLiteral("] の準備が出来ていません．"));
+        ui::MsgBox(DriveNotReadyText(prefix));
     } else {
         ui::MsgBox(QStringLiteral("指定されたフォルダ ") + node.Text() + QStringLiteral(" を開くのに失敗しました．")
                        + u'\r' + QStringLiteral("念のために，") + prefix.left(2)

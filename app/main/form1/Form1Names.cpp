@@ -6,6 +6,7 @@
 #include "app/main/form1/Form1.h"
 
 #include "app/fileops/names/NameRules.h"
+#include "app/main/logic/DriveNotReadyText.h"
 #include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/logic/TwinTrees.h"
 
@@ -67,8 +68,16 @@ void Form1::CommitFolderName(const QString& NewName)
     }
     const QString newPath = parentPrefix + NewName;
 
-    switch (names::commitFolderName(NewName, NewFolderPending, parentPrefix, state.CurrentFolderPath)) {
+    switch (
+        names::commitFolderName(NewName, NewFolderPending, parentPrefix, state.CurrentFolderPath, changeWaitRules())) {
     case names::FolderCommit::Refused: RenameFailed = true; return;
+    // The tree and the list stay as they were; a change that lands late
+    // shows at the next re-read.
+    case names::FolderCommit::NotReady:
+        RenameFailed = true;
+        ui::MsgBox(DriveNotReadyText(newPath));
+        return;
+    case names::FolderCommit::Interrupted: RenameFailed = true; return;
     case names::FolderCommit::Reserved:
         ui::MsgBox(QStringLiteral("TRASGQVL:このファルダ名はシステムで予約されています。"),
                    ui::vbOKOnly | ui::vbCritical);
@@ -341,10 +350,24 @@ void Form1::ListView1_AfterLabelEdit(bool& Cancel, QString& NewString)
     if (state.CurrentNode.Index() != ListedNode.Index())
         SyncCurrentFolder();
     const QString prefix = listedFolderPrefix();
-    if (!prefix.isEmpty() && names::renameInFolder(prefix, row.Text(), NewString)) {
-        DrawListView1();
+    if (prefix.isEmpty()) {
+        tellFileRenameFailed();
         return;
     }
+    const QString oldName = row.Text();
+    const QString newName = NewString;
+    switch (names::changeOnLane(
+        prefix, [prefix, oldName, newName] { return names::renameInFolder(prefix, oldName, newName); },
+        changeWaitRules())) {
+    case names::DiskChange::Done: DrawListView1(); return;
+    case names::DiskChange::Failed: tellFileRenameFailed(); return;
+    case names::DiskChange::NotReady: ui::MsgBox(DriveNotReadyText(prefix)); return;
+    case names::DiskChange::Interrupted: return;
+    }
+}
+
+void Form1::tellFileRenameFailed()
+{
     ui::MsgBox(QStringLiteral("既に同じ名前のファイルがあります．") + u'\r'
                    + QStringLiteral("***  名前の変更は出来ません．***"),
                ui::vbOKOnly | ui::vbCritical, QStringLiteral("名前の変更エラー"));

@@ -9,10 +9,12 @@
 
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/ui/DriveWait.h"
 
 void Form1::wireSplit()
 {
-    objFileSeparate.DragDrop.connect([this](ui::Control* source, int x, int y) { objFileSeparate_DragDrop(source, x, y); });
+    objFileSeparate.DragDrop.connect(
+        [this](ui::Control* source, int x, int y) { objFileSeparate_DragDrop(source, x, y); });
     objFileSeparate.DragOver.connect(
         [this](ui::Control* source, int x, int y, int st) { objFileSeparate_DragOver(source, x, y, st); });
     mnuFileSeparate.Click.connect([this] { mnuFileSeparate_Click(); });
@@ -59,9 +61,22 @@ void Form1::separateFile(const DragRecord& drag)
     SoundPlay(core::programFolder() + QStringLiteral("\\kinou.wav"));
 
     // One file of the file list, as it is on disk now: its length is the
-    // file's own, never a list row's that may be stale.
+    // file's own, never a list row's that may be stale. Read on its drive's
+    // lane; a drive not ready is told as a file that is not there.
     const auto source = split::splitSourceOf(drag);
-    const auto file = source ? core::fileInfo(source->folderPrefix + source->name) : std::nullopt;
+    std::optional<core::FindData> file;
+    if (source) {
+        const QString path = source->folderPrefix + source->name;
+        ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
+        file = ui::askPathsDriveAndWait<std::optional<core::FindData>>(
+                   path, [path] { return core::fileInfo(path); }, &end, driveWaitRules())
+                   .value_or(std::nullopt);
+        // The user's next input ended the wait: the split is given up without a word.
+        if (end == ui::DriveWaitEnd::Interrupted) {
+            endSplitDrag();
+            return;
+        }
+    }
     if (!file || (file->attributes & core::AttrDirectory)) {
         ui::MsgBox(QStringLiteral("ファイルの分割のみをサポートしています．"), ui::vbOKOnly | ui::vbCritical);
         endSplitDrag();
@@ -70,8 +85,7 @@ void Form1::separateFile(const DragRecord& drag)
     if (file->size < split::kOneFloppy) {
         const QString question = QStringLiteral("分割しようとしたファイルは，フロッピーディスク１枚に") + u'\r'
                                  + QStringLiteral("収まる大きさです．　このまま作業を続行しても意味がありません！！")
-                                 + u'\r'
-                                 + QStringLiteral("？？？？？？？？　作業を続行するのですか  ？？？？？？？？");
+                                 + u'\r' + QStringLiteral("？？？？？？？？　作業を続行するのですか  ？？？？？？？？");
         if (ui::MsgBox(question, ui::vbYesNo) == ui::vbNo) {
             endSplitDrag();
             return;

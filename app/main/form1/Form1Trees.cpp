@@ -178,6 +178,11 @@ ui::DriveWaitRules Form1::driveWaitRules() const
     return rules;
 }
 
+ui::DriveWaitRules Form1::changeWaitRules() const
+{
+    return OperationGuard::busy(state) ? driveWaitRules() : ui::changeWaitRules();
+}
+
 SubFolderAnswer Form1::readSubFoldersOnLane(const QString& folderPrefix)
 {
     return ReadSubFoldersOnLane(folderPrefix, driveWaitRules());

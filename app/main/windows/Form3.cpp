@@ -1,10 +1,12 @@
 #include "app/main/windows/Form3.h"
 
+#include "app/main/logic/DriveNotReadyText.h"
 #include "app/main/logic/ListPatternRule.h"
 
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DriveWait.h"
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
@@ -44,6 +46,12 @@ void setChoiceLook(ui::Label& label, bool selected)
 
 int checkValue(bool on) { return on ? ui::vbChecked : ui::vbUnchecked; }
 bool isChecked(const ui::CheckBox& box) { return box.Value() == ui::vbChecked; }
+
+// The outcome of an attribute change made on the drive's lane.
+struct AttributesKept {
+    bool kept = false;
+    core::Error err;
+};
 
 // The speeds the slider can show.
 constexpr int SlowestScroll = 0;
@@ -205,10 +213,27 @@ void Form3::applyFileAttributes()
     // Only the entry read at load is changed, and the change holds only when
     // its drive kept it.
     core::Error err;
-    if (AttributeEntry
-        && core::setAttributesKept(AttributePath, static_cast<uint32_t>(PendingFileAttr.sum()), *AttributeEntry, &err)) {
-        FileAttrEdited = false;
-        return;
+    if (AttributeEntry) {
+        ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
+        const auto kept = ui::askPathsDriveAndWait<AttributesKept>(
+            AttributePath,
+            [path = AttributePath, attributes = static_cast<uint32_t>(PendingFileAttr.sum()), entry = *AttributeEntry] {
+                AttributesKept answer;
+                answer.kept = core::setAttributesKept(path, attributes, entry, &answer.err);
+                return answer;
+            },
+            &end, ui::changeWaitRules());
+        if (end == ui::DriveWaitEnd::NotReady) {
+            ui::MsgBox(DriveNotReadyText(AttributePath));
+            return;
+        }
+        if (!kept)
+            return;  // the close box ended the wait, or the change threw
+        if (kept->kept) {
+            FileAttrEdited = false;
+            return;
+        }
+        err = kept->err;
     }
     // Told: a link (it has no attributes of its own, and what it points at is
     // never changed through it), another file put under the name since the
@@ -326,7 +351,10 @@ void Form3::objArciveShow_Click() { followBox(objArciveShow, ArchiveBit, Pending
 
 std::optional<core::EntryId> Form3::readFileAttributes()
 {
-    const auto info = core::fileInfo(AttributePath);
+    // A drive that gives no answer in time shows as a path that cannot be read.
+    const auto info = ui::askPathsDriveAndWait<std::optional<core::FindData>>(AttributePath, [path = AttributePath] {
+                          return core::fileInfo(path);
+                      }).value_or(std::nullopt);
     if (!info)
         return std::nullopt;
     const uint32_t attributes = info->attributes;

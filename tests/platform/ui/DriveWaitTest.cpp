@@ -5,7 +5,9 @@
 
 #include "platform/ui/DriveWait.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -157,6 +159,61 @@ TEST_F(DriveWaitTest, InputDuringALongOperationGoesThroughAndOnlyItsCancelEndsTh
     rules.cancelled = [&] { return cancelRequested; };
     EXPECT_EQ(ui::waitForDrive(*answer, rules), DriveWaitEnd::Interrupted);
     EXPECT_TRUE(cancelRequested);
+}
+
+// A change the user asked for: its outcome is waited for whatever the user
+// clicks meanwhile, and the click is refused, never run later.
+TEST_F(DriveWaitTest, ForAChangeAClickNeitherEndsTheWaitNorReachesItsButton)
+{
+    core::setNotReadyAfter(60s);
+    int clicks = 0;
+    ReleaseNoted button([&] { ++clicks; });
+    button.show();
+    QTimer::singleShot(0, &button, [&] {
+        QTest::mouseClick(&button, Qt::LeftButton);
+        gate.release();
+    });
+    auto answer = hungQuery(u'E');
+    EXPECT_EQ(ui::waitForDrive(*answer, ui::changeWaitRules()), DriveWaitEnd::Answered);
+    EXPECT_EQ(answer->value(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+}
+
+// A window that notes the close boxes it is given.
+class CloseNoted : public QWidget {
+public:
+    explicit CloseNoted(std::function<void()> noted) : noted(std::move(noted)) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        noted();
+        event->ignore();
+    }
+
+private:
+    std::function<void()> noted;
+};
+
+// The close box stays live: it ends the wait and reaches its window once
+// the waiting handler has returned.
+TEST_F(DriveWaitTest, ForAChangeACloseBoxEndsTheWaitAndReachesItsWindowAfterIt)
+{
+    core::setNotReadyAfter(60s);
+    std::vector<QString> order;
+    CloseNoted window([&] { order.push_back(QStringLiteral("close")); });
+    window.show();
+    QTimer::singleShot(0, &window, [&] {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::instance()->notify(&window, &close);  // as the window system delivers it
+    });
+    auto answer = hungQuery(u'E');
+    EXPECT_EQ(ui::waitForDrive(*answer, ui::changeWaitRules()), DriveWaitEnd::Interrupted);
+    order.push_back(QStringLiteral("wait ended"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("wait ended"), QStringLiteral("close")}));
 }
 
 TEST_F(DriveWaitTest, ARefusedQueryIsNotReadyAtOnce)

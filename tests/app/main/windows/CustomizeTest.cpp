@@ -5,7 +5,9 @@
 #include "platform/core/FileService.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/testkit/DriveFixture.h"
+#include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/ScriptedDialogs.h"
+#include "tests/testkit/StuckCall.h"
 #include "tests/testkit/SwappedLink.h"
 
 #include <QApplication>
@@ -698,6 +700,48 @@ TEST_F(CustomizeTest, TheDialogStartsAfreshAtEveryLoad)
 
 // The attribute page's warning shows whole, each sentence on a line of its
 // own (the ideographic spaces after a sentence pad it to the line's end).
+// ---- a drive that stops answering ----
+// The file's drive holds the request for the whole test (until released):
+// nothing passes by the drive answering.
+
+TEST_F(CustomizeTest, AFileWhoseDriveHoldsItsLookOpensAsAnUnreadableOne)
+{
+    ASSERT_TRUE(core::setAttributes(WorkFile, 2 | 32));
+    selectedRow = QStringLiteral("a.txt");
+    const testkit::NotReadyAfter shortly(std::chrono::milliseconds(200));
+    testkit::StuckCall stuck(core::FsOp::Stat, WorkFile);
+    form.Show();
+    EXPECT_FALSE(stuck.answered()) << "the dialog waited for the drive";
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_EQ(form.HideCheck.Value(), ui::vbUnchecked);
+    EXPECT_EQ(form.ArkaibeCheck.Value(), ui::vbUnchecked);
+    // Not read, so OK changes nothing even when the page was changed.
+    form.ReadOnlyCheck.setValue(ui::vbChecked);
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'C');
+    form.Command1_Click();
+    EXPECT_EQ(attributesOf(WorkFile), 2u | 32u);
+}
+
+TEST_F(CustomizeTest, AnAttributeChangeWhoseDriveHoldsItIsToldAsNotReady)
+{
+    ASSERT_TRUE(core::setAttributes(WorkFile, 32));
+    selectedRow = QStringLiteral("a.txt");
+    form.Show();
+    clickTab(3);
+    form.ReadOnlyCheck.setValue(ui::vbChecked);
+    const testkit::NotReadyAfter shortly(std::chrono::milliseconds(200));
+    testkit::StuckCall stuck(core::FsOp::SetAttributes, WorkFile);
+    dialogs.expectMsgBox(QStringLiteral("指定されたドライブ [C:\\] の準備が出来ていません．"), ui::vbOK);
+    form.Command3.setValue(true);
+    EXPECT_FALSE(stuck.answered()) << "the dialog waited for the drive";
+    EXPECT_TRUE(form.IsLoaded());
+    // The change lands when the drive answers; a late one is not undone.
+    stuck.release();
+    testkit::waitUntilLaneIdle(u'C');
+    EXPECT_EQ(attributesOf(WorkFile), 1u | 32u);
+}
+
 TEST_F(CustomizeTest, TheAttributeWarningFitsWithEachSentenceOnItsOwnLine)
 {
     form.Show();
