@@ -151,8 +151,9 @@ TEST_P(HeldChange, WaitsWithTheWindowTurningThenTellsTheDriveIsNotReadyAndLeaves
     EXPECT_EQ(form.TreeView1.Nodes.Count(), nodes - (change == Change::NewFolderNode ? 1 : 0));
     EXPECT_EQ(form.TreeView1.Nodes(docs.Index()).Text(), QStringLiteral("docs"));
     EXPECT_EQ(form.TreeView2.Nodes(docs.Index()).Text(), QStringLiteral("docs"));
-    if (change == Change::FileRowRename)
+    if (change == Change::FileRowRename) {
         EXPECT_EQ(rowTexts(), rows);
+    }
 
     // The change may still land when E: answers; either way one name stands.
     share.release();
