@@ -5,10 +5,12 @@
 // name.
 #include "app/main/form1/Form1.h"
 
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/names/NameRules.h"
 #include "app/main/logic/DriveNotReadyText.h"
 #include "app/shared/logic/NodeFolderPath.h"
 #include "app/shared/logic/TwinTrees.h"
+#include "app/state/OperationGuard.h"
 
 #include "platform/ui/DialogService.h"
 
@@ -438,7 +440,19 @@ void Form1::mnuNowNameCopy_Click()
     if (answer.isEmpty())
         return;
     const QString prefix = listedFolderPrefix();
-    if (!prefix.isEmpty() && names::copyUnderNewName(prefix, name, answer)) {
+    if (!prefix.isEmpty() && OperationGuard::busy(state))
+        return;
+    // The copy may be long, and its drive may stop answering: it runs on a
+    // thread of its own while the window paints, refusing other commands.
+    std::optional<bool> copied = false;
+    if (!prefix.isEmpty()) {
+        const OperationGuard running(state);
+        copied = fileops::toEndOffWindowThread<bool>(
+            [prefix, name, answer] { return names::copyUnderNewName(prefix, name, answer); });
+    }
+    if (!copied)
+        return;  // the program is ending
+    if (*copied) {
         DrawListView1();
         return;
     }

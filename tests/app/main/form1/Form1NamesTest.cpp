@@ -6,12 +6,15 @@
 #include "app/shared/logic/NodeFolderPath.h"
 
 #include "platform/ui/KeyCodes.h"
+#include "app/state/OperationGuard.h"
+#include "tests/testkit/StuckCall.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <cstdlib>
 
@@ -619,6 +622,31 @@ TEST_F(NamesTest, ACopyOntoAnExistingNameOrItsOwnFailsAndReplacesNothing)
         EXPECT_EQ(drives.read(QStringLiteral("C:\\p\\a.txt")), "mine");
         EXPECT_EQ(namesInP().size(), 4u);
     }
+}
+
+// A drive that holds the copy holds a thread of its own: the window turns,
+// other commands are refused meanwhile, and the copy is listed once it ends.
+TEST_F(NamesTest, ACopyThatItsDriveHoldsLetsTheWindowTurn)
+{
+    clickRow(p, QStringLiteral("a.txt"));
+    dialogs.expectInputBox(CopyPrompt, QStringLiteral("copy of a.txt"));
+    testkit::StuckCall stuck(core::FsOp::CopyFile, QStringLiteral("C:\\p\\a.txt"));
+    bool turned = false;
+    QTimer whileHeld;
+    QObject::connect(&whileHeld, &QTimer::timeout, [&] {
+        if (!stuck.held() || stuck.answered())
+            return;
+        whileHeld.stop();
+        turned = true;
+        EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
+        stuck.release();
+    });
+    whileHeld.start(1);
+    form->mnuNowNameCopy_Click();
+    EXPECT_TRUE(turned) << "the window waited for the drive";
+    EXPECT_FALSE(OperationGuard::busy(state));
+    EXPECT_EQ(drives.read(QStringLiteral("C:\\p\\copy of a.txt")), "mine");
+    EXPECT_TRUE(rows().contains(QStringLiteral("copy of a.txt")));
 }
 
 TEST_F(NamesTest, AnEmptyOrCancelledCopyAnswerMakesNothing)
