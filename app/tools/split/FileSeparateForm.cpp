@@ -107,7 +107,13 @@ void FileSeparateForm::SplitFileToDisks(const QString& T)
     split::SplitToDisks splitter(library_, questions,
                                  programFolder_.isEmpty() ? core::programFolder() : programFolder_);
     const split::SplitJob job{folderPrefix_, SepatateFileNameBox.Caption(), SeparatePieceSize};
-    if (splitter.run(job, T) == split::SplitToDisks::End::CloseWindow)
+    // The window's events run while the pieces are written: its buttons wait.
+    SeparateNextStep.setEnabled(false);
+    SeparateCancel.setEnabled(false);
+    const split::SplitToDisks::End end = splitter.run(job, T);
+    SeparateNextStep.setEnabled(true);
+    SeparateCancel.setEnabled(true);
+    if (end == split::SplitToDisks::End::CloseWindow)
         Unload();
 }
 

@@ -10,6 +10,12 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/DriveWait.h"
 
+#include <QCoreApplication>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 namespace split {
 
 SplitFailure splitFailureOf(int32_t result)
@@ -90,6 +96,51 @@ struct InfoWrite {
     core::restoreinfo::WriteStep failed = core::restoreinfo::WriteStep::None;
 };
 
+// The library's next-disk prompt, asked on the split's own thread and
+// answered on the window's thread, which runs its events meanwhile: the
+// split's thread waits for the answer. Once the window has left the split
+// behind (the program's end), a prompt answers Cancel and asks nothing.
+class PromptOnWindow {
+public:
+    using Ask = std::function<int(const QString& text, const QString& caption)>;
+    explicit PromptOnWindow(Ask ask) : shared_(std::make_shared<Shared>()) { shared_->ask = std::move(ask); }
+
+    int operator()(const QString& text, const QString& caption) const
+    {
+        if (!QCoreApplication::instance())
+            return shared_->ask(text, caption);  // the caller waits without events: no other thread asks
+        struct Answer {
+            std::mutex mutex;
+            std::condition_variable given;
+            std::optional<int> value;
+        };
+        auto answer = std::make_shared<Answer>();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [shared = shared_, answer, text, caption] {
+                const int value = shared->leftBehind ? 2 : shared->ask(text, caption);
+                {
+                    const std::lock_guard lock(answer->mutex);
+                    answer->value = value;
+                }
+                answer->given.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(answer->mutex);
+        answer->given.wait(lock, [&answer] { return answer->value.has_value(); });
+        return *answer->value;
+    }
+    // On the window's thread: the split's caller has gone.
+    void leaveBehind() const { shared_->leftBehind = true; }
+
+private:
+    struct Shared {
+        Ask ask;
+        std::atomic<bool> leftBehind{false};
+    };
+    std::shared_ptr<Shared> shared_;
+};
+
 }  // namespace
 
 // The free room of the place's drive: a disk that does not answer in time
@@ -143,22 +194,33 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
         if (piece && *piece)
             firstPiece_ = PieceStamp{(*piece)->size, (*piece)->lastWriteTime};
     };
-    library_.setDiskPrompt([&](const QString& text, const QString& caption) {
+    const PromptOnWindow prompt([&](const QString& text, const QString& caption) {
         if (!firstPiece_)
             noteFirstPiece();
         return questions_.askNextDisk(text, caption) ? 1 : 2;
     });
-    const QByteArray sourceBytes = source.toUtf8();
-    const QByteArray prefixBytes = (basePath + u'.').toUtf8();
-    const auto result = retrying(
-        [&] { return library_.FileSeparateGo(sourceBytes.constData(), prefixBytes.constData(), job.pieceSize); });
-    library_.setDiskPrompt({});
-    if (!result)
+    library_.setDiskPrompt(prompt);
+    // The pieces are written on a thread of their own: a disk that stops
+    // answering holds that thread, not the window.
+    const auto ran = retrying([&library = library_, source = source.toUtf8(), prefix = (basePath + u'.').toUtf8(),
+                               pieceSize = job.pieceSize] {
+        return fileops::toEndOffWindowThread<int32_t>([&library, source, prefix, pieceSize] {
+            return library.FileSeparateGo(source.constData(), prefix.constData(), pieceSize);
+        });
+    });
+    if (ran && !*ran) {
+        // The program's end left the split behind: its prompt stays, answering Cancel.
+        prompt.leaveBehind();
         return End::KeepWindow;
-    if (*result == 1)
+    }
+    library_.setDiskPrompt({});
+    if (!ran)
+        return End::KeepWindow;
+    const int32_t result = **ran;
+    if (result == 1)
         noteFirstPiece();
     checksum_.reset();
-    if (*result >= 1) {
+    if (result >= 1) {
         // A library without the checksum still leaves a set that joins,
         // unchecked, as sets written before it did.
         try {
@@ -174,9 +236,9 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
         }
     }
 
-    if (!reportResult(*result))
+    if (!reportResult(result))
         return End::CloseWindow;
-    return writeRestoreInfo(job, basePath, *result);
+    return writeRestoreInfo(job, basePath, result);
 }
 
 bool SplitToDisks::reportResult(int32_t result)

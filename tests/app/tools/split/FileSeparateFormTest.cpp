@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+
 // The checksum computed here on its own, by the library's one-call form.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -435,6 +438,7 @@ public:
     QStringList calls;
     std::vector<split::SplitFailure> failures;
     bool nextDiskIn = true;
+    bool askedOffWindowThread = false;
     std::function<void()> atNextDisk, atFirstDiskBack;
 
     bool askRetryDriveNotReady() override { return note(QStringLiteral("drive not ready?"), false); }
@@ -442,6 +446,7 @@ public:
     void tellProgramNotMade() override { calls << QStringLiteral("program not made"); }
     bool askNextDisk(const QString& text, const QString& caption) override
     {
+        askedOffWindowThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
         if (atNextDisk && nextDiskIn)
             atNextDisk();
         return note(text + QStringLiteral(" / ") + caption, nextDiskIn);
@@ -491,6 +496,7 @@ TEST_F(SplitWindow, TheSplitAndTheLibrarysPromptAskThroughTheSplitsQuestionsNeve
               (QStringList{QStringLiteral("No2:ディスクを入れて下さい！！ / 分　割　中"), QStringLiteral("failed")}));
     EXPECT_EQ(typed.failures, std::vector<split::SplitFailure>{split::SplitFailure::Cancelled});
     EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_FALSE(typed.askedOffWindowThread);
 }
 
 // A disk that does not answer the look at its room has none: the shortage
@@ -547,7 +553,7 @@ struct HeldCall {
     core::FsOp op;
     const char* path;
     bool armedAtFirstDiskBack;  // else from the start of the run
-    bool releasedOnTurn;        // a call of its own thread, which has no not-ready time
+    bool releasedOnTurn;        // a call on a thread of its own, which has no not-ready time
     QStringList calls;
     bool infoFileMade;
 };
@@ -604,34 +610,34 @@ TEST_P(SplitOnAHeldCall, TheWindowTurnsAndTheSplitGoesOnAsWhenTheLookFails)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, SplitOnAHeldCall,
-                         ::testing::Values(HeldCall{"SourceSize",
-                                                    core::FsOp::Stat,
-                                                    "C:\\data\\BIGFILE.DAT",
-                                                    false,
-                                                    false,
-                                                    {QStringLiteral("first disk back")},
-                                                    true},
-                                           HeldCall{"Program",
-                                                    core::FsOp::CopyFile,
-                                                    "A:\\BIGFILE復元.exe",
-                                                    false,
-                                                    true,
-                                                    {QStringLiteral("first disk back")},
-                                                    true},
-                                           HeldCall{"FirstPiece", core::FsOp::Stat, "A:\\BIGFILE.1", false, false,
-                                                    kInfoFileGivenUp, false},
-                                           HeldCall{"SourceAttributes",
-                                                    core::FsOp::GetAttributes,
-                                                    "C:\\data\\BIGFILE.DAT",
-                                                    true,
-                                                    false,
-                                                    {QStringLiteral("first disk back")},
-                                                    true},
-                                           HeldCall{"DiskOneProgram", core::FsOp::Stat, "A:\\BIGFILE復元.exe", true,
-                                                    false, kInfoFileGivenUp, false},
-                                           HeldCall{"InfoFile", core::FsOp::OpenWrite, "A:\\BIGFILE復元.ini", true,
-                                                    false, kInfoFileGivenUp, false}),
-                         [](const ::testing::TestParamInfo<HeldCall>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SplitOnAHeldCall,
+    ::testing::Values(
+        HeldCall{"SourceSize",
+                 core::FsOp::Stat,
+                 "C:\\data\\BIGFILE.DAT",
+                 false,
+                 false,
+                 {QStringLiteral("first disk back")},
+                 true},
+        HeldCall{"Program",
+                 core::FsOp::CopyFile,
+                 "A:\\BIGFILE復元.exe",
+                 false,
+                 true,
+                 {QStringLiteral("first disk back")},
+                 true},
+        HeldCall{"Pieces", core::FsOp::Write, "A:\\BIGFILE.1", false, true, {QStringLiteral("first disk back")}, true},
+        HeldCall{"FirstPiece", core::FsOp::Stat, "A:\\BIGFILE.1", false, false, kInfoFileGivenUp, false},
+        HeldCall{"SourceAttributes",
+                 core::FsOp::GetAttributes,
+                 "C:\\data\\BIGFILE.DAT",
+                 true,
+                 false,
+                 {QStringLiteral("first disk back")},
+                 true},
+        HeldCall{"DiskOneProgram", core::FsOp::Stat, "A:\\BIGFILE復元.exe", true, false, kInfoFileGivenUp, false},
+        HeldCall{"InfoFile", core::FsOp::OpenWrite, "A:\\BIGFILE復元.ini", true, false, kInfoFileGivenUp, false}),
+    [](const ::testing::TestParamInfo<HeldCall>& info) { return std::string(info.param.name); });
 
 }  // namespace
