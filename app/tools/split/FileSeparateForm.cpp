@@ -7,6 +7,43 @@
 #include "platform/core/DriveMap.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DriveWait.h"
+
+#include <memory>
+
+namespace {
+
+// "X:\" of each drive that answers, in the map's order, and of those the
+// removable ones: every drive is asked at once on its own lane, and one that
+// does not answer within the not-ready time is left out, as one without a disk.
+struct ReadyRoots {
+    QStringList all;
+    QStringList removable;
+};
+
+ReadyRoots readyRootsOnLanes()
+{
+    const auto map = std::make_shared<const core::DriveMap>(core::driveMap());
+    QStringList roots;
+    for (const core::Drive& drive : map->drives())
+        roots.append(QString(drive.letter) + QStringLiteral(":\\"));
+    // The split window is modal: input does not end the wait.
+    ui::DriveWaitRules rules;
+    rules.inputEnds = false;
+    const std::vector<std::optional<bool>> ready = ui::askDrivesAndWait<bool>(
+        roots, [map](const QString& root, core::LaneQuery&) { return map->isReady(root.at(0)); }, rules);
+    ReadyRoots found;
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (!ready[size_t(i)].value_or(false))
+            continue;
+        found.all.append(roots[i]);
+        if (map->driveType(roots[i].at(0)) == core::DriveRemovable)
+            found.removable.append(roots[i]);
+    }
+    return found;
+}
+
+}  // namespace
 
 FileSeparateForm::FileSeparateForm(FshelpLibrary& library, QString programFolder)
     : ui::Form(QStringLiteral("FileSeparateForm")), library_(library), programFolder_(std::move(programFolder))
@@ -52,8 +89,9 @@ void FileSeparateForm::SeparateNextStep_Click()
     request.overwritePrompt = false;
     // The pieces go to removable disks: the dialog opens on the first one
     // with a disk in, else on the file's own folder, and offers every drive.
-    request.initialFolder = core::driveMap().readyRoots(core::DriveRemovable).value(0, folderPrefix_);
-    request.places = core::driveMap().readyRoots();
+    const ReadyRoots roots = readyRootsOnLanes();
+    request.initialFolder = roots.removable.value(0, folderPrefix_);
+    request.places = roots.all;
     const auto chosen = ui::dialogs().saveFile(request);
     const auto T = chosen ? split::basePathOf(*chosen) : std::nullopt;
     if (!T) {
@@ -66,9 +104,16 @@ void FileSeparateForm::SeparateNextStep_Click()
 void FileSeparateForm::SplitFileToDisks(const QString& T)
 {
     split::MessageBoxSplitQuestions questions;
-    split::SplitToDisks splitter(library_, questions, programFolder_.isEmpty() ? core::programFolder() : programFolder_);
+    split::SplitToDisks splitter(library_, questions,
+                                 programFolder_.isEmpty() ? core::programFolder() : programFolder_);
     const split::SplitJob job{folderPrefix_, SepatateFileNameBox.Caption(), SeparatePieceSize};
-    if (splitter.run(job, T) == split::SplitToDisks::End::CloseWindow)
+    // The window's events run while the pieces are written: its buttons wait.
+    SeparateNextStep.setEnabled(false);
+    SeparateCancel.setEnabled(false);
+    const split::SplitToDisks::End end = splitter.run(job, T);
+    SeparateNextStep.setEnabled(true);
+    SeparateCancel.setEnabled(true);
+    if (end == split::SplitToDisks::End::CloseWindow)
         Unload();
 }
 

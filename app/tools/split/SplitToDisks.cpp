@@ -1,5 +1,6 @@
 #include "SplitToDisks.h"
 
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fshelpbind/FshelpLibrary.h"
 #include "app/state/Logging.h"
 
@@ -8,6 +9,12 @@
 #include "platform/core/RestoreInfoFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/DriveWait.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace split {
 
@@ -42,16 +49,107 @@ std::optional<std::invoke_result_t<Step>> SplitToDisks::retrying(Step step)
     }
 }
 
-// The free room of the place's drive, asked on that drive's lane: a disk
-// that does not answer in time has none, as one that cannot tell.
+namespace {
+
+// A short look at a path's drive, on that drive's lane while the window's
+// events run: empty when the drive does not answer in time. The split runs
+// under the main window's guard: input does not end the wait.
+template <class T>
+std::optional<T> lookOnDrive(const QString& path, std::function<T()> look)
+{
+    ui::DriveWaitRules rules;
+    rules.inputEnds = false;
+    return ui::askDriveAndWait<T>(core::driveLetterOf(path), std::move(look), nullptr, rules);
+}
+
+// The restore program put on disk 1, in place of the one an earlier set
+// left there.
+bool placeProgram(const QString& from, const QString& program)
+{
+    core::CopyOptions replace;
+    replace.replaceAgreed = true;
+    replace.agreed = core::fileIdentity(program);
+    return core::copyFile(from, program, replace) && core::makeRunnable(program);
+}
+
+// What the information file tells of the source: its attributes and its
+// last-write time.
+struct SourceStamp {
+    uint32_t attributes = core::AttrArchive;
+    int64_t lastWriteTime = 0;
+};
+
+SourceStamp sourceStampOf(const QString& source)
+{
+    SourceStamp stamp;
+    const uint32_t attributes = core::getAttributes(source);
+    if (attributes != 0xFFFFFFFFu)
+        stamp.attributes = attributes;
+    if (const auto stat = core::fileInfo(source))
+        stamp.lastWriteTime = stat->lastWriteTime;
+    return stamp;
+}
+
+// How the information file's write went.
+struct InfoWrite {
+    bool written = false;
+    core::restoreinfo::WriteStep failed = core::restoreinfo::WriteStep::None;
+};
+
+// The library's next-disk prompt, asked on the split's own thread and
+// answered on the window's thread, which runs its events meanwhile: the
+// split's thread waits for the answer. Once the window has left the split
+// behind (the program's end), a prompt answers Cancel and asks nothing.
+class PromptOnWindow {
+public:
+    using Ask = std::function<int(const QString& text, const QString& caption)>;
+    explicit PromptOnWindow(Ask ask) : shared_(std::make_shared<Shared>()) { shared_->ask = std::move(ask); }
+
+    int operator()(const QString& text, const QString& caption) const
+    {
+        if (!QCoreApplication::instance())
+            return shared_->ask(text, caption);  // the caller waits without events: no other thread asks
+        struct Answer {
+            std::mutex mutex;
+            std::condition_variable given;
+            std::optional<int> value;
+        };
+        auto answer = std::make_shared<Answer>();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [shared = shared_, answer, text, caption] {
+                const int value = shared->leftBehind ? 2 : shared->ask(text, caption);
+                {
+                    const std::lock_guard lock(answer->mutex);
+                    answer->value = value;
+                }
+                answer->given.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(answer->mutex);
+        answer->given.wait(lock, [&answer] { return answer->value.has_value(); });
+        return *answer->value;
+    }
+    // On the window's thread: the split's caller has gone.
+    void leaveBehind() const { shared_->leftBehind = true; }
+
+private:
+    struct Shared {
+        Ask ask;
+        std::atomic<bool> leftBehind{false};
+    };
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace
+
+// The free room of the place's drive: a disk that does not answer in time
+// has none, as one that cannot tell.
 uint64_t SplitToDisks::freeBytesOf(const QString& basePath)
 {
     const QChar letter = core::driveLetterOf(basePath);
-    // The split runs under the main window's guard: input does not end the wait.
-    ui::DriveWaitRules rules;
-    rules.inputEnds = false;
-    const auto space = ui::askDriveAndWait<std::optional<core::DiskSpace>>(
-        letter, [letter] { return core::diskSpace(letter); }, nullptr, rules);
+    const auto space =
+        lookOnDrive<std::optional<core::DiskSpace>>(basePath, [letter] { return core::diskSpace(letter); });
     return space && *space ? (*space)->freeBytes : 0;
 }
 
@@ -72,44 +170,57 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
     if (!roomOnFirstDisk(basePath, job.pieceSize))
         return End::CloseWindow;
 
-    // The restore program replaces the one an earlier set left on the disk.
+    // A copy onto a slow disk may take long: a thread of its own, not a lane.
     const QString program = core::restoreinfo::programPath(basePath);
-    core::CopyOptions replace;
-    replace.replaceAgreed = true;
-    replace.agreed = core::fileIdentity(program);
-    if (!core::copyFile(core::joinPath(programFolder_, QStringLiteral("joinback.OBJ")), program, replace)
-        || !core::makeRunnable(program)) {
+    const std::optional<bool> placed =
+        fileops::toEndOffWindowThread<bool>([from = core::joinPath(programFolder_, QStringLiteral("joinback.OBJ")),
+                                             program] { return placeProgram(from, program); });
+    if (!placed || !*placed) {
         questions_.tellProgramNotMade();
         return End::CloseWindow;
     }
 
     // The size written for the restore program is the count the library
     // read; one without that count leaves the file's size as the split starts.
+    // A source drive that does not answer in time tells no size, as a failed look.
     const QString source = job.folderPrefix + job.name;
-    const auto info = core::fileInfo(source);
-    sourceSize_ = info ? info->size : 0;
+    const auto info = lookOnDrive<std::optional<core::FindData>>(source, [source] { return core::fileInfo(source); });
+    sourceSize_ = info && *info ? (*info)->size : 0;
     firstPiece_.reset();
     const QString firstPiece = core::restoreinfo::piecePath(basePath, 1);
     auto noteFirstPiece = [&] {
-        if (const auto piece = core::fileInfo(firstPiece))
-            firstPiece_ = PieceStamp{piece->size, piece->lastWriteTime};
+        const auto piece =
+            lookOnDrive<std::optional<core::FindData>>(firstPiece, [firstPiece] { return core::fileInfo(firstPiece); });
+        if (piece && *piece)
+            firstPiece_ = PieceStamp{(*piece)->size, (*piece)->lastWriteTime};
     };
-    library_.setDiskPrompt([&](const QString& text, const QString& caption) {
+    const PromptOnWindow prompt([&](const QString& text, const QString& caption) {
         if (!firstPiece_)
             noteFirstPiece();
         return questions_.askNextDisk(text, caption) ? 1 : 2;
     });
-    const QByteArray sourceBytes = source.toUtf8();
-    const QByteArray prefixBytes = (basePath + u'.').toUtf8();
-    const auto result = retrying(
-        [&] { return library_.FileSeparateGo(sourceBytes.constData(), prefixBytes.constData(), job.pieceSize); });
-    library_.setDiskPrompt({});
-    if (!result)
+    library_.setDiskPrompt(prompt);
+    // The pieces are written on a thread of their own: a disk that stops
+    // answering holds that thread, not the window.
+    const auto ran = retrying([&library = library_, source = source.toUtf8(), prefix = (basePath + u'.').toUtf8(),
+                               pieceSize = job.pieceSize] {
+        return fileops::toEndOffWindowThread<int32_t>([&library, source, prefix, pieceSize] {
+            return library.FileSeparateGo(source.constData(), prefix.constData(), pieceSize);
+        });
+    });
+    if (ran && !*ran) {
+        // The program's end left the split behind: its prompt stays, answering Cancel.
+        prompt.leaveBehind();
         return End::KeepWindow;
-    if (*result == 1)
+    }
+    library_.setDiskPrompt({});
+    if (!ran)
+        return End::KeepWindow;
+    const int32_t result = **ran;
+    if (result == 1)
         noteFirstPiece();
     checksum_.reset();
-    if (*result >= 1) {
+    if (result >= 1) {
         // A library without the checksum still leaves a set that joins,
         // unchecked, as sets written before it did.
         try {
@@ -125,9 +236,9 @@ SplitToDisks::End SplitToDisks::run(const SplitJob& job, const QString& basePath
         }
     }
 
-    if (!reportResult(*result))
+    if (!reportResult(result))
         return End::CloseWindow;
-    return writeRestoreInfo(job, basePath, *result);
+    return writeRestoreInfo(job, basePath, result);
 }
 
 bool SplitToDisks::reportResult(int32_t result)
@@ -142,11 +253,17 @@ bool SplitToDisks::reportResult(int32_t result)
 
 bool SplitToDisks::isFirstDisk(const QString& basePath) const
 {
-    if (!core::fileInfo(core::restoreinfo::programPath(basePath)))
+    if (!firstPiece_)
         return false;
-    const auto piece = core::fileInfo(core::restoreinfo::piecePath(basePath, 1));
-    return piece && firstPiece_ && piece->size == firstPiece_->size
-           && piece->lastWriteTime == firstPiece_->lastWriteTime;
+    // A disk that does not answer in time is not disk 1: it is asked for again.
+    const PieceStamp wanted = *firstPiece_;
+    const auto matches = lookOnDrive<bool>(basePath, [basePath, wanted] {
+        if (!core::fileInfo(core::restoreinfo::programPath(basePath)))
+            return false;
+        const auto piece = core::fileInfo(core::restoreinfo::piecePath(basePath, 1));
+        return piece && piece->size == wanted.size && piece->lastWriteTime == wanted.lastWriteTime;
+    });
+    return matches.value_or(false);
 }
 
 SplitToDisks::End SplitToDisks::writeRestoreInfo(const SplitJob& job, const QString& basePath, int32_t pieces)
@@ -156,21 +273,25 @@ SplitToDisks::End SplitToDisks::writeRestoreInfo(const SplitJob& job, const QStr
     info.sourceName = job.name;
     info.pieceCount = pieces;
     info.sourceSize = sourceSize_;
-    const uint32_t attributes = core::getAttributes(source);
-    info.attributes = attributes == 0xFFFFFFFFu ? core::AttrArchive : attributes;
-    const auto stat = core::fileInfo(source);
-    info.dateText = core::restoreinfo::dateText(stat ? stat->lastWriteTime : 0);
+    // A source drive that does not answer in time tells what a failed look tells.
+    const SourceStamp stamp =
+        lookOnDrive<SourceStamp>(source, [source] { return sourceStampOf(source); }).value_or(SourceStamp{});
+    info.attributes = stamp.attributes;
+    info.dateText = core::restoreinfo::dateText(stamp.lastWriteTime);
     info.baseName = core::fileNameOf(basePath);
     info.checksum = checksum_;
 
     for (;;) {
         if (isFirstDisk(basePath)) {
-            auto failed = core::restoreinfo::WriteStep::None;
-            if (core::restoreinfo::write(core::restoreinfo::infoPath(basePath), info, nullptr, &failed))
+            // A disk that does not answer in time took no new file: it is asked for again.
+            const auto wrote = lookOnDrive<InfoWrite>(basePath, [basePath, info] {
+                InfoWrite w;
+                w.written = core::restoreinfo::write(core::restoreinfo::infoPath(basePath), info, nullptr, &w.failed);
+                return w;
+            });
+            if (wrote && wrote->written)
                 return End::CloseWindow;
-            // Only a disk that takes no new file may be the wrong one; a
-            // file that was made but could not be written is reported now.
-            if (failed == core::restoreinfo::WriteStep::WriteAndRename)
+            if (wrote && wrote->failed == core::restoreinfo::WriteStep::WriteAndRename)
                 break;
         }
         if (questions_.askForDiskOne())

@@ -5,21 +5,28 @@
 #include "app/tools/split/SplitRules.h"
 #include "app/tools/split/SplitToDisks.h"
 
+#include "app/fileops/engine/OperationThread.h"
 #include "app/fshelpbind/FshelpLibrary.h"
 
 #include "platform/core/DriveMap.h"
 #include "platform/core/FaultInjector.h"
 #include "platform/core/RestoreInfoFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DriveWait.h"
 #include "tests/testkit/DriveFixture.h"
 #include "tests/testkit/DriveWaits.h"
 #include "tests/testkit/JoinbackProcess.h"
+#include "tests/testkit/LaggingDrive.h"
+#include "tests/testkit/ReleaseIfStuck.h"
 #include "tests/testkit/ScriptedDialogs.h"
 #include "tests/testkit/PatternBytes.h"
 #include "tests/testkit/SourceChange.h"
 #include "tests/testkit/StuckCall.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
 
 // The checksum computed here on its own, by the library's one-call form.
 #define XXH_INLINE_ALL
@@ -29,6 +36,8 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
+
+using namespace std::chrono_literals;
 
 namespace fs = std::filesystem;
 
@@ -90,12 +99,12 @@ public:
 TEST_F(SplitWindow, SplitsOntoDisksThatTheRestoreProgramJoinsBack)
 {
     const struct {
-        const char* option;   // nullptr: none clicked
+        const char* option;  // nullptr: none clicked
         size_t size;
         const char* disksShown;
         int pieces;
     } cases[] = {
-        {"1.2MB", 3300000, "4", 4},   // the last piece is empty
+        {"1.2MB", 3300000, "4", 4},  // the last piece is empty
         {"1.4Mb", 3300000, "3", 3},
         {nullptr, 1000000, "", 1},
     };
@@ -118,8 +127,9 @@ TEST_F(SplitWindow, SplitsOntoDisksThatTheRestoreProgramJoinsBack)
 
         script.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
         for (int n = 2; n <= c.pieces; ++n)
-            script.expectMsgBox(QStringLiteral("No%1:ディスクを入れて下さい！！").arg(n), ui::vbOK)
-                .then([&] { set.push_back(fresh.swapDisk('A')); });
+            script.expectMsgBox(QStringLiteral("No%1:ディスクを入れて下さい！！").arg(n), ui::vbOK).then([&] {
+                set.push_back(fresh.swapDisk('A'));
+            });
         script.expectMsgBox(kFirstDiskBack, ui::vbOK).then([&] { core::driveMap().setFolder('A', set[0]); });
         window.SeparateNextStep_Click();
         EXPECT_FALSE(window.IsLoaded());
@@ -168,7 +178,8 @@ TEST_F(SplitWindow, WritesTheRestoreInformationFileInFull)
     EXPECT_TRUE(info->starts_with("大きな表.DAT\r\n 3 \r\n2500000\r\n 32\r\n")) << *info;
     // Line 7: the XXH3-64 of the whole file, which the pieces hold.
     char checksum[32];
-    std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(XXH3_64bits(data.data(), data.size())));
+    std::snprintf(checksum, sizeof checksum, "%016llx",
+                  static_cast<unsigned long long>(XXH3_64bits(data.data(), data.size())));
     EXPECT_TRUE(info->ends_with("\r\n大きな表\r\n" + std::string(checksum) + "\r\n")) << *info;
 }
 
@@ -238,15 +249,17 @@ TEST_F(SplitWindow, GivingUpOnDiskOneReportsTheMissingInformationFile)
     form.obj14MB.setValue(true);
     dialogs.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
     expectDiskPrompts(2);
-    dialogs.expectMsgBox(kFirstDiskBack, ui::vbOK);   // disk 2 stays in
+    dialogs.expectMsgBox(kFirstDiskBack, ui::vbOK);  // disk 2 stays in
     dialogs.expectMsgBox(kNotDiskOne, ui::vbCancel);
-    dialogs.expectMsgBox(QStringLiteral("復元に必要な情報ファイルが作成できませんでした．\rこのまま終わると自動復元できなくなります．\r本当に終了してもよろしいのですね？"),
-                         ui::vbYes)
+    dialogs
+        .expectMsgBox(QStringLiteral("復元に必要な情報ファイルが作成できませんでした．\rこのまま終わると自動復元できな"
+                                     "くなります．\r本当に終了してもよろしいのですね？"),
+                      ui::vbYes)
         .withStyle(ui::vbYesNo | ui::vbQuestion);
     dialogs.expectMsgBox(QStringLiteral("A:\\BIGFILE復元.iniファイルが作成できませんでした．"), ui::vbOK)
         .withStyle(ui::vbOKOnly | ui::vbCritical);
     form.SeparateNextStep_Click();
-    EXPECT_TRUE(form.IsLoaded());   // the user may try again
+    EXPECT_TRUE(form.IsLoaded());  // the user may try again
     EXPECT_FALSE(fs::exists(disks[0] + "/BIGFILE復元.ini"));
 }
 
@@ -276,7 +289,9 @@ TEST_F(SplitWindow, AnInformationFileThatCannotBeMadeOrWrittenIsReported)
         FileSeparateForm window(FshelpLibrary::instance(), QStringLiteral("C:\\prog"));
         window.setSource(QStringLiteral("C:\\data\\"), QStringLiteral("BIGFILE.DAT"), 1000000);
         script.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
-        script.expectMsgBox(kFirstDiskBack, ui::vbOK).then([&] { core::faults().failOn(c.op, infoPath, core::FsError::Io, 1); });
+        script.expectMsgBox(kFirstDiskBack, ui::vbOK).then([&] {
+            core::faults().failOn(c.op, infoPath, core::FsError::Io, 1);
+        });
         if (c.written)
             script.expectMsgBox(kNotDiskOne, ui::vbOK).withStyle(ui::vbOKCancel | ui::vbCritical);
         else
@@ -300,9 +315,7 @@ TEST_F(SplitWindow, ResultsOfTheSplitAreReported)
         QString message;
     } cases[] = {
         {"cancel at disk 2",
-         [](SplitWindow& t) {
-             t.dialogs.expectMsgBox(QStringLiteral("No2:ディスクを入れて下さい！！"), ui::vbCancel);
-         },
+         [](SplitWindow& t) { t.dialogs.expectMsgBox(QStringLiteral("No2:ディスクを入れて下さい！！"), ui::vbCancel); },
          QStringLiteral("分割処理がキャンセルされました．")},
         {"failed write on disk 2",
          [](SplitWindow& t) {
@@ -395,7 +408,8 @@ TEST_F(SplitWindow, ADiskWithoutRoomForAPieceIsAskedFor)
         GTEST_SKIP() << "cannot mount a small disk here (needs root)";
     form.obj14MB.setValue(true);
     dialogs.expectSaveFile(QStringLiteral("A:\\BIGFILE.1"));
-    const QString question = QStringLiteral("指定されたドライブの空き容量が足りません．\rフロッピーの場合はフォーマットした\r新しいフロッピーを入れて下さい.");
+    const QString question = QStringLiteral("指定されたドライブの空き容量が足りません．\rフロッピーの場合はフォーマット"
+                                            "した\r新しいフロッピーを入れて下さい.");
     dialogs.expectMsgBox(question, ui::vbOK).withStyle(ui::vbOKCancel);
     dialogs.expectMsgBox(question, ui::vbCancel);
     form.SeparateNextStep_Click();
@@ -413,7 +427,7 @@ TEST_F(SplitWindow, AMissingSupportLibraryAsksWhetherToTryAgain)
     dialogs.expectMsgBox(QStringLiteral("ドライブの準備ができていません．"), ui::vbOK).withStyle(ui::vbOKCancel);
     dialogs.expectMsgBox(QStringLiteral("ドライブの準備ができていません．"), ui::vbCancel);
     window.SeparateNextStep_Click();
-    EXPECT_TRUE(window.IsLoaded());   // the user may try again
+    EXPECT_TRUE(window.IsLoaded());  // the user may try again
     window.Unload();
 }
 
@@ -424,6 +438,7 @@ public:
     QStringList calls;
     std::vector<split::SplitFailure> failures;
     bool nextDiskIn = true;
+    bool askedOffWindowThread = false;
     std::function<void()> atNextDisk, atFirstDiskBack;
 
     bool askRetryDriveNotReady() override { return note(QStringLiteral("drive not ready?"), false); }
@@ -431,6 +446,7 @@ public:
     void tellProgramNotMade() override { calls << QStringLiteral("program not made"); }
     bool askNextDisk(const QString& text, const QString& caption) override
     {
+        askedOffWindowThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
         if (atNextDisk && nextDiskIn)
             atNextDisk();
         return note(text + QStringLiteral(" / ") + caption, nextDiskIn);
@@ -476,9 +492,11 @@ TEST_F(SplitWindow, TheSplitAndTheLibrarysPromptAskThroughTheSplitsQuestionsNeve
     typed.calls.clear();
     typed.nextDiskIn = false;
     EXPECT_EQ(splitter.run(job, QStringLiteral("A:\\BIGFILE")), split::SplitToDisks::End::CloseWindow);
-    EXPECT_EQ(typed.calls, (QStringList{QStringLiteral("No2:ディスクを入れて下さい！！ / 分　割　中"), QStringLiteral("failed")}));
+    EXPECT_EQ(typed.calls,
+              (QStringList{QStringLiteral("No2:ディスクを入れて下さい！！ / 分　割　中"), QStringLiteral("failed")}));
     EXPECT_EQ(typed.failures, std::vector<split::SplitFailure>{split::SplitFailure::Cancelled});
     EXPECT_TRUE(dialogs.log().empty());
+    EXPECT_FALSE(typed.askedOffWindowThread);
 }
 
 // A disk that does not answer the look at its room has none: the shortage
@@ -498,5 +516,128 @@ TEST_F(SplitWindow, ADiskThatDoesNotAnswerTheLookAtItsRoomIsAskedForAgain)
     testkit::waitUntilLaneIdle(u'A');
     EXPECT_TRUE(drives.names(QStringLiteral("A:\\")).empty());
 }
+
+// A removable drive that stops answering is not offered by the save dialog,
+// as one without a disk, and the window turns while it is asked.
+TEST_F(SplitWindow, ADriveThatDoesNotAnswerIsNotOfferedAndHoldsNotTheWindow)
+{
+    testkit::LaggingDrive share(u'E', core::DriveRemovable, QStringLiteral("STICK"));
+    TAVO_REQUIRE_LAGGING(share);
+    source(pattern(1000));
+    drives.ejectDisk(u'A');
+    const testkit::NotReadyAfter shortly(300ms);
+    dialogs.expectSaveFile(std::nullopt);
+    bool turnedWhileAsked = false;
+    share.hold();
+    {
+        testkit::ReleaseIfStuck watch(share, 5s);
+        testkit::postToWindowThread([&] { turnedWhileAsked = ui::drivesWaitedFor() > 0; });
+        form.SeparateNextStep_Click();
+        EXPECT_FALSE(watch.fired()) << "the window waited for E:";
+    }
+    EXPECT_TRUE(turnedWhileAsked);
+    const testkit::Question& asked = dialogs.log().back();
+    EXPECT_EQ(asked.initialFolder.toStdString(), "C:\\data\\");
+    EXPECT_EQ(asked.places.join(u' ').toStdString(), "C:\\");
+    share.release();
+    testkit::waitUntilLaneIdle(u'E');
+}
+
+// Each look and write of the split on a drive that does not answer it: the
+// call is held for the whole run (the restore program's copy until the
+// window has turned), the window turns meanwhile, and the split goes on as
+// it does when that look fails. Nothing the late call does once let go
+// leaves a piece or the information file half-written.
+struct HeldCall {
+    const char* name;
+    core::FsOp op;
+    const char* path;
+    bool armedAtFirstDiskBack;  // else from the start of the run
+    bool releasedOnTurn;        // a call on a thread of its own, which has no not-ready time
+    QStringList calls;
+    bool infoFileMade;
+};
+
+const QStringList kInfoFileGivenUp{QStringLiteral("first disk back"), QStringLiteral("disk one?"),
+                                   QStringLiteral("end without the information file?"),
+                                   QStringLiteral("not made A:\\BIGFILE")};
+
+class SplitOnAHeldCall : public SplitWindow, public ::testing::WithParamInterface<HeldCall> {};
+
+TEST_P(SplitOnAHeldCall, TheWindowTurnsAndTheSplitGoesOnAsWhenTheLookFails)
+{
+    const HeldCall& c = GetParam();
+    source(pattern(1000000));
+    RecordingSplitQuestions typed;
+    const testkit::NotReadyAfter shortly(300ms);
+    std::optional<testkit::StuckCall> stuck;
+    bool turnedWhileHeld = false;
+    const auto arm = [&] {
+        stuck.emplace(c.op, QString::fromUtf8(c.path));
+        stuck->whenHeld([&] {
+            testkit::postToWindowThread([&] {
+                turnedWhileHeld = !stuck->answered();
+                if (c.releasedOnTurn)
+                    stuck->release();
+            });
+        });
+    };
+    if (c.armedAtFirstDiskBack)
+        typed.atFirstDiskBack = arm;
+    else
+        arm();
+    const split::SplitJob job{QStringLiteral("C:\\data\\"), QStringLiteral("BIGFILE.DAT"), split::kLargePieces};
+    split::SplitToDisks splitter(FshelpLibrary::instance(), typed, QStringLiteral("C:\\prog"));
+    splitter.run(job, QStringLiteral("A:\\BIGFILE"));
+    ASSERT_TRUE(stuck && stuck->held());
+    EXPECT_TRUE(turnedWhileHeld) << "the window waited for the call";
+    EXPECT_EQ(typed.calls, c.calls);
+    stuck->release();
+    testkit::waitUntilLaneIdle(u'A');
+    testkit::waitUntilLaneIdle(u'C');
+    fileops::waitForOperationThreadsToEnd();
+
+    EXPECT_EQ(drives.read(QStringLiteral("A:\\BIGFILE.1")), data);
+    EXPECT_EQ(fs::status(disks[0] + "/BIGFILE復元.exe").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    const auto info = drives.read(QStringLiteral("A:\\BIGFILE復元.ini"));
+    if (c.infoFileMade)
+        ASSERT_TRUE(info);
+    if (info) {
+        const auto parsed = core::restoreinfo::parse(*info);
+        ASSERT_TRUE(parsed) << *info;
+        EXPECT_EQ(parsed->pieceCount, 1);
+        EXPECT_EQ(parsed->sourceSize, int64_t(data.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SplitOnAHeldCall,
+    ::testing::Values(
+        HeldCall{"SourceSize",
+                 core::FsOp::Stat,
+                 "C:\\data\\BIGFILE.DAT",
+                 false,
+                 false,
+                 {QStringLiteral("first disk back")},
+                 true},
+        HeldCall{"Program",
+                 core::FsOp::CopyFile,
+                 "A:\\BIGFILE復元.exe",
+                 false,
+                 true,
+                 {QStringLiteral("first disk back")},
+                 true},
+        HeldCall{"Pieces", core::FsOp::Write, "A:\\BIGFILE.1", false, true, {QStringLiteral("first disk back")}, true},
+        HeldCall{"FirstPiece", core::FsOp::Stat, "A:\\BIGFILE.1", false, false, kInfoFileGivenUp, false},
+        HeldCall{"SourceAttributes",
+                 core::FsOp::GetAttributes,
+                 "C:\\data\\BIGFILE.DAT",
+                 true,
+                 false,
+                 {QStringLiteral("first disk back")},
+                 true},
+        HeldCall{"DiskOneProgram", core::FsOp::Stat, "A:\\BIGFILE復元.exe", true, false, kInfoFileGivenUp, false},
+        HeldCall{"InfoFile", core::FsOp::OpenWrite, "A:\\BIGFILE復元.ini", true, false, kInfoFileGivenUp, false}),
+    [](const ::testing::TestParamInfo<HeldCall>& info) { return std::string(info.param.name); });
 
 }  // namespace
