@@ -600,8 +600,9 @@ TEST_P(SplitOnAHeldCall, TheWindowTurnsAndTheSplitGoesOnAsWhenTheLookFails)
     EXPECT_EQ(drives.read(QStringLiteral("A:\\BIGFILE.1")), data);
     EXPECT_EQ(fs::status(disks[0] + "/BIGFILE復元.exe").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
     const auto info = drives.read(QStringLiteral("A:\\BIGFILE復元.ini"));
-    if (c.infoFileMade)
+    if (c.infoFileMade) {
         ASSERT_TRUE(info);
+    }
     if (info) {
         const auto parsed = core::restoreinfo::parse(*info);
         ASSERT_TRUE(parsed) << *info;
