@@ -2,6 +2,8 @@
 
 #include "platform/ui/UserInput.h"
 
+#include "platform/core/DriveMap.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -168,6 +170,26 @@ std::vector<DriveWaitEnd> waitForDrives(const std::vector<core::LaneQuery*>& que
         }
     }
     return ends;
+}
+
+QStringList readyRootsOnLanes(std::optional<int> type)
+{
+    const auto map = std::make_shared<const core::DriveMap>(core::driveMap());
+    QStringList roots;
+    for (const core::Drive& drive : map->drives()) {
+        if (!type || drive.type == *type)
+            roots.append(QString(drive.letter) + QStringLiteral(":\\"));
+    }
+    DriveWaitRules rules;
+    rules.inputEnds = false;
+    const std::vector<std::optional<bool>> ready = askDrivesAndWait<bool>(
+        roots, [map](const QString& root, core::LaneQuery&) { return map->isReady(root.at(0)); }, rules);
+    QStringList found;
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (ready[size_t(i)].value_or(false))
+            found.append(roots[i]);
+    }
+    return found;
 }
 
 }  // namespace ui

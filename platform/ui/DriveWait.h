@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -125,6 +126,12 @@ std::vector<std::optional<T>> askDrivesAndWait(const QStringList& drives,
     }
     return values;
 }
+
+// The roots ("C:\\") of the mapped drives that say they are ready, asked
+// all at once on their lanes, in the drive map's order; only drives of type
+// when one is given. What it offers is asked for: input does not end the
+// wait, which lasts at most the not-ready time.
+QStringList readyRootsOnLanes(std::optional<int> type = std::nullopt);
 
 // How many waits are running now, nested; for tests that need to act
 // while one runs.

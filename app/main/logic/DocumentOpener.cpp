@@ -4,6 +4,7 @@
 #include "platform/core/FileService.h"
 #include "platform/core/ProgramPath.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DriveWait.h"
 
 const QString DocumentOpener::UnnamedProgramMessage =
     QStringLiteral("選択されたファイルはどのドライブにもありません．\rドライブ上のプログラムを選んで下さい．");
@@ -19,8 +20,7 @@ int DocumentOpener::open(const core::FoundProgram& found, const QString& documen
 {
     // The document's own folder is the working folder: programs that look
     // for files beside the document find them there.
-    const int code =
-        core::programStarter().openDocument(document, core::parentOf(document), core::WindowNormalFocus);
+    const int code = core::programStarter().openDocument(document, core::parentOf(document), core::WindowNormalFocus);
     if (code <= 32) {
         ui::MsgBox(QStringLiteral("アプリケーション(No:%1)%2　を実行できません").arg(code).arg(found.program),
                    ui::vbCritical);
@@ -78,4 +78,4 @@ QString DocumentOpener::programFolderFor(const QString& document)
     return drive.toUpper();
 }
 
-QStringList DocumentOpener::driveRoots() { return core::driveMap().readyRoots(); }
+QStringList DocumentOpener::driveRoots() { return ui::readyRootsOnLanes(); }

@@ -11,40 +11,6 @@
 
 #include <memory>
 
-namespace {
-
-// "X:\" of each drive that answers, in the map's order, and of those the
-// removable ones: every drive is asked at once on its own lane, and one that
-// does not answer within the not-ready time is left out, as one without a disk.
-struct ReadyRoots {
-    QStringList all;
-    QStringList removable;
-};
-
-ReadyRoots readyRootsOnLanes()
-{
-    const auto map = std::make_shared<const core::DriveMap>(core::driveMap());
-    QStringList roots;
-    for (const core::Drive& drive : map->drives())
-        roots.append(QString(drive.letter) + QStringLiteral(":\\"));
-    // The split window is modal: input does not end the wait.
-    ui::DriveWaitRules rules;
-    rules.inputEnds = false;
-    const std::vector<std::optional<bool>> ready = ui::askDrivesAndWait<bool>(
-        roots, [map](const QString& root, core::LaneQuery&) { return map->isReady(root.at(0)); }, rules);
-    ReadyRoots found;
-    for (qsizetype i = 0; i < roots.size(); ++i) {
-        if (!ready[size_t(i)].value_or(false))
-            continue;
-        found.all.append(roots[i]);
-        if (map->driveType(roots[i].at(0)) == core::DriveRemovable)
-            found.removable.append(roots[i]);
-    }
-    return found;
-}
-
-}  // namespace
-
 FileSeparateForm::FileSeparateForm(FshelpLibrary& library, QString programFolder)
     : ui::Form(QStringLiteral("FileSeparateForm")), library_(library), programFolder_(std::move(programFolder))
 {
@@ -89,9 +55,15 @@ void FileSeparateForm::SeparateNextStep_Click()
     request.overwritePrompt = false;
     // The pieces go to removable disks: the dialog opens on the first one
     // with a disk in, else on the file's own folder, and offers every drive.
-    const ReadyRoots roots = readyRootsOnLanes();
-    request.initialFolder = roots.removable.value(0, folderPrefix_);
-    request.places = roots.all;
+    request.places = ui::readyRootsOnLanes();
+    QString firstRemovable;
+    for (const QString& root : request.places) {
+        if (core::driveMap().driveType(root.at(0)) == core::DriveRemovable) {
+            firstRemovable = root;
+            break;
+        }
+    }
+    request.initialFolder = firstRemovable.isEmpty() ? folderPrefix_ : firstRemovable;
     const auto chosen = ui::dialogs().saveFile(request);
     const auto T = chosen ? split::basePathOf(*chosen) : std::nullopt;
     if (!T) {
