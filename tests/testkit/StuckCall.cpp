@@ -67,4 +67,18 @@ void postToWindowThread(std::function<void()> action)
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
 }
 
+ReleaseOnTheWindowsTurn::ReleaseOnTheWindowsTurn(StuckCall& stuck, std::function<void()> whileHeld)
+{
+    QObject::connect(&timer_, &QTimer::timeout, [this, &stuck, whileHeld = std::move(whileHeld)] {
+        if (!stuck.held() || stuck.answered())
+            return;
+        timer_.stop();
+        turned_ = true;
+        if (whileHeld)
+            whileHeld();
+        stuck.release();
+    });
+    timer_.start(1);
+}
+
 }  // namespace testkit

@@ -16,6 +16,7 @@
 #include "platform/core/FaultInjector.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -53,6 +54,20 @@ private:
         bool held = false, released = false, answered = false;
     };
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+};
+
+// Once the call is held, runs whileHeld on the window's thread at its next
+// turn, then lets the call go: a window that waits for the call never
+// turns, and the call goes at its deadline instead. turned() tells which.
+// Lives as long as the code under test runs.
+class ReleaseOnTheWindowsTurn {
+public:
+    explicit ReleaseOnTheWindowsTurn(StuckCall& stuck, std::function<void()> whileHeld = {});
+    bool turned() const { return turned_; }
+
+private:
+    QTimer timer_;
+    bool turned_ = false;
 };
 
 // Runs action on the thread of the application's event loop, when that

@@ -56,6 +56,31 @@ protected:
             std::ofstream(at / ("file" + std::to_string(i) + ".txt")) << "x";
     }
 
+    // E: holds every request from the nth check of op on path on; held says
+    // whether it came to that.
+    void holdEFrom(core::FsOp op, const QString& path, std::atomic<bool>& held, int nth = 1)
+    {
+        core::faults().onCall(
+            op, path,
+            [this, &held] {
+                if (!held.exchange(true))
+                    share.hold();
+            },
+            nth);
+    }
+
+    // A row of E:'s trash dragged from the trash window and dropped on node.
+    void dropTrashRowOn(const QString& name, bool folder, const ui::Node& node)
+    {
+        DragRecord trashRow;
+        trashRow.source = DragSource::Trash;
+        trashRow.rows.append({name, folder, {}, QStringLiteral("e: [SHARE]")});
+        state.Drag.armRows(DragSource::Trash);
+        state.Drag.start(trashRow);
+        form.TreeView1.setDropHighlight(node);
+        form.TreeView1_DragDrop(nullptr, 0, 0);
+    }
+
     // Started over a healthy E:, shown, with E:'s root read.
     void startShown()
     {
@@ -361,19 +386,10 @@ TEST_F(LaggingE, AFolderRestoredFromTheTrashShowsWithoutAMarkWhenItsProbeGetsNoA
     list(driveNode(u'C'));
     core::setNotReadyAfter(200ms);
     std::atomic<bool> held{false};
-    core::faults().onCall(core::FsOp::Enumerate, QStringLiteral("E:\\dst\\old"), [&] {
-        if (!held.exchange(true))
-            share.hold();
-    });
+    holdEFrom(core::FsOp::Enumerate, QStringLiteral("E:\\dst\\old"), held);
     testkit::ReleaseIfStuck watch(share, 5s);
 
-    DragRecord trashRow;
-    trashRow.source = DragSource::Trash;
-    trashRow.rows.append({QStringLiteral("old"), true, {}, QStringLiteral("e: [SHARE]")});
-    state.Drag.armRows(DragSource::Trash);
-    state.Drag.start(trashRow);
-    form.TreeView1.setDropHighlight(dst);
-    form.TreeView1_DragDrop(nullptr, 0, 0);
+    dropTrashRowOn(QStringLiteral("old"), true, dst);
 
     EXPECT_TRUE(held) << "E: was never held";
     EXPECT_FALSE(watch.fired()) << "the restore waited for E:";
@@ -405,10 +421,7 @@ TEST_F(LaggingE, ARestoreHeldAtItsMoveEndsOnCancel)
     core::setNotReadyAfter(200ms);
     dialogs.expectMsgBox(QStringLiteral("処理を中断してもよろしいのですね！？"), ui::vbYes);
     std::atomic<bool> held{false};
-    core::faults().onCall(core::FsOp::Move, QStringLiteral("E:\\TRASHQVL\\file0.txt"), [&] {
-        if (!held.exchange(true))
-            share.hold();
-    });
+    holdEFrom(core::FsOp::Move, QStringLiteral("E:\\TRASHQVL\\file0.txt"), held);
     QTimer cancelOnceHeld;
     QObject::connect(&cancelOnceHeld, &QTimer::timeout, [&] {
         if (!held)
@@ -419,13 +432,7 @@ TEST_F(LaggingE, ARestoreHeldAtItsMoveEndsOnCancel)
     cancelOnceHeld.start(1);
     testkit::ReleaseIfStuck watch(share, 5s);
 
-    DragRecord trashRow;
-    trashRow.source = DragSource::Trash;
-    trashRow.rows.append({QStringLiteral("file0.txt"), false, {}, QStringLiteral("e: [SHARE]")});
-    state.Drag.armRows(DragSource::Trash);
-    state.Drag.start(trashRow);
-    form.TreeView1.setDropHighlight(dst);
-    form.TreeView1_DragDrop(nullptr, 0, 0);
+    dropTrashRowOn(QStringLiteral("file0.txt"), false, dst);
 
     EXPECT_TRUE(held) << "E: was never held";
     EXPECT_FALSE(watch.fired()) << "the restore waited for E:";
@@ -507,13 +514,7 @@ TEST_F(LaggingE, ARereadInPlaceThatStopsOnTheWayToTheListedFolderListsItNotReady
     // The first look into sub is the re-read's probe of it; the second, the
     // reading of its sub-folders on the way down.
     std::atomic<bool> held{false};
-    core::faults().onCall(
-        core::FsOp::Enumerate, QStringLiteral("E:\\dir\\sub"),
-        [&] {
-            if (!held.exchange(true))
-                share.hold();
-        },
-        2);
+    holdEFrom(core::FsOp::Enumerate, QStringLiteral("E:\\dir\\sub"), held, 2);
     testkit::ReleaseIfStuck watch(share, 5s);
 
     form.rereadNodeInPlace(dir);

@@ -631,19 +631,10 @@ TEST_F(NamesTest, ACopyThatItsDriveHoldsLetsTheWindowTurn)
     clickRow(p, QStringLiteral("a.txt"));
     dialogs.expectInputBox(CopyPrompt, QStringLiteral("copy of a.txt"));
     testkit::StuckCall stuck(core::FsOp::CopyFile, QStringLiteral("C:\\p\\a.txt"));
-    bool turned = false;
-    QTimer whileHeld;
-    QObject::connect(&whileHeld, &QTimer::timeout, [&] {
-        if (!stuck.held() || stuck.answered())
-            return;
-        whileHeld.stop();
-        turned = true;
-        EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
-        stuck.release();
-    });
-    whileHeld.start(1);
+    const testkit::ReleaseOnTheWindowsTurn letGo(
+        stuck, [&] { EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile"; });
     form->mnuNowNameCopy_Click();
-    EXPECT_TRUE(turned) << "the window waited for the drive";
+    EXPECT_TRUE(letGo.turned()) << "the window waited for the drive";
     EXPECT_FALSE(OperationGuard::busy(state));
     EXPECT_EQ(drives.read(QStringLiteral("C:\\p\\copy of a.txt")), "mine");
     EXPECT_TRUE(rows().contains(QStringLiteral("copy of a.txt")));

@@ -464,20 +464,12 @@ TEST_P(ScrambleWorkHeld, TheWindowTurnsWhileTheDriveHoldsTheLibrary)
     testkit::StuckCall stuck(core::FsOp::Read, QString::fromUtf8(GetParam().heldPath), 2);
     select(QString::fromUtf8(GetParam().row));
     GetParam().script(*this);
-    bool turned = false;
-    QTimer whileHeld;
-    QObject::connect(&whileHeld, &QTimer::timeout, [&] {
-        if (!stuck.held() || stuck.answered())
-            return;
-        whileHeld.stop();
-        turned = true;
+    const testkit::ReleaseOnTheWindowsTurn letGo(stuck, [&] {
         EXPECT_TRUE(form.Form4.IsLoaded());
         EXPECT_TRUE(OperationGuard::busy(state)) << "other commands are refused meanwhile";
-        stuck.release();
     });
-    whileHeld.start(1);
     form.mnuFileAngo_Click();
-    EXPECT_TRUE(turned) << "the window waited for the drive";
+    EXPECT_TRUE(letGo.turned()) << "the window waited for the drive";
     EXPECT_EQ(dialogs.pending(), 0);
     expectFlagsCleared();
     GetParam().expectWhole(*this);
