@@ -40,6 +40,10 @@ struct HeldCase {
     QStringList gone;
     std::vector<std::string> leftInE;            // while E: is still held
     std::vector<std::string> leftOnceItAnswers;  // the held request answered, nothing more
+    // The cancel may come before the first of gone: E:, held from the
+    // start, may hold a request left of the listing (its folder's release)
+    // before the emptying reaches E:.
+    bool cancelMayComeFirst = false;
 };
 
 // The order of every drive: the folders (c:old, e:tree), then the files
@@ -60,7 +64,8 @@ const HeldCase heldCases[] = {
      QString(),
      {"c:|old"},
      {"e1.txt", "e2.txt", "e3.txt", "tree"},
-     {"e1.txt", "e2.txt", "e3.txt", "tree"}},
+     {"e1.txt", "e2.txt", "e3.txt", "tree"},
+     true},
     {"HeldAfterItsFirstEntryAndCancelled",
      "E:\\TRASHQVL\\e1.txt",
      true,
@@ -143,9 +148,13 @@ TEST_P(TrashEmptyingOnAHeldDrive, EndsWithoutWaitingForItAndTouchesNothingOutsid
     EXPECT_EQ(outcome.kind, c.kind);
     EXPECT_EQ(outcome.notReady, c.notReady);
     EXPECT_FALSE(ctx.CancelRequested);
-    EXPECT_EQ(gone, c.gone);
+    if (c.cancelMayComeFirst && gone.isEmpty()) {
+        EXPECT_TRUE(drives.exists("C:\\TRASHQVL\\old"));
+    } else {
+        EXPECT_EQ(gone, c.gone);
+        EXPECT_FALSE(drives.exists("C:\\TRASHQVL\\old"));
+    }
     EXPECT_EQ(drives.exists("C:\\TRASHQVL\\note.txt"), !c.gone.contains("c:|note.txt"));
-    EXPECT_FALSE(drives.exists("C:\\TRASHQVL\\old"));
     EXPECT_EQ(drives.read("C:\\docs\\keep.txt"), "k");
     EXPECT_EQ(leftInE(), c.leftInE);
     for (const QString& item : progress.items)
