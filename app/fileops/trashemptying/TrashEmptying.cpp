@@ -1,6 +1,7 @@
 #include "app/fileops/trashemptying/TrashEmptying.h"
 
 #include "app/fileops/engine/FolderDeletion.h"
+#include "app/fileops/engine/OperationDriveWait.h"
 #include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/trash/TrashFolder.h"
 
@@ -80,12 +81,10 @@ public:
         const QChar key = driveLetter.toUpper();
         if (const auto it = found_.constFind(key); it != found_.constEnd())
             return *it;
-        ui::DriveWaitRules rules;
-        rules.inputEnds = false;
-        rules.cancelled = [&ctx] { return bool(ctx.CancelRequested); };
         Found found;
         const auto answer = ui::askDriveAndWait<Found>(
-            driveLetter, [path = folderOf(driveLetter)] { return openTrash(path); }, &found.end, rules);
+            driveLetter, [path = folderOf(driveLetter)] { return openTrash(path); }, &found.end,
+            fileops::OperationDriveWaitRules(ctx));
         if (answer)
             found = *answer;
         else if (found.end == ui::DriveWaitEnd::Answered)

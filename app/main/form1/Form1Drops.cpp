@@ -7,7 +7,7 @@
 
 #include "app/main/logic/DriveNode.h"
 #include "app/main/logic/FolderDrop.h"
-#include "app/main/logic/OperationDriveWait.h"
+#include "app/fileops/engine/OperationDriveWait.h"
 #include "app/main/logic/SubFolderNames.h"
 #include "app/shared/logic/TwinTrees.h"
 
@@ -544,7 +544,7 @@ void Form1::showRestoredFolder(fileops::OperationContext& ctx, DropRun& run, con
     // node without an expand mark, as a folder node that did not answer.
     const QString prefix = run.targetPrefix + name + u'\\';
     const std::optional<SubFolderProbe> probe = ui::askDriveAndWait<SubFolderProbe>(
-        prefix.at(0), [prefix] { return ProbeSubFolder(prefix); }, nullptr, OperationDriveWaitRules(ctx));
+        prefix.at(0), [prefix] { return ProbeSubFolder(prefix); }, nullptr, fileops::OperationDriveWaitRules(ctx));
     if (probe == SubFolderProbe::Found)
         twins.addPlaceholder(added.node1.Index());
     twins.sort(target.Index());

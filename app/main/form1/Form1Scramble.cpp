@@ -10,6 +10,7 @@
 #include "app/fileops/engine/OperationThread.h"
 #include "app/fileops/windows/Form4.h"
 #include "app/fshelpbind/FshelpLibrary.h"
+#include "app/main/logic/DriveNotReadyText.h"
 #include "app/state/OperationGuard.h"
 
 #include "platform/core/FileService.h"
@@ -30,10 +31,7 @@ constexpr int32_t NoLibrary = -1;
 
 void show(const scramble::Message& message) { ui::MsgBox(message.text, message.style, message.title); }
 
-void tellDriveNotReady(const QString& path)
-{
-    ui::MsgBox(QStringLiteral("指定されたドライブ [") + path.left(3) + QStringLiteral("] の準備が出来ていません．"));
-}
+void tellDriveNotReady(const QString& path) { ui::MsgBox(DriveNotReadyText(path)); }
 
 // A short look at a file's drive, on that drive's lane while the window's
 // events run: empty when the drive is not ready (told here) or the look

@@ -6,7 +6,7 @@
 #include "app/main/logic/DropItems.h"
 #include "app/main/logic/FolderDrop.h"
 #include "app/main/logic/FolderNodeReader.h"
-#include "app/main/logic/OperationDriveWait.h"
+#include "app/fileops/engine/OperationDriveWait.h"
 #include "app/main/logic/SubFolderLaneRead.h"
 #include "app/shared/logic/FileTypeIcon.h"
 #include "app/shared/logic/NodeFolderPath.h"
@@ -101,7 +101,8 @@ void FolderDropEngine::rereadFolderNode(fileops::OperationContext& ctx, ui::Node
 {
     if (!node || isParkedNode(node))
         return;
-    const SubFolderAnswer read = ReadSubFoldersOnLane(NodeFolderPath(node.FullPath()), OperationDriveWaitRules(ctx));
+    const SubFolderAnswer read =
+        ReadSubFoldersOnLane(NodeFolderPath(node.FullPath()), fileops::OperationDriveWaitRules(ctx));
     if (!node || read.end == ui::DriveWaitEnd::Interrupted)
         return;
     if (read.end == ui::DriveWaitEnd::Answered) {
@@ -152,7 +153,7 @@ void FolderDropEngine::showStoppedCopy(fileops::OperationContext& ctx, const Dro
     ui::DriveWaitEnd end = ui::DriveWaitEnd::Answered;
     const std::optional<bool> madeFolder = ui::askDriveAndWait<bool>(
         targetFolder.at(0), [targetFolder] { return core::isFolder(targetFolder); }, &end,
-        OperationDriveWaitRules(ctx));
+        fileops::OperationDriveWaitRules(ctx));
     if (end == ui::DriveWaitEnd::NotReady && request.dropNode) {
         replaceChildren(request.dropNode, std::nullopt);
         return;

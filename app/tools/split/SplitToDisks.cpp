@@ -59,7 +59,7 @@ std::optional<T> lookOnDrive(const QString& path, std::function<T()> look)
 {
     ui::DriveWaitRules rules;
     rules.inputEnds = false;
-    return ui::askDriveAndWait<T>(core::driveLetterOf(path), std::move(look), nullptr, rules);
+    return ui::askPathsDriveAndWait<T>(path, std::move(look), nullptr, rules);
 }
 
 // The restore program put on disk 1, in place of the one an earlier set

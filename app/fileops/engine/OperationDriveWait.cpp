@@ -1,8 +1,10 @@
-#include "app/main/logic/OperationDriveWait.h"
+#include "app/fileops/engine/OperationDriveWait.h"
 
 #include "app/fileops/engine/OperationContext.h"
 
-ui::DriveWaitRules OperationDriveWaitRules(fileops::OperationContext& ctx)
+namespace fileops {
+
+ui::DriveWaitRules OperationDriveWaitRules(OperationContext& ctx)
 {
     ui::DriveWaitRules rules;
     rules.inputEnds = false;
@@ -11,3 +13,5 @@ ui::DriveWaitRules OperationDriveWaitRules(fileops::OperationContext& ctx)
     };
     return rules;
 }
+
+}  // namespace fileops
